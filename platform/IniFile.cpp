@@ -1,0 +1,190 @@
+#include "platform/IniFile.h"
+
+#include "platform/TextFile.h"
+#include "platform/TextUtil.h"
+
+#include <QFile>
+
+namespace {
+
+bool isQuoted(const QString& s, qsizetype minLength)
+{
+    return s.size() >= minLength && s.startsWith(u'"') && s.endsWith(u'"');
+}
+
+}  // namespace
+
+void CIniFile::Clear()
+{
+    m_sectionOrder.clear();
+    m_sections.clear();
+}
+
+bool CIniFile::Load(const QString& path)
+{
+    Clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    LoadText(DecodeAnsi(f.readAll()));
+    return true;
+}
+
+void CIniFile::LoadText(const QString& text)
+{
+    Clear();
+    QString current;
+    for (const QString& line : SplitTextLines(text)) {
+        if (line.isEmpty() || line[0] == u';')
+            continue;
+        if (line[0] == u'[' && line.endsWith(u']') && line.size() >= 2) {
+            current = line.mid(1, line.size() - 2);
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0 || current.isEmpty())
+            continue;
+        QString key = line.left(eq).trimmed();
+        if (isQuoted(key, 3))
+            key = key.mid(1, key.size() - 2);
+        SetString(current, key, line.mid(eq + 1).trimmed(), false);
+    }
+}
+
+QString CIniFile::ToText() const
+{
+    QString out;
+    for (const QString& name : m_sectionOrder) {
+        const Section& s = m_sections[name];
+        out += u'[' + name + QStringLiteral("]\n");
+        for (const QString& key : s.keyOrder)
+            out += key + u'=' + s.values.value(key) + u'\n';
+        out += u'\n';
+    }
+    return out;
+}
+
+bool CIniFile::Save(const QString& path, QString* error, int* lostChars) const
+{
+    return WriteTextFile(path, ToText(), lostChars, error);
+}
+
+QString CIniFile::GetString(const QString& section, const QString& key, bool unquote) const
+{
+    if (section.isEmpty() || key.isEmpty())
+        return QString();
+    const auto s = m_sections.constFind(section);
+    if (s == m_sections.constEnd())
+        return QString();
+    const auto v = s->values.constFind(key);
+    if (v == s->values.constEnd())
+        return QString();
+    QString value = v->trimmed();
+    if (unquote && isQuoted(value, 2))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+int CIniFile::GetInt(const QString& section, const QString& key) const
+{
+    return ReadLeadingInt(GetString(section, key, true));
+}
+
+double CIniFile::GetDouble(const QString& section, const QString& key) const
+{
+    return ParseDoublePrefix(GetString(section, key, true));
+}
+
+bool CIniFile::GetBool(const QString& section, const QString& key) const
+{
+    return AsciiCompareNoCase(GetString(section, key, true), u"TRUE") == 0;
+}
+
+bool CIniFile::SetString(const QString& section, const QString& key, const QString& value,
+                         bool quote)
+{
+    if (section.isEmpty() || key.isEmpty())
+        return false;
+    auto s = m_sections.find(section);
+    if (s == m_sections.end()) {
+        m_sectionOrder.append(section);
+        s = m_sections.insert(section, Section());
+    }
+    s->values.insert(key, quote ? u'"' + value + u'"' : value);
+    s->keyOrder.append(key);
+    return true;
+}
+
+bool CIniFile::SetInt(const QString& section, const QString& key, int value)
+{
+    return SetString(section, key, FormatInt(QStringLiteral("%d"), value), false);
+}
+
+bool CIniFile::SetDouble(const QString& section, const QString& key, double value)
+{
+    return SetString(section, key, FormatDouble(QStringLiteral("%f"), value), false);
+}
+
+namespace {
+
+int splitImpl(const QString& text, const QString& delimiters, bool trim, bool unquote,
+              QStringList* out)
+{
+    int count = 0;
+    bool inQuotes = false;
+    QString piece;
+    auto finish = [&]() {
+        QString p = trim ? piece.trimmed() : piece;
+        if (unquote && isQuoted(p, 2))
+            p = p.mid(1, p.size() - 2);
+        if (out)
+            out->append(p);
+        ++count;
+        piece.clear();
+    };
+    for (QChar c : text) {
+        if (c == u'"') {
+            inQuotes = !inQuotes;
+            piece += c;
+        } else if (!inQuotes && delimiters.contains(c)) {
+            finish();
+        } else {
+            piece += c;
+        }
+    }
+    finish();
+    return count;
+}
+
+}  // namespace
+
+int SplitString(const QString& text, const QString& delimiters, bool trim, bool unquote,
+                QStringList* out)
+{
+    if (text.isEmpty())
+        return 0;
+    return splitImpl(text, delimiters, trim, unquote, out);
+}
+
+int SplitFields(const QString& text, const QString& delimiters, bool trim, bool unquote,
+                QStringList* out)
+{
+    return splitImpl(text, delimiters, trim, unquote, out);
+}
+
+int SplitToIntArray(const QString& text, const QString& delimiters, bool skipEmpty,
+                    QList<int>* out)
+{
+    if (!out)
+        return 0;
+    QStringList pieces;
+    SplitFields(text, delimiters, true, true, &pieces);
+    int count = 0;
+    for (const QString& p : pieces) {
+        if (skipEmpty && p.isEmpty())
+            continue;
+        out->append(ReadLeadingInt(p));
+        ++count;
+    }
+    return count;
+}

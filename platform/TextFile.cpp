@@ -1,0 +1,129 @@
+#include "platform/TextFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// Windows-1252 for 0x80-0x9F; the five unassigned bytes keep their Latin-1 code.
+const char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+int byteFor(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+}  // namespace
+
+QString DecodeAnsi(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        d[i] = QChar((b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b));
+    }
+    return out;
+}
+
+QByteArray EncodeAnsi(QStringView text, int* lost)
+{
+    QByteArray out;
+    out.resize(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        int b = byteFor(text[i].unicode());
+        if (b < 0) {
+            b = '?';
+            if (lost)
+                ++*lost;
+        }
+        out[i] = char(b);
+    }
+    return out;
+}
+
+QStringList SplitTextLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype lf = text.indexOf(u'\n', start);
+        qsizetype end = lf < 0 ? n : lf;
+        qsizetype len = end - start;
+        if (lf >= 0 && len > 0 && text[end - 1] == u'\r')
+            --len;
+        lines.append(text.mid(start, len));
+        if (lf < 0)
+            break;
+        start = lf + 1;
+    }
+    return lines;
+}
+
+bool ReadTextFileLines(const QString& path, QStringList* lines, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    if (lines)
+        *lines = SplitTextLines(DecodeAnsi(bytes));
+    return true;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile f(path);
+    // Unbuffered, so a short write (disk full, size limit) shows here; a
+    // buffered QSaveFile can commit a truncated file without an error.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            if (error)
+                *error = f.errorString().isEmpty() || f.error() == QFileDevice::NoError
+                             ? QStringLiteral("The file could not be written completely.")
+                             : f.errorString();
+            f.cancelWriting();
+            return false;
+        }
+        done += n;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool WriteTextFile(const QString& path, QStringView text, int* lost, QString* error)
+{
+    QByteArray bytes = EncodeAnsi(text, lost);
+    bytes.replace("\n", "\r\n");
+    return WriteFileAtomically(path, bytes, error);
+}

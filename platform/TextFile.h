@@ -1,0 +1,28 @@
+#pragma once
+// 8-bit text files: one byte per character, Windows-1252 for bytes 0x80-0x9F
+// and Latin-1 for the rest. Lines end in CR LF when written; a CR before LF is
+// dropped when read, and a last line without LF is still read.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+QString DecodeAnsi(QByteArrayView bytes);
+// Characters without a byte become '?'; *lost (optional) is increased by their number.
+QByteArray EncodeAnsi(QStringView text, int* lost = nullptr);
+
+// Splits decoded file text into lines by the rules above.
+QStringList SplitTextLines(const QString& text);
+
+// Reads the whole file as lines; false when it cannot be opened.
+bool ReadTextFileLines(const QString& path, QStringList* lines, QString* error = nullptr);
+
+// Writes text (lines separated by "\n") as an 8-bit file with CR LF line ends,
+// atomically: the file is replaced only when everything was written.
+// *lost gets the number of characters written as '?'. False, with *error set
+// and any old file kept, on failure.
+bool WriteTextFile(const QString& path, QStringView text, int* lost = nullptr,
+                   QString* error = nullptr);
+
+// Writes bytes atomically (a temporary file in the same folder, then a rename).
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);

@@ -1,0 +1,31 @@
+#pragma once
+// Text and number helpers that never depend on the user's locale.
+
+#include <QString>
+#include <QStringView>
+
+// Upper/lower case of the letters a-z (A-Z) only; every other character is kept.
+QString AsciiUpper(QStringView text);
+QString AsciiLower(QStringView text);
+// Ordinal compare after mapping a-z to A-Z: <0, 0 or >0.
+int AsciiCompareNoCase(QStringView a, QStringView b);
+
+// The integer at the start of text: leading white space, one sign, then
+// decimal digits up to the first other character; 0 without a digit.
+// Values beyond the int range saturate.
+int ReadLeadingInt(QStringView text);
+
+// The decimal number at the start of text, read as strtod reads it in the
+// "C" locale (white space, sign, digits, point, exponent, "inf", "nan").
+// *consumed (optional) gets the number of characters read, 0 when none.
+double ParseDoublePrefix(QStringView text, qsizetype* consumed = nullptr);
+
+// printf-style formatting of one number, always with a '.' decimal point.
+// The format must hold exactly one conversion of the matching kind
+// (d i u x X o c for FormatInt; f F e E g G for FormatDouble) besides "%%";
+// any other format gives the empty text.
+QString FormatInt(const QString& format, int value);
+QString FormatDouble(const QString& format, double value);
+
+// The file name after the last '/' or '\'.
+QString BaseFileName(const QString& path);

@@ -1,0 +1,55 @@
+#include "TestUtil.h"
+
+#include <clocale>
+#include <cstdio>
+
+QString TestDataPath(const QString& name)
+{
+    return QStringLiteral(TAVRO_TEST_DATA) + u'/' + name;
+}
+
+CommaLocale::CommaLocale()
+{
+    m_old = std::setlocale(LC_ALL, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%.1f", 0.5);
+            if (buf[1] == ',') {
+                m_ok = true;
+                return;
+            }
+        }
+    }
+    std::setlocale(LC_ALL, m_old.constData());
+}
+
+CommaLocale::~CommaLocale()
+{
+    std::setlocale(LC_ALL, m_old.constData());
+}
+
+#include <csignal>
+#include <sys/resource.h>
+
+FileSizeLimit::FileSizeLimit(long bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{};
+    if (getrlimit(RLIMIT_FSIZE, &lim) != 0)
+        return;
+    m_oldCur = lim.rlim_cur;
+    lim.rlim_cur = rlim_t(bytes);
+    m_active = setrlimit(RLIMIT_FSIZE, &lim) == 0;
+}
+
+void FileSizeLimit::release()
+{
+    if (!m_active)
+        return;
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = rlim_t(m_oldCur);
+    setrlimit(RLIMIT_FSIZE, &lim);
+    m_active = false;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Small helpers shared by the tests.
+
+#include <QString>
+#include <QTemporaryDir>
+
+// Path of a fixture under tests/data.
+QString TestDataPath(const QString& name);
+
+// Switches LC_ALL to a locale whose decimal separator is a comma; restores the
+// old locale when destroyed. ok() is false when no such locale is installed.
+class CommaLocale
+{
+public:
+    CommaLocale();
+    ~CommaLocale();
+    bool ok() const { return m_ok; }
+
+private:
+    QByteArray m_old;
+    bool m_ok = false;
+};
+
+// Limits the size of files this process may write (RLIMIT_FSIZE), so a test
+// can make a save fail even when run as root. Restored by release() or the destructor.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(long bytes);
+    ~FileSizeLimit() { release(); }
+    void release();
+
+private:
+    unsigned long long m_oldCur = 0;
+    bool m_active = false;
+};

@@ -1,0 +1,74 @@
+#include "platform/TextUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+TEST(TextUtil, AsciiCaseTouchesOnlyAtoZ)
+{
+    EXPECT_EQ(AsciiUpper(u"abz_\u00e9\u00ff"), QStringView(u"ABZ_\u00e9\u00ff").toString());
+    EXPECT_EQ(AsciiLower(u"ABZ_\u00c9"), QStringView(u"abz_\u00c9").toString());
+    EXPECT_EQ(AsciiCompareNoCase(u"acru", u"ACRU"), 0);
+    EXPECT_LT(AsciiCompareNoCase(u"AB", u"abc"), 0);
+    // '_' (95) sorts after 'Z' (90) once both are upper-cased.
+    EXPECT_GT(AsciiCompareNoCase(u"_", u"z"), 0);
+}
+
+TEST(TextUtil, ReadLeadingInt)
+{
+    struct Case { const char16_t* text; int value; };
+    const Case cases[] = {
+        {u"42", 42}, {u"  -7x", -7}, {u"+3", 3}, {u"", 0}, {u"abc", 0}, {u"- 5", 0},
+        {u"12.9", 12}, {u"99999999999999", INT_MAX}, {u"-99999999999999", INT_MIN},
+        {u"2147483647", INT_MAX}, {u"-2147483648", INT_MIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadLeadingInt(c.text), c.value) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(TextUtil, ParseDoublePrefix)
+{
+    struct Case { const char16_t* text; double value; qsizetype used; };
+    const Case cases[] = {
+        {u"0.5", 0.5, 3}, {u"  -1.25e2abc", -125.0, 9}, {u".5", 0.5, 2}, {u"5.", 5.0, 2},
+        {u"1e", 1.0, 1}, {u"1e+", 1.0, 1}, {u"abc", 0.0, 0}, {u"", 0.0, 0}, {u"-", 0.0, 0},
+        {u"0,5", 0.0, 1}, {u"1e999", INFINITY, 5},
+    };
+    for (const Case& c : cases) {
+        qsizetype used = -1;
+        EXPECT_EQ(ParseDoublePrefix(c.text, &used), c.value) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(used, c.used) << QString::fromUtf16(c.text).toStdString();
+    }
+    EXPECT_TRUE(std::isinf(ParseDoublePrefix(u"inf")));
+    EXPECT_TRUE(std::isnan(ParseDoublePrefix(u"nan")));
+}
+
+TEST(TextUtil, FormatIntAndDouble)
+{
+    EXPECT_EQ(FormatInt("Stand %d", 3), "Stand 3");
+    EXPECT_EQ(FormatInt("%05d ", 42), "00042 ");
+    EXPECT_EQ(FormatInt("%d%%", 5), "5%");
+    EXPECT_EQ(FormatInt("%ld", 5), "5");
+    EXPECT_EQ(FormatDouble("%f", 1.0 / 300.0), "0.003333");
+    EXPECT_EQ(FormatDouble("%15.8f  ", 2.5), "     2.50000000  ");
+    EXPECT_EQ(FormatDouble("%015.8f ", 2.5), "000002.50000000 ");
+    EXPECT_EQ(FormatDouble("%.2f", 1234.567), "1234.57");
+}
+
+TEST(TextUtil, FormatRefusesMismatchedFormats)
+{
+    const char* badInt[] = {"%s", "%d %d", "%f", "no conversion", "%", "%*d", "%n", "%d%s"};
+    for (const char* f : badInt)
+        EXPECT_EQ(FormatInt(QString::fromLatin1(f), 1), QString()) << f;
+    const char* badDouble[] = {"%d", "%f%f", "%s", "%.2", "%lf %d"};
+    for (const char* f : badDouble)
+        EXPECT_EQ(FormatDouble(QString::fromLatin1(f), 1.0), QString()) << f;
+}
+
+TEST(TextUtil, BaseFileName)
+{
+    EXPECT_EQ(BaseFileName("C:\\data\\stand.xls"), "stand.xls");
+    EXPECT_EQ(BaseFileName("/tmp/a/b.tavro3"), "b.tavro3");
+    EXPECT_EQ(BaseFileName("plain"), "plain");
+}

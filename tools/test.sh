@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds with warnings as errors and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+bash tools/build.sh -DTAVRO_WERROR=ON -DTAVRO_BUILD_TESTS=ON
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build --output-on-failure -j"$(nproc)"
