@@ -1,0 +1,121 @@
+#pragma once
+// The data object of one document and the operations of the data layer.
+// Every operation is a static member that takes the record it works on
+// first and accepts null (giving null, false, 0 or empty text).
+
+#include "model/CcfTables.h"
+#include "model/Records.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class CTAVRO3DataStructs
+{
+public:
+    CTAVRO3DataStructs();
+    ~CTAVRO3DataStructs();
+    CTAVRO3DataStructs(const CTAVRO3DataStructs&) = delete;
+    CTAVRO3DataStructs& operator=(const CTAVRO3DataStructs&) = delete;
+
+    std::vector<std::unique_ptr<TAVRO3_SpeciesStruct>> speciesList;  // built-in order
+    QHash<QString, TAVRO3_SpeciesStruct*> speciesBySymbol;
+    QHash<QString, TAVRO3_SpeciesStruct*> speciesByMnemonic;
+    QHash<int, TAVRO3_SpeciesStruct*> speciesByNumericCode;  // codes > 0
+    std::vector<std::unique_ptr<TAVRO3_KnowledgebaseStruct>> knowledgebases;
+    std::vector<std::unique_ptr<TAVRO3_StandStruct>> stands;
+    std::vector<std::unique_ptr<CCF_VariantStruct>> ccfVariants;
+    QHash<QString, CCF_VariantStruct*> ccfVariantsByCode;  // exact codes
+
+    // Data object and species registry.
+    static CTAVRO3DataStructs* Create();
+    static void Delete(CTAVRO3DataStructs* data);
+    // Frees one species and takes it out of its data object's list and maps.
+    // Only while no other record points to it.
+    static void DeleteSpecies(TAVRO3_SpeciesStruct* species);
+    // Numeric code first (leading integer > 0), then mnemonic, then symbol.
+    static TAVRO3_SpeciesStruct* FindSpecies(const CTAVRO3DataStructs* data, QString text);
+    // By PLANTS symbol only (a-z upper-cased): no code can hijack it.
+    static TAVRO3_SpeciesStruct* FindSpeciesBySymbol(const CTAVRO3DataStructs* data,
+                                                     const QString& symbol);
+    static QString SetMnemonic(TAVRO3_SpeciesStruct* species, QString code);
+    static int SetNumericCode(TAVRO3_SpeciesStruct* species, int code);
+    static bool ClearMnemonics(CTAVRO3DataStructs* data);
+    static bool ClearNumericCodes(CTAVRO3DataStructs* data);
+
+    // Built-in species list; only while no other record points to a species.
+    static int LoadSpeciesList(CTAVRO3DataStructs* data);
+
+    // Species code sets.
+    static bool FillSpeciesCodes(CTAVRO3DataStructs* data, QString mnemonicSet,
+                                 QString numericSet);
+    static bool FillTavroMnemonicCodes(CTAVRO3DataStructs* data);
+    static bool FillTavroNumericCodes(CTAVRO3DataStructs* data);
+    static bool FillVarnekMnemonicCodes(CTAVRO3DataStructs* data);
+    static bool FillVarnekNumericCodes(CTAVRO3DataStructs* data);
+    static bool FillZolNumericCodes(CTAVRO3DataStructs* data);
+    static bool FillQobEastNumericCodes(CTAVRO3DataStructs* data);
+    static bool FillQobWestNumericCodes(CTAVRO3DataStructs* data);
+    static bool FillJyrVariant3MnemonicCodes(CTAVRO3DataStructs* data);
+    static bool FillJyrVariant3NumericCodes(CTAVRO3DataStructs* data);
+    static bool FillJyrVariant2MnemonicCodes(CTAVRO3DataStructs* data);
+    static bool FillJyrVariant2NumericCodes(CTAVRO3DataStructs* data);
+    static bool FillJyrVariant1MnemonicCodes(CTAVRO3DataStructs* data);
+    static bool FillJyrVariant1NumericCodes(CTAVRO3DataStructs* data);
+
+    // Area units and number lists.
+    static int GetAreaUnits(QStringList* units);
+    static double ConvertArea(double value, const QString& fromUnit, const QString& toUnit);
+    static QString GetAreaFormat(const QString& unit);
+    static QString FormatNumberList(const std::vector<double>* values);
+    static int ParseNumberList(const QString& text, std::vector<double>* values);
+
+    // Crown-competition tables.
+    static int LoadCCFTables(CTAVRO3DataStructs* data);
+    static CCF_VariantStruct* LookupCCFVariant(const CTAVRO3DataStructs* data,
+                                               const QString& code);
+    static CCF_SpeciesStruct* FindCCFSpecies(const CCF_VariantStruct* variant,
+                                             const TAVRO3_SpeciesStruct* species, int sourceType);
+
+    // Stands, plots and tally rows. The unlink flags: true takes the record
+    // out of its owner; false means the caller is emptying the owner. Either
+    // way no owner container keeps a freed record.
+    static TAVRO3_StandStruct* NewStand(CTAVRO3DataStructs* data);
+    static void DeleteStand(TAVRO3_StandStruct* stand, bool unlink);
+    static bool CopyStand(TAVRO3_StandStruct* target, const TAVRO3_StandStruct* source);
+    static bool SetStandSpecies(TAVRO3_SpeciesStruct* species, TAVRO3_StandStruct* stand,
+                                bool add);
+    static TAVRO3_PlotStruct* NewPlot(TAVRO3_StandStruct* stand);
+    static void DeletePlot(TAVRO3_PlotStruct* plot);
+    static TAVRO3_ObsStruct* NewObservation(TAVRO3_PlotStruct* plot);
+    static void DeleteObservation(TAVRO3_ObsStruct* obs, bool unlink);
+    static bool ValidateObservation(TAVRO3_ObsStruct* obs);
+
+    // Treatments.
+    static TAVRO3_TreatmentStruct* GetTreatment(TAVRO3_StandStruct* stand,
+                                                TAVRO3_SpeciesStruct* species);
+    static void DeleteTreatment(TAVRO3_TreatmentStruct* treatment, bool unlink);
+    static bool SetTreatmentValue(TAVRO3_StandStruct* stand, TAVRO3_SpeciesStruct* species,
+                                  const QString& column, double value);
+    static double GetTreatmentValue(const TAVRO3_StandStruct* stand,
+                                    const TAVRO3_SpeciesStruct* species, const QString& column);
+    static bool ApplyTreatments(TAVRO3_StandStruct* stand);
+
+    // Knowledgebases.
+    static TAVRO3_KnowledgebaseStruct* NewKnowledgebase(CTAVRO3DataStructs* data);
+    static bool CopyKnowledgebase(TAVRO3_KnowledgebaseStruct* target,
+                                  const TAVRO3_KnowledgebaseStruct* source);
+    static void DeleteKnowledgebase(TAVRO3_KnowledgebaseStruct* kb, bool unlink);
+    static TAVRO3_KbSpeciesStruct* NewKbSpecies(TAVRO3_KnowledgebaseStruct* kb,
+                                                TAVRO3_SpeciesStruct* species);
+    static bool CopyKbSpecies(TAVRO3_KbSpeciesStruct* target,
+                              const TAVRO3_KbSpeciesStruct* source);
+    static bool ValidateKbSpecies(TAVRO3_KbSpeciesStruct* row);
+    static void DeleteKbSpecies(TAVRO3_KbSpeciesStruct* row, bool unlink);
+    static bool RemoveUnassignedKbSpecies(TAVRO3_KnowledgebaseStruct* kb);
+};
+
+// The stump diameters of a tally row as a number list; empty for null.
+QString GetSproutDbhText(const TAVRO3_ObsStruct* obs);
