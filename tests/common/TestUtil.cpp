@@ -1,5 +1,7 @@
 #include "TestUtil.h"
 
+#include "platform/Profile.h"
+
 #include <clocale>
 #include <cstdio>
 
@@ -52,4 +54,19 @@ void FileSizeLimit::release()
     lim.rlim_cur = rlim_t(m_oldCur);
     setrlimit(RLIMIT_FSIZE, &lim);
     m_active = false;
+}
+
+TemporaryProfile::TemporaryProfile()
+{
+    SetProfilePath(path());
+}
+
+TemporaryProfile::~TemporaryProfile()
+{
+    SetProfilePath(QString());
+}
+
+QString TemporaryProfile::path() const
+{
+    return m_dir.filePath(QStringLiteral("profile.ini"));
 }

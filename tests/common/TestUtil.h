@@ -34,3 +34,16 @@ private:
     unsigned long long m_oldCur = 0;
     bool m_active = false;
 };
+
+// Points the program's profile at an empty file in a temporary folder for its
+// lifetime, then back at the default.
+class TemporaryProfile
+{
+public:
+    TemporaryProfile();
+    ~TemporaryProfile();
+    QString path() const;
+
+private:
+    QTemporaryDir m_dir;
+};

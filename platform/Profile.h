@@ -1,0 +1,85 @@
+#pragma once
+// The application profile: named sections of named values kept in one small
+// file per user. Section and entry names are compared without case and keep
+// the spelling they were first written with. A section name may hold "\" to
+// name a section below another one; the empty name is the top of the profile.
+// Every write reads the file again, changes the one value and replaces the
+// file atomically, so two running copies lose no entry of each other.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CProfile
+{
+public:
+    enum class Type { None, String, Int };
+
+    explicit CProfile(const QString& path = {});
+
+    QString Path() const { return m_path; }
+    void SetPath(const QString& path);
+
+    QString GetString(const QString& section, const QString& entry, const QString& def = {});
+    // A string value is read by its leading integer.
+    int GetInt(const QString& section, const QString& entry, int def);
+    bool WriteString(const QString& section, const QString& entry, const QString& value);
+    bool WriteInt(const QString& section, const QString& entry, int value);
+    Type EntryType(const QString& section, const QString& entry);
+
+    // True when the section, or a section below it, exists.
+    bool SectionExists(const QString& section);
+    // Names of the sections directly below one, in the order first written.
+    QStringList SubSections(const QString& section);
+    // Names of a section's entries, in the order first written.
+    QStringList Entries(const QString& section);
+    // Creates an empty section (and nothing when it exists).
+    bool CreateSection(const QString& section);
+    // Removes the section with every value and every section below it;
+    // the empty name empties the profile.
+    bool DeleteSection(const QString& section);
+    bool DeleteEntry(const QString& section, const QString& entry);
+
+    // The error text of the last failed write.
+    QString LastError() const { return m_error; }
+
+private:
+    struct Value
+    {
+        QString name;
+        QString text;
+        Type type = Type::String;
+    };
+    struct Section
+    {
+        QString name;
+        QList<Value> values;
+    };
+
+    void refresh();
+    bool save();
+    Section* findSection(const QString& name);
+    Section& sectionFor(const QString& name);
+    Value* findValue(const QString& section, const QString& entry);
+    bool setValue(const QString& section, const QString& entry, const QString& text, Type type);
+
+    QString m_path;
+    QList<Section> m_sections;
+    QDateTime m_stamp;
+    qint64 m_size = -1;
+    QString m_error;
+};
+
+// The program's profile. Its file is
+// $XDG_CONFIG_HOME/TAVRO- ORVA Fenwold/TAVRO-3.ini unless SetProfilePath chose another.
+CProfile& Profile();
+QString DefaultProfilePath();
+// Points the program's profile at another file (the default for an empty path).
+void SetProfilePath(const QString& path);
+
+// Short forms on the program's profile.
+QString GetProfileString(const QString& section, const QString& entry, const QString& def = {});
+int GetProfileInt(const QString& section, const QString& entry, int def);
+bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
+bool WriteProfileInt(const QString& section, const QString& entry, int value);
