@@ -1,0 +1,257 @@
+#include "platform/ui/DialogResource.h"
+
+#include "platform/ui/Notify.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+QHash<QString, ControlFactory>& factories()
+{
+    static QHash<QString, ControlFactory> map;
+    return map;
+}
+
+QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGroup)
+{
+    const QString text = QString::fromUtf8(item.text ? item.text : "");
+    const int style = item.style;
+    QWidget* w = nullptr;
+    switch (item.kind) {
+    case CtlKind::Static: {
+        auto* label = new CStaticCtrl(owner);
+        label->setText(text);
+        label->setWordWrap(item.cy > 2 * label->fontMetrics().height());
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->notify = (style & Style::Notify) != 0;
+        if (style & Style::Border)
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        w = label;
+        break;
+    }
+    case CtlKind::Icon: {
+        auto* label = new CStaticCtrl(owner);
+        label->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+        label->notify = (style & Style::Notify) != 0;
+        w = label;
+        break;
+    }
+    case CtlKind::Button:
+    case CtlKind::DefButton: {
+        auto* button = new QPushButton(text, owner);
+        button->setAutoDefault(false);
+        button->setDefault(item.kind == CtlKind::DefButton);
+        QObject::connect(button, &QPushButton::clicked, button,
+                         [button] { SendCommand(button, Cmd::Clicked); });
+        w = button;
+        break;
+    }
+    case CtlKind::CheckBox: {
+        QAbstractButton* box = nullptr;
+        if (style & Style::PushLike) {
+            box = new QPushButton(text, owner);
+            box->setCheckable(true);
+        } else {
+            box = new QCheckBox(text, owner);
+        }
+        QObject::connect(box, &QAbstractButton::clicked, box,
+                         [box] { SendCommand(box, Cmd::Clicked); });
+        w = box;
+        break;
+    }
+    case CtlKind::Radio: {
+        QAbstractButton* radio = nullptr;
+        if (style & Style::PushLike) {
+            radio = new QPushButton(text, owner);
+            radio->setCheckable(true);
+        } else {
+            radio = new QRadioButton(text, owner);
+        }
+        radio->setAutoExclusive(false);
+        if ((style & Style::Group) || !*radioGroup) {
+            *radioGroup = new QButtonGroup(owner);
+            (*radioGroup)->setExclusive(true);
+        }
+        (*radioGroup)->addButton(radio);
+        QObject::connect(radio, &QAbstractButton::clicked, radio,
+                         [radio] { SendCommand(radio, Cmd::Clicked); });
+        w = radio;
+        break;
+    }
+    case CtlKind::GroupBox:
+        w = new QGroupBox(text, owner);
+        break;
+    case CtlKind::Edit:
+        if (style & Style::MultiLine) {
+            auto* edit = new QPlainTextEdit(text, owner);
+            edit->setReadOnly(style & Style::ReadOnly);
+            QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
+                             [edit] { SendCommand(edit, Cmd::EditChange); });
+            w = edit;
+        } else {
+            auto* edit = new QLineEdit(text, owner);
+            edit->setReadOnly(style & Style::ReadOnly);
+            QObject::connect(edit, &QLineEdit::textChanged, edit,
+                             [edit] { SendCommand(edit, Cmd::EditChange); });
+            QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                             [edit] { SendCommand(edit, Cmd::KillFocus); });
+            w = edit;
+        }
+        break;
+    case CtlKind::ComboBox: {
+        auto* combo = new CComboBoxCtrl(owner);
+        combo->setEditable(style & Style::Editable);
+        if (style & Style::Sort)
+            combo->setInsertPolicy(QComboBox::InsertAlphabetically);
+        QObject::connect(combo, &QComboBox::activated, combo,
+                         [combo] { SendCommand(combo, Cmd::SelChange); });
+        w = combo;
+        break;
+    }
+    case CtlKind::ListBox:
+    case CtlKind::CheckListBox: {
+        auto* list = new QListWidget(owner);
+        list->setSortingEnabled(style & Style::Sort);
+        QObject::connect(list, &QListWidget::itemClicked, list,
+                         [list] { SendCommand(list, Cmd::SelChange); });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                         [list] { SendCommand(list, Cmd::DblClick); });
+        w = list;
+        break;
+    }
+    case CtlKind::Tree: {
+        auto* tree = new QTreeWidget(owner);
+        tree->setHeaderHidden(true);
+        w = tree;
+        break;
+    }
+    case CtlKind::DateTime: {
+        auto* date = new QDateEdit(owner);
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        w = date;
+        break;
+    }
+    case CtlKind::Custom: {
+        const QString name = QString::fromUtf8(item.className ? item.className : "");
+        const ControlFactory f = factories().value(name);
+        w = f ? f(owner) : nullptr;
+        if (!w) {
+            auto* frame = new QFrame(owner);
+            frame->setFrameStyle(QFrame::Box);
+            w = frame;
+        } else if (w->parentWidget() != owner) {
+            w->setParent(owner);
+        }
+        break;
+    }
+    }
+    return w;
+}
+
+}  // namespace
+
+void RegisterControlClass(const QString& className, ControlFactory factory)
+{
+    factories().insert(className, factory);
+}
+
+int CreateDlgItems(QWidget* owner, const DlgResource& resource)
+{
+    if (!owner || !resource.items)
+        return 0;
+    QButtonGroup* radioGroup = nullptr;
+    int made = 0;
+    for (int i = 0; i < resource.count; ++i) {
+        const DlgItem& item = resource.items[i];
+        if (item.kind != CtlKind::Radio)
+            radioGroup = nullptr;
+        QWidget* w = makeControl(owner, item, &radioGroup);
+        if (!w)
+            continue;
+        SetControlId(w, item.id);
+        w->setGeometry(item.x, item.y, item.cx, item.cy);
+        w->setEnabled(!(item.style & Style::Disabled));
+        w->setVisible(!(item.style & Style::Hidden));
+        ++made;
+    }
+    return made;
+}
+
+QString GetWindowText(const QWidget* control)
+{
+    if (!control)
+        return {};
+    if (auto* l = qobject_cast<const QLabel*>(control))
+        return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(control))
+        return b->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(control))
+        return e->text();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(control))
+        return e->toPlainText();
+    if (auto* e = qobject_cast<const QTextEdit*>(control))
+        return e->toPlainText();
+    if (auto* c = qobject_cast<const QComboBox*>(control))
+        return c->currentText();
+    if (auto* g = qobject_cast<const QGroupBox*>(control))
+        return g->title();
+    return control->windowTitle();
+}
+
+void SetWindowText(QWidget* control, const QString& text)
+{
+    if (!control)
+        return;
+    if (auto* l = qobject_cast<QLabel*>(control))
+        l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(control))
+        b->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(control))
+        e->setText(text);
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(control))
+        e->setPlainText(text);
+    else if (auto* e = qobject_cast<QTextEdit*>(control))
+        e->setPlainText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(control)) {
+        if (c->isEditable())
+            c->setEditText(text);
+        else
+            c->setCurrentIndex(c->findText(text, Qt::MatchFixedString));
+    } else if (auto* g = qobject_cast<QGroupBox*>(control))
+        g->setTitle(text);
+    else
+        control->setWindowTitle(text);
+}
+
+void CStaticCtrl::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (notify && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        SendCommand(this, Cmd::Clicked);
+}
+
+void CComboBoxCtrl::showPopup()
+{
+    SendCommand(this, Cmd::DropDown);
+    QComboBox::showPopup();
+}
+
+void CComboBoxCtrl::hidePopup()
+{
+    QComboBox::hidePopup();
+    SendCommand(this, Cmd::CloseUp);
+}

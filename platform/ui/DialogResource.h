@@ -1,0 +1,117 @@
+#pragma once
+// Dialog and form layouts as tables of controls, and the controls they make.
+// Each control gets its integer id (SetControlId) and reports user actions to
+// its owner as commands (SendCommand with the codes below).
+
+#include <QComboBox>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+// Control kinds of a layout table.
+enum class CtlKind {
+    Static,     // text (QLabel)
+    Icon,       // the program icon (QLabel)
+    Button,     // push button
+    DefButton,  // default push button
+    CheckBox,
+    Radio,      // radio button; Style::Group starts a new group
+    GroupBox,
+    Edit,       // one line; Style::MultiLine for several
+    ComboBox,   // drop-down list; Style::Editable lets the user type
+    ListBox,
+    CheckListBox,
+    Tree,
+    DateTime,
+    Custom,  // a registered control class (className)
+};
+
+namespace Style {
+enum : int {
+    Group = 0x1,      // first control of a radio group
+    PushLike = 0x2,   // radio or check box drawn as a push button
+    Notify = 0x4,     // static text that reports clicks
+    Hidden = 0x8,
+    Disabled = 0x10,
+    MultiLine = 0x20,
+    ReadOnly = 0x40,
+    Editable = 0x80,  // combo box with an edit field
+    Sort = 0x100,     // combo or list box keeps its items sorted
+    Border = 0x200,
+};
+}
+
+// Command codes that controls send to their owner.
+namespace Cmd {
+enum : int {
+    Clicked = 0,        // buttons, check boxes, radios, notifying statics
+    SelChange = 1,      // combo and list boxes, by the user
+    DblClick = 2,       // list boxes
+    DropDown = 7,       // combo box list opens
+    CloseUp = 8,        // combo box list closes
+    EditChange = 0x300, // edit text changed
+    KillFocus = 0x200,  // edit lost the focus
+};
+}
+
+// Standard button ids.
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+// One control of a layout: id, kind, text, rectangle in pixels of the owner's
+// client area, style flags, and the class name of a Custom control.
+struct DlgItem
+{
+    int id = 0;
+    CtlKind kind = CtlKind::Static;
+    const char* text = "";
+    int x = 0, y = 0, cx = 0, cy = 0;
+    int style = 0;
+    const char* className = nullptr;
+};
+
+// A dialog or form layout: its id, caption, client size and controls.
+struct DlgResource
+{
+    int id = 0;
+    const char* caption = "";
+    int cx = 0, cy = 0;
+    const DlgItem* items = nullptr;
+    int count = 0;
+};
+
+// Makes a Custom control of a class.
+using ControlFactory = QWidget* (*)(QWidget* parent);
+// Registers a control class by name (for example the grid); later names win.
+void RegisterControlClass(const QString& className, ControlFactory factory);
+
+// Creates the layout's controls as children of owner (in table order, which is
+// also the tab order) and returns how many were made. An unknown Custom class
+// gives an empty frame with the id, so that look-ups still find it.
+int CreateDlgItems(QWidget* owner, const DlgResource& resource);
+
+// Text of a control as the user sees it: label, button, edit, combo edit or
+// selection, group box title; other widgets use their window title.
+QString GetWindowText(const QWidget* control);
+void SetWindowText(QWidget* control, const QString& text);
+
+// Static text that reports a click to its owner (Style::Notify).
+class CStaticCtrl : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit CStaticCtrl(QWidget* parent = nullptr) : QLabel(parent) {}
+    bool notify = false;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// Combo box that reports opening and closing its list.
+class CComboBoxCtrl : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit CComboBoxCtrl(QWidget* parent = nullptr) : QComboBox(parent) {}
+    void showPopup() override;
+    void hidePopup() override;
+};

@@ -1,0 +1,138 @@
+#include "platform/Messages.h"
+#include "platform/ui/Dialog.h"
+
+#include "TestUtil.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const DlgItem kItems[] = {
+    {1009, CtlKind::Static, "Intro", 5, 5, 200, 20, Style::Notify},
+    {1001, CtlKind::Edit, "", 5, 30, 80, 22},
+    {1002, CtlKind::Edit, "", 5, 55, 80, 22},
+    {1003, CtlKind::CheckBox, "Apply", 5, 80, 80, 22},
+    {1004, CtlKind::Radio, "Low", 5, 105, 60, 22, Style::Group},
+    {1005, CtlKind::Radio, "Medium", 70, 105, 60, 22},
+    {1006, CtlKind::Radio, "High", 135, 105, 60, 22},
+    {1010, CtlKind::Radio, "Other group", 5, 130, 60, 22, Style::Group},
+    {1007, CtlKind::ComboBox, "", 5, 155, 120, 22},
+    {IDOK, CtlKind::DefButton, "OK", 100, 190, 60, 24},
+    {IDCANCEL, CtlKind::Button, "Cancel", 170, 190, 60, 24},
+};
+const DlgResource kDialog{500, "Settings", 260, 230, kItems, int(std::size(kItems))};
+
+class SettingsDialog : public CDialogEx
+{
+public:
+    SettingsDialog() : CDialogEx(&kDialog) {}
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        if (!pDX->m_bSaveAndValidate) {
+            auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1007));
+            if (combo->count() == 0)
+                combo->addItems({"QV", "QW", "QX"});
+        }
+        DDX_Text(pDX, 1009, intro);
+        DDX_Text(pDX, 1001, count);
+        DDV_MinMaxInt(pDX, count, 0, 100);
+        DDX_Text(pDX, 1002, ratio);
+        DDX_Check(pDX, 1003, apply);
+        DDX_Radio(pDX, 1004, site);
+        DDX_CBIndex(pDX, 1007, variant);
+    }
+    bool OnCommand(int id, int code) override
+    {
+        commands.append(id);
+        return CDialogEx::OnCommand(id, code);
+    }
+    bool DestroyWindow() override
+    {
+        ++destroyed;
+        return CDialogEx::DestroyWindow();
+    }
+
+    QString intro = "Choose";
+    int count = 7;
+    double ratio = 0.25;
+    int apply = 1;
+    int site = 1;
+    int variant = 2;
+    QList<int> commands;
+    int destroyed = 0;
+};
+
+void typeInto(QWidget* w, const QString& text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+}  // namespace
+
+TEST(Dialog, LoadsControlsByIdAndReadsThemBackOnOk)
+{
+    RecordingMessages messages;
+    CommaLocale comma;  // numbers never follow the user's locale
+    SettingsDialog dlg;
+    dlg.Create();
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), "Settings");
+    EXPECT_EQ(dlg.GetDlgItemText(1009), "Choose");
+    EXPECT_EQ(dlg.GetDlgItemText(1001), "7");
+    EXPECT_EQ(dlg.GetDlgItemText(1002), "0.25");
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(dlg.GetDlgItem(1005))->isChecked());
+    EXPECT_EQ(qobject_cast<QComboBox*>(dlg.GetDlgItem(1007))->currentText(), "QX");
+
+    // Text that is no number keeps the dialog open with the framework's message.
+    typeInto(dlg.GetDlgItem(1001), "12x");
+    QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "Please enter an integer.");
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.destroyed, 0);
+    EXPECT_EQ(dlg.count, 7);
+
+    typeInto(dlg.GetDlgItem(1001), "101");
+    QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[1].text, "Please enter an integer between 0 and 100.");
+    EXPECT_TRUE(dlg.isVisible());
+
+    typeInto(dlg.GetDlgItem(1001), " 42 ");
+    typeInto(dlg.GetDlgItem(1002), "1.5e2");
+    QTest::mouseClick(dlg.GetDlgItem(1003), Qt::LeftButton);
+    QTest::mouseClick(dlg.GetDlgItem(1006), Qt::LeftButton);
+    QTest::mouseClick(dlg.GetDlgItem(1010), Qt::LeftButton);  // another group
+    QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), IDOK);
+    EXPECT_EQ(dlg.destroyed, 1);
+    EXPECT_EQ(dlg.count, 42);
+    EXPECT_DOUBLE_EQ(dlg.ratio, 150.0);
+    EXPECT_EQ(dlg.apply, 0);
+    EXPECT_EQ(dlg.site, 2);
+    EXPECT_EQ(dlg.commands.count(1003), 1);
+}
+
+TEST(Dialog, EscapeCancelsAndClickableStaticReports)
+{
+    SettingsDialog dlg;
+    dlg.Create();
+    dlg.show();
+    dlg.commands.clear();  // loading the edits reported their changes
+    QTest::mouseClick(dlg.GetDlgItem(1009), Qt::LeftButton);
+    EXPECT_EQ(dlg.commands, QList<int>({1009}));
+    typeInto(dlg.GetDlgItem(1001), "99");
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), IDCANCEL);
+    EXPECT_EQ(dlg.destroyed, 1);
+    EXPECT_EQ(dlg.count, 7);
+}
