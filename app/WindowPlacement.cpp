@@ -1,0 +1,99 @@
+#include "app/WindowPlacement.h"
+
+#include "platform/TextUtil.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+int ClampToInt(qint64 v)
+{
+    return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
+}
+
+// Keeps [lo, hi) of length at most the area's within [areaLo, areaHi).
+void ClampSpan(qint64& lo, qint64& hi, qint64 areaLo, qint64 areaHi)
+{
+    const qint64 size = std::min(areaHi - areaLo, hi - lo);
+    lo = std::max(lo, areaLo);
+    if (lo > areaHi)
+        lo = areaHi - size;
+    if (lo + size > areaHi)
+        lo = areaHi - size;
+    hi = lo + size;
+}
+
+}  // namespace
+
+PlacementRect PlacementRect::FromQRect(const QRect& r)
+{
+    return {r.x(), r.y(), qint64(r.x()) + r.width(), qint64(r.y()) + r.height()};
+}
+
+QRect PlacementRect::ToQRect() const
+{
+    const int l = ClampToInt(left), t = ClampToInt(top);
+    const int w = ClampToInt(qint64(ClampToInt(right)) - l);
+    const int h = ClampToInt(qint64(ClampToInt(bottom)) - t);
+    return QRect(l, t, w, h);
+}
+
+int NearestScreen(const PlacementRect& rect, const QList<PlacementScreen>& screens)
+{
+    // An inverted rectangle is looked up by the area its corners span.
+    const qint64 l = std::min(rect.left, rect.right), r = std::max(rect.left, rect.right);
+    const qint64 t = std::min(rect.top, rect.bottom), b = std::max(rect.top, rect.bottom);
+    int best = -1;
+    double bestOverlap = 0, bestDistance = 0;
+    for (int i = 0; i < screens.size(); ++i) {
+        const PlacementRect& m = screens[i].monitor;
+        const double ow = double(std::min(r, m.right) - std::max(l, m.left));
+        const double oh = double(std::min(b, m.bottom) - std::max(t, m.top));
+        const double overlap = ow > 0 && oh > 0 ? ow * oh : 0;
+        const double dx = double(std::max<qint64>({0, m.left - r, l - m.right}));
+        const double dy = double(std::max<qint64>({0, m.top - b, t - m.bottom}));
+        const double distance = dx * dx + dy * dy;
+        if (best < 0 || overlap > bestOverlap
+            || (overlap == 0 && bestOverlap == 0 && distance < bestDistance)) {
+            best = i;
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+PlacementRect ComputeWindowPlacement(const QString& stored, const PlacementRect& current,
+                                     const QList<PlacementScreen>& screens, QSize minSize,
+                                     bool allowResizing)
+{
+    PlacementRect rect = current;
+    const bool placed = !stored.isEmpty();
+    if (placed) {
+        const QStringList pieces = stored.split(u',', Qt::SkipEmptyParts);
+        qint64* edges[] = {&rect.left, &rect.top, &rect.right, &rect.bottom};
+        for (int i = 0; i < 4 && i < pieces.size(); ++i)
+            *edges[i] = ReadLeadingInt(pieces[i]);
+        const int screen = NearestScreen(rect, screens);
+        if (screen < 0) {
+            rect = current;
+        } else {
+            const PlacementRect& area = screens[screen].work;
+            ClampSpan(rect.left, rect.right, area.left, area.right);
+            ClampSpan(rect.top, rect.bottom, area.top, area.bottom);
+            if (rect.left > rect.right || rect.top > rect.bottom)
+                rect = area;
+        }
+    }
+    if (allowResizing) {
+        if (!placed && minSize.width() > 0 && minSize.height() > 0)
+            rect = {current.left, current.top, current.left + minSize.width(),
+                    current.top + minSize.height()};
+    } else {
+        rect.right = rect.left + current.width();
+        rect.bottom = rect.top + current.height();
+    }
+    return rect;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Saving a window's rectangle in the profile and putting the window back
+// there, inside the work area of the nearest screen.
+//
+// A stored rectangle is "left,top,right,bottom" in screen coordinates. Left
+// and top are those of the window's frame; right - left and bottom - top are
+// the size of the window without its frame, the size a window is given, so a
+// window comes back the same whatever frame the window manager puts around it.
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+// A rectangle as edges, in 64 bits so that stored numbers of any size can be
+// handled without overflow.
+struct PlacementRect
+{
+    qint64 left = 0, top = 0, right = 0, bottom = 0;
+
+    qint64 width() const { return right - left; }
+    qint64 height() const { return bottom - top; }
+    friend bool operator==(const PlacementRect&, const PlacementRect&) = default;
+
+    static PlacementRect FromQRect(const QRect& r);
+    // Edges beyond the int range are limited to it.
+    QRect ToQRect() const;
+};
+
+// One screen: its whole rectangle and the part windows may use.
+struct PlacementScreen
+{
+    PlacementRect monitor;
+    PlacementRect work;
+};
+
+// The rectangle a window is moved to. current is the window's rectangle now,
+// stored the profile text (empty when none is stored), minSize the smallest
+// size the window allows (empty when it sets none).
+//
+// A stored text is read as up to four leading integers (missing ones keep the
+// current values) and kept within the work area of the screen nearest to it:
+// too wide or too high is narrowed to the work area, a rectangle off the
+// area is moved in keeping its size, an inverted one becomes the whole work
+// area. Without a screen the current rectangle stays. Without a stored text
+// a resizable window takes its smallest size at its current place, when it
+// has one. A window that may not be resized keeps its current size.
+PlacementRect ComputeWindowPlacement(const QString& stored, const PlacementRect& current,
+                                     const QList<PlacementScreen>& screens, QSize minSize,
+                                     bool allowResizing);
+
+// The index of the screen nearest to the rectangle (the one it overlaps most,
+// else the closest one; the first on ties), -1 without screens.
+int NearestScreen(const PlacementRect& rect, const QList<PlacementScreen>& screens);
