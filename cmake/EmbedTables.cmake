@@ -1,4 +1,5 @@
-# Writes OUT: one byte array per TSV file of FILES, looked up by base name.
+# Writes OUT: one byte array per TSV file of FILES ("|"-separated), looked up by base name.
+string(REPLACE "|" ";" FILES "${FILES}")
 set(body "// Generated from the data/ tables; do not edit.\n#include <QByteArrayView>\n#include <QLatin1StringView>\n\nnamespace ${NS} {\nnamespace {\n")
 set(lookup "")
 set(i 0)

@@ -41,11 +41,14 @@ endfunction()
 function(tavro_embed_tables target ns)
   file(GLOB tsvs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/*.tsv)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_tables.cpp)
+  # "|" separates the files: a ";" list would split the command.
+  string(REPLACE ";" "|" files "${tsvs}")
   add_custom_command(
     OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DNS=${ns} "-DFILES=${tsvs}"
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DNS=${ns} "-DFILES=${files}"
             -P ${CMAKE_SOURCE_DIR}/cmake/EmbedTables.cmake
     DEPENDS ${tsvs} ${CMAKE_SOURCE_DIR}/cmake/EmbedTables.cmake
-    COMMENT "Embedding tables of ${target}")
+    COMMENT "Embedding tables of ${target}"
+    VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
