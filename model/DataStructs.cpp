@@ -1,4 +1,151 @@
 #include "model/DataStructs.h"
 
+#include "platform/TextUtil.h"
+
+#include <algorithm>
+
 CTAVRO3DataStructs::CTAVRO3DataStructs() = default;
 CTAVRO3DataStructs::~CTAVRO3DataStructs() = default;
+
+CTAVRO3DataStructs* CTAVRO3DataStructs::Create()
+{
+    auto* data = new CTAVRO3DataStructs;
+    LoadSpeciesList(data);
+    FillTavroMnemonicCodes(data);
+    FillTavroNumericCodes(data);
+    return data;
+}
+
+void CTAVRO3DataStructs::Delete(CTAVRO3DataStructs* data)
+{
+    if (!data)
+        return;
+    // Stands and knowledgebases go before the species their maps are keyed by.
+    data->stands.clear();
+    data->knowledgebases.clear();
+    data->speciesByNumericCode.clear();
+    data->speciesByMnemonic.clear();
+    data->speciesBySymbol.clear();
+    data->speciesList.clear();
+    data->ccfVariantsByCode.clear();
+    data->ccfVariants.clear();
+    delete data;
+}
+
+void CTAVRO3DataStructs::DeleteSpecies(TAVRO3_SpeciesStruct* species)
+{
+    if (!species)
+        return;
+    CTAVRO3DataStructs* data = species->owner;
+    if (!data) {
+        delete species;
+        return;
+    }
+    auto dropEntry = [species](auto& map, const auto& key) {
+        auto it = map.find(key);
+        if (it != map.end() && it.value() == species)
+            map.erase(it);
+    };
+    dropEntry(data->speciesBySymbol, species->symbol);
+    dropEntry(data->speciesByMnemonic, species->mnemonic);
+    dropEntry(data->speciesByNumericCode, species->numericCode);
+    auto& list = data->speciesList;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [species](const auto& p) { return p.get() == species; });
+    if (it != list.end())
+        list.erase(it);
+    else
+        delete species;
+}
+
+TAVRO3_SpeciesStruct* CTAVRO3DataStructs::FindSpecies(const CTAVRO3DataStructs* data, QString text)
+{
+    if (!data || text.isEmpty())
+        return nullptr;
+    text = AsciiUpper(text);
+    const int number = ReadLeadingInt(text);
+    if (number > 0) {
+        if (auto* s = data->speciesByNumericCode.value(number))
+            return s;
+    }
+    if (auto* s = data->speciesByMnemonic.value(text))
+        return s;
+    return data->speciesBySymbol.value(text);
+}
+
+TAVRO3_SpeciesStruct* CTAVRO3DataStructs::FindSpeciesBySymbol(const CTAVRO3DataStructs* data,
+                                                              const QString& symbol)
+{
+    if (!data || symbol.isEmpty())
+        return nullptr;
+    return data->speciesBySymbol.value(AsciiUpper(symbol));
+}
+
+QString CTAVRO3DataStructs::SetMnemonic(TAVRO3_SpeciesStruct* species, QString code)
+{
+    if (!species)
+        return QString();
+    code = AsciiUpper(code);
+    if (code == species->mnemonic)
+        return species->mnemonic;
+    CTAVRO3DataStructs* data = species->owner;
+    if (data) {
+        auto& map = data->speciesByMnemonic;
+        auto own = map.find(species->mnemonic);
+        if (own != map.end() && own.value() == species)
+            map.erase(own);
+        if (!code.isEmpty()) {
+            TAVRO3_SpeciesStruct* holder = map.value(code);
+            if (holder && holder != species)
+                holder->mnemonic.clear();
+        }
+    }
+    species->mnemonic = code;
+    if (data && !code.isEmpty())
+        data->speciesByMnemonic.insert(code, species);
+    return species->mnemonic;
+}
+
+int CTAVRO3DataStructs::SetNumericCode(TAVRO3_SpeciesStruct* species, int code)
+{
+    if (!species)
+        return 0;
+    if (code == species->numericCode)
+        return code;
+    CTAVRO3DataStructs* data = species->owner;
+    if (data) {
+        auto& map = data->speciesByNumericCode;
+        auto own = map.find(species->numericCode);
+        if (own != map.end() && own.value() == species)
+            map.erase(own);
+        if (code > 0) {
+            TAVRO3_SpeciesStruct* holder = map.value(code);
+            if (holder && holder != species)
+                holder->numericCode = 0;
+        }
+    }
+    species->numericCode = code;
+    if (data && code > 0)
+        data->speciesByNumericCode.insert(code, species);
+    return code;
+}
+
+bool CTAVRO3DataStructs::ClearMnemonics(CTAVRO3DataStructs* data)
+{
+    if (!data)
+        return false;
+    for (auto& s : data->speciesList)
+        s->mnemonic.clear();
+    data->speciesByMnemonic.clear();
+    return true;
+}
+
+bool CTAVRO3DataStructs::ClearNumericCodes(CTAVRO3DataStructs* data)
+{
+    if (!data)
+        return false;
+    for (auto& s : data->speciesList)
+        s->numericCode = 0;
+    data->speciesByNumericCode.clear();
+    return true;
+}
