@@ -1,0 +1,36 @@
+#pragma once
+// Where the program lives and where temporary files go, behind an interface
+// so tests can point both at folders of their own.
+
+#include <QString>
+
+class IPaths
+{
+public:
+    virtual ~IPaths() = default;
+    // Folder of the running program's file, without a trailing '/'.
+    virtual QString ProgramFolder() const = 0;
+    // The system's temporary folder, without a trailing '/'.
+    virtual QString TempPath() const = 0;
+};
+
+// The current paths (never null: the real ones until a stand-in is installed).
+IPaths* Paths();
+// Installs paths (not owned); null restores the real ones.
+void SetPaths(IPaths* paths);
+
+// Fixed folders for tests. Installs itself for its lifetime.
+class FakePaths : public IPaths
+{
+public:
+    FakePaths(const QString& programFolder, const QString& tempPath);
+    ~FakePaths() override;
+    QString ProgramFolder() const override { return programFolder; }
+    QString TempPath() const override { return tempPath; }
+
+    QString programFolder;
+    QString tempPath;
+
+private:
+    IPaths* m_previous = nullptr;
+};

@@ -1,0 +1,243 @@
+#include "platform/ui/FrameWnd.h"
+
+#include "platform/ui/DocView.h"
+#include "platform/ui/WinApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+CFrameWnd::CFrameWnd(QWidget* parent) : QMainWindow(parent)
+{
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
+    // The help key goes to the view that holds the focus.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { helpRequest(); });
+    // Toolbar buttons follow their commands' state while the program idles.
+    m_updateTimer = new QTimer(this);
+    m_updateTimer->setInterval(250);
+    connect(m_updateTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            UpdateCommandUI();
+    });
+    m_updateTimer->start();
+}
+
+CFrameWnd::~CFrameWnd()
+{
+    qApp->removeEventFilter(this);
+}
+
+QAction* CFrameWnd::CommandAction(int id)
+{
+    if (QAction* a = m_actions.value(id))
+        return a;
+    auto* action = new QAction(this);
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id] {
+        RouteCommand(id);
+        UpdateCommandUI();
+    });
+    addAction(action);  // its shortcuts work without a menu
+    m_actions.insert(id, action);
+    return action;
+}
+
+QList<int> CFrameWnd::CommandIds() const
+{
+    QList<int> ids = m_actions.keys();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    if (m_activeView && m_activeView->GetDocument())
+        return m_activeView->GetDocument();
+    return m_app ? m_app->GetDocument() : nullptr;
+}
+
+void CFrameWnd::SetActiveView(CView* view)
+{
+    m_activeView = view;
+}
+
+bool CFrameWnd::RouteCommand(int id)
+{
+    if (m_activeView && m_activeView->OnCmdMsg(id))
+        return true;
+    if (CDocument* doc = GetActiveDocument(); doc && doc->OnCmdMsg(id))
+        return true;
+    if (OnCmdMsg(id))
+        return true;
+    return m_app && m_app->OnCmdMsg(id);
+}
+
+void CFrameWnd::UpdateCommandUI()
+{
+    CDocument* doc = GetActiveDocument();
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        CCmdUI ui(it.key());
+        const bool handled = (m_activeView && m_activeView->OnUpdateCmdUI(&ui))
+                             || (doc && doc->OnUpdateCmdUI(&ui)) || OnUpdateCmdUI(&ui)
+                             || (m_app && m_app->OnUpdateCmdUI(&ui));
+        if (handled)
+            ui.ApplyTo(it.value());
+        else
+            it.value()->setEnabled(true);  // nobody disables it
+    }
+    if (m_app)
+        m_app->UpdateRecentFileMenu(this);
+}
+
+void CFrameWnd::CreateStatusPanes(const QStringList& widthTexts)
+{
+    QStatusBar* bar = statusBar();
+    auto* message = new QLabel(bar);
+    message->setText(QStringLiteral("Ready"));
+    bar->addWidget(message, 1);
+    m_panes = {message};
+    for (const QString& text : widthTexts) {
+        auto* pane = new QLabel(bar);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setFixedWidth(bar->fontMetrics().horizontalAdvance(text) + 2 * pane->margin() + 6);
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        bar->addPermanentWidget(pane);
+        m_panes.append(pane);
+    }
+}
+
+QLabel* CFrameWnd::GetPane(int pane) const
+{
+    return pane >= 0 && pane < m_panes.size() ? m_panes[pane] : nullptr;
+}
+
+void CFrameWnd::SetPaneText(int pane, const QString& text)
+{
+    if (QLabel* label = GetPane(pane)) {
+        label->setText(text);
+        label->repaint();
+    }
+}
+
+QString CFrameWnd::GetPaneText(int pane) const
+{
+    const QLabel* label = GetPane(pane);
+    return label ? label->text() : QString();
+}
+
+void CFrameWnd::SetMessageText(const QString& text)
+{
+    statusBar()->clearMessage();
+    SetPaneText(0, text);
+}
+
+void CFrameWnd::OnUpdateFrameTitle()
+{
+    const QString appTitle =
+        m_app ? m_app->GetDocString(CWinApp::windowTitle) : QApplication::applicationName();
+    const CDocument* doc = GetActiveDocument();
+    const QString docTitle = doc ? doc->GetTitle() : QString();
+    setWindowTitle(docTitle.isEmpty() ? appTitle : docTitle + QStringLiteral(" - ") + appTitle);
+}
+
+bool CFrameWnd::OnCmdMsg(int id)
+{
+    switch (id) {
+    case ID::VIEW_STATUS_BAR:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        return true;
+    case ID::VIEW_TOOLBAR:
+        if (QToolBar* bar = findChild<QToolBar*>())
+            bar->setVisible(!bar->isVisible());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CFrameWnd::OnUpdateCmdUI(CCmdUI* cmdUI)
+{
+    switch (cmdUI->m_nID) {
+    case ID::VIEW_STATUS_BAR:
+        cmdUI->SetCheck(statusBar()->isVisibleTo(this));
+        return true;
+    case ID::VIEW_TOOLBAR: {
+        QToolBar* bar = findChild<QToolBar*>();
+        cmdUI->Enable(bar != nullptr);
+        cmdUI->SetCheck(bar && bar->isVisibleTo(this));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CFrameWnd::closeEvent(QCloseEvent* event)
+{
+    if (CDocument* doc = GetActiveDocument(); doc && !doc->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    if (!m_destroyed) {
+        m_destroyed = true;
+        DestroyWindow();
+    }
+    event->accept();
+}
+
+void CFrameWnd::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CFrameWnd::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    if (m_app)
+        m_app->OnDropFiles(paths);
+}
+
+bool CFrameWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click into a view makes it the active view.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->window() == this) {
+            for (QWidget* p = w; p && p != this; p = p->parentWidget())
+                if (auto* view = qobject_cast<CView*>(p)) {
+                    SetActiveView(view);
+                    break;
+                }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CFrameWnd::helpRequest()
+{
+    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto* view = qobject_cast<CView*>(w))
+            if (view->OnHelpInfo())
+                return;
+    RouteCommand(ID::HELP_USING);
+}
