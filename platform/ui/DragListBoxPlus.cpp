@@ -1,0 +1,187 @@
+#include "platform/ui/DragListBoxPlus.h"
+
+#include "platform/ui/DialogResource.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kScrollIntervalMs = 100;
+
+const bool kRegistered = [] {
+    RegisterControlClass(QStringLiteral("CDragListBoxPlus"), [](QWidget* parent) -> QWidget* {
+        return new CDragListBoxPlus(parent);
+    });
+    return true;
+}();
+
+}  // namespace
+
+CDragListBoxPlus::CDragListBoxPlus(QWidget* parent) : QListWidget(parent)
+{
+    (void)kRegistered;
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(false);
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this] { SendCommand(this, Cmd::DblClick); });
+}
+
+intptr_t CDragListBoxPlus::notify(int code, int item, const QPoint& point)
+{
+    NMDRAGLISTPLUS n;
+    n.item = item;
+    n.point = point;
+    return SendNotify(this, code, &n.hdr);
+}
+
+int CDragListBoxPlus::ItemFromPt(const QPoint& screenPoint, bool autoScroll)
+{
+    const QPoint p = viewport()->mapFromGlobal(screenPoint);
+    const QRect area = viewport()->rect();
+    if (p.x() < area.left() || p.x() > area.right())
+        return -1;
+    if (p.y() < area.top() || p.y() > area.bottom()) {
+        if (autoScroll && (!m_lastScroll.isValid() || m_lastScroll.elapsed() >= kScrollIntervalMs)) {
+            QScrollBar* bar = verticalScrollBar();
+            bar->setValue(bar->value() + (p.y() < area.top() ? -1 : 1) * bar->singleStep());
+            m_lastScroll.start();
+        }
+        return -1;
+    }
+    const QModelIndex index = indexAt(p);
+    return index.isValid() ? index.row() : -1;
+}
+
+void CDragListBoxPlus::drawInsert(int index)
+{
+    if (m_insertMark != index) {
+        m_insertMark = index;
+        viewport()->update();
+    }
+}
+
+bool CDragListBoxPlus::BeginDrag(const QPoint& point)
+{
+    const int item = ItemFromPt(point, false);
+    if (notify(kDragBegin, item, point) != 0)
+        return false;
+    drawInsert(item);
+    return true;
+}
+
+bool CDragListBoxPlus::Dragging(const QPoint& point)
+{
+    const int index = ItemFromPt(point, false);
+    drawInsert(index);
+    ItemFromPt(point, true);
+    notify(kDragging, -1, point);
+    return index >= 0;
+}
+
+void CDragListBoxPlus::Dropped(int sourceIndex, const QPoint& point)
+{
+    drawInsert(-1);
+    int dest = ItemFromPt(point, false);
+    if (sourceIndex >= 0 && dest >= 0 && dest != sourceIndex && dest != sourceIndex + 1) {
+        QListWidgetItem* row = takeItem(sourceIndex);
+        if (sourceIndex < dest)
+            --dest;
+        insertItem(dest, row);
+        setCurrentRow(dest);
+    }
+    notify(kDropped, sourceIndex, point);
+}
+
+void CDragListBoxPlus::CancelDrag(const QPoint& point)
+{
+    drawInsert(-1);
+    notify(kDragCancel, -1, point);
+}
+
+void CDragListBoxPlus::cancel(const QPoint& screenPoint)
+{
+    m_dragging = false;
+    unsetCursor();
+    CancelDrag(screenPoint);
+}
+
+void CDragListBoxPlus::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint screen = event->globalPosition().toPoint();
+    if (m_dragging) {
+        if (event->button() == Qt::RightButton)
+            cancel(screen);
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        // Reported to the owner; the selection stays.
+        const QPoint local = event->position().toPoint();  // viewport coordinates
+        const QModelIndex index = indexAt(local);
+        notify(kRightDown, index.isValid() ? index.row() : -1, local);
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        m_dragging = BeginDrag(screen);
+    const int before = currentRow();
+    QListWidget::mousePressEvent(event);
+    if (currentRow() != before)
+        SendCommand(this, Cmd::SelChange);
+}
+
+void CDragListBoxPlus::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging) {
+        QListWidget::mouseMoveEvent(event);
+        return;
+    }
+    setCursor(Dragging(event->globalPosition().toPoint()) ? Qt::DragMoveCursor
+                                                          : Qt::ForbiddenCursor);
+    event->accept();
+}
+
+void CDragListBoxPlus::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_dragging && event->button() == Qt::LeftButton) {
+        m_dragging = false;
+        unsetCursor();
+        Dropped(currentRow(), event->globalPosition().toPoint());
+    }
+    QListWidget::mouseReleaseEvent(event);
+}
+
+void CDragListBoxPlus::keyPressEvent(QKeyEvent* event)
+{
+    if (m_dragging) {
+        if (event->key() == Qt::Key_Escape)
+            cancel(QCursor::pos());
+        event->accept();
+        return;
+    }
+    const int before = currentRow();
+    QListWidget::keyPressEvent(event);
+    if (currentRow() != before)
+        SendCommand(this, Cmd::SelChange);
+}
+
+void CDragListBoxPlus::focusOutEvent(QFocusEvent* event)
+{
+    if (m_dragging)
+        cancel(QCursor::pos());
+    QListWidget::focusOutEvent(event);
+}
+
+void CDragListBoxPlus::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    if (m_insertMark < 0 || m_insertMark >= count())
+        return;
+    const QRect r = visualItemRect(item(m_insertMark));
+    QPainter p(viewport());
+    p.fillRect(QRect(r.left(), r.top() - 1, r.width(), 2), palette().color(QPalette::Text));
+}
