@@ -21,8 +21,10 @@ void CTAVRO3DataStructs::Delete(CTAVRO3DataStructs* data)
     if (!data)
         return;
     // Stands and knowledgebases go before the species their maps are keyed by.
-    data->stands.clear();
-    data->knowledgebases.clear();
+    while (!data->stands.empty())
+        DeleteStand(data->stands.back().get(), false);
+    while (!data->knowledgebases.empty())
+        DeleteKnowledgebase(data->knowledgebases.back().get(), false);
     data->speciesByNumericCode.clear();
     data->speciesByMnemonic.clear();
     data->speciesBySymbol.clear();

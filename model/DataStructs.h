@@ -79,9 +79,12 @@ public:
     static CCF_SpeciesStruct* FindCCFSpecies(const CCF_VariantStruct* variant,
                                              const TAVRO3_SpeciesStruct* species, int sourceType);
 
-    // Stands, plots and tally rows. The unlink flags: true takes the record
-    // out of its owner; false means the caller is emptying the owner. Either
-    // way no owner container keeps a freed record.
+    // Stands, plots and tally rows.
+    // The Delete operations and their unlink flags: true takes the record out
+    // of its owner, false says the caller is emptying the owner. Either way the
+    // record leaves its owner's containers at once (no container ever holds a
+    // freed record), so empty an owner from the back or while it is not empty,
+    // never by a forward index loop. A record without owner is freed directly.
     static TAVRO3_StandStruct* NewStand(CTAVRO3DataStructs* data);
     static void DeleteStand(TAVRO3_StandStruct* stand, bool unlink);
     static bool CopyStand(TAVRO3_StandStruct* target, const TAVRO3_StandStruct* source);

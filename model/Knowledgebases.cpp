@@ -1,0 +1,148 @@
+// Knowledgebases and their species rows.
+
+#include "model/DataStructs.h"
+
+#include "platform/TextUtil.h"
+
+#include <algorithm>
+
+TAVRO3_KnowledgebaseStruct* CTAVRO3DataStructs::NewKnowledgebase(CTAVRO3DataStructs* data)
+{
+    auto* kb = new TAVRO3_KnowledgebaseStruct;
+    if (data) {
+        kb->owner = data;
+        data->knowledgebases.emplace_back(kb);
+        kb->name = FormatInt(QStringLiteral("Knowledgebase %d"), int(data->knowledgebases.size()));
+    }
+    return kb;
+}
+
+bool CTAVRO3DataStructs::CopyKnowledgebase(TAVRO3_KnowledgebaseStruct* target,
+                                           const TAVRO3_KnowledgebaseStruct* source)
+{
+    if (!target || !source)
+        return false;
+    if (target == source)
+        return true;  // freeing the target's rows first would destroy the source
+    target->name = source->name;
+    target->description = source->description;
+    target->rowsBySymbol.clear();
+    target->rows.clear();
+    for (const auto& row : source->rows) {
+        // By PLANTS symbol alone: a mnemonic code must not move a row to another species.
+        TAVRO3_SpeciesStruct* species =
+            row->species ? FindSpeciesBySymbol(target->owner, row->species->symbol) : nullptr;
+        CopyKbSpecies(NewKbSpecies(target, species), row.get());
+    }
+    return true;
+}
+
+void CTAVRO3DataStructs::DeleteKnowledgebase(TAVRO3_KnowledgebaseStruct* kb, bool unlink)
+{
+    Q_UNUSED(unlink);  // the owner never keeps a freed knowledgebase
+    if (!kb)
+        return;
+    kb->rowsBySymbol.clear();
+    kb->rows.clear();
+    CTAVRO3DataStructs* data = kb->owner;
+    if (!data) {
+        delete kb;
+        return;
+    }
+    // No stand may keep a freed knowledgebase.
+    for (const auto& stand : data->stands) {
+        if (stand->knowledgebase == kb)
+            stand->knowledgebase = nullptr;
+    }
+    auto& list = data->knowledgebases;
+    auto it = std::find_if(list.begin(), list.end(), [kb](const auto& p) { return p.get() == kb; });
+    if (it != list.end())
+        list.erase(it);
+    else
+        delete kb;
+}
+
+TAVRO3_KbSpeciesStruct* CTAVRO3DataStructs::NewKbSpecies(TAVRO3_KnowledgebaseStruct* kb,
+                                                         TAVRO3_SpeciesStruct* species)
+{
+    auto* row = new TAVRO3_KbSpeciesStruct;
+    row->species = species;
+    if (kb) {
+        row->owner = kb;
+        kb->rows.emplace_back(row);
+        if (species)
+            kb->rowsBySymbol.insert(species->symbol, row);
+    }
+    return row;
+}
+
+bool CTAVRO3DataStructs::CopyKbSpecies(TAVRO3_KbSpeciesStruct* target,
+                                       const TAVRO3_KbSpeciesStruct* source)
+{
+    if (!target || !source)
+        return false;
+    const CTAVRO3DataStructs* data = target->owner ? target->owner->owner : nullptr;
+    target->species =
+        (data && source->species) ? FindSpeciesBySymbol(data, source->species->symbol) : nullptr;
+    target->smSeedRank = source->smSeedRank;
+    target->mdSeedRank = source->mdSeedRank;
+    target->lgSeedRank = source->lgSeedRank;
+    target->stumpRank = source->stumpRank;
+    target->stumpProb = source->stumpProb;
+    target->stumpB0 = source->stumpB0;
+    target->stumpB1 = source->stumpB1;
+    target->seedCount = source->seedCount;
+    target->seedRank = source->seedRank;
+    target->seedProb = source->seedProb;
+    target->rootCount = source->rootCount;
+    target->rootRank = source->rootRank;
+    target->rootProb = source->rootProb;
+    return true;
+}
+
+bool CTAVRO3DataStructs::ValidateKbSpecies(TAVRO3_KbSpeciesStruct* row)
+{
+    if (!row)
+        return false;
+    for (int* rank : {&row->smSeedRank, &row->mdSeedRank, &row->lgSeedRank, &row->stumpRank,
+                      &row->seedRank, &row->rootRank})
+        *rank = std::clamp(*rank, 0, 8);
+    for (double* p : {&row->stumpProb, &row->seedProb, &row->rootProb}) {
+        if (*p > 1)
+            *p /= 100;  // read as a percentage
+        *p = std::clamp(*p, 0.0, 1.0);
+    }
+    row->seedCount = std::max(row->seedCount, 0);
+    row->rootCount = std::max(row->rootCount, 0);
+    return true;
+}
+
+void CTAVRO3DataStructs::DeleteKbSpecies(TAVRO3_KbSpeciesStruct* row, bool unlink)
+{
+    Q_UNUSED(unlink);  // the knowledgebase never keeps a freed row
+    if (!row)
+        return;
+    TAVRO3_KnowledgebaseStruct* kb = row->owner;
+    if (!kb) {
+        delete row;
+        return;
+    }
+    // Only an entry that points to this row goes; another row of the species keeps its entry.
+    kb->rowsBySymbol.removeIf([row](auto it) { return it.value() == row; });
+    auto& rows = kb->rows;
+    auto it = std::find_if(rows.begin(), rows.end(), [row](const auto& p) { return p.get() == row; });
+    if (it != rows.end())
+        rows.erase(it);
+    else
+        delete row;
+}
+
+bool CTAVRO3DataStructs::RemoveUnassignedKbSpecies(TAVRO3_KnowledgebaseStruct* kb)
+{
+    if (!kb)
+        return false;
+    auto blank = [](const std::unique_ptr<TAVRO3_KbSpeciesStruct>& r) { return !r->species; };
+    kb->rowsBySymbol.removeIf([](auto it) { return !it.value()->species; });
+    kb->rows.erase(std::remove_if(kb->rows.begin(), kb->rows.end(), blank), kb->rows.end());
+    return true;
+}

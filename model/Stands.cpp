@@ -1,0 +1,174 @@
+// Stands, plots and tally rows.
+
+#include "model/DataStructs.h"
+
+#include "platform/Clock.h"
+#include "platform/TextUtil.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Takes item out of its owner's container, which frees it; a record that the
+// container does not hold is the caller's and is freed here.
+template <class T>
+void FreeFrom(std::vector<std::unique_ptr<T>>* owned, T* item)
+{
+    if (owned) {
+        auto it = std::find_if(owned->begin(), owned->end(),
+                               [item](const std::unique_ptr<T>& p) { return p.get() == item; });
+        if (it != owned->end()) {
+            owned->erase(it);
+            return;
+        }
+    }
+    delete item;
+}
+
+void EmptyRunResults(TAVRO3_StandStruct* stand)
+{
+    stand->results.clear();
+    stand->resultsBySpecies.clear();
+}
+
+}  // namespace
+
+TAVRO3_StandStruct* CTAVRO3DataStructs::NewStand(CTAVRO3DataStructs* data)
+{
+    auto* stand = new TAVRO3_StandStruct;
+    if (data) {
+        stand->owner = data;
+        data->stands.emplace_back(stand);
+        stand->name = FormatInt(QStringLiteral("Stand %d"), int(data->stands.size()));
+    }
+    stand->tallyDate = Today().toString(QStringLiteral("MM/dd/yyyy"));
+    return stand;
+}
+
+void CTAVRO3DataStructs::DeleteStand(TAVRO3_StandStruct* stand, bool unlink)
+{
+    Q_UNUSED(unlink);  // the owner's container never keeps a freed stand
+    if (!stand)
+        return;
+    while (!stand->plots.empty())
+        DeletePlot(stand->plots.front().get());
+    stand->treatments.clear();
+    stand->treatmentsBySymbol.clear();
+    EmptyRunResults(stand);
+    FreeFrom(stand->owner ? &stand->owner->stands : nullptr, stand);
+}
+
+bool CTAVRO3DataStructs::CopyStand(TAVRO3_StandStruct* target, const TAVRO3_StandStruct* source)
+{
+    if (!target || !source)
+        return false;
+    if (target == source)
+        return true;  // emptying the target first would destroy the source
+    while (!target->plots.empty())
+        DeletePlot(target->plots.back().get());
+    target->newSeedlings.clear();
+    target->treatments.clear();
+    target->treatmentsBySymbol.clear();
+    EmptyRunResults(target);
+
+    target->name = source->name;
+    target->description = source->description;
+    target->plotSize = source->plotSize;
+    target->siteClass = source->siteClass;
+
+    // Species are matched by PLANTS symbol alone, so no mnemonic code of the
+    // target's data object can move field data to another species.
+    const CTAVRO3DataStructs* data = target->owner;
+    auto match = [data](const TAVRO3_SpeciesStruct* s) {
+        return s ? FindSpeciesBySymbol(data, s->symbol) : nullptr;
+    };
+    for (const auto& sourcePlot : source->plots) {
+        TAVRO3_PlotStruct* plot = NewPlot(target);
+        plot->name = sourcePlot->name;
+        for (const auto& sourceObs : sourcePlot->observations) {
+            TAVRO3_ObsStruct* obs = NewObservation(plot);
+            obs->species = match(sourceObs->species);
+            obs->smSeed = sourceObs->smSeed;
+            obs->mdSeed = sourceObs->mdSeed;
+            obs->lgSeed = sourceObs->lgSeed;
+            obs->dbhList = sourceObs->dbhList;
+        }
+    }
+    for (const TAVRO3_SpeciesStruct* s : source->newSeedlings)
+        SetStandSpecies(match(s), target, true);
+    for (const auto& sourceTreatment : source->treatments) {
+        if (TAVRO3_TreatmentStruct* t = GetTreatment(target, match(sourceTreatment->species))) {
+            t->smSeed = sourceTreatment->smSeed;
+            t->mdSeed = sourceTreatment->mdSeed;
+            t->lgSeed = sourceTreatment->lgSeed;
+            t->stump = sourceTreatment->stump;
+        }
+    }
+    return true;
+}
+
+bool CTAVRO3DataStructs::SetStandSpecies(TAVRO3_SpeciesStruct* species, TAVRO3_StandStruct* stand,
+                                         bool add)
+{
+    if (!species || !stand)
+        return false;
+    auto& list = stand->newSeedlings;
+    auto it = std::find(list.begin(), list.end(), species);
+    if (add && it == list.end())
+        list.push_back(species);
+    else if (!add && it != list.end())
+        list.erase(it);
+    return true;
+}
+
+TAVRO3_PlotStruct* CTAVRO3DataStructs::NewPlot(TAVRO3_StandStruct* stand)
+{
+    auto* plot = new TAVRO3_PlotStruct;
+    if (stand) {
+        plot->owner = stand;
+        stand->plots.emplace_back(plot);
+        plot->name = FormatInt(QStringLiteral("%d"), int(stand->plots.size()));
+    }
+    return plot;
+}
+
+void CTAVRO3DataStructs::DeletePlot(TAVRO3_PlotStruct* plot)
+{
+    if (!plot)
+        return;
+    plot->observations.clear();
+    plot->results.clear();
+    FreeFrom(plot->owner ? &plot->owner->plots : nullptr, plot);
+}
+
+TAVRO3_ObsStruct* CTAVRO3DataStructs::NewObservation(TAVRO3_PlotStruct* plot)
+{
+    auto* obs = new TAVRO3_ObsStruct;
+    if (plot) {
+        obs->owner = plot;
+        plot->observations.emplace_back(obs);
+    }
+    return obs;
+}
+
+void CTAVRO3DataStructs::DeleteObservation(TAVRO3_ObsStruct* obs, bool unlink)
+{
+    Q_UNUSED(unlink);  // the owner's container never keeps a freed row
+    if (!obs)
+        return;
+    FreeFrom(obs->owner ? &obs->owner->observations : nullptr, obs);
+}
+
+bool CTAVRO3DataStructs::ValidateObservation(TAVRO3_ObsStruct* obs)
+{
+    if (!obs)
+        return false;
+    for (int* count : {&obs->smSeed, &obs->mdSeed, &obs->lgSeed})
+        *count = std::max(*count, 0);
+    for (double& dbh : obs->dbhList) {
+        if (dbh < 0)
+            dbh = std::fabs(dbh);
+    }
+    return true;
+}

@@ -1,0 +1,128 @@
+// Treatments: mortality per species and stand, and their application to the tallies.
+
+#include "model/DataStructs.h"
+
+#include "platform/TextUtil.h"
+
+#include <algorithm>
+
+namespace {
+
+enum Field { SmSeed, MdSeed, LgSeed, Stump };
+
+// The fields a column word names, in the order of the word tests.
+std::vector<Field> NamedFields(const QString& column)
+{
+    const QString w = AsciiLower(column);
+    const bool sap = w.contains(u"sap");
+    const bool seed = w.contains(u"seed");
+    const bool sm = w.contains(u"sm");
+    const bool md = w.contains(u"md") || w.contains(u"med");
+    const bool lg = w.contains(u"lg") || w.contains(u"lar");
+    std::vector<Field> fields;
+    for (bool group : {sap, seed}) {
+        if (group && sm)
+            fields.push_back(SmSeed);
+        if (group && md)
+            fields.push_back(MdSeed);
+        if (group && lg)
+            fields.push_back(LgSeed);
+    }
+    if (w.contains(u"stump"))
+        fields.push_back(Stump);
+    return fields;
+}
+
+double& FieldOf(TAVRO3_TreatmentStruct* t, Field f)
+{
+    switch (f) {
+    case SmSeed: return t->smSeed;
+    case MdSeed: return t->mdSeed;
+    case LgSeed: return t->lgSeed;
+    case Stump: break;
+    }
+    return t->stump;
+}
+
+}  // namespace
+
+TAVRO3_TreatmentStruct* CTAVRO3DataStructs::GetTreatment(TAVRO3_StandStruct* stand,
+                                                         TAVRO3_SpeciesStruct* species)
+{
+    if (!stand || !species)
+        return nullptr;
+    if (TAVRO3_TreatmentStruct* found = stand->treatmentsBySymbol.value(species->symbol))
+        return found;
+    auto* t = new TAVRO3_TreatmentStruct;
+    t->owner = stand;
+    t->species = species;
+    stand->treatments.emplace_back(t);
+    stand->treatmentsBySymbol.insert(species->symbol, t);
+    return t;
+}
+
+void CTAVRO3DataStructs::DeleteTreatment(TAVRO3_TreatmentStruct* treatment, bool unlink)
+{
+    Q_UNUSED(unlink);  // the stand never keeps a freed row
+    if (!treatment)
+        return;
+    TAVRO3_StandStruct* stand = treatment->owner;
+    if (!stand) {
+        delete treatment;
+        return;
+    }
+    stand->treatmentsBySymbol.removeIf([treatment](auto it) { return it.value() == treatment; });
+    auto& rows = stand->treatments;
+    auto it = std::find_if(rows.begin(), rows.end(),
+                           [treatment](const auto& p) { return p.get() == treatment; });
+    if (it != rows.end())
+        rows.erase(it);
+    else
+        delete treatment;
+}
+
+bool CTAVRO3DataStructs::SetTreatmentValue(TAVRO3_StandStruct* stand, TAVRO3_SpeciesStruct* species,
+                                           const QString& column, double value)
+{
+    TAVRO3_TreatmentStruct* t = GetTreatment(stand, species);
+    if (!t)
+        return false;
+    for (Field f : NamedFields(column))
+        FieldOf(t, f) = value;
+    if (t->smSeed == 0 && t->mdSeed == 0 && t->lgSeed == 0 && t->stump == 0)
+        DeleteTreatment(t, true);
+    return true;
+}
+
+double CTAVRO3DataStructs::GetTreatmentValue(const TAVRO3_StandStruct* stand,
+                                             const TAVRO3_SpeciesStruct* species,
+                                             const QString& column)
+{
+    if (!stand || !species)
+        return 0.0;
+    TAVRO3_TreatmentStruct* t = stand->treatmentsBySymbol.value(species->symbol);
+    if (!t)
+        return 0.0;
+    const std::vector<Field> fields = NamedFields(column);
+    return fields.empty() ? 0.0 : FieldOf(t, fields.back());
+}
+
+bool CTAVRO3DataStructs::ApplyTreatments(TAVRO3_StandStruct* stand)
+{
+    if (!stand)
+        return false;
+    // A probability outside 0..1 would make counts negative: clamp it first.
+    auto mortality = [stand](const TAVRO3_SpeciesStruct* s, const char* word) {
+        return std::clamp(GetTreatmentValue(stand, s, QLatin1StringView(word)), 0.0, 1.0);
+    };
+    for (const auto& plot : stand->plots) {
+        for (const auto& obs : plot->observations) {
+            const TAVRO3_SpeciesStruct* s = obs->species;
+            obs->postSmSeed = obs->smSeed * (1.0 - mortality(s, "sm seed"));
+            obs->postMdSeed = obs->mdSeed * (1.0 - mortality(s, "med seed"));
+            obs->postLgSeed = obs->lgSeed * (1.0 - mortality(s, "lg seed"));
+            obs->stumpSurvival = 1.0 - mortality(s, "stump");
+        }
+    }
+    return true;
+}
