@@ -1,8 +1,14 @@
 #include "app/WindowPlacement.h"
 
+#include "platform/Profile.h"
 #include "platform/TextUtil.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QStringList>
+#include <QWidget>
 #include <algorithm>
 #include <climits>
 
@@ -96,4 +102,51 @@ PlacementRect ComputeWindowPlacement(const QString& stored, const PlacementRect&
         rect.bottom = rect.top + current.height();
     }
     return rect;
+}
+
+QRect StoredWindowRect(const QWidget* window)
+{
+    return window ? QRect(window->pos(), window->size()) : QRect();
+}
+
+QRect RestoreWindowPosition(QWidget* window, const QString& section, const QString& entry,
+                            bool allowResizing)
+{
+    if (!window)
+        return QRect();
+    const QString stored = section.isEmpty() || entry.isEmpty()
+                               ? QString()
+                               : GetProfileString(section, entry);
+    QList<PlacementScreen> screens;
+    for (const QScreen* s : QGuiApplication::screens())
+        screens.append({PlacementRect::FromQRect(s->geometry()),
+                        PlacementRect::FromQRect(s->availableGeometry())});
+    const QSize before = window->size();
+    const QRect rect = ComputeWindowPlacement(stored,
+                                              PlacementRect::FromQRect(StoredWindowRect(window)),
+                                              screens, window->minimumSize(), allowResizing)
+                           .ToQRect();
+    window->move(rect.topLeft());
+    window->resize(rect.size());
+    if (window->size() == before) {
+        // Qt reports no resize for an unchanged size; the layout code still
+        // has to place the controls for it.
+        QResizeEvent event(before, before);
+        QCoreApplication::sendEvent(window, &event);
+    }
+    return rect;
+}
+
+bool SaveWindowPosition(QWidget* window, const QString& section, const QString& entry)
+{
+    if (!window || window->isMinimized() || window->isMaximized())
+        return false;
+    const QRect r = StoredWindowRect(window);
+    const qint64 right = qint64(r.x()) + r.width(), bottom = qint64(r.y()) + r.height();
+    return WriteProfileString(section, entry,
+                              QStringLiteral("%1,%2,%3,%4")
+                                  .arg(r.x())
+                                  .arg(r.y())
+                                  .arg(right)
+                                  .arg(bottom));
 }

@@ -55,3 +55,18 @@ PlacementRect ComputeWindowPlacement(const QString& stored, const PlacementRect&
 // The index of the screen nearest to the rectangle (the one it overlaps most,
 // else the closest one; the first on ties), -1 without screens.
 int NearestScreen(const PlacementRect& rect, const QList<PlacementScreen>& screens);
+
+// Puts a window (a top-level widget) where the profile's section and entry
+// say, as ComputeWindowPlacement decides over the screens' work areas, and
+// returns the rectangle it was given; an all-zero rectangle for no window.
+// The window's resize handling runs even when its size did not change, so
+// its layout code always sees the restored size.
+QRect RestoreWindowPosition(QWidget* window, const QString& section, const QString& entry,
+                            bool allowResizing = true);
+
+// Writes the window's rectangle to the profile as "left,top,right,bottom";
+// nothing, and false, for no window or one that is minimised or maximised.
+bool SaveWindowPosition(QWidget* window, const QString& section, const QString& entry);
+
+// The window's rectangle as stored: its frame's top-left corner and its size.
+QRect StoredWindowRect(const QWidget* window);
