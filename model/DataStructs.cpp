@@ -13,6 +13,7 @@ CTAVRO3DataStructs* CTAVRO3DataStructs::Create()
     LoadSpeciesList(data);
     FillTavroMnemonicCodes(data);
     FillTavroNumericCodes(data);
+    LoadCCFTables(data);
     return data;
 }
 

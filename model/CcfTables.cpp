@@ -1,0 +1,198 @@
+// Loading and look-up of the built-in crown-competition tables.
+
+#include "model/CcfTables.h"
+
+#include "model/BuiltinTable.h"
+#include "model/DataStructs.h"
+#include "platform/TextUtil.h"
+
+#include <QLatin1StringView>
+
+#include <algorithm>
+
+namespace {
+
+struct VariantEntry
+{
+    QString code;
+    QString name;
+};
+
+struct RowEntry
+{
+    QString code;
+    QString symbol;
+    QString sizeText;
+    double values[6] = {};
+};
+
+struct SurrogateEntry
+{
+    QString symbol;
+    QStringList surrogates;  // one per column of surrogateCodes
+};
+
+struct BuiltInTables
+{
+    std::vector<VariantEntry> variants;
+    std::vector<RowEntry> rows;
+    QStringList surrogateCodes;  // variant codes of the surrogate columns
+    std::vector<SurrogateEntry> surrogates;
+};
+
+// The rows with their numbers read, once per program run.
+const BuiltInTables& Tables()
+{
+    static const BuiltInTables tables = [] {
+        BuiltInTables t;
+        const TsvTable variants = BuiltinTable("ccf_variants");
+        const int vCode = variants.Column(QStringLiteral("code"));
+        const int vName = variants.Column(QStringLiteral("name"));
+        if (vCode >= 0 && vName >= 0)
+            for (const QStringList& r : variants.rows)
+                t.variants.push_back({r[vCode], r[vName]});
+
+        const TsvTable rows = BuiltinTable("ccf_rows");
+        static const char* const numberColumns[6] = {"dbhSite1", "ccfSite1", "dbhSite2",
+                                                     "ccfSite2", "dbhSite3", "ccfSite3"};
+        int columns[9] = {rows.Column(QStringLiteral("variant")),
+                          rows.Column(QStringLiteral("symbol")),
+                          rows.Column(QStringLiteral("sizeClass"))};
+        for (int i = 0; i < 6; ++i)
+            columns[3 + i] = rows.Column(QLatin1StringView(numberColumns[i]));
+        if (std::all_of(std::begin(columns), std::end(columns), [](int c) { return c >= 0; })) {
+            t.rows.reserve(rows.rows.size());
+            for (const QStringList& r : rows.rows) {
+                RowEntry e{r[columns[0]], r[columns[1]], r[columns[2]]};
+                for (int i = 0; i < 6; ++i)
+                    e.values[i] = ParseDoublePrefix(r[columns[3 + i]]);
+                t.rows.push_back(std::move(e));
+            }
+        }
+
+        const TsvTable sur = BuiltinTable("surrogates");
+        const int sSymbol = sur.Column(QStringLiteral("symbol"));
+        std::vector<int> sColumns;
+        for (int c = 0; c < sur.columns.size(); ++c)
+            if (c != sSymbol && sur.columns[c] != QLatin1StringView("origin")) {
+                t.surrogateCodes.append(sur.columns[c]);
+                sColumns.push_back(c);
+            }
+        if (sSymbol >= 0)
+            for (const QStringList& r : sur.rows) {
+                SurrogateEntry e{r[sSymbol], {}};
+                for (int c : sColumns)
+                    e.surrogates.append(r[c]);
+                t.surrogates.push_back(std::move(e));
+            }
+        return t;
+    }();
+    return tables;
+}
+
+int SizeClassOf(const QString& text)
+{
+    if (text == QLatin1StringView("Small"))
+        return 2;
+    if (text == QLatin1StringView("Medium"))
+        return 3;
+    if (text == QLatin1StringView("Large"))
+        return 4;
+    if (text == QLatin1StringView("Sprout"))
+        return 5;
+    return 0;
+}
+
+// A row key: the size class in decimal followed directly by the symbol.
+QString RowKey(int sizeClass, const QString& symbol)
+{
+    if (sizeClass >= 0 && sizeClass <= 9) {
+        QString key;
+        key.reserve(symbol.size() + 1);
+        key.append(QChar(u'0' + sizeClass));
+        key.append(symbol);
+        return key;
+    }
+    return FormatInt(QStringLiteral("%d"), sizeClass) + symbol;
+}
+
+// Gives every species without rows of its own in a class the rows of its
+// surrogate, by entering the surrogate's record under the species' key.
+void AddSurrogateKeys(CTAVRO3DataStructs* data)
+{
+    const BuiltInTables& t = Tables();
+    std::vector<CCF_VariantStruct*> variants;
+    for (const QString& code : t.surrogateCodes)
+        variants.push_back(CTAVRO3DataStructs::LookupCCFVariant(data, code));
+    for (const SurrogateEntry& e : t.surrogates)
+        for (int c = 2; c <= 5; ++c)
+            for (size_t v = 0; v < variants.size(); ++v) {
+                CCF_VariantStruct* variant = variants[v];
+                if (!variant)
+                    continue;
+                const auto it = variant->rowMap.constFind(RowKey(c, e.surrogates[qsizetype(v)]));
+                if (it != variant->rowMap.constEnd())
+                    variant->rowMap.insert(RowKey(c, e.symbol), it.value());
+            }
+}
+
+}  // namespace
+
+int CTAVRO3DataStructs::LoadCCFTables(CTAVRO3DataStructs* data)
+{
+    if (!data)
+        return 0;
+    if (!data->ccfVariants.empty())
+        return int(data->ccfVariants.size());
+    const BuiltInTables& t = Tables();
+    for (const VariantEntry& e : t.variants) {
+        auto variant = std::make_unique<CCF_VariantStruct>();
+        variant->owner = data;
+        variant->code = e.code;
+        variant->name = e.name;
+        data->ccfVariantsByCode.insert(variant->code, variant.get());
+        data->ccfVariants.push_back(std::move(variant));
+    }
+    for (const RowEntry& e : t.rows) {
+        CCF_VariantStruct* variant = LookupCCFVariant(data, e.code);
+        if (!variant)
+            continue;
+        auto row = std::make_unique<CCF_SpeciesStruct>();
+        row->owner = variant;
+        row->symbol = e.symbol;
+        row->species = FindSpecies(data, row->symbol);
+        row->sizeClass = SizeClassOf(e.sizeText);
+        row->dbhSite1 = e.values[0];
+        row->ccfSite1 = e.values[1];
+        row->dbhSite2 = e.values[2];
+        row->ccfSite2 = e.values[3];
+        row->dbhSite3 = e.values[4];
+        row->ccfSite3 = e.values[5];
+        variant->rowMap.insert(RowKey(row->sizeClass, row->symbol), row.get());
+        variant->rows.push_back(std::move(row));
+    }
+    AddSurrogateKeys(data);
+    return int(data->ccfVariants.size());
+}
+
+CCF_VariantStruct* CTAVRO3DataStructs::LookupCCFVariant(const CTAVRO3DataStructs* data,
+                                                        const QString& code)
+{
+    if (!data)
+        return nullptr;
+    return data->ccfVariantsByCode.value(code, nullptr);
+}
+
+CCF_SpeciesStruct* CTAVRO3DataStructs::FindCCFSpecies(const CCF_VariantStruct* variant,
+                                                      const TAVRO3_SpeciesStruct* species,
+                                                      int sourceType)
+{
+    if (!variant || !species)
+        return nullptr;
+    int sizeClass = sourceType < 2 ? 2 : sourceType;
+    if (sizeClass == TAVRO3_NEW_SEEDLINGS)
+        sizeClass = 2;
+    else if (sizeClass == TAVRO3_ROOT_SUCKERS)
+        sizeClass = 5;
+    return variant->rowMap.value(RowKey(sizeClass, species->symbol), nullptr);
+}
