@@ -68,3 +68,17 @@ bool SendCommand(QWidget* control, int code)
     CNotifyReceiver* owner = NotifyOwner(control);
     return owner ? owner->OnCommand(GetControlId(control), code) : false;
 }
+
+void PostCommand(QWidget* control, int code)
+{
+    if (!control)
+        return;
+    QPointer<QWidget> guard(control);
+    QMetaObject::invokeMethod(
+        control,
+        [guard, code] {
+            if (guard)
+                SendCommand(guard, code);
+        },
+        Qt::QueuedConnection);
+}

@@ -51,3 +51,6 @@ CNotifyReceiver* NotifyOwner(QWidget* control);
 intptr_t SendNotify(QWidget* control, int code, NMHDR* header);
 // Sends a command from a control to its owner; true when handled.
 bool SendCommand(QWidget* control, int code = 0);
+// Queues a command from a control to its owner; it arrives once the event
+// loop runs, and not at all when the control is gone by then.
+void PostCommand(QWidget* control, int code = 0);

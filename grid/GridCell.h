@@ -1,0 +1,45 @@
+#pragma once
+// One cell of a grid.
+
+#include "grid/GridTypes.h"
+
+#include <QFont>
+#include <QString>
+#include <memory>
+
+class CGridCell
+{
+public:
+    quint32 state = 0;
+    quint32 format = 0;
+    QString text;
+    int image = -1;
+    COLORREF bkColor = CLR_DEFAULT;
+    COLORREF fgColor = CLR_DEFAULT;
+    quintptr param = 0;
+    // The cell's own font; none while it follows the grid's font (changing
+    // the grid's font gives every cell the new font).
+    std::unique_ptr<QFont> font;
+    // The number the numeric grid keeps beside the text.
+    double value = 0.0;
+    bool hasValue = false;
+
+    CGridCell() = default;
+    CGridCell(const CGridCell& other) { *this = other; }
+    CGridCell& operator=(const CGridCell& other)
+    {
+        if (this == &other)
+            return *this;
+        state = other.state;
+        format = other.format;
+        text = other.text;
+        image = other.image;
+        bkColor = other.bkColor;
+        fgColor = other.fgColor;
+        param = other.param;
+        font = other.font ? std::make_unique<QFont>(*other.font) : nullptr;
+        value = other.value;
+        hasValue = other.hasValue;
+        return *this;
+    }
+};

@@ -1,0 +1,845 @@
+#include "grid/GridCtrl.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int action) { OnScrollAction(Qt::Vertical, action); });
+    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int action) { OnScrollAction(Qt::Horizontal, action); });
+
+    m_sys = ReadSysColours();
+    m_crTextColour = m_sys.windowText;
+    m_crTextBkColour = m_sys.window;
+    m_crBkColour = m_sys.buttonShadow;
+    m_crFixedTextColour = m_sys.windowText;
+    m_crFixedBkColour = m_sys.buttonFace;
+    m_nWheelScrollLines = QApplication::wheelScrollLines();
+
+    // The grid font, measured before any row or column is added, so that new
+    // rows and columns get sizes that fit it.
+    SetFont(QApplication::font());
+
+    SetRowCount(rows);
+    SetColumnCount(cols);
+    SetFixedRowCount(fixedRows);
+    SetFixedColumnCount(0);
+}
+
+CGridCtrl::~CGridCtrl()
+{
+    m_bAllowDraw = false;
+    DeleteAllItems();
+}
+
+CGridCtrl::SysColours CGridCtrl::ReadSysColours() const
+{
+    const QPalette pal = QApplication::palette(this);
+    SysColours s;
+    s.windowText = RefFromColor(pal.color(QPalette::Active, QPalette::Text));
+    s.window = RefFromColor(pal.color(QPalette::Active, QPalette::Base));
+    s.buttonFace = RefFromColor(pal.color(QPalette::Active, QPalette::Button));
+    s.buttonShadow = RefFromColor(pal.color(QPalette::Active, QPalette::Dark));
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Font
+
+void CGridCtrl::SetFont(const QFont& font)
+{
+    m_logFont = font;
+    QAbstractScrollArea::setFont(font);
+    for (GridRow& r : m_rows)
+        for (auto& cell : r.cells)
+            if (cell)
+                cell->font.reset();
+    const QFontMetrics fm(m_logFont);
+    m_nMargin = fm.horizontalAdvance(QLatin1Char(' '));
+    m_nDefCellHeight = fm.height() + std::max(fm.leading(), 0) + 2 * m_nMargin;
+    m_nDefCellWidth = 12 * fm.averageCharWidth() + 2 * m_nMargin;
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Cell store
+
+const CGridCell* CGridCtrl::PeekCell(int row, int col) const
+{
+    if (!IsValid(row, col))
+        return nullptr;
+    const GridRow& r = m_rows[size_t(row)];
+    return r.cells.empty() ? nullptr : r.cells[size_t(col)].get();
+}
+
+quint32 CGridCtrl::DefaultFormat(int row, int col) const
+{
+    if (!IsValid(row, col))
+        return 0;
+    const auto& f = m_rows[size_t(row)].formats;
+    return f && size_t(col) < f->size() ? (*f)[size_t(col)] : 0;
+}
+
+std::unique_ptr<CGridCell> CGridCtrl::CreateCell(int row, int col) const
+{
+    auto cell = std::make_unique<CGridCell>();
+    cell->format = DefaultFormat(row, col);
+    return cell;
+}
+
+CGridCell* CGridCtrl::MakeCell(int row, int col)
+{
+    if (!IsValid(row, col))
+        return nullptr;
+    GridRow& r = m_rows[size_t(row)];
+    if (r.cells.empty())
+        r.cells.resize(size_t(m_nCols));
+    auto& slot = r.cells[size_t(col)];
+    if (!slot)
+        slot = CreateCell(row, col);
+    return slot.get();
+}
+
+void CGridCtrl::EmptyCell(CGridCell* cell, int row, int col)
+{
+    if (!cell)
+        return;
+    SetItemState(row, col, 0);
+    cell->text.clear();
+}
+
+std::shared_ptr<const std::vector<quint32>> CGridCtrl::FormatsBelow(int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return nullptr;
+    const GridRow& r = m_rows[size_t(row)];
+    if (r.cells.empty())
+        return r.formats;
+    std::vector<quint32> f(size_t(m_nCols), 0);
+    bool any = false;
+    for (int c = 0; c < m_nCols; ++c) {
+        const CGridCell* cell = r.cells[size_t(c)].get();
+        f[size_t(c)] = cell ? cell->format : DefaultFormat(row, c);
+        any = any || f[size_t(c)] != 0;
+    }
+    if (!any)
+        return nullptr;
+    if (r.formats && *r.formats == f)
+        return r.formats;
+    return std::make_shared<const std::vector<quint32>>(std::move(f));
+}
+
+// ---------------------------------------------------------------------------
+// Counts
+
+bool CGridCtrl::SetRowCount(int rows)
+{
+    if (rows < 0)
+        return false;
+    if (rows == m_nRows)
+        return true;
+    if (rows < m_nFixedRows)
+        m_nFixedRows = rows;
+    if (m_idCurrentCell.row >= rows)
+        SetFocusCell(-1, -1);
+
+    if (rows < m_nRows) {
+        for (int row = rows; row < m_nRows; ++row) {
+            GridRow& r = m_rows[size_t(row)];
+            for (int col = 0; col < int(r.cells.size()); ++col)
+                if (CGridCell* cell = r.cells[size_t(col)].get())
+                    EmptyCell(cell, row, col);
+        }
+        m_rows.resize(size_t(rows));
+        m_rowHeights.Resize(rows, m_nDefCellHeight);
+        m_nRows = rows;
+    } else {
+        const int old = m_nRows;
+        m_rows.resize(size_t(rows));
+        m_rowHeights.Resize(rows, m_nDefCellHeight);
+        m_nRows = rows;
+        // Each new row takes the formats of the row above it; rows added together
+        // share one list.
+        auto formats = FormatsBelow(old - 1);
+        for (int row = old; row < rows; ++row)
+            m_rows[size_t(row)].formats = row == 0 ? nullptr : formats;
+    }
+
+    if (m_bAllowDraw) {
+        ResetScrollBars();
+        viewport()->update();
+    }
+    return true;
+}
+
+bool CGridCtrl::SetColumnCount(int cols)
+{
+    if (cols < 0)
+        return false;
+    if (cols == m_nCols)
+        return true;
+    if (cols < m_nFixedCols)
+        m_nFixedCols = cols;
+    if (m_idCurrentCell.col >= cols)
+        SetFocusCell(-1, -1);
+
+    if (cols < m_nCols) {
+        std::shared_ptr<const std::vector<quint32>> lastOld, lastNew;
+        for (int row = 0; row < m_nRows; ++row) {
+            GridRow& r = m_rows[size_t(row)];
+            for (int col = cols; col < int(r.cells.size()); ++col)
+                if (CGridCell* cell = r.cells[size_t(col)].get())
+                    EmptyCell(cell, row, col);
+            if (!r.cells.empty())
+                r.cells.resize(size_t(cols));
+            // Forget the formats of the removed columns, so that columns added
+            // later start from 0.
+            if (r.formats && r.formats->size() > size_t(cols)) {
+                if (r.formats != lastOld) {
+                    lastOld = r.formats;
+                    std::vector<quint32> f(r.formats->begin(), r.formats->begin() + cols);
+                    lastNew = std::make_shared<const std::vector<quint32>>(std::move(f));
+                }
+                r.formats = lastNew;
+            }
+        }
+    } else {
+        for (GridRow& r : m_rows)
+            if (!r.cells.empty())
+                r.cells.resize(size_t(cols));
+    }
+    m_colWidths.Resize(cols, m_nDefCellWidth);
+    m_nCols = cols;
+
+    if (m_bAllowDraw) {
+        ResetScrollBars();
+        viewport()->update();
+    }
+    return true;
+}
+
+bool CGridCtrl::SetFixedRowCount(int fixedRows)
+{
+    if (fixedRows < 0)
+        return false;
+    if (m_nRows < fixedRows && !SetRowCount(fixedRows))
+        return false;
+    if (m_idCurrentCell.row >= 0 && m_idCurrentCell.row < fixedRows)
+        SetFocusCell(-1, -1);
+    m_nFixedRows = fixedRows;
+    if (m_bAllowDraw)
+        viewport()->update();
+    return true;
+}
+
+bool CGridCtrl::SetFixedColumnCount(int fixedCols)
+{
+    if (fixedCols < 0)
+        return false;
+    if (m_nCols < fixedCols && !SetColumnCount(fixedCols))
+        return false;
+    if (m_idCurrentCell.col >= 0 && m_idCurrentCell.col < fixedCols)
+        SetFocusCell(-1, -1);
+    m_nFixedCols = fixedCols;
+    if (m_bAllowDraw)
+        viewport()->update();
+    return true;
+}
+
+void CGridCtrl::ClearSelectionAndFocus()
+{
+    // Clear the selection whether or not selection is enabled, so that no key
+    // is left pointing at a cell that moves.
+    for (quint64 key : std::as_const(m_SelectedCellMap)) {
+        const CCellID id = KeyCell(key);
+        if (const CGridCell* c = PeekCell(id.row, id.col))
+            const_cast<CGridCell*>(c)->state &= ~GridState::Selected;
+    }
+    m_SelectedCellMap.clear();
+    m_PrevSelectedCellMap.clear();
+    SetFocusCell(-1, -1);
+}
+
+bool CGridCtrl::DeleteRow(int row)
+{
+    if (row < 0 || row >= m_nRows)
+        return false;
+    ClearSelectionAndFocus();
+    GridRow& r = m_rows[size_t(row)];
+    for (int col = 0; col < int(r.cells.size()); ++col)
+        if (CGridCell* cell = r.cells[size_t(col)].get())
+            EmptyCell(cell, row, col);
+    m_rows.erase(m_rows.begin() + row);
+    m_rowHeights.Erase(row);
+    --m_nRows;
+    if (row < m_nFixedRows)
+        --m_nFixedRows;
+    ResetScrollBars();
+    return true;
+}
+
+bool CGridCtrl::DeleteAllItems()
+{
+    ClearSelectionAndFocus();
+    for (int row = 0; row < m_nRows; ++row) {
+        GridRow& r = m_rows[size_t(row)];
+        for (int col = 0; col < int(r.cells.size()); ++col)
+            if (CGridCell* cell = r.cells[size_t(col)].get())
+                EmptyCell(cell, row, col);
+    }
+    m_rows.clear();
+    m_rowHeights.Clear();
+    m_colWidths.Clear();
+    m_nRows = m_nCols = m_nFixedRows = m_nFixedCols = 0;
+    m_idCurrentCell = CCellID();
+    ResetScrollBars();
+    return true;
+}
+
+void CGridCtrl::SwapRows(int row1, int row2)
+{
+    if (row1 == row2 || row1 < 0 || row2 < 0 || row1 >= m_nRows || row2 >= m_nRows)
+        return;
+    std::swap(m_rows[size_t(row1)], m_rows[size_t(row2)]);
+    m_rowHeights.Swap(row1, row2);
+}
+
+// ---------------------------------------------------------------------------
+// Cells
+
+bool CGridCtrl::IsValid(int row, int col) const
+{
+    return row >= 0 && row < m_nRows && col >= 0 && col < m_nCols;
+}
+
+bool CGridCtrl::IsValid(const CCellBlock& b) const
+{
+    return b.minRow >= 0 && b.minCol >= 0 && b.maxRow >= 0 && b.maxCol >= 0 &&
+           b.maxRow < m_nRows && b.maxCol < m_nCols && b.minRow <= b.maxRow &&
+           b.minCol <= b.maxCol;
+}
+
+bool CGridCtrl::GetItem(GRIDITEM* item) const
+{
+    if (!item || !IsValid(item->row, item->col))
+        return false;
+    const int row = item->row, col = item->col;
+    const CGridCell* cell = PeekCell(row, col);
+    const quint32 mask = item->mask;
+    if (mask & GridMask::Text)
+        item->text = GetItemText(row, col);
+    if (mask & GridMask::Image)
+        item->image = cell ? cell->image : -1;
+    if (mask & GridMask::Param)
+        item->param = cell ? cell->param : 0;
+    if (mask & GridMask::State)
+        item->state = cell ? cell->state : 0;
+    if (mask & GridMask::BkColor)
+        item->bkColor = cell ? cell->bkColor : CLR_DEFAULT;
+    if (mask & GridMask::FgColor)
+        item->fgColor = cell ? cell->fgColor : CLR_DEFAULT;
+    if (mask & GridMask::Format)
+        item->format = cell ? cell->format : DefaultFormat(row, col);
+    if (mask & GridMask::Font)
+        item->font = cell && cell->font ? *cell->font : m_logFont;
+    return true;
+}
+
+bool CGridCtrl::SetItem(const GRIDITEM* item)
+{
+    if (!item || !IsValid(item->row, item->col))
+        return false;
+    CGridCell* cell = MakeCell(item->row, item->col);
+    const quint32 mask = item->mask;
+    if (mask & GridMask::Text)
+        cell->text = item->text;
+    if (mask & GridMask::Image)
+        cell->image = item->image;
+    if (mask & GridMask::Param)
+        cell->param = item->param;
+    if (mask & GridMask::State)
+        cell->state = item->state;
+    if (mask & GridMask::BkColor)
+        cell->bkColor = item->bkColor;
+    if (mask & GridMask::FgColor)
+        cell->fgColor = item->fgColor;
+    if (mask & GridMask::Format)
+        cell->format = item->format;
+    if (mask & GridMask::Font) {
+        if (item->font == m_logFont)
+            cell->font.reset();
+        else
+            cell->font = std::make_unique<QFont>(item->font);
+    }
+    return true;
+}
+
+bool CGridCtrl::SetItemText(int row, int col, const QString& text)
+{
+    if (!IsValid(row, col))
+        return false;
+    if (text.isEmpty() && !PeekCell(row, col))
+        return true;
+    MakeCell(row, col)->text = text;
+    return true;
+}
+
+QString CGridCtrl::GetItemText(int row, int col) const
+{
+    const CGridCell* cell = PeekCell(row, col);
+    return cell ? cell->text : QString();
+}
+
+bool CGridCtrl::SetItemState(int row, int col, quint32 state)
+{
+    if (!IsValid(row, col))
+        return false;
+    const CGridCell* peek = PeekCell(row, col);
+    if (!peek && state == 0)
+        return true;
+    CGridCell* cell = MakeCell(row, col);
+    const quint64 key = CellKey(row, col);
+    const bool was = cell->state & GridState::Selected;
+    const bool now = state & GridState::Selected;
+    if (was && !now)
+        m_SelectedCellMap.remove(key);
+    else if (!was && now)
+        m_SelectedCellMap.insert(key);
+    cell->state = state;
+    return true;
+}
+
+quint32 CGridCtrl::GetItemState(int row, int col) const
+{
+    const CGridCell* cell = PeekCell(row, col);
+    return cell ? cell->state : 0;
+}
+
+bool CGridCtrl::SetItemFormat(int row, int col, quint32 format)
+{
+    if (!IsValid(row, col))
+        return false;
+    MakeCell(row, col)->format = format;
+    return true;
+}
+
+quint32 CGridCtrl::GetItemFormat(int row, int col) const
+{
+    const CGridCell* cell = PeekCell(row, col);
+    return cell ? cell->format : DefaultFormat(row, col);
+}
+
+bool CGridCtrl::SetItemImage(int row, int col, int image)
+{
+    if (!IsValid(row, col))
+        return false;
+    MakeCell(row, col)->image = image;
+    return true;
+}
+
+int CGridCtrl::GetItemImage(int row, int col) const
+{
+    const CGridCell* cell = PeekCell(row, col);
+    return cell ? cell->image : -1;
+}
+
+bool CGridCtrl::SetItemData(int row, int col, quintptr param)
+{
+    if (!IsValid(row, col))
+        return false;
+    MakeCell(row, col)->param = param;
+    return true;
+}
+
+quintptr CGridCtrl::GetItemData(int row, int col) const
+{
+    const CGridCell* cell = PeekCell(row, col);
+    return cell ? cell->param : 0;
+}
+
+bool CGridCtrl::SetItemBkColour(int row, int col, COLORREF colour)
+{
+    if (!IsValid(row, col))
+        return false;
+    MakeCell(row, col)->bkColor = colour;
+    return true;
+}
+
+COLORREF CGridCtrl::GetItemBkColour(int row, int col) const
+{
+    const CGridCell* cell = PeekCell(row, col);
+    return cell ? cell->bkColor : CLR_DEFAULT;
+}
+
+bool CGridCtrl::SetItemFgColour(int row, int col, COLORREF colour)
+{
+    if (!IsValid(row, col))
+        return false;
+    MakeCell(row, col)->fgColor = colour;
+    return true;
+}
+
+COLORREF CGridCtrl::GetItemFgColour(int row, int col) const
+{
+    const CGridCell* cell = PeekCell(row, col);
+    return cell ? cell->fgColor : CLR_DEFAULT;
+}
+
+bool CGridCtrl::SetItemFont(int row, int col, const QFont& font)
+{
+    GRIDITEM item;
+    item.row = row;
+    item.col = col;
+    item.mask = GridMask::Font;
+    item.font = font;
+    return SetItem(&item);
+}
+
+QFont CGridCtrl::GetItemFont(int row, int col) const
+{
+    const CGridCell* cell = PeekCell(row, col);
+    return cell && cell->font ? *cell->font : m_logFont;
+}
+
+void CGridCtrl::SetModified(int row, int col)
+{
+    if (row > 0 && col > 0 && IsValid(row, col))
+        SetItemState(row, col, GetItemState(row, col) | GridState::Modified);
+    m_bModified = true;
+}
+
+// ---------------------------------------------------------------------------
+// Sizes
+
+bool CGridCtrl::SetRowHeight(int row, int height)
+{
+    return height >= 0 && m_rowHeights.SetSize(row, height);
+}
+
+bool CGridCtrl::SetColumnWidth(int col, int width)
+{
+    return width >= 0 && m_colWidths.SetSize(col, width);
+}
+
+int CGridCtrl::GetFixedRowHeight() const
+{
+    return int(m_rowHeights.Sum(0, m_nFixedRows));
+}
+
+int CGridCtrl::GetFixedColumnWidth() const
+{
+    return int(m_colWidths.Sum(0, m_nFixedCols));
+}
+
+QSize CGridCtrl::GetCellExtent(int row, int col) const
+{
+    QFont font = GetItemFont(row, col);
+    if (IsCellFixed(row, col))
+        font.setWeight(QFont::DemiBold);
+    const QFontMetrics fm(font);
+    const QString text = GetItemText(row, col);
+    QSize size(fm.horizontalAdvance(text) + 4 * m_nMargin, fm.height() + 2 * m_nMargin);
+    QSize image;
+    if (m_pImageList && GetItemImage(row, col) >= 0 &&
+        m_pImageList->GetImageInfo(GetItemImage(row, col), &image)) {
+        size.rwidth() += image.width() + 1;
+        size.setHeight(std::max(size.height(), image.height() + 1));
+    }
+    return size;
+}
+
+bool CGridCtrl::AutoSizeColumn(int col)
+{
+    if (col < 0 || col >= m_nCols)
+        return false;
+    int width = 0;
+    for (int row = 0; row < m_nRows; ++row)
+        width = std::max(width, GetCellExtent(row, col).width());
+    m_colWidths.SetSize(col, width);
+    ResetScrollBars();
+    return true;
+}
+
+bool CGridCtrl::AutoSizeRow(int row)
+{
+    if (row < 0 || row >= m_nRows)
+        return false;
+    int height = 0;
+    for (int col = 0; col < m_nCols; ++col)
+        height = std::max(height, GetCellExtent(row, col).height());
+    m_rowHeights.SetSize(row, height);
+    ResetScrollBars();
+    return true;
+}
+
+void CGridCtrl::AutoSize()
+{
+    std::vector<int> widths(size_t(m_nCols), 0), heights(size_t(m_nRows), 0);
+    for (int row = 0; row < m_nRows; ++row)
+        for (int col = 0; col < m_nCols; ++col) {
+            const QSize s = GetCellExtent(row, col);
+            widths[size_t(col)] = std::max(widths[size_t(col)], s.width());
+            heights[size_t(row)] = std::max(heights[size_t(row)], s.height());
+        }
+    for (int col = 0; col < m_nCols; ++col)
+        m_colWidths.SetSize(col, widths[size_t(col)]);
+    for (int row = 0; row < m_nRows; ++row)
+        m_rowHeights.SetSize(row, heights[size_t(row)]);
+    if (m_bAllowDraw) {
+        ResetScrollBars();
+        viewport()->update();
+    }
+}
+
+namespace {
+// Spreads the difference d over the sizes: d / n each, the remainder one
+// pixel each to the first ones; no size goes below 0.
+void SpreadDifference(CGridAxis& axis, qint64 d)
+{
+    const int n = axis.Count();
+    if (n <= 0)
+        return;
+    const qint64 each = d / n;
+    const qint64 rest = (d > 0 ? d : -d) % n;
+    for (int i = 0; i < n; ++i) {
+        qint64 v = axis.Size(i) + each;
+        if (i < rest)
+            v += d > 0 ? 1 : -1;
+        axis.SetSize(i, int(std::clamp<qint64>(v, 0, INT_MAX)));
+    }
+}
+}  // namespace
+
+void CGridCtrl::ExpandColumnsToFit()
+{
+    if (m_nCols <= 0)
+        return;
+    SpreadDifference(m_colWidths, qint64(GetClientRect().width()) - m_colWidths.Total());
+    if (m_bAllowDraw)
+        viewport()->update();
+}
+
+void CGridCtrl::ExpandRowsToFit()
+{
+    if (m_nRows <= 0)
+        return;
+    SpreadDifference(m_rowHeights, qint64(GetClientRect().height()) - m_rowHeights.Total());
+    if (m_bAllowDraw)
+        viewport()->update();
+}
+
+void CGridCtrl::ExpandToFit()
+{
+    ExpandColumnsToFit();
+    ExpandRowsToFit();
+    ExpandColumnsToFit();
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+QRect CGridCtrl::GetClientRect() const
+{
+    // A grid that is not shown yet holds back its resize until it is; lay it
+    // out now, so that its client area always matches its size.
+    if (testAttribute(Qt::WA_PendingResizeEvent)) {
+        auto* self = const_cast<CGridCtrl*>(this);
+        self->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent e(size(), QSize());
+        QCoreApplication::sendEvent(self, &e);
+    }
+    return viewport()->rect();
+}
+
+CCellID CGridCtrl::GetTopleftNonFixedCell() const
+{
+    const int vPos = GetScrollPos(Qt::Vertical), hPos = GetScrollPos(Qt::Horizontal);
+    int col = m_nFixedCols;
+    if (col < m_nCols - 1)
+        col = std::min(m_colWidths.LowerBound(m_nFixedCols, hPos), m_nCols - 1);
+    int row = m_nFixedRows;
+    if (row < m_nRows - 1)
+        row = std::min(m_rowHeights.LowerBound(m_nFixedRows, vPos), m_nRows - 1);
+    return CCellID(row, col);
+}
+
+bool CGridCtrl::GetCellOrigin(int row, int col, QPoint* origin) const
+{
+    if (!IsValid(row, col))
+        return false;
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    if ((row >= m_nFixedRows && row < topLeft.row) || (col >= m_nFixedCols && col < topLeft.col))
+        return false;
+    qint64 x, y;
+    if (col < m_nFixedCols)
+        x = m_colWidths.Sum(0, col);
+    else
+        x = m_colWidths.Sum(0, m_nFixedCols) + m_colWidths.Sum(topLeft.col, col);
+    if (row < m_nFixedRows)
+        y = m_rowHeights.Sum(0, row);
+    else
+        y = m_rowHeights.Sum(0, m_nFixedRows) + m_rowHeights.Sum(topLeft.row, row);
+    if (origin)
+        *origin = QPoint(int(std::min<qint64>(x, INT_MAX / 2)), int(std::min<qint64>(y, INT_MAX / 2)));
+    return true;
+}
+
+bool CGridCtrl::GetCellRect(int row, int col, QRect* rect) const
+{
+    QPoint o;
+    if (!GetCellOrigin(row, col, &o))
+        return false;
+    if (rect)
+        *rect = QRect(o.x(), o.y(), GetColumnWidth(col), GetRowHeight(row));
+    return true;
+}
+
+bool CGridCtrl::GetTextRect(int row, int col, QRect* rect) const
+{
+    QRect r;
+    if (!GetCellRect(row, col, &r))
+        return false;
+    QSize image;
+    if (m_pImageList && GetItemImage(row, col) >= 0 &&
+        m_pImageList->GetImageInfo(GetItemImage(row, col), &image))
+        r.setLeft(r.left() + image.width() + m_nMargin + 1);
+    if (rect)
+        *rect = r;
+    return true;
+}
+
+CCellID CGridCtrl::GetCellFromPt(QPoint point, bool allowFixed) const
+{
+    CCellID cell;
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    const int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
+
+    if (point.x() < 0 || (!allowFixed && point.x() < fixedW)) {
+        cell.col = -1;
+    } else if (point.x() < fixedW) {
+        int x = 0, col = 0;
+        for (; col < m_nFixedCols; ++col) {
+            x += GetColumnWidth(col);
+            if (x > point.x())
+                break;
+        }
+        cell.col = col < m_nFixedCols ? col : -1;
+    } else {
+        qint64 x = fixedW;
+        int col = topLeft.col;
+        for (; col < m_nCols; ++col) {
+            x += GetColumnWidth(col);
+            if (x > point.x())
+                break;
+        }
+        cell.col = col < m_nCols ? col : -1;
+    }
+
+    if (point.y() < 0 || (!allowFixed && point.y() < fixedH)) {
+        cell.row = -1;
+    } else if (point.y() < fixedH) {
+        int y = 0, row = 0;
+        for (; row < m_nFixedRows; ++row) {
+            y += GetRowHeight(row);
+            if (y > point.y())
+                break;
+        }
+        cell.row = row < m_nFixedRows ? row : -1;
+    } else {
+        qint64 y = fixedH;
+        int row = topLeft.row;
+        for (; row < m_nRows; ++row) {
+            y += GetRowHeight(row);
+            if (y > point.y())
+                break;
+        }
+        cell.row = row < m_nRows ? row : -1;
+    }
+    return cell;
+}
+
+CCellBlock CGridCtrl::GetVisibleNonFixedCellRange(QRect* rect) const
+{
+    const QRect client = GetClientRect();
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    // rows whose top lies inside the client area
+    qint64 bottom = GetFixedRowHeight();
+    int row = topLeft.row;
+    for (; row < m_nRows; ++row) {
+        bottom += GetRowHeight(row);
+        if (bottom >= client.height())
+            break;
+    }
+    int maxRow = std::min(row, m_nRows - 1);
+    qint64 right = GetFixedColumnWidth();
+    int col = topLeft.col;
+    for (; col < m_nCols; ++col) {
+        right += GetColumnWidth(col);
+        if (right >= client.width())
+            break;
+    }
+    int maxCol = std::min(col, m_nCols - 1);
+    if (rect)
+        *rect = QRect(0, 0, int(std::min<qint64>(right, client.width())),
+                      int(std::min<qint64>(bottom, client.height())));
+    return CCellBlock(topLeft.row, topLeft.col, maxRow, maxCol);
+}
+
+CCellBlock CGridCtrl::GetUnobstructedNonFixedCellRange() const
+{
+    const QRect client = GetClientRect();
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    qint64 bottom = GetFixedRowHeight();
+    int row = topLeft.row;
+    for (; row < m_nRows; ++row) {
+        bottom += GetRowHeight(row);
+        if (bottom >= client.height())
+            break;
+    }
+    int maxRow = std::min(row, m_nRows - 1);
+    if (maxRow > 0 && bottom > client.height() && maxRow > topLeft.row)
+        --maxRow;
+    qint64 right = GetFixedColumnWidth();
+    int col = topLeft.col;
+    for (; col < m_nCols; ++col) {
+        right += GetColumnWidth(col);
+        if (right >= client.width())
+            break;
+    }
+    int maxCol = std::min(col, m_nCols - 1);
+    if (maxCol > 0 && right > client.width() && maxCol > topLeft.col)
+        --maxCol;
+    return CCellBlock(topLeft.row, topLeft.col, maxRow, maxCol);
+}
+
+bool CGridCtrl::IsCellVisible(int row, int col) const
+{
+    QPoint origin;
+    if (!GetCellOrigin(row, col, &origin))
+        return false;
+    const QRect client = GetClientRect();
+    return origin.x() < client.width() && origin.y() < client.height();
+}
+
+CCellBlock CGridCtrl::GetSelectedCellRange() const
+{
+    CCellBlock b(m_nRows, m_nCols, -1, -1);
+    for (quint64 key : m_SelectedCellMap) {
+        const CCellID id = KeyCell(key);
+        b.minRow = std::min(b.minRow, id.row);
+        b.minCol = std::min(b.minCol, id.col);
+        b.maxRow = std::max(b.maxRow, id.row);
+        b.maxCol = std::max(b.maxCol, id.col);
+    }
+    return b;
+}

@@ -1,0 +1,378 @@
+#pragma once
+// The grid control: a rectangle of text cells whose first rows and columns
+// may be fixed headers. The cells, counts, sizes and geometry work on a grid
+// that is never shown (reports fill grids only to write them out); painting,
+// mouse and keys need it on screen.
+
+#include "grid/GridAxis.h"
+#include "grid/GridCell.h"
+#include "grid/GridImageList.h"
+#include "grid/GridTypes.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QFont>
+#include <QHash>
+#include <QPoint>
+#include <QSet>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+class CGridCtrl : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    // What the mouse is doing.
+    enum MouseMode {
+        MOUSE_NOTHING = 0,
+        MOUSE_SELECT_ALL = 1,
+        MOUSE_SELECT_COL = 2,
+        MOUSE_SELECT_ROW = 3,
+        MOUSE_SELECT_CELLS = 4,
+        MOUSE_OVER_ROW_DIVIDE = 6,
+        MOUSE_SIZING_ROW = 7,
+        MOUSE_OVER_COL_DIVIDE = 8,
+        MOUSE_SIZING_COL = 9,
+        MOUSE_PREPARE_EDIT = 10,
+        MOUSE_PREPARE_DRAG = 11,
+        MOUSE_DRAGGING = 12,
+    };
+    // Scroll requests, as the scroll bars and keys make them.
+    enum ScrollCode {
+        SB_LINEUP = 0,
+        SB_LINEDOWN = 1,
+        SB_PAGEUP = 2,
+        SB_PAGEDOWN = 3,
+        SB_THUMBPOSITION = 4,
+        SB_THUMBTRACK = 5,
+        SB_TOP = 6,
+        SB_BOTTOM = 7,
+    };
+    // Id of the auto-scroll timer and its interval.
+    static constexpr int AutoScrollTimerId = 513;
+    static constexpr int AutoScrollInterval = 25;
+    static constexpr int ResizeCaptureRange = 3;
+
+    explicit CGridCtrl(int rows = 0, int cols = 0, int fixedRows = 0, QWidget* parent = nullptr);
+    ~CGridCtrl() override;
+
+    // Counts
+    bool SetRowCount(int rows);
+    bool SetColumnCount(int cols);
+    bool SetFixedRowCount(int fixedRows);
+    bool SetFixedColumnCount(int fixedCols);
+    int GetRowCount() const { return m_nRows; }
+    int GetColumnCount() const { return m_nCols; }
+    int GetFixedRowCount() const { return m_nFixedRows; }
+    int GetFixedColumnCount() const { return m_nFixedCols; }
+    bool DeleteRow(int row);
+    bool DeleteAllItems();
+
+    // Cells
+    bool IsValid(int row, int col) const;
+    bool IsValid(const CCellID& cell) const { return IsValid(cell.row, cell.col); }
+    bool IsValid(const CCellBlock& block) const;
+    bool IsCellFixed(int row, int col) const { return row < m_nFixedRows || col < m_nFixedCols; }
+    bool GetItem(GRIDITEM* item) const;
+    bool SetItem(const GRIDITEM* item);
+    bool SetItemText(int row, int col, const QString& text);
+    virtual QString GetItemText(int row, int col) const;
+    bool SetItemState(int row, int col, quint32 state);
+    quint32 GetItemState(int row, int col) const;
+    bool SetItemFormat(int row, int col, quint32 format);
+    quint32 GetItemFormat(int row, int col) const;
+    bool SetItemImage(int row, int col, int image);
+    int GetItemImage(int row, int col) const;
+    bool SetItemData(int row, int col, quintptr param);
+    quintptr GetItemData(int row, int col) const;
+    bool SetItemBkColour(int row, int col, COLORREF colour);
+    COLORREF GetItemBkColour(int row, int col) const;
+    bool SetItemFgColour(int row, int col, COLORREF colour);
+    COLORREF GetItemFgColour(int row, int col) const;
+    bool SetItemFont(int row, int col, const QFont& font);
+    QFont GetItemFont(int row, int col) const;
+    // Marks the cell modified (rows and columns above 0 only) and the grid.
+    void SetModified(int row = -1, int col = -1);
+    bool GetModified() const { return m_bModified; }
+
+    // Sizes (pixels)
+    int GetRowHeight(int row) const { return m_rowHeights.Size(row); }
+    bool SetRowHeight(int row, int height);
+    int GetColumnWidth(int col) const { return m_colWidths.Size(col); }
+    bool SetColumnWidth(int col, int width);
+    int GetFixedRowHeight() const;
+    int GetFixedColumnWidth() const;
+    int GetVirtualHeight() const { return int(m_rowHeights.Total()); }
+    int GetVirtualWidth() const { return int(m_colWidths.Total()); }
+    int GetMargin() const { return m_nMargin; }
+    int GetDefaultRowHeight() const { return m_nDefCellHeight; }
+    int GetDefaultColumnWidth() const { return m_nDefCellWidth; }
+    virtual QSize GetCellExtent(int row, int col) const;
+    bool AutoSizeColumn(int col);
+    bool AutoSizeRow(int row);
+    void AutoSize();
+    void ExpandColumnsToFit();
+    void ExpandRowsToFit();
+    void ExpandToFit();
+
+    // Geometry, in pixels of the client area.
+    CCellID GetTopleftNonFixedCell() const;
+    bool GetCellOrigin(int row, int col, QPoint* origin) const;
+    bool GetCellRect(int row, int col, QRect* rect) const;
+    bool GetTextRect(int row, int col, QRect* rect) const;
+    CCellID GetCellFromPt(QPoint point, bool allowFixed = true) const;
+    CCellBlock GetVisibleNonFixedCellRange(QRect* rect = nullptr) const;
+    CCellBlock GetUnobstructedNonFixedCellRange() const;
+    bool IsCellVisible(int row, int col) const;
+    CCellBlock GetSelectedCellRange() const;
+    QRect GetClientRect() const;
+
+    // Font and colours
+    void SetFont(const QFont& font);
+    const QFont& GetFont() const { return m_logFont; }
+    void SetTextColor(COLORREF c) { m_crTextColour = c; }
+    COLORREF GetTextColor() const { return m_crTextColour; }
+    void SetTextBkColor(COLORREF c) { m_crTextBkColour = c; }
+    COLORREF GetTextBkColor() const { return m_crTextBkColour; }
+    void SetBkColor(COLORREF c) { m_crBkColour = c; }
+    COLORREF GetBkColor() const { return m_crBkColour; }
+    void SetFixedTextColor(COLORREF c) { m_crFixedTextColour = c; }
+    COLORREF GetFixedTextColor() const { return m_crFixedTextColour; }
+    void SetFixedBkColor(COLORREF c) { m_crFixedBkColour = c; }
+    COLORREF GetFixedBkColor() const { return m_crFixedBkColour; }
+    void SetGridColor(COLORREF c) { m_crGridColour = c; }
+    COLORREF GetGridColor() const { return m_crGridColour; }
+
+    // Options
+    enum GridLines { GVL_NONE = 0, GVL_HORZ = 1, GVL_VERT = 2, GVL_BOTH = 3 };
+    void SetGridLines(int lines) { m_nGridLines = lines; }
+    int GetGridLines() const { return m_nGridLines; }
+    void SetEditable(bool on) { m_bEditable = on; }
+    bool IsEditable() const { return m_bEditable; }
+    void SetListMode(bool on) { m_bListMode = on; }
+    bool GetListMode() const { return m_bListMode; }
+    void SetSingleRowSelection(bool on) { m_bSingleRowSelection = on; }
+    bool GetSingleRowSelection() const { return m_bSingleRowSelection; }
+    // While off, nothing is drawn and the scroll bars are left alone; switching
+    // it back on recomputes the scroll bars and redraws.
+    void SetRedraw(bool allow);
+    bool IsRedrawAllowed() const { return m_bAllowDraw; }
+    void EnableSelection(bool on);
+    bool IsSelectable() const { return m_bEnableSelection; }
+    void SetHeaderSort(bool on) { m_bSortOnClick = on; }
+    bool GetHeaderSort() const { return m_bSortOnClick; }
+    void SetHandleTabKey(bool on) { m_bHandleTabKey = on; }
+    bool GetHandleTabKey() const { return m_bHandleTabKey; }
+    void SetDoubleBuffering(bool on) { m_bDoubleBuffer = on; }
+    bool GetDoubleBuffering() const { return m_bDoubleBuffer; }
+    void EnableTitleTips(bool on) { m_bTitleTips = on; }
+    bool GetTitleTips() const { return m_bTitleTips; }
+    void EnableDragAndDrop(bool on) { m_bAllowDragAndDrop = on; }
+    bool GetDragAndDrop() const { return m_bAllowDragAndDrop; }
+    void SetRowResize(bool on) { m_bAllowRowResize = on; }
+    bool GetRowResize() const { return m_bAllowRowResize; }
+    void SetColumnResize(bool on) { m_bAllowColumnResize = on; }
+    bool GetColumnResize() const { return m_bAllowColumnResize; }
+    // The images cells show by index (not owned; none by default).
+    void SetImageList(CGridImageList* list) { m_pImageList = list; }
+    CGridImageList* GetImageList() const { return m_pImageList; }
+    int GetWheelScrollLines() const { return m_nWheelScrollLines; }
+    void SetWheelScrollLines(int lines) { m_nWheelScrollLines = lines; }
+
+    // Focus and selection
+    CCellID SetFocusCell(int row, int col);
+    CCellID SetFocusCell(CCellID cell) { return SetFocusCell(cell.row, cell.col); }
+    CCellID GetFocusCell() const { return m_idCurrentCell; }
+    void SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol);
+    void SetSelectedRange(const CCellBlock& b) { SetSelectedRange(b.minRow, b.minCol, b.maxRow, b.maxCol); }
+    int GetMouseMode() const { return m_MouseMode; }
+
+    // Scrolling and drawing
+    void ResetScrollBars();
+    void EnsureVisible(int row, int col);
+    void EnsureVisible(CCellID cell) { EnsureVisible(cell.row, cell.col); }
+    int GetScrollPos(Qt::Orientation bar) const;
+    int GetScrollLimit(Qt::Orientation bar) const
+    {
+        return bar == Qt::Vertical ? m_nVScrollMax : m_nHScrollMax;
+    }
+    // A scroll request as a scroll bar makes it (trackPos for the thumb codes).
+    void OnVScroll(int code, int trackPos = 0);
+    void OnHScroll(int code, int trackPos = 0);
+    bool RedrawCell(int row, int col);
+    bool RedrawRow(int row);
+    bool RedrawColumn(int col);
+    bool InvalidateCellRect(const CCellID& cell);
+    // Draws the whole client area into painter (clip: the part to draw).
+    void Render(QPainter* painter, const QRect& clip);
+
+    // Sends a grid notification for the cell to the owner; the owner's reply.
+    intptr_t SendNotify(int row, int col, int code);
+
+    // Editing and clipboard slots.
+    virtual void OnEditCell(int row, int col, int firstKey);
+    virtual void OnEndEditCell(int row, int col, const QString& text);
+    virtual void OnEditSelectAll();
+    virtual void OnEditCopy() {}
+    virtual void OnEditCut() {}
+    virtual void OnEditPaste() {}
+
+    // Sorting rows by the texts of a column (lastRow -1: the last row).
+    virtual bool SortTextItems(int col, bool ascending);
+    virtual bool SortTextItems(int col, bool ascending, int firstRow, int lastRow);
+
+protected:
+    // Cell store. Cells are made on first write; a cell not yet made reads as
+    // empty with the format its row was given when it was added.
+    const CGridCell* PeekCell(int row, int col) const;
+    CGridCell* MakeCell(int row, int col);
+    quint32 DefaultFormat(int row, int col) const;
+    // A new cell for (row, col): empty, no image, default colours, the format
+    // the position was given when its row or column was added.
+    virtual std::unique_ptr<CGridCell> CreateCell(int row, int col) const;
+    // Empties a cell before it goes away: state 0 (leaves the selection), no text.
+    virtual void EmptyCell(CGridCell* cell, int row, int col);
+    // Swaps two rows whole (cells and heights).
+    void SwapRows(int row1, int row2);
+    // The fixed-header click handling; the numeric grid adds notifications.
+    virtual void OnFixedRowClick(CCellID& cell);
+    virtual void OnFixedColumnClick(CCellID& cell);
+    void OnSelecting(const CCellID& cell);
+
+    // Painting
+    virtual void OnDraw(QPainter& p, const QRect& clip);
+    void EraseBkgnd(QPainter& p, const QRect& clip);
+    virtual bool DrawFixedCell(QPainter& p, int row, int col, QRect rect, bool erase);
+    virtual bool DrawCell(QPainter& p, int row, int col, QRect rect, bool erase);
+    // The normal-cell drawing; imageByFormat places the image by the cell's
+    // alignment instead of at its top-left corner.
+    bool DrawNormalCell(QPainter& p, int row, int col, QRect rect, bool imageByFormat);
+    // Draws the cell's text in rect by the cell's format.
+    void DrawCellText(QPainter& p, const QRect& rect, const QString& text, quint32 format) const;
+    QColor SysColor(int which) const;
+
+    // Qt events
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+    // Message-style handlers the events call; the numeric grid extends them.
+    virtual void OnLButtonDown(QPoint p, Qt::KeyboardModifiers mods);
+    virtual void OnLButtonUp(QPoint p);
+    virtual void OnLButtonDblClk(QPoint p);
+    virtual void OnRButtonDown(QPoint p);
+    virtual void OnRButtonDblClk(QPoint p);
+    virtual void OnMouseMove(QPoint p, Qt::MouseButtons buttons);
+    // A key press; false when the key was left to default processing.
+    virtual bool OnKeyDown(int key, Qt::KeyboardModifiers mods);
+    // A typed character; true when it started editing.
+    virtual bool OnChar(QChar ch, Qt::KeyboardModifiers mods);
+    virtual void OnCaptureLost();
+    // Starts dragging the selected cells out of the grid.
+    virtual void OnBeginDrag() {}
+    virtual void OnEnable(bool enabled);
+    void OnTimer();
+    void OnSysColorChange();
+    bool MouseOverRowResizeArea(QPoint p) const;
+    bool MouseOverColumnResizeArea(QPoint p) const;
+    void SetMouseCursor(Qt::CursorShape shape);
+
+    // Snapshots of the system colours the grid colours follow.
+    struct SysColours
+    {
+        COLORREF windowText = 0, window = 0, buttonFace = 0, buttonShadow = 0;
+    };
+    SysColours ReadSysColours() const;
+
+    // Members, in the order of the grid's description.
+    COLORREF m_crTextColour = 0;
+    COLORREF m_crTextBkColour = 0;
+    COLORREF m_crBkColour = 0;
+    COLORREF m_crFixedTextColour = 0;
+    COLORREF m_crFixedBkColour = 0;
+    COLORREF m_crGridColour = 0xC0C0C0;
+    SysColours m_sys;
+    int m_nGridLines = GVL_BOTH;
+    bool m_bEditable = true;
+    bool m_bModified = false;
+    bool m_bAllowDragAndDrop = false;
+    bool m_bListMode = false;
+    bool m_bSingleRowSelection = false;
+    bool m_bAllowDraw = true;
+    bool m_bEnableSelection = true;
+    bool m_bSortOnClick = true;
+    bool m_bHandleTabKey = true;
+    bool m_bDoubleBuffer = true;
+    bool m_bTitleTips = true;
+    int m_nRows = 0, m_nFixedRows = 0, m_nCols = 0, m_nFixedCols = 0;
+    CGridAxis m_rowHeights;
+    CGridAxis m_colWidths;
+    int m_nMargin = 0;
+    int m_nDefCellWidth = 30;
+    int m_nDefCellHeight = 10;
+    int m_nVScrollMax = 0, m_nHScrollMax = 0;
+    QFont m_logFont;
+    CGridImageList* m_pImageList = nullptr;
+
+    struct GridRow
+    {
+        // Made cells, one slot per column; empty while no cell of the row is made.
+        std::vector<std::unique_ptr<CGridCell>> cells;
+        // Formats given to the row's cells when it was added; none: all 0.
+        std::shared_ptr<const std::vector<quint32>> formats;
+    };
+    std::vector<GridRow> m_rows;
+
+    int m_MouseMode = MOUSE_NOTHING;
+    QPoint m_LeftClickDownPoint, m_LastMousePoint;
+    CCellID m_LeftClickDownCell, m_SelectionStartCell, m_idCurrentCell;
+    QBasicTimer m_autoScrollTimer;
+    bool m_bAllowRowResize = true;
+    bool m_bAllowColumnResize = true;
+    int m_nWheelScrollLines = 3;
+    // Selected cells and the cells kept selected while Ctrl extends a selection.
+    QSet<quint64> m_SelectedCellMap;
+    QSet<quint64> m_PrevSelectedCellMap;
+    // Sort state.
+    bool m_bAscending = true;
+    int m_SortColumn = -1;
+    // Set while the grid draws on paper: no focus, selection or cell background.
+    bool m_bPrinting = false;
+
+private:
+    static quint64 CellKey(int row, int col) { return quint64(quint32(row)) << 32 | quint32(col); }
+    static CCellID KeyCell(quint64 key) { return CCellID(int(quint32(key >> 32)), int(quint32(key))); }
+    // Formats of row's cells as a row added below it takes them.
+    std::shared_ptr<const std::vector<quint32>> FormatsBelow(int row) const;
+    void SetScrollPos(Qt::Orientation bar, int pos);
+    void ScrollTo(Qt::Orientation bar, int code, int trackPos);
+    void OnScrollAction(Qt::Orientation bar, int action);
+    void DrawResizeLine(QPainter& p) const;
+    void ClearSelectionAndFocus();
+    // Keeps a point inside the client area while a divider is dragged.
+    QPoint ConfinePoint(QPoint p) const;
+
+    bool m_inScrollAction = false;
+    bool m_bDestroying = false;
+    // The divider line shown while a row or column is resized (-1: none).
+    int m_resizeLineX = -1;
+    int m_resizeLineY = -1;
+    QRect m_confine;
+    int m_sizingStart = 0;  // left (top) edge of the column (row) being resized
+    Qt::CursorShape m_cursor = Qt::ArrowCursor;
+    friend class CGridCtrlPlus;
+    friend struct GridCellStore;
+};

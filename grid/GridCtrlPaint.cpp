@@ -1,0 +1,424 @@
+// Painting of the grid: background, fixed and normal cells, grid lines.
+
+#include "grid/GridCtrl.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextOption>
+#include <algorithm>
+
+namespace {
+
+// A rectangle with exclusive right and bottom edges, as the cell drawing
+// computes them; px() is the block of pixels it covers.
+struct WRect
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    QRect px() const { return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)); }
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+void Fill(QPainter& p, int l, int t, int r, int b, const QColor& c)
+{
+    if (r > l && b > t)
+        p.fillRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)), c);
+}
+
+// A 1-pixel frame along the edges of the pixels of r.
+void Frame(QPainter& p, const WRect& r, const QColor& c)
+{
+    if (r.empty())
+        return;
+    p.save();
+    p.setPen(QPen(c, 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(r.left, r.top, r.right - 1, r.top);
+    p.drawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+    p.drawLine(r.left, r.top, r.left, r.bottom - 1);
+    p.drawLine(r.right - 1, r.top, r.right - 1, r.bottom - 1);
+    p.restore();
+}
+
+}  // namespace
+
+QColor CGridCtrl::SysColor(int which) const
+{
+    const QPalette pal = palette();
+    return pal.color(QPalette::Active, QPalette::ColorRole(which));
+}
+
+void CGridCtrl::paintEvent(QPaintEvent* e)
+{
+    QPainter p(viewport());
+    OnDraw(p, e->rect());
+}
+
+void CGridCtrl::Render(QPainter* painter, const QRect& clip)
+{
+    if (painter)
+        OnDraw(*painter, clip);
+}
+
+void CGridCtrl::EraseBkgnd(QPainter& p, const QRect& clipRect)
+{
+    const int cl = clipRect.left(), ct = clipRect.top();
+    const int cr = clipRect.right() + 1, cb = clipRect.bottom() + 1;
+    QRect vis;
+    GetVisibleNonFixedCellRange(&vis);
+    const int vr = vis.width(), vb = vis.height();
+    const int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
+    const QColor fixedBack = ColorFromRef(m_crFixedBkColour);
+
+    if (cl < fixedW && ct < vb)
+        Fill(p, cl, ct, fixedW, vb, fixedBack);
+    if (ct < fixedH && cr > fixedW && cl < vr)
+        Fill(p, fixedW - 1, ct, vr, fixedH, fixedBack);
+    const int il = std::max(std::max(0, cl), fixedW), it = std::max(std::max(0, ct), fixedH);
+    const int ir = std::min(vr, cr), ib = std::min(vb, cb);
+    Fill(p, il, it, ir, ib, ColorFromRef(m_crTextBkColour));
+    if (vr < cr)
+        Fill(p, vr, ct, cr, cb, ColorFromRef(m_crBkColour));
+    if (vb < cb && cl < vr)
+        Fill(p, cl, vb, vr, cb, ColorFromRef(m_crBkColour));
+}
+
+void CGridCtrl::OnDraw(QPainter& p, const QRect& clip)
+{
+    if (clip.isEmpty())
+        return;
+    EraseBkgnd(p, clip);
+
+    const int fixedH = GetFixedRowHeight(), fixedW = GetFixedColumnWidth();
+    QRect vis;
+    const CCellBlock block = GetVisibleNonFixedCellRange(&vis);
+    const int minRow = block.minRow, maxRow = block.maxRow;
+    const int minCol = block.minCol, maxCol = block.maxCol;
+
+    // Cells lie edge to edge: each starts one pixel right of the last one's
+    // right edge (QRect's right() is its last pixel).
+    auto cellRect = [](int left, int top, int w, int h) {
+        return QRect(QPoint(left, top), QPoint(left + w - 1, top + h - 1));
+    };
+
+    // top-left corner
+    int top = 0;
+    for (int row = 0; row < m_nFixedRows; ++row) {
+        const int h = GetRowHeight(row);
+        int left = 0;
+        for (int col = 0; col < m_nFixedCols; ++col) {
+            const int w = GetColumnWidth(col);
+            DrawFixedCell(p, row, col, cellRect(left, top, w, h), false);
+            left += w;
+        }
+        top += h;
+    }
+
+    // fixed columns of the visible rows
+    top = fixedH;
+    for (int row = minRow; row <= maxRow; ++row) {
+        const int h = GetRowHeight(row);
+        const QRect rowSpan(0, top, 1, h);
+        top += h;
+        if (rowSpan.top() > clip.bottom())
+            break;
+        if (rowSpan.bottom() < clip.top())
+            continue;
+        int left = 0;
+        for (int col = 0; col < m_nFixedCols; ++col) {
+            const int w = GetColumnWidth(col);
+            const QRect r = cellRect(left, rowSpan.top(), w, h);
+            left += w;
+            if (r.left() > clip.right())
+                break;
+            if (r.right() < clip.left())
+                continue;
+            DrawFixedCell(p, row, col, r, false);
+        }
+    }
+
+    // fixed rows of the visible columns
+    top = 0;
+    for (int row = 0; row < m_nFixedRows; ++row) {
+        const int h = GetRowHeight(row);
+        const int rowTop = top;
+        top += h;
+        if (rowTop > clip.bottom())
+            break;
+        if (rowTop + h - 1 < clip.top())
+            continue;
+        int left = fixedW;
+        for (int col = minCol; col <= maxCol; ++col) {
+            const int w = GetColumnWidth(col);
+            const QRect r = cellRect(left, rowTop, w, h);
+            left += w;
+            if (r.left() > clip.right())
+                break;
+            if (r.right() < clip.left())
+                continue;
+            DrawFixedCell(p, row, col, r, false);
+        }
+    }
+
+    // normal cells
+    top = fixedH;
+    for (int row = minRow; row <= maxRow; ++row) {
+        const int h = GetRowHeight(row);
+        const int rowTop = top;
+        top += h;
+        if (rowTop > clip.bottom())
+            break;
+        if (rowTop + h - 1 < clip.top())
+            continue;
+        int left = fixedW;
+        for (int col = minCol; col <= maxCol; ++col) {
+            const int w = GetColumnWidth(col);
+            const QRect r = cellRect(left, rowTop, w, h);
+            left += w;
+            if (r.left() > clip.right())
+                break;
+            if (r.right() < clip.left())
+                continue;
+            DrawCell(p, row, col, r, false);
+        }
+    }
+
+    // grid lines between normal cells; fixed cells have their own borders
+    p.save();
+    p.setPen(QPen(ColorFromRef(m_crGridColour), 0));
+    if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_VERT) {
+        int x = fixedW;
+        for (int col = minCol; col <= maxCol; ++col) {
+            x += GetColumnWidth(col);
+            if (vis.bottom() >= fixedH)
+                p.drawLine(x - 1, fixedH, x - 1, vis.bottom());
+        }
+    }
+    if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_HORZ) {
+        int y = fixedH;
+        for (int row = minRow; row <= maxRow; ++row) {
+            y += GetRowHeight(row);
+            if (vis.right() >= fixedW)
+                p.drawLine(fixedW, y - 1, vis.right(), y - 1);
+        }
+    }
+    p.restore();
+
+    DrawResizeLine(p);
+}
+
+void CGridCtrl::DrawResizeLine(QPainter& p) const
+{
+    if (m_resizeLineX < 0 && m_resizeLineY < 0)
+        return;
+    const QRect client = GetClientRect();
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    if (m_resizeLineX >= 0)
+        p.fillRect(QRect(m_resizeLineX, 0, 2, client.height()), Qt::white);
+    if (m_resizeLineY >= 0)
+        p.fillRect(QRect(0, m_resizeLineY, client.width(), 2), Qt::white);
+    p.restore();
+}
+
+void CGridCtrl::DrawCellText(QPainter& p, const QRect& rect, const QString& text,
+                             quint32 format) const
+{
+    if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty())
+        return;
+    int flags = 0;
+    if (format & GridFormat::Right)
+        flags |= Qt::AlignRight;
+    else if (format & GridFormat::Center)
+        flags |= Qt::AlignHCenter;
+    else
+        flags |= Qt::AlignLeft;
+    const bool single = format & GridFormat::SingleLine;
+    if (single && (format & GridFormat::Bottom))
+        flags |= Qt::AlignBottom;
+    else if (single && (format & GridFormat::VCenter))
+        flags |= Qt::AlignVCenter;
+    else
+        flags |= Qt::AlignTop;
+    if (format & GridFormat::WordBreak)
+        flags |= Qt::TextWordWrap;
+    if (format & GridFormat::ExpandTabs)
+        flags |= Qt::TextExpandTabs;
+    if (format & GridFormat::NoClip)
+        flags |= Qt::TextDontClip;
+    if (!(format & GridFormat::NoPrefix))
+        flags |= Qt::TextShowMnemonic;
+    QString shown = text;
+    if (single)
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+    if (format & (GridFormat::EndEllipsis | GridFormat::PathEllipsis)) {
+        const Qt::TextElideMode mode =
+            (format & GridFormat::PathEllipsis) ? Qt::ElideMiddle : Qt::ElideRight;
+        shown = p.fontMetrics().elidedText(shown, mode, rect.width(), flags);
+    }
+    p.drawText(rect, flags, shown);
+}
+
+bool CGridCtrl::DrawFixedCell(QPainter& p, int row, int col, QRect cell, bool /*erase*/)
+{
+    if (!m_bAllowDraw || !IsValid(row, col))
+        return false;
+    const CGridCell* c = PeekCell(row, col);
+    const QString text = GetItemText(row, col);
+    const int image = c ? c->image : -1;
+    const COLORREF bk = c ? c->bkColor : CLR_DEFAULT;
+    const COLORREF fg = c ? c->fgColor : CLR_DEFAULT;
+    const quint32 format = c ? c->format : DefaultFormat(row, col);
+    WRect r{cell.left(), cell.top(), cell.right(), cell.bottom()};
+
+    Fill(p, r.left, r.top, r.right, r.bottom,
+         ColorFromRef(bk == CLR_DEFAULT ? m_crFixedBkColour : bk));
+    p.save();
+    p.setPen(ColorFromRef(fg == CLR_DEFAULT ? m_crFixedTextColour : fg));
+    QFont font = GetItemFont(row, col);
+    const CCellID focus = m_idCurrentCell;
+    const bool inLine = focus.row == row || focus.col == col;
+    if (inLine && IsValid(focus))
+        font.setWeight(QFont::DemiBold);
+    p.setFont(font);
+
+    if (!IsValid(focus) || !inLine) {
+        // raised: light top and left, dark right and bottom
+        p.setPen(QPen(SysColor(QPalette::Light), 0));
+        p.drawLine(r.right, r.top, r.left + 1, r.top);
+        p.drawLine(r.left, r.top, r.left, r.bottom - 1);
+        p.setPen(QPen(SysColor(QPalette::Shadow), 0));
+        p.drawLine(r.right, r.top, r.right, r.bottom - 1);
+        p.drawLine(r.right, r.bottom, r.left + 1, r.bottom);
+    } else {
+        // sunken inner edge over the cell enlarged by one pixel right and down
+        const WRect e{r.left, r.top, r.right + 1, r.bottom + 1};
+        p.setPen(QPen(SysColor(QPalette::Dark), 0));
+        p.drawLine(e.left, e.top, e.right - 1, e.top);
+        p.drawLine(e.left, e.top, e.left, e.bottom - 1);
+        p.setPen(QPen(SysColor(QPalette::Midlight), 0));
+        p.drawLine(e.left + 1, e.bottom - 1, e.right - 1, e.bottom - 1);
+        p.drawLine(e.right - 1, e.top + 1, e.right - 1, e.bottom - 1);
+    }
+    r = WRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    p.setPen(ColorFromRef(fg == CLR_DEFAULT ? m_crFixedTextColour : fg));
+
+    r.left += m_nMargin;
+    r.right -= m_nMargin;
+    QSize imageSize;
+    if (m_pImageList && image >= 0 && m_pImageList->GetImageInfo(image, &imageSize)) {
+        m_pImageList->Draw(&p, image, QPoint(r.left, r.top));
+        r.left += imageSize.width() + m_nMargin + 1;
+    }
+    DrawCellText(p, r.px(), text, format);
+    p.restore();
+    return true;
+}
+
+bool CGridCtrl::DrawCell(QPainter& p, int row, int col, QRect cell, bool /*erase*/)
+{
+    return DrawNormalCell(p, row, col, cell, false);
+}
+
+bool CGridCtrl::DrawNormalCell(QPainter& p, int row, int col, QRect cell, bool imageByFormat)
+{
+    if (!m_bAllowDraw || !IsValid(row, col))
+        return false;
+    const CGridCell* c = PeekCell(row, col);
+    const QString text = GetItemText(row, col);
+    const int image = c ? c->image : -1;
+    const quint32 state = c ? c->state : 0;
+    const COLORREF bk = c ? c->bkColor : CLR_DEFAULT;
+    const COLORREF fg = c ? c->fgColor : CLR_DEFAULT;
+    const quint32 format = c ? c->format : DefaultFormat(row, col);
+    const QColor back = ColorFromRef(bk == CLR_DEFAULT ? m_crTextBkColour : bk);
+    const QColor fore = ColorFromRef(fg == CLR_DEFAULT ? m_crTextColour : fg);
+    const bool printing = m_bPrinting;
+    WRect r{cell.left(), cell.top(), cell.right(), cell.bottom()};
+    // the pixels of the cell, including its right and bottom edge
+    const WRect whole{r.left, r.top, r.right + 1, r.bottom + 1};
+
+    p.save();
+    if ((state & GridState::Focused) && !printing) {
+        Fill(p, whole.left, whole.top, whole.right, whole.bottom, back);
+        Frame(p, r, Qt::black);
+        p.setPen(fore);
+        r = WRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    } else if ((state & GridState::Selected) && !printing) {
+        Fill(p, whole.left, whole.top, whole.right, whole.bottom, SysColor(QPalette::Highlight));
+        p.setPen(SysColor(QPalette::HighlightedText));
+    } else {
+        if (!printing)
+            Fill(p, whole.left, whole.top, whole.right, whole.bottom, back);
+        p.setPen(fore);
+    }
+    if ((state & GridState::DropHilited) && !printing) {
+        const QPen keep = p.pen();
+        Frame(p, WRect{cell.left(), cell.top(), cell.right(), cell.bottom()}, Qt::black);
+        p.setPen(keep);
+    }
+
+    p.setFont(GetItemFont(row, col));
+    r.left += m_nMargin;
+    r.right -= m_nMargin;
+    QSize imageSize;
+    if (m_pImageList && image >= 0 && m_pImageList->GetImageInfo(image, &imageSize)) {
+        QPoint at(r.left, r.top);
+        if (imageByFormat) {
+            const int w = imageSize.width() + 1, h = imageSize.height() + 1;
+            if (format & GridFormat::Center)
+                at.setX(r.left + (r.right - r.left) / 2 - w / 2);
+            else if (format & GridFormat::Right)
+                at.setX(r.right - w);
+            if (format & GridFormat::VCenter)
+                at.setY(r.top + (r.bottom - r.top) / 2 - h / 2);
+            else if (format & GridFormat::Bottom)
+                at.setY(r.bottom - h);
+        }
+        m_pImageList->Draw(&p, image, at);
+        r.left += imageSize.width() + (imageByFormat ? 1 + m_nMargin : m_nMargin + 1);
+    }
+    DrawCellText(p, r.px(), text, format);
+    p.restore();
+    return true;
+}
+
+bool CGridCtrl::RedrawCell(int row, int col)
+{
+    if (!m_bAllowDraw || !IsCellVisible(row, col))
+        return false;
+    QRect r;
+    if (!GetCellRect(row, col, &r))
+        return false;
+    // one pixel more right and down: the grid lines along the cell's edges
+    viewport()->update(r.adjusted(0, 0, 1, 1));
+    return true;
+}
+
+bool CGridCtrl::RedrawRow(int row)
+{
+    bool all = true;
+    for (int col = 0; col < m_nCols; ++col)
+        all = RedrawCell(row, col) && all;
+    return all;
+}
+
+bool CGridCtrl::RedrawColumn(int col)
+{
+    bool all = true;
+    for (int row = 0; row < m_nRows; ++row)
+        all = RedrawCell(row, col) && all;
+    return all;
+}
+
+bool CGridCtrl::InvalidateCellRect(const CCellID& cell)
+{
+    if (!m_bAllowDraw || !IsValid(cell) || !IsCellVisible(cell.row, cell.col))
+        return false;
+    QRect r;
+    if (!GetCellRect(cell.row, cell.col, &r))
+        return false;
+    viewport()->update(r.adjusted(0, 0, 1, 1));
+    return true;
+}

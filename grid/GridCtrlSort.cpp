@@ -1,0 +1,58 @@
+// Sorting rows by the texts of one column.
+
+#include "grid/GridCtrl.h"
+
+#include <utility>
+#include <vector>
+
+bool CGridCtrl::SortTextItems(int col, bool ascending)
+{
+    m_PrevSelectedCellMap.clear();
+    SetSelectedRange(-1, -1, -1, -1);
+    SetFocusCell(-1, -1);
+    return SortTextItems(col, ascending, m_nFixedRows, -1);
+}
+
+bool CGridCtrl::SortTextItems(int col, bool ascending, int firstRow, int lastRow)
+{
+    if (col < 0 || col >= m_nCols)
+        return false;
+    if (lastRow == -1)
+        lastRow = m_nRows - 1;
+    if (firstRow < 0 || lastRow >= m_nRows || firstRow >= lastRow)
+        return false;
+
+    // Quicksort with the middle row as pivot; the parts are kept on a list
+    // rather than by recursion, which gives the same order without a deep stack.
+    std::vector<std::pair<int, int>> parts{{firstRow, lastRow}};
+    while (!parts.empty()) {
+        const auto [lo, hi] = parts.back();
+        parts.pop_back();
+        const QString pivot = GetItemText((lo + hi) / 2, col);
+        int i = lo, j = hi;
+        while (i <= j) {
+            if (ascending) {
+                while (i < hi && GetItemText(i, col) < pivot)
+                    ++i;
+                while (j > lo && GetItemText(j, col) > pivot)
+                    --j;
+            } else {
+                while (i < hi && GetItemText(i, col) > pivot)
+                    ++i;
+                while (j > lo && GetItemText(j, col) < pivot)
+                    --j;
+            }
+            if (j < i)
+                break;
+            if (GetItemText(i, col) != GetItemText(j, col))
+                SwapRows(i, j);
+            ++i;
+            --j;
+        }
+        if (lo < j)
+            parts.emplace_back(lo, j);
+        if (i < hi)
+            parts.emplace_back(i, hi);
+    }
+    return true;
+}
