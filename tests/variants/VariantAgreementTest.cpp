@@ -29,6 +29,33 @@ QSet<QString> SpeciesListSymbols()
 
 }  // namespace
 
+TEST(VariantAgreement, CatalogueNumbersAreCrownCompetitionPositions)
+{
+    // QV, QW and QX number their species as the crown-competition table lists
+    // them; its "2NCH" and "2CH" groups are "2TREE" rows in the catalogue.
+    const TsvTable& rows = BuiltinTable("ccf_rows");
+    const int cVariant = rows.Column("variant");
+    const int cSymbol = rows.Column("symbol");
+    const int cSize = rows.Column("sizeClass");
+    ASSERT_TRUE(cVariant >= 0 && cSymbol >= 0 && cSize >= 0);
+    for (const char* code : {"QV", "QW", "QX"}) {
+        QStringList expected;
+        for (const QStringList& row : rows.rows) {
+            if (row[cVariant] != QLatin1StringView(code) || row[cSize] != "Small")
+                continue;
+            const QString& symbol = row[cSymbol];
+            expected << (symbol == "2NCH" || symbol == "2CH" ? QStringLiteral("2TREE") : symbol);
+        }
+        QStringList actual;
+        int number = 0;
+        for (const auto& s : Catalogue().variantsByCode.value(QString::fromLatin1(code))->speciesList) {
+            EXPECT_EQ(s->number, ++number) << code;
+            actual << s->symbol;
+        }
+        EXPECT_EQ(actual, expected) << code;
+    }
+}
+
 TEST(VariantAgreement, SimulatorCodeSetsNameTheCatalogueRows)
 {
     const TsvTable& codes = BuiltinTable("species_codes");
