@@ -374,6 +374,35 @@ TEST(SpeciesCodeTable, ShapeAndGivenCells)
         EXPECT_EQ(r[Col(codes, "tavroOrigin")], u"given");
 }
 
+// The growth-simulator numeric codes are the positions of the symbols in the
+// variant's crown-competition order (its Small rows), first occurrence counting.
+TEST(SpeciesCodeTable, VariantNumbersFollowCrownCompetitionOrder)
+{
+    const TsvTable& codes = BuiltinTable("species_codes");
+    const TsvTable& ccf = BuiltinTable("ccf_rows");
+    ASSERT_FALSE(ccf.rows.isEmpty());
+    const int variant = Col(ccf, "variant"), symbol = Col(ccf, "symbol"), size = Col(ccf, "sizeClass");
+    const struct {
+        const char* variant;
+        const char* column;
+    } sets[] = {{"QX", "jyrQxNumeric"}, {"QW", "jyrQwNumeric"}, {"QV", "jyrQvNumeric"}};
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.variant);
+        QHash<QString, int> position;
+        int n = 0;
+        for (const QStringList& r : ccf.rows) {
+            if (r[variant] == QLatin1StringView(set.variant) && r[size] == u"Small") {
+                ++n;
+                if (!position.contains(r[symbol]))
+                    position.insert(r[symbol], n);
+            }
+        }
+        const int num = Col(codes, set.column);
+        for (const QStringList& r : codes.rows)
+            EXPECT_EQ(r[num].toInt(), position.value(r[0], 0)) << r[0].toStdString();
+    }
+}
+
 TEST(AreaUnitTable, RowsExactly)
 {
     const TsvTable& t = BuiltinTable("area_units");

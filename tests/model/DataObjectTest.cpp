@@ -72,6 +72,11 @@ TEST(DataObject, NewObjectHoldsSpeciesAndProgramCodes)
     EXPECT_EQ(data["PSME"]->commonName, data["PSEUD7"]->commonName);
     EXPECT_TRUE(data.d->knowledgebases.empty());
     EXPECT_TRUE(data.d->stands.empty());
+    ASSERT_EQ(data.d->ccfVariants.size(), 3u);
+    EXPECT_EQ(data.d->ccfVariants[0]->code, u"QV");
+    EXPECT_EQ(data.d->ccfVariants[1]->code, u"QW");
+    EXPECT_EQ(data.d->ccfVariants[2]->code, u"QX");
+    EXPECT_EQ(data.d->ccfVariantsByCode.size(), 3);
 }
 
 TEST(DataObject, ReloadingSpeciesListDoesNotDuplicate)
