@@ -118,6 +118,20 @@ public:
     static bool ValidateKbSpecies(TAVRO3_KbSpeciesStruct* row);
     static void DeleteKbSpecies(TAVRO3_KbSpeciesStruct* row, bool unlink);
     static bool RemoveUnassignedKbSpecies(TAVRO3_KnowledgebaseStruct* kb);
+
+    // Stand run and stand results. RunStand rebuilds the stand's results and
+    // every plot's results; true when the walk ran on at least one plot.
+    static bool RunStand(TAVRO3_StandStruct* stand);
+    // The stand's record for the species, created when absent.
+    static TAVRO3_StandResultsStruct* GetStandResults(TAVRO3_StandStruct* stand,
+                                                      TAVRO3_SpeciesStruct* species);
+    // Display label of a site class, model choice or source type, chosen by
+    // the context word ("site", "model", "source"); empty when none fits.
+    static QString GetEnumText(int value, const QString& context);
+
+protected:
+    // The crown-competition walk of one plot; appends one result per source.
+    static bool RunCCF(TAVRO3_PlotStruct* plot);
 };
 
 // The stump diameters of a tally row as a number list; empty for null.

@@ -1,0 +1,176 @@
+// The stand run: treatments, the crown-competition walk of every plot, and
+// the per-species stand results.
+
+#include "model/DataStructs.h"
+#include "model/RunOrder.h"
+#include "platform/TextUtil.h"
+
+#include <algorithm>
+
+namespace {
+
+// Stand results order by result total, then initial total (both descending,
+// as written with eight decimals), plot count descending, common name
+// regardless of case (a-z), then creation order. Comparing the numbers keeps
+// totals above 100000 in order, where a text key would turn negative.
+struct ResultKey
+{
+    double resultKey;
+    double initialKey;
+    int plotKey;
+    const QString* name;
+    size_t index;
+};
+
+bool ResultLess(const ResultKey& a, const ResultKey& b)
+{
+    if (const int c = CompareRounded8(a.resultKey, b.resultKey))
+        return c < 0;
+    if (const int c = CompareRounded8(a.initialKey, b.initialKey))
+        return c < 0;
+    if (a.plotKey != b.plotKey)
+        return a.plotKey < b.plotKey;
+    return AsciiCompareNoCase(*a.name, *b.name) < 0;
+}
+
+void SortResults(TAVRO3_StandStruct* stand)
+{
+    static const QString noName;
+    auto& results = stand->results;
+    std::vector<ResultKey> keys;
+    keys.reserve(results.size());
+    for (size_t i = 0; i < results.size(); ++i) {
+        const TAVRO3_StandResultsStruct* r = results[i].get();
+        keys.push_back({100000.0 - r->resultTotal, 100000.0 - r->initialTotal,
+                        10000 - int(r->tallyPlots.size()),
+                        r->species ? &r->species->commonName : &noName, i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), ResultLess);
+    std::vector<std::unique_ptr<TAVRO3_StandResultsStruct>> sorted;
+    sorted.reserve(results.size());
+    for (const ResultKey& k : keys)
+        sorted.push_back(std::move(results[k.index]));
+    results = std::move(sorted);
+}
+
+}  // namespace
+
+TAVRO3_StandResultsStruct* CTAVRO3DataStructs::GetStandResults(TAVRO3_StandStruct* stand,
+                                                               TAVRO3_SpeciesStruct* species)
+{
+    if (!stand || !species)
+        return nullptr;
+    if (TAVRO3_StandResultsStruct* found = stand->resultsBySpecies.value(species, nullptr))
+        return found;
+    auto record = std::make_unique<TAVRO3_StandResultsStruct>();
+    record->owner = stand;
+    record->species = species;
+    TAVRO3_StandResultsStruct* raw = record.get();
+    stand->results.push_back(std::move(record));
+    stand->resultsBySpecies.insert(species, raw);
+    return raw;
+}
+
+bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
+{
+    if (!stand)
+        return false;
+    stand->resultsBySpecies.clear();
+    stand->results.clear();
+    for (const auto& plot : stand->plots)
+        plot->results.clear();
+
+    stand->expansionFactor = 0.01 / stand->plotSize;
+    if (stand->plotSize > 0.01)
+        stand->expansionFactor = 1.0;
+    if (stand->plotSize < 1.0 / 300.0)
+        stand->expansionFactor = 3.0;
+
+    if (!ApplyTreatments(stand))
+        return false;
+
+    bool ran = false;
+    for (const auto& plotPtr : stand->plots) {
+        TAVRO3_PlotStruct* plot = plotPtr.get();
+        for (const auto& obs : plot->observations) {
+            if (!obs->species)
+                continue;
+            TAVRO3_StandResultsStruct* r = GetStandResults(stand, obs->species);
+            const double stumps = double(obs->dbhList.size());
+            r->initialSmSeed += obs->smSeed;
+            r->initialMdSeed += obs->mdSeed;
+            r->initialLgSeed += obs->lgSeed;
+            r->initialStumps += stumps;
+            r->postSmSeed += obs->postSmSeed;
+            r->postMdSeed += obs->postMdSeed;
+            r->postLgSeed += obs->postLgSeed;
+            r->postStumps += stumps * obs->stumpSurvival;
+            r->tallyPlots.insert(plot, 1);
+        }
+        if (RunCCF(plot))
+            ran = true;
+        for (const auto& result : plot->results) {
+            TAVRO3_StandResultsStruct* r = GetStandResults(stand, result->species);
+            if (!r)
+                continue;
+            switch (result->source) {
+            case TAVRO3_SMALL_SEEDLINGS: r->resultSmSeed += result->countAdded; break;
+            case TAVRO3_MEDIUM_SEEDLINGS: r->resultMdSeed += result->countAdded; break;
+            case TAVRO3_LARGE_SEEDLINGS: r->resultLgSeed += result->countAdded; break;
+            case TAVRO3_STUMP_SPROUTS: r->resultStumpSprouts += result->countAdded; break;
+            case TAVRO3_NEW_SEEDLINGS:
+                r->resultNewSeedlings += result->countAdded;
+                r->newSeedlingCount += result->count;
+                break;
+            case TAVRO3_ROOT_SUCKERS:
+                r->resultRootSuckers += result->countAdded;
+                r->rootSuckerCount += result->count;
+                break;
+            default: break;
+            }
+        }
+    }
+
+    for (const auto& r : stand->results) {
+        r->initialTotal = r->initialMdSeed + r->initialSmSeed + r->initialLgSeed
+                          + r->initialStumps + r->newSeedlingCount + r->rootSuckerCount;
+        r->resultTotal = r->resultMdSeed + r->resultSmSeed + r->resultLgSeed
+                         + r->resultStumpSprouts + r->resultNewSeedlings + r->resultRootSuckers;
+    }
+    SortResults(stand);
+    return ran;
+}
+
+QString CTAVRO3DataStructs::GetEnumText(int value, const QString& context)
+{
+    QString text;
+    const QString word = AsciiLower(context);
+    if (word.contains(QLatin1StringView("site"))) {
+        switch (value) {
+        case 1: text = QStringLiteral("low"); break;
+        case 2: text = QStringLiteral("medium"); break;
+        case 3: text = QStringLiteral("high"); break;
+        default: break;
+        }
+    }
+    if (word.contains(QLatin1StringView("model"))) {
+        switch (value) {
+        case 1: text = QStringLiteral("Loftis only"); break;
+        case 2: text = QStringLiteral("Crown Competition Factor only"); break;
+        case 3: text = QStringLiteral("Loftis adjusted for Crown Competition Factor"); break;
+        default: break;
+        }
+    }
+    if (word.contains(QLatin1StringView("source"))) {
+        switch (value) {
+        case TAVRO3_SMALL_SEEDLINGS: text = QStringLiteral("small seedlings"); break;
+        case TAVRO3_MEDIUM_SEEDLINGS: text = QStringLiteral("medium seedlings"); break;
+        case TAVRO3_LARGE_SEEDLINGS: text = QStringLiteral("large seedlings"); break;
+        case TAVRO3_STUMP_SPROUTS: text = QStringLiteral("stump sprouts"); break;
+        case TAVRO3_NEW_SEEDLINGS: text = QStringLiteral("new seedlings"); break;
+        case TAVRO3_ROOT_SUCKERS: text = QStringLiteral("root shoots"); break;
+        default: break;
+        }
+    }
+    return text;
+}
