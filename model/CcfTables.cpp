@@ -130,9 +130,11 @@ void AddSurrogateKeys(CTAVRO3DataStructs* data)
                 CCF_VariantStruct* variant = variants[v];
                 if (!variant)
                     continue;
-                const auto it = variant->rowMap.constFind(RowKey(c, e.surrogates[qsizetype(v)]));
-                if (it != variant->rowMap.constEnd())
-                    variant->rowMap.insert(RowKey(c, e.symbol), it.value());
+                // A copy of the pointer: the insert may move the map's storage.
+                CCF_SpeciesStruct* const row =
+                    variant->rowMap.value(RowKey(c, e.surrogates[qsizetype(v)]), nullptr);
+                if (row)
+                    variant->rowMap.insert(RowKey(c, e.symbol), row);
             }
 }
 
