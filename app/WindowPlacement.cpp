@@ -31,6 +31,24 @@ void ClampSpan(qint64& lo, qint64& hi, qint64 areaLo, qint64 areaHi)
     hi = lo + size;
 }
 
+// Notes whether a widget receives a resize event while it lives.
+class ResizeWatch : public QObject
+{
+public:
+    explicit ResizeWatch(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~ResizeWatch() override { m_widget->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == m_widget && event->type() == QEvent::Resize)
+            seen = true;
+        return false;
+    }
+    bool seen = false;
+
+private:
+    QWidget* m_widget;
+};
+
 }  // namespace
 
 PlacementRect PlacementRect::FromQRect(const QRect& r)
@@ -126,12 +144,13 @@ QRect RestoreWindowPosition(QWidget* window, const QString& section, const QStri
                                               PlacementRect::FromQRect(StoredWindowRect(window)),
                                               screens, window->minimumSize(), allowResizing)
                            .ToQRect();
+    ResizeWatch watch(window);
     window->move(rect.topLeft());
     window->resize(rect.size());
-    if (window->size() == before) {
-        // Qt reports no resize for an unchanged size; the layout code still
-        // has to place the controls for it.
-        QResizeEvent event(before, before);
+    if (!watch.seen) {
+        // Qt reports no resize for an unchanged size, nor for a hidden window
+        // until it is shown; the layout code places the controls now.
+        QResizeEvent event(window->size(), before);
         QCoreApplication::sendEvent(window, &event);
     }
     return rect;

@@ -59,8 +59,8 @@ int NearestScreen(const PlacementRect& rect, const QList<PlacementScreen>& scree
 // Puts a window (a top-level widget) where the profile's section and entry
 // say, as ComputeWindowPlacement decides over the screens' work areas, and
 // returns the rectangle it was given; an all-zero rectangle for no window.
-// The window's resize handling runs even when its size did not change, so
-// its layout code always sees the restored size.
+// The window's resize handling runs at once, even when its size did not
+// change or it is not shown yet, so its layout code sees the restored size.
 QRect RestoreWindowPosition(QWidget* window, const QString& section, const QString& entry,
                             bool allowResizing = true);
 

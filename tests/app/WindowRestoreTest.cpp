@@ -1,5 +1,7 @@
 #include "app/WindowPlacement.h"
 #include "platform/Profile.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogLayout.h"
 
 #include "TestUtil.h"
 
@@ -64,18 +66,37 @@ TEST(WindowRestore, SavedRectangleComesBackShownOrNot)
     }
 }
 
-TEST(WindowRestore, LayoutRunsEvenWhenTheSizeIsUnchanged)
+TEST(WindowRestore, DialogLaysOutItsControlsEvenWhenTheSizeIsUnchanged)
 {
+    static const DlgItem items[] = {
+        {1001, CtlKind::Edit, "", 10, 10, 100, 20},
+        {IDOK, CtlKind::DefButton, "OK", 10, 40, 60, 24},
+    };
+    static const DlgResource resource{901, "Manage Plots", 300, 200, items, 2};
+    class PlotsDialog : public CDialogEx
+    {
+    public:
+        PlotsDialog() : CDialogEx(&resource) {}
+        bool OnInitDialog() override
+        {
+            RestoreWindowPosition(this, kSection, QStringLiteral("Manage Plots"), true);
+            return CDialogEx::OnInitDialog();
+        }
+        void OnSize(int, int) override
+        {
+            PlaceDlgItemTopRight(this, IDOK);
+            StretchDlgItemWidth(this, 1001, 0, IDOK, 5, 5);
+        }
+    };
     TemporaryProfile profile;
-    LayoutWindow window;
-    window.setGeometry(10, 10, 300, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(SaveWindowPosition(&window, kSection, kEntry));
-    window.resizes = 0;
-    RestoreWindowPosition(&window, kSection, kEntry, true);
-    EXPECT_EQ(window.resizes, 1);
-    EXPECT_EQ(window.lastSize, QSize(300, 200));
+    for (const char* stored : {"", "100,100,400,300", "100,100,500,400"}) {
+        WriteProfileString(kSection, QStringLiteral("Manage Plots"), QString::fromLatin1(stored));
+        PlotsDialog dialog;
+        dialog.Create();
+        const int width = dialog.width();
+        EXPECT_EQ(dialog.GetDlgItem(IDOK)->geometry(), QRect(width - 65, 5, 60, 24)) << stored;
+        EXPECT_EQ(dialog.GetDlgItem(1001)->geometry(), QRect(5, 10, width - 75, 20)) << stored;
+    }
 }
 
 TEST(WindowRestore, UnsavedWindowTakesItsSmallestSize)
