@@ -164,6 +164,13 @@ TEST(TabCtrlPlus, DisabledTabsAreDrawnGreyAndTheSelectedOneBanded)
     pal.setColor(QPalette::Highlight, band);
     f.tabs->setPalette(pal);
     f.tabs->SetTabDisabled(2, true);
+    const QColor picture(255, 0, 255);
+    QPixmap icon(8, 8);
+    icon.fill(picture);
+    f.tabs->SetImageList({icon});
+    f.tabs->InsertItem(3, "Image", 0, 0);
+    f.tabs->InsertItem(4, "Image");
+    EXPECT_GT(f.tabs->tabRect(3).width(), f.tabs->tabRect(4).width() + 8);
     const QImage image = f.tabs->grab().toImage();
 
     const auto has = [&](int tab, const QColor& colour) {
@@ -181,4 +188,6 @@ TEST(TabCtrlPlus, DisabledTabsAreDrawnGreyAndTheSelectedOneBanded)
     EXPECT_FALSE(has(2, text));
     EXPECT_TRUE(has(0, band));  // the selected tab
     EXPECT_FALSE(has(1, band));
+    EXPECT_TRUE(has(3, picture));
+    EXPECT_FALSE(has(4, picture));
 }
