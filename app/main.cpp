@@ -1,13 +1,22 @@
+#include "app/TAVRO3App.h"
+#include "platform/ui/QtMessages.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TAVRO-3"));
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("TAVRO-3"));
-    frame.setMinimumSize(640, 500);
-    frame.show();
-    return app.exec();
+    QApplication qapp(argc, argv);
+    QtMessages messages;
+    SetMessages(&messages);
+    int code = 0;
+    {
+        CTAVRO3App app(QApplication::arguments());
+        if (!app.InitInstance())
+            return 1;
+        code = QApplication::exec();
+        if (const int exitCode = app.ExitInstance())
+            code = exitCode;
+    }
+    SetMessages(nullptr);
+    return code;
 }

@@ -1,0 +1,79 @@
+#include "app/AppLooks.h"
+
+#include "resources/Resources.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+
+struct Look
+{
+    int id;
+    const char* style;
+    const char* window;  // window and button colour
+    bool dark;
+};
+
+const Look kLooks[] = {
+    {Res::ID_VIEW_APPLOOK_WIN_2000, "Windows", "#d4d0c8", false},
+    {Res::ID_VIEW_APPLOOK_OFF_XP, "Fusion", "#f0eee9", false},
+    {Res::ID_VIEW_APPLOOK_WIN_XP, "Fusion", "#ece9d8", false},
+    {Res::ID_VIEW_APPLOOK_OFF_2003, "Fusion", "#dbe6f6", false},
+    {Res::ID_VIEW_APPLOOK_VS_2005, "Fusion", "#ebeae2", false},
+    {Res::ID_VIEW_APPLOOK_VS_2008, "Fusion", "#e9ecf5", false},
+    {Res::ID_VIEW_APPLOOK_OFF_2007_BLUE, "Fusion", "#c5d8ef", false},
+    {Res::ID_VIEW_APPLOOK_OFF_2007_BLACK, "Fusion", "#3c3f44", true},
+    {Res::ID_VIEW_APPLOOK_OFF_2007_SILVER, "Fusion", "#dde1e7", false},
+    {Res::ID_VIEW_APPLOOK_OFF_2007_AQUA, "Fusion", "#cbdfe2", false},
+    {Res::ID_VIEW_APPLOOK_WINDOWS_7, "Fusion", "#f0f0f0", false},
+};
+
+// The Office 2007 style in use, for ids without a look of their own.
+int g_office2007 = Res::ID_VIEW_APPLOOK_OFF_2007_BLUE;
+
+const Look& lookFor(int id)
+{
+    if (id >= Res::ID_VIEW_APPLOOK_OFF_2007_BLUE && id <= Res::ID_VIEW_APPLOOK_OFF_2007_AQUA)
+        g_office2007 = id;
+    for (const Look& l : kLooks)
+        if (l.id == id)
+            return l;
+    for (const Look& l : kLooks)
+        if (l.id == g_office2007)
+            return l;
+    return kLooks[0];
+}
+
+QPalette paletteFor(const Look& look)
+{
+    const QColor window(QString::fromLatin1(look.window));
+    if (!look.dark)
+        return QPalette(window, window);
+    QPalette p(window, window);
+    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Base, QColor(0x2b, 0x2d, 0x31));
+    p.setColor(QPalette::AlternateBase, QColor(0x34, 0x37, 0x3b));
+    p.setColor(QPalette::Highlight, QColor(0x4a, 0x7b, 0xbf));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
+}  // namespace
+
+void ApplyApplicationLook(int id)
+{
+    const Look& look = lookFor(id);
+    if (QStyle* style = QStyleFactory::create(QString::fromLatin1(look.style)))
+        QApplication::setStyle(style);
+    QApplication::setPalette(paletteFor(look));
+}
+
+const char* ApplicationLookWindowColor(int id)
+{
+    return lookFor(id).window;
+}

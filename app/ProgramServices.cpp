@@ -1,0 +1,123 @@
+#include "app/ProgramServices.h"
+
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "platform/TextUtil.h"
+#include "platform/ui/Shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString withSlash(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// A folder only this user may enter: made with mode 0700 when missing; an
+// existing one must be a real folder owned by the user, and is closed to others.
+bool privateFolder(const QString& path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 0777) != 0700 && ::chmod(p.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+}  // namespace
+
+QString GetProgramFolder()
+{
+    return withSlash(Paths()->ProgramFolder());
+}
+
+QString GetTempFolder()
+{
+    const QString temp = Paths()->TempPath();
+    const QString own = QDir(temp).filePath(QStringLiteral("TAVRO3-%1").arg(::getuid()));
+    if (privateFolder(own))
+        return withSlash(own);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty() && QDir().mkpath(cache)) {
+        const QString fallback = QDir(cache).filePath(QStringLiteral("TAVRO3"));
+        if (privateFolder(fallback))
+            return withSlash(fallback);
+    }
+    return withSlash(temp);
+}
+
+void OpenProgramDocument(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    const QString path = GetProgramFolder() + QStringLiteral("Documents/") + name;
+    if (QFileInfo(path).isFile())
+        Shell()->Open(path);
+}
+
+bool ShowHtmlFile(const QString& html, const QString& name)
+{
+    if (html.isEmpty())
+        return false;
+    CWaitCursor wait;
+    // The page stays inside the temporary folder whatever the name holds.
+    QString file = BaseFileName(name);
+    if (!file.contains(u'.'))
+        file += QStringLiteral(".html");
+    const QString path = GetTempFolder() + file;
+    if (!WriteTextFile(path, html))
+        return false;
+    return Shell()->Open(path);
+}
+
+QString BuildFileFilter(const QStringList& descriptions, const QStringList& extensionLists,
+                        const QString& defaultExtension)
+{
+    QStringList entries;
+    QString first;
+    const qsizetype n = std::min(descriptions.size(), extensionLists.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        QStringList exts;
+        SplitFields(extensionLists[i], QStringLiteral(";"), true, false, &exts);
+        QString entry = descriptions[i] + QStringLiteral(" files(*.") + exts.value(0);
+        for (qsizetype k = 1; k < exts.size(); ++k)
+            entry += QStringLiteral("; *.") + exts[k];
+        entry += QStringLiteral(")|*.") + exts.value(0);
+        for (qsizetype k = 1; k < exts.size(); ++k)
+            entry += QStringLiteral(";*.") + exts[k];
+        if (exts.contains(defaultExtension))
+            first = entry;  // the last entry with the default extension wins
+        entries.append(entry);
+    }
+    QString filter;
+    if (!first.isEmpty())
+        filter += first + u'|';
+    for (const QString& entry : std::as_const(entries))
+        if (entry != first)
+            filter += entry + u'|';
+    return filter + u'|';
+}
+
+CWaitCursor::CWaitCursor()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
+}

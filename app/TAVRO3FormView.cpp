@@ -1,0 +1,72 @@
+#include "app/TAVRO3FormView.h"
+
+#include "app/ProgramServices.h"
+#include "app/TAVRO3Doc.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+CTAVRO3Doc* CTAVRO3FormView::GetDocument() const
+{
+    return static_cast<CTAVRO3Doc*>(CFormView::GetDocument());
+}
+
+void CTAVRO3FormView::OnUpdate(CView* sender, int hint, intptr_t arg)
+{
+    (void)sender;
+    (void)arg;
+    // Only the module on show opens its help, not every module made so far.
+    if (hint == HINT_SHOW_HELP && IsCurrentModule())
+        OpenProgramDocument(m_helpFile);
+}
+
+bool CTAVRO3FormView::OnHelpInfo()
+{
+    OpenProgramDocument(m_helpFile);
+    return true;
+}
+
+bool CTAVRO3FormView::OnCmdMsg(int id)
+{
+    switch (id) {
+    case ID::HELP_USING:
+        OpenProgramDocument(m_helpFile);
+        return true;
+    case ID::EDIT_COPY:
+        EditCopy();
+        return true;
+    case ID::EDIT_SELECT_ALL:
+        EditSelectAll();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CTAVRO3FormView::OnUpdateCmdUI(CCmdUI* cmdUI)
+{
+    if (cmdUI->m_nID == ID::EDIT_COPY || cmdUI->m_nID == ID::EDIT_SELECT_ALL) {
+        cmdUI->Enable(false);
+        return true;
+    }
+    return false;
+}
+
+CPlaceholderModuleView::CPlaceholderModuleView(int module, QWidget* parent)
+    : CTAVRO3FormView(nullptr, parent)
+{
+    static const char* const kNames[] = {"Species Codes", "Knowledgebases", "Stand Data",
+                                         "Run TAVRO"};
+    static const char* const kHelp[] = {"Species Codes.pdf", "Knowledgebases.pdf",
+                                        "Stand Data.pdf", "Run Tavro.pdf"};
+    const int m = module >= 0 && module < 4 ? module : 0;
+    m_helpFile = QString::fromUtf8(kHelp[m]);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(QString::fromUtf8(kNames[m]), this);
+    SetControlId(label, 1009);
+    QFont f = label->font();
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    label->setFont(f);
+    layout->addWidget(label, 0, Qt::AlignTop | Qt::AlignLeft);
+    layout->addStretch(1);
+}

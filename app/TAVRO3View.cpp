@@ -1,0 +1,196 @@
+#include "app/TAVRO3View.h"
+
+#include "app/TAVRO3App.h"
+#include "app/TAVRO3Doc.h"
+#include "app/TAVRO3FormView.h"
+#include "platform/Profile.h"
+#include "platform/Version.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/WinApp.h"
+#include "resources/Resources.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+const QString kSettings = QStringLiteral("settings");
+const QString kModule = QStringLiteral("module");
+
+CTAVRO3FormView* makePlaceholder(int module, QWidget* parent)
+{
+    return new CPlaceholderModuleView(module, parent);
+}
+
+CTAVRO3View::ModuleViewFactory g_factory = makePlaceholder;
+
+int validModule(int module)
+{
+    return module >= 0 && module <= 3 ? module : 0;
+}
+
+}  // namespace
+
+void CTAVRO3View::SetModuleViewFactory(ModuleViewFactory factory)
+{
+    g_factory = factory ? factory : makePlaceholder;
+}
+
+CTAVRO3View::CTAVRO3View(QWidget* parent) : CFormView(Res::Dialog(Res::IDD_TAVRO3_FORM), parent)
+{
+    m_module = validModule(GetProfileInt(kSettings, kModule, 0));
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+CTAVRO3View::~CTAVRO3View()
+{
+    WriteProfileInt(kSettings, kModule, m_module);
+}
+
+CTAVRO3Doc* CTAVRO3View::GetDocument() const
+{
+    return static_cast<CTAVRO3Doc*>(CFormView::GetDocument());
+}
+
+void CTAVRO3View::OnInitialUpdate()
+{
+    SetDlgItemText(1003, QStringLiteral("Version: ") + CVersionInfo().GetVersionString());
+    CFormView::OnInitialUpdate();
+}
+
+void CTAVRO3View::DoDataExchange(CDataExchange* pDX)
+{
+    if (QWidget* version = GetDlgItem(1003))
+        version->setVisible(DebugFeaturesOn());
+    if (pDX->m_bSaveAndValidate)
+        return;
+    const int module = validModule(m_module);
+    if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(1005 + module)))
+        button->setChecked(true);
+    CTAVRO3FormView* view = GetFormView();
+    if (view && view != m_currentView) {
+        if (m_currentView)
+            m_currentView->hide();
+        m_currentView = view;
+        view->show();
+        view->raise();
+        view->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+CTAVRO3FormView* CTAVRO3View::GetFormView()
+{
+    const int module = validModule(m_module);
+    if (CTAVRO3FormView* view = m_viewMap.value(module)) {
+        view->UpdateData(false);
+        return view;
+    }
+    CTAVRO3FormView* view = g_factory(module, this);
+    if (!view)
+        return nullptr;
+    view->hide();
+    view->setObjectName(QStringLiteral("view%1").arg(module));
+    SetControlId(view, 0);
+    view->setGeometry(m_childRect);
+    if (GetDocument())
+        GetDocument()->AddView(view);
+    view->OnInitialUpdate();
+    m_views.append(view);
+    m_viewMap.insert(module, view);
+    view->UpdateData(false);
+    return view;
+}
+
+void CTAVRO3View::OnModuleButton(int n)
+{
+    if (n != m_module) {
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(this, HINT_MODULE_CHANGING, n);
+        m_module = n;
+        if (CFrameWnd* frame = AfxGetMainWnd())
+            frame->SetMessageText(QString());
+        UpdateData(false);
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(this, HINT_MODULE_CHANGED, n);
+    }
+    if (m_currentView)
+        m_currentView->setFocus(Qt::OtherFocusReason);
+}
+
+void CTAVRO3View::OnUpdate(CView* sender, int hint, intptr_t arg)
+{
+    (void)sender;
+    (void)arg;
+    if (hint == HINT_DEBUG_FEATURES)
+        UpdateData(false);
+}
+
+bool CTAVRO3View::OnCommand(int controlId, int code)
+{
+    if (code != Cmd::Clicked)
+        return false;
+    switch (controlId) {
+    case 1005:
+    case 1006:
+    case 1007:
+    case 1008:
+        OnModuleButton(controlId - 1005);
+        return true;
+    case 1003:
+    case 1004:
+        if (auto* app = dynamic_cast<CTAVRO3App*>(AfxGetApp()))
+            app->OnAppAbout();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CTAVRO3View::OnCmdMsg(int id)
+{
+    if (id == ID::EDIT_COPY || id == ID::EDIT_SELECT_ALL) {
+        if (m_currentView) {
+            if (id == ID::EDIT_COPY)
+                m_currentView->EditCopy();
+            else
+                m_currentView->EditSelectAll();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CTAVRO3View::OnUpdateCmdUI(CCmdUI* cmdUI)
+{
+    if (cmdUI->m_nID == ID::EDIT_COPY || cmdUI->m_nID == ID::EDIT_SELECT_ALL) {
+        cmdUI->Enable(m_currentView != nullptr);
+        return true;
+    }
+    return false;
+}
+
+void CTAVRO3View::OnSize(int cx, int cy)
+{
+    QWidget* icon = GetDlgItem(1004);
+    if (icon)
+        icon->move(5, 5);
+    QWidget* previous = icon;
+    for (int id = 1005; id <= 1008; ++id) {
+        QWidget* button = GetDlgItem(id);
+        if (!button)
+            continue;
+        const int gap = id == 1005 ? 15 : 5;
+        button->move(previous ? previous->geometry().right() + 1 + gap : 5,
+                     previous ? previous->y() : 5);
+        previous = button;
+    }
+    if (QWidget* version = GetDlgItem(1003))
+        version->move(cx - 5 - version->width(), 5);
+    QWidget* first = GetDlgItem(1005);
+    const int top = first ? first->geometry().bottom() + 1 + 5 : 5;
+    m_childRect = QRect(QPoint(5, top), QPoint(cx - 5 - 1, cy - 5 - 1));
+    for (CTAVRO3FormView* view : std::as_const(m_views))
+        view->setGeometry(m_childRect);
+    if (m_currentView)
+        m_currentView->raise();
+    update();
+}
