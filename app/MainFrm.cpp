@@ -2,7 +2,7 @@
 
 #include "app/AppLooks.h"
 #include "app/ProgramServices.h"
-#include "app/FramePlacement.h"
+#include "app/WindowPlacement.h"
 #include "app/TAVRO3App.h"
 #include "app/TAVRO3Doc.h"
 #include "app/TAVRO3View.h"
@@ -71,7 +71,7 @@ void CMainFrame::OnApplicationLook(int id)
 
 bool CMainFrame::DestroyWindow()
 {
-    SaveFramePlacement(this, QString::fromUtf16(kScreenSection),
+    SaveWindowPosition(this, QString::fromUtf16(kScreenSection),
                        QString::fromUtf16(kWindowPositionEntry));
     return true;
 }

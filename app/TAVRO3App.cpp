@@ -1,7 +1,7 @@
 #include "app/TAVRO3App.h"
 
 #include "app/AboutDlg.h"
-#include "app/FramePlacement.h"
+#include "app/WindowPlacement.h"
 #include "app/MainFrm.h"
 #include "app/TAVRO3Doc.h"
 #include "resources/Resources.h"
@@ -36,8 +36,8 @@ bool CTAVRO3App::InitInstance()
                    [](CDocument* doc) { return new CMainFrame(static_cast<CTAVRO3Doc*>(doc)); });
     if (!ProcessShellCommand(m_arguments))
         return false;
-    RestoreFramePlacement(m_pMainWnd, QString::fromUtf16(kScreenSection),
-                          QString::fromUtf16(kWindowPositionEntry));
+    RestoreWindowPosition(m_pMainWnd, QString::fromUtf16(kScreenSection),
+                          QString::fromUtf16(kWindowPositionEntry), true);
     m_pMainWnd->show();
     return true;
 }

@@ -15,19 +15,23 @@
 
 namespace {
 
-CTAVRO3Doc::Reader g_reader = [](CTAVRO3DataStructs*, const QString& path) {
+bool defaultReader(CTAVRO3DataStructs*, const QString& path)
+{
     MessageBox(QStringLiteral("The file %1 could not be read: this build cannot read documents.")
                    .arg(QDir::toNativeSeparators(path)),
                Msg::Ok | Msg::IconError);
     return false;
-};
+}
 
-CTAVRO3Doc::Writer g_writer = [](const CTAVRO3DataStructs*, const QString&, QString* error,
-                                 QStringList*) {
+bool defaultWriter(const CTAVRO3DataStructs*, const QString&, QString* error, QStringList*)
+{
     if (error)
         *error = QStringLiteral("This build cannot write documents.");
     return false;
-};
+}
+
+CTAVRO3Doc::Reader g_reader = defaultReader;
+CTAVRO3Doc::Writer g_writer = defaultWriter;
 
 const QString kSettings = QStringLiteral("settings");
 const QString kDebugFeatures = QStringLiteral("debug features");
@@ -42,10 +46,8 @@ bool DebugFeaturesOn()
 
 void CTAVRO3Doc::SetFileFunctions(Reader reader, Writer writer)
 {
-    if (reader)
-        g_reader = std::move(reader);
-    if (writer)
-        g_writer = std::move(writer);
+    g_reader = reader ? std::move(reader) : Reader(defaultReader);
+    g_writer = writer ? std::move(writer) : Writer(defaultWriter);
 }
 
 void CTAVRO3Doc::DataDeleter::operator()(CTAVRO3DataStructs* data) const

@@ -50,7 +50,7 @@ public:
 
     // How document files are read and written. The reader shows its own
     // messages; the writer reports why it failed and which fields lost
-    // characters. Tests and the start-up code may replace them.
+    // characters. Tests may replace them; null restores the program's own.
     using Reader = std::function<bool(CTAVRO3DataStructs* data, const QString& path)>;
     using Writer = std::function<bool(const CTAVRO3DataStructs* data, const QString& path,
                                       QString* error, QStringList* lostFields)>;

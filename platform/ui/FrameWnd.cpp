@@ -219,8 +219,15 @@ void CFrameWnd::dropEvent(QDropEvent* event)
 
 bool CFrameWnd::eventFilter(QObject* watched, QEvent* event)
 {
-    // A click into a view makes it the active view.
+    // A click into a view makes it the active view. A press the widget did not
+    // take travels on to its parents (as a copy with the same time and screen
+    // position): only its first stop counts.
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->timestamp() == m_lastPressTime && press->globalPosition() == m_lastPressAt)
+            return QMainWindow::eventFilter(watched, event);
+        m_lastPressTime = press->timestamp();
+        m_lastPressAt = press->globalPosition();
         auto* w = static_cast<QWidget*>(watched);
         if (w->window() == this) {
             for (QWidget* p = w; p && p != this; p = p->parentWidget())

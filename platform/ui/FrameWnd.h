@@ -70,4 +70,6 @@ private:
     QList<QLabel*> m_panes;
     QTimer* m_updateTimer = nullptr;
     bool m_destroyed = false;
+    quint64 m_lastPressTime = 0;
+    QPointF m_lastPressAt;
 };

@@ -1,0 +1,186 @@
+#include "ShellFixture.h"
+
+#include "app/AboutDlg.h"
+#include "app/AppLooks.h"
+#include "platform/Profile.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+using Hints = QList<std::pair<int, int>>;
+}
+
+TEST(Switcher, CreatesModuleViewsOnFirstUseAndRemembersTheModule)
+{
+    ShellFixture f;
+    f.start();
+    // First start: module 0 only.
+    EXPECT_EQ(f.switcher()->GetModule(), 0);
+    EXPECT_EQ(f.switcher()->GetCreatedViews().size(), 1);
+    ASSERT_NE(f.module(0), nullptr);
+    EXPECT_EQ(f.switcher()->GetCurrentView(), f.module(0));
+    EXPECT_FALSE(f.module(0)->isHidden());
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(f.switcher()->GetDlgItem(1005))->isChecked());
+    // The view sits below the buttons, 5 pixels in.
+    const QRect child = f.module(0)->geometry();
+    EXPECT_EQ(child.left(), 5);
+    EXPECT_EQ(child.top(), f.switcher()->GetDlgItem(1005)->geometry().bottom() + 1 + 5);
+    EXPECT_EQ(child.right() + 1, f.switcher()->width() - 5);
+
+    f.module(0)->hints.clear();
+    QTest::mouseClick(f.switcher()->GetDlgItem(1007), Qt::LeftButton);
+    ASSERT_NE(f.module(2), nullptr);
+    EXPECT_EQ(f.module(1), nullptr);
+    EXPECT_EQ(f.module(0)->hints, (Hints{{2, 2}, {3, 2}}));
+    EXPECT_EQ(f.module(2)->hints, (Hints{{0, 0}, {3, 2}}));  // initial update, then the change
+    EXPECT_TRUE(f.module(0)->isHidden());
+    EXPECT_FALSE(f.module(2)->isHidden());
+    EXPECT_EQ(f.switcher()->GetCurrentView(), f.module(2));
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(f.switcher()->GetDlgItem(1007))->isChecked());
+
+    // The button of the module on show sends nothing.
+    f.module(2)->hints.clear();
+    QTest::mouseClick(f.switcher()->GetDlgItem(1007), Qt::LeftButton);
+    EXPECT_TRUE(f.module(2)->hints.isEmpty());
+    EXPECT_EQ(RecordingModuleView::created[2], 1);
+
+    f.stop();
+    EXPECT_EQ(GetProfileInt("settings", "module", -1), 2);
+    f.start();
+    EXPECT_EQ(f.switcher()->GetModule(), 2);
+    EXPECT_EQ(f.switcher()->GetCreatedViews().size(), 1);
+}
+
+TEST(Switcher, ModuleOutOfRangeStartsAtZero)
+{
+    ShellFixture f;
+    WriteProfileInt("settings", "module", 7);
+    f.start();
+    EXPECT_EQ(f.switcher()->GetModule(), 0);
+    f.stop();
+    EXPECT_EQ(GetProfileInt("settings", "module", -1), 0);
+}
+
+TEST(Switcher, EditCommandsReachTheModuleOnShow)
+{
+    ShellFixture f;
+    f.start();
+    f.frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.frame()));
+    EXPECT_EQ(f.frame()->GetActiveView(), f.switcher());
+    QTest::keyClick(f.frame(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(f.module(0)->copies, 1);
+    f.frame()->CommandAction(ID::EDIT_SELECT_ALL)->trigger();
+    EXPECT_EQ(f.module(0)->selectAlls, 1);
+    f.frame()->UpdateCommandUI();
+    EXPECT_TRUE(f.frame()->CommandAction(ID::EDIT_COPY)->isEnabled());
+
+    // A click into the module view makes it the active view; its own
+    // (base) handler then decides: disabled.
+    QTest::mouseClick(f.module(0), Qt::LeftButton);
+    EXPECT_EQ(f.frame()->GetActiveView(), f.module(0));
+    f.frame()->UpdateCommandUI();
+    EXPECT_FALSE(f.frame()->CommandAction(ID::EDIT_COPY)->isEnabled());
+    // Commands nobody handles stay enabled.
+    EXPECT_TRUE(f.frame()->CommandAction(ID::EDIT_PASTE)->isEnabled());
+}
+
+TEST(Switcher, HelpOpensOnlyTheCurrentModulesDocument)
+{
+    ShellFixture f;
+    for (const char* name : {"Species Codes.pdf", "Knowledgebases.pdf", "Stand Data.pdf",
+                             "Run Tavro.pdf"})
+        f.file(QStringLiteral("prog/Documents/") + name, "%PDF");
+    f.start();
+    for (int id : {1006, 1007, 1008})
+        QTest::mouseClick(f.switcher()->GetDlgItem(id), Qt::LeftButton);
+    ASSERT_EQ(f.switcher()->GetCreatedViews().size(), 4);
+    // The button bar is the active view: the document sends hint 1.
+    QTest::mouseClick(f.switcher()->GetDlgItem(1008), Qt::LeftButton);
+    f.frame()->RouteCommand(ID::HELP_USING);
+    EXPECT_EQ(f.shell.opened, QStringList({f.programFile("Documents/Run Tavro.pdf")}));
+
+    // The help key in a module view opens that module's document.
+    f.shell.opened.clear();
+    f.frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.frame()));
+    f.module(3)->setFocusPolicy(Qt::StrongFocus);
+    f.module(3)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(f.shell.opened, QStringList({f.programFile("Documents/Run Tavro.pdf")}));
+}
+
+TEST(MainFrame, MenusToolbarLooksAndSize)
+{
+    ShellFixture f;
+    WriteProfileInt("Workspace", "ApplicationLook", 219);
+    f.start();
+    EXPECT_EQ(f.frame()->GetToolBarResource(), 129);
+    EXPECT_EQ(f.frame()->minimumSize(), QSize(640, 500));
+    EXPECT_EQ(f.app->m_nAppLook, 219);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).name(),
+              ApplicationLookWindowColor(219));
+    f.frame()->UpdateCommandUI();
+    for (int id = 205; id <= 218; ++id) {
+        if (QAction* a = f.frame()->FindCommandAction(id)) {
+            EXPECT_FALSE(a->isChecked()) << id;
+        }
+    }
+
+    // The look command marks its item and is kept in the profile.
+    f.frame()->RouteCommand(216);
+    f.frame()->UpdateCommandUI();
+    EXPECT_TRUE(f.frame()->FindCommandAction(216)->isChecked());
+    EXPECT_FALSE(f.frame()->FindCommandAction(210)->isChecked());
+    EXPECT_EQ(GetProfileInt("Workspace", "ApplicationLook", 0), 216);
+    // An id without an item of its own keeps the Office 2007 style last used.
+    f.frame()->RouteCommand(212);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).name(),
+              ApplicationLookWindowColor(216));
+
+    const QList<QAction*> buttons = f.frame()->GetToolBar()->actions();
+    QList<int> ids;
+    for (QAction* a : buttons)
+        ids.append(a->isSeparator() ? 0 : a->data().toInt());
+    EXPECT_EQ(ids, QList<int>({57600, 57601, 57603, 0, 32794, 0, 57664}));
+    EXPECT_EQ(f.frame()->FindCommandAction(ID::EDIT_COPY)->shortcuts().size(), 2);
+}
+
+TEST(MainFrame, WindowRectangleSurvivesARestartButNotWhileMaximised)
+{
+    ShellFixture f;
+    f.start();
+    f.frame()->resize(800, 600);
+    f.stop();
+    const QString stored = GetProfileString("screen", "window position");
+    ASSERT_FALSE(stored.isEmpty());
+    f.start();
+    EXPECT_EQ(f.frame()->size(), QSize(800, 600));
+    f.frame()->showMaximized();
+    f.stop();
+    EXPECT_EQ(GetProfileString("screen", "window position"), stored);
+}
+
+TEST(AboutBox, ShowsVersionAndReleaseNotesCloseIt)
+{
+    ShellFixture f;
+    f.start();
+    CAboutDlg about(f.frame());
+    about.Create();
+    about.show();
+    EXPECT_EQ(about.windowTitle(), "About TAVRO-3");
+    EXPECT_EQ(about.GetDlgItemText(1003), "Version: 3.0.1.5");
+    EXPECT_TRUE(about.GetDlgItemText(1006).startsWith("Compile date: "));
+    EXPECT_FALSE(about.GetDlgItemText(1007).isEmpty());
+    QTest::mouseClick(about.GetDlgItem(4), Qt::LeftButton);
+    EXPECT_EQ(f.shell.opened, QStringList({Res::LoadString(Res::IDS_WEB_SITE)}));
+    // No release notes beside the program: nothing opens and the box closes.
+    QTest::mouseClick(about.GetDlgItem(3), Qt::LeftButton);
+    EXPECT_EQ(f.shell.opened.size(), 1);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), IDOK);
+}
