@@ -44,7 +44,7 @@ CGridCtrl::~CGridCtrl()
 
 CGridCtrl::SysColours CGridCtrl::ReadSysColours() const
 {
-    const QPalette pal = QApplication::palette(this);
+    const QPalette pal = palette();
     SysColours s;
     s.windowText = RefFromColor(pal.color(QPalette::Active, QPalette::Text));
     s.window = RefFromColor(pal.color(QPalette::Active, QPalette::Base));

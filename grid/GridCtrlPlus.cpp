@@ -522,7 +522,7 @@ void CGridCtrlPlus::OnRButtonDblClk(QPoint p)
 
 void CGridCtrlPlus::OnEnable(bool enabled)
 {
-    const QPalette pal = QApplication::palette(this);
+    const QPalette pal = palette();
     const COLORREF c = RefFromColor(enabled ? pal.color(QPalette::Active, QPalette::Text)
                                             : pal.color(QPalette::Disabled, QPalette::Text));
     m_crTextColour = c;
