@@ -37,12 +37,21 @@ QString CGridCtrlPlus::GetHtmlTable(const QString& caption, const QString& attri
     if (!attr.startsWith(QLatin1String("TABLE ")))
         attr.prepend(QLatin1String("TABLE "));
 
+    // Room for the whole table at once: tags and attributes of every cell
+    // and a few characters of text.
+    const QString gridFace = m_logFont.family();
+    qsizetype perCell = 48;
+    if (flags & 0x10)
+        perCell += 16;
+    if (flags & 0x80)
+        perCell += 24 + gridFace.size();
+    if (flags & 0x20)
+        perCell += 15;
     QString out;
-    out.reserve(qsizetype(m_nRows) * m_nCols * 48 + 256);
+    out.reserve(qsizetype(m_nRows) * (m_nCols * perCell + 16) + caption.size() + 256);
     out += QLatin1Char('<') + attr + QLatin1String(">\n");
     out += QLatin1String("   <CAPTION>") + caption + QLatin1String("</CAPTION>\n");
 
-    QString font;
     for (int row = 0; row < m_nRows; ++row) {
         out += QLatin1String("   <TR> ");
         for (int col = 0; col < m_nCols; ++col) {
@@ -63,30 +72,32 @@ QString CGridCtrlPlus::GetHtmlTable(const QString& caption, const QString& attri
             } else {
                 out += QLatin1String("align=left valign=top ");
             }
-            if (flags & 0x10) {
-                if (bk != CLR_DEFAULT || header) {
-                    out += QLatin1String("bgcolor=");
-                    AppendColour(out, bk != CLR_DEFAULT ? bk : m_crFixedBkColour);
-                    out += QLatin1Char(' ');
-                }
-            }
-            font.clear();
-            if (flags & 0x80) {
-                const QString face = cell && cell->font ? cell->font->family() : m_logFont.family();
-                font += QLatin1String("face=\"") + face + QLatin1String("\" ");
-            }
-            if (flags & 0x20) {
-                if (fg != CLR_DEFAULT || header) {
-                    font += QLatin1String("color=");
-                    AppendColour(font, fg != CLR_DEFAULT ? fg : m_crFixedTextColour);
-                    font += QLatin1Char(' ');
-                }
+            if ((flags & 0x10) && (bk != CLR_DEFAULT || header)) {
+                out += QLatin1String("bgcolor=");
+                AppendColour(out, bk != CLR_DEFAULT ? bk : m_crFixedBkColour);
+                out += QLatin1Char(' ');
             }
             out += QLatin1Char('>');
-            if (!font.isEmpty())
-                out += QLatin1String("<FONT ") + font + QLatin1Char('>');
+
+            // font attributes: the face, then the text colour
+            const bool face = flags & 0x80;
+            const bool colour = (flags & 0x20) && (fg != CLR_DEFAULT || header);
+            if (face || colour) {
+                out += QLatin1String("<FONT ");
+                if (face) {
+                    out += QLatin1String("face=\"");
+                    out += cell && cell->font ? cell->font->family() : gridFace;
+                    out += QLatin1String("\" ");
+                }
+                if (colour) {
+                    out += QLatin1String("color=");
+                    AppendColour(out, fg != CLR_DEFAULT ? fg : m_crFixedTextColour);
+                    out += QLatin1Char(' ');
+                }
+                out += QLatin1Char('>');
+            }
             out += GetItemText(row, col);
-            if (!font.isEmpty())
+            if (face || colour)
                 out += QLatin1String("</FONT>");
             out += header ? QLatin1String("</TH> ") : QLatin1String("</TD> ");
         }
