@@ -4,6 +4,7 @@
 // bar, and carries the commands not tied to one view.
 
 #include "platform/ui/DocView.h"
+#include "variants/VariantTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ public:
 
     // The data object: null until the first New or Open, then never null.
     CTAVRO3DataStructs* GetData() const { return m_pData.get(); }
+    // The growth simulator's variant catalogue, built with the document.
+    const JYR_VariantTable& GetVariantTable() const { return m_variantTable; }
 
     bool OnNewDocument() override;
     // Reads into a fresh data object; only a successful read replaces the
@@ -64,6 +67,8 @@ private:
     {
         void operator()(CTAVRO3DataStructs* data) const;
     };
+    // Declared first so that it goes after the data object.
+    JYR_VariantTable m_variantTable;
     std::unique_ptr<CTAVRO3DataStructs, DataDeleter> m_pData;
 };
 
