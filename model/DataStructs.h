@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+struct DataFileWriteResult;
+struct DataFileProblems;
+
 class CTAVRO3DataStructs
 {
 public:
@@ -128,6 +131,13 @@ public:
     // Display label of a site class, model choice or source type, chosen by
     // the context word ("site", "model", "source"); empty when none fits.
     static QString GetEnumText(int value, const QString& context);
+
+    // Document file (DataFile.h): the writer saves atomically; the reader
+    // collects errors and warnings and shows them in one box when asked.
+    static bool WriteDataFile(const CTAVRO3DataStructs* data, const QString& path,
+                              DataFileWriteResult* result = nullptr);
+    static bool ReadDataFile(CTAVRO3DataStructs* data, const QString& path, bool showMessages,
+                             DataFileProblems* problems = nullptr);
 
 protected:
     // The crown-competition walk of one plot; appends one result per source.

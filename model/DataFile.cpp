@@ -1,0 +1,763 @@
+#include "model/DataFile.h"
+
+#include "model/DataStructs.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/TextFile.h"
+#include "platform/TextUtil.h"
+#include "platform/Version.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const QString kHeading = QStringLiteral("Heading");
+const QString kFileType = QStringLiteral("TAVRO-3");
+const QString kFormatVersion = QStringLiteral("1.1.0");
+
+const QString kKbFields = QStringLiteral(
+    "species, smSeedRank,mdSeedRank,lgSeedRank, stumpRank,stumpProb,stumpB0,stumpB1, "
+    "seedCount,seedRank,seedProb, rootCount,rootRank,rootProb");
+const QString kKbFieldsOld = QStringLiteral(
+    "species, germRank,smSeedRank,mdSeedRank,lgSeedRank, stumpRank,stumpProb,stumpB0,stumpB1, "
+    "seedCount,seedRank,seedProb, rootCount,rootRank,rootProb");
+const QString kObsFields = QStringLiteral("species, smSeed,mdSeed,lgSeed, dbhList");
+const QString kObsFieldsOld = QStringLiteral("species, germ,smSeed,mdSeed,lgSeed, dbhList");
+const QString kTrtFields = QStringLiteral("species, smSeed,mdSeed,lgSeed,stump");
+const QString kTrtFieldsOld = QStringLiteral("species, germ,smSeed,mdSeed,lgSeed,stump");
+
+QString number(int value)
+{
+    return QString::number(value);  // the same text as "%d"
+}
+
+// "%f"; a value that is not finite is written as the 0 it would read back as.
+QString decimal(double value)
+{
+    return FormatDouble(QStringLiteral("%f"), std::isfinite(value) ? value : 0.0);
+}
+
+double finite(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+int saturatedAdd(int a, int b)
+{
+    const long long sum = (long long)a + b;
+    return int(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+// One line of text: a line break would end the key's line in the file.
+QString singleLine(QString text)
+{
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+QString storedDescription(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
+    text.replace(u'\n', QStringLiteral("<BR>"));
+    return text;
+}
+
+// ---------------------------------------------------------------- writer
+
+class Writer
+{
+public:
+    explicit Writer(QStringList* lostFields) : m_lost(lostFields) {}
+
+    CIniFile ini;
+
+    void text(const QString& section, const QString& key, const QString& value,
+              const QString& field)
+    {
+        if (m_lost) {
+            int lost = 0;
+            EncodeAnsi(value, &lost);
+            if (lost > 0)
+                m_lost->append(field);
+        }
+        ini.SetString(section, key, value, true);
+    }
+    void quoted(const QString& section, const QString& key, const QString& value)
+    {
+        ini.SetString(section, key, value, true);
+    }
+    void bare(const QString& section, const QString& key, const QString& value)
+    {
+        ini.SetString(section, key, value, false);
+    }
+
+private:
+    QStringList* m_lost;
+};
+
+QString kbRowText(const TAVRO3_KbSpeciesStruct& r)
+{
+    const QString c = QStringLiteral(",");
+    const QString cb = QStringLiteral(", ");
+    return r.species->symbol + cb + number(r.smSeedRank) + c + number(r.mdSeedRank) + c +
+           number(r.lgSeedRank) + cb + number(r.stumpRank) + c + decimal(r.stumpProb) + c +
+           decimal(r.stumpB0) + c + decimal(r.stumpB1) + cb + number(r.seedCount) + c +
+           number(r.seedRank) + c + decimal(r.seedProb) + cb + number(r.rootCount) + c +
+           number(r.rootRank) + c + decimal(r.rootProb);
+}
+
+QString obsRowText(const TAVRO3_ObsStruct& o)
+{
+    QString dbh;
+    for (size_t i = 0; i < o.dbhList.size(); ++i) {
+        if (i > 0)
+            dbh += u';';
+        dbh += decimal(o.dbhList[i]);
+    }
+    const QString c = QStringLiteral(",");
+    const QString cb = QStringLiteral(", ");
+    return (o.species ? o.species->symbol : QString()) + cb + number(o.smSeed) + c +
+           number(o.mdSeed) + c + number(o.lgSeed) + cb + dbh;
+}
+
+QString treatmentRowText(const TAVRO3_TreatmentStruct& t)
+{
+    const QString c = QStringLiteral(",");
+    return (t.species ? t.species->symbol : QString()) + QStringLiteral(", ") +
+           decimal(t.smSeed) + c + decimal(t.mdSeed) + c + decimal(t.lgSeed) + c +
+           decimal(t.stump);
+}
+
+void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
+{
+    w.quoted(kHeading, QStringLiteral("File Type"), kFileType);
+    w.quoted(kHeading, QStringLiteral("Version"), kFormatVersion);
+    w.quoted(kHeading, QStringLiteral("TAVRO-3 Version"), CVersionInfo().GetVersionString());
+    w.quoted(kHeading, QString::fromUtf16(kCodesCompleteKey), QStringLiteral("TRUE"));
+
+    const QString mnemonics = QStringLiteral("Mnemonics");
+    for (const auto& s : data.speciesList)
+        if (!s->mnemonic.isEmpty())
+            w.text(mnemonics, s->symbol, singleLine(s->mnemonic),
+                   QStringLiteral("Mnemonic code of ") + s->symbol);
+    const QString numeric = QStringLiteral("Numeric codes");
+    for (const auto& s : data.speciesList)
+        if (s->numericCode > 0)
+            w.quoted(numeric, s->symbol, number(s->numericCode));
+
+    w.bare(kHeading, QStringLiteral("Knowledgebase count"), number(int(data.knowledgebases.size())));
+    w.quoted(kHeading, QStringLiteral("Knowledgebase fields"), kKbFields);
+    w.quoted(kHeading, QStringLiteral("Knowledgebase field delimiter"), QStringLiteral(","));
+
+    QHash<const TAVRO3_KnowledgebaseStruct*, int> kbIndex;
+    for (size_t i = 0; i < data.knowledgebases.size(); ++i)
+        kbIndex.insert(data.knowledgebases[i].get(), int(i));
+
+    for (size_t i = 0; i < data.knowledgebases.size(); ++i) {
+        const TAVRO3_KnowledgebaseStruct& kb = *data.knowledgebases[i];
+        const QString sec = QStringLiteral("Knowledgebase") + number(int(i));
+        const QString label = QStringLiteral("Knowledgebase ") + number(int(i) + 1);
+        w.text(sec, QStringLiteral("Name"), singleLine(kb.name), label + QStringLiteral(" name"));
+        w.text(sec, QStringLiteral("Description"), storedDescription(kb.description),
+               label + QStringLiteral(" description"));
+        w.bare(sec, QStringLiteral("Species count"), number(int(kb.rows.size())));
+        for (size_t j = 0; j < kb.rows.size(); ++j)
+            if (kb.rows[j]->species)
+                w.quoted(sec, QStringLiteral("Species") + number(int(j)), kbRowText(*kb.rows[j]));
+    }
+
+    w.bare(kHeading, QStringLiteral("Stand count"), number(int(data.stands.size())));
+    w.quoted(kHeading, QStringLiteral("Observation fields"), kObsFields);
+    w.quoted(kHeading, QStringLiteral("Observation field delimiter"), QStringLiteral(","));
+    w.quoted(kHeading, QStringLiteral("Observation DBH list delimiter"), QStringLiteral(";"));
+    w.quoted(kHeading, QStringLiteral("Treatment fields"), kTrtFields);
+    w.quoted(kHeading, QStringLiteral("Treatment field delimiter"), QStringLiteral(","));
+
+    for (size_t i = 0; i < data.stands.size(); ++i) {
+        const TAVRO3_StandStruct& st = *data.stands[i];
+        const QString sec = QStringLiteral("Stand") + number(int(i));
+        const QString label = QStringLiteral("Stand ") + number(int(i) + 1);
+        w.text(sec, QStringLiteral("Stand name"), singleLine(st.name), label + QStringLiteral(" name"));
+        w.text(sec, QStringLiteral("Description"), storedDescription(st.description),
+               label + QStringLiteral(" description"));
+        w.text(sec, QStringLiteral("Tally date"), singleLine(st.tallyDate),
+               label + QStringLiteral(" tally date"));
+        w.bare(sec, QStringLiteral("Plot size"), decimal(st.plotSize));
+        w.bare(sec, QStringLiteral("Site class"), number(st.siteClass));
+        const auto kb = kbIndex.constFind(st.knowledgebase);
+        if (st.knowledgebase && kb != kbIndex.constEnd())
+            w.bare(sec, QStringLiteral("Knowledgebase index"), number(*kb));
+        if (st.ccfVariant)
+            w.quoted(sec, QStringLiteral("JYR variant"), singleLine(st.ccfVariant->code));
+        QString seedlings;
+        for (const TAVRO3_SpeciesStruct* s : st.newSeedlings)
+            if (s)
+                seedlings += s->symbol + u',';
+        w.quoted(sec, QStringLiteral("New Seedlings"), seedlings);
+        w.bare(sec, QStringLiteral("Plot count"), number(int(st.plots.size())));
+        for (size_t k = 0; k < st.plots.size(); ++k) {
+            const TAVRO3_PlotStruct& plot = *st.plots[k];
+            const QString psec = sec + QStringLiteral("Plot") + number(int(k));
+            w.text(psec, QStringLiteral("Plot name"), singleLine(plot.name),
+                   label + QStringLiteral(" plot ") + number(int(k) + 1) + QStringLiteral(" name"));
+            w.bare(psec, QStringLiteral("Observation count"), number(int(plot.observations.size())));
+            for (size_t m = 0; m < plot.observations.size(); ++m)
+                w.quoted(psec, QStringLiteral("Observation") + number(int(m)),
+                         obsRowText(*plot.observations[m]));
+        }
+        w.bare(sec, QStringLiteral("Treatment count"), number(int(st.treatments.size())));
+        for (size_t t = 0; t < st.treatments.size(); ++t)
+            w.quoted(sec, QStringLiteral("Treatment") + number(int(t)),
+                     treatmentRowText(*st.treatments[t]));
+    }
+}
+
+// ---------------------------------------------------------------- reader
+
+bool has(const QString& name, const char16_t* word)
+{
+    return name.contains(QStringView(word));
+}
+
+// Fields of the three row kinds that a column can set.
+enum Field {
+    // knowledgebase rows
+    KbSmRank, KbMdRank, KbLgRank, KbStumpRank, KbStumpProb, KbB0, KbB1,
+    KbSeedCount, KbSeedRank, KbSeedProb, KbRootCount, KbRootRank, KbRootProb,
+    // tally rows
+    ObsGerm, ObsAddSm, ObsSm, ObsMd, ObsLg, ObsDbh,
+    // treatments
+    TrtSm, TrtMd, TrtLg, TrtStump,
+};
+
+enum class RowKind { Knowledgebase, Observation, Treatment };
+
+// The fields a lower-case column name sets, in the order the tests apply.
+std::vector<Field> columnFields(RowKind kind, const QString& n)
+{
+    const bool sap = has(n, u"sap"), seed = has(n, u"seed"), stump = has(n, u"stump");
+    const bool sm = has(n, u"sm"), md = has(n, u"md") || has(n, u"med"),
+               lg = has(n, u"lg") || has(n, u"lar");
+    std::vector<Field> f;
+    switch (kind) {
+    case RowKind::Knowledgebase: {
+        const bool prob = has(n, u"prob"), b0 = has(n, u"b0"), b1 = has(n, u"b1");
+        const bool count = has(n, u"count"), rank = has(n, u"rank"), root = has(n, u"root");
+        if (sap && sm) f.push_back(KbSmRank);
+        if (sap && md) f.push_back(KbMdRank);
+        if (sap && lg) f.push_back(KbLgRank);
+        if (seed && sm) f.push_back(KbSmRank);
+        if (seed && md) f.push_back(KbMdRank);
+        if (seed && lg) f.push_back(KbLgRank);
+        if (stump && !prob && !b0 && !b1) f.push_back(KbStumpRank);
+        if (stump && prob) f.push_back(KbStumpProb);
+        if (stump && b0) f.push_back(KbB0);
+        if (stump && b1) f.push_back(KbB1);
+        if (seed && count) f.push_back(KbSeedCount);
+        if (seed && rank) f.push_back(KbSeedRank);
+        if (seed && prob) f.push_back(KbSeedProb);
+        if (root && count) f.push_back(KbRootCount);
+        if (root && rank) f.push_back(KbRootRank);
+        if (root && prob) f.push_back(KbRootProb);
+        break;
+    }
+    case RowKind::Observation:
+        if (has(n, u"germ")) f.push_back(ObsGerm);
+        if (sap && sm) f.push_back(ObsAddSm);
+        if (sap && md) f.push_back(ObsMd);
+        if (sap && lg) f.push_back(ObsLg);
+        if (seed && sm) f.push_back(ObsSm);
+        if (seed && md) f.push_back(ObsMd);
+        if (seed && lg) f.push_back(ObsLg);
+        if (has(n, u"dbh")) f.push_back(ObsDbh);
+        break;
+    case RowKind::Treatment:
+        if (sap && sm) f.push_back(TrtSm);
+        if (sap && md) f.push_back(TrtMd);
+        if (sap && lg) f.push_back(TrtLg);
+        if (seed && sm) f.push_back(TrtSm);
+        if (seed && md) f.push_back(TrtMd);
+        if (seed && lg) f.push_back(TrtLg);
+        if (stump) f.push_back(TrtStump);
+        break;
+    }
+    return f;
+}
+
+// A row kind's column list as the file declares it.
+struct Columns
+{
+    QString delimiter;
+    int speciesColumn = -1;                // last column naming the species
+    std::vector<std::vector<Field>> fields;  // per column
+
+    // The row's pieces and its species code (empty when the row is too short).
+    QString split(const QString& row, QStringList* pieces) const
+    {
+        SplitString(row, delimiter, true, true, pieces);
+        return speciesColumn < pieces->size() ? pieces->at(speciesColumn) : QString();
+    }
+    size_t usable(const QStringList& pieces) const
+    {
+        return std::min(fields.size(), size_t(pieces.size()));
+    }
+};
+
+class Reader
+{
+public:
+    Reader(CTAVRO3DataStructs* data, const CIniFile& ini, long long budget,
+           DataFileProblems* problems)
+        : m_data(data), m_ini(ini), m_budget(budget), m_p(problems)
+    {
+    }
+
+    void run();
+
+private:
+    QString str(const QString& sec, const QString& key) const { return m_ini.GetString(sec, key, true); }
+    void error(const QString& text) { m_p->errors.append(text); }
+    void warning(const QString& text) { m_p->warnings.append(text); }
+
+    int takeCount(const QString& sec, const QString& key);
+    Columns readColumns(RowKind kind, const QString& listKey, const QString& delimKey,
+                        const QString& defaultList, const QString& what);
+    TAVRO3_SpeciesStruct* findSpecies(const QString& code) const;
+    void readCodes();
+    void readKnowledgebase(int index);
+    void readStand(int index);
+    void applyKb(TAVRO3_KbSpeciesStruct* row, const QStringList& v) const;
+
+    CTAVRO3DataStructs* m_data;
+    const CIniFile& m_ini;
+    long long m_budget;
+    DataFileProblems* m_p;
+    bool m_older110 = false;
+    bool m_older105 = false;
+    Columns m_kb, m_obs, m_trt;
+    QString m_dbhDelimiter;
+};
+
+// Every record a file describes takes at least one line of it (blank
+// knowledgebase rows aside, which the slack covers): a count beyond that is
+// an error, not millions of records.
+int Reader::takeCount(const QString& sec, const QString& key)
+{
+    const int n = m_ini.GetInt(sec, key);
+    if (n <= 0)
+        return 0;
+    if (n > m_budget) {
+        error(QStringLiteral("The value of '") + key + QStringLiteral("' in section '") + sec +
+              QStringLiteral("' (") + number(n) + QStringLiteral(") is more than the file can hold"));
+        return 0;
+    }
+    m_budget -= n;
+    return n;
+}
+
+Columns Reader::readColumns(RowKind kind, const QString& listKey, const QString& delimKey,
+                            const QString& defaultList, const QString& what)
+{
+    Columns c;
+    QString list = str(kHeading, listKey);
+    if (list.isEmpty()) {
+        list = defaultList;
+        warning(QStringLiteral("Missing ") + what + QStringLiteral(" field list, assuming default (") +
+                defaultList + u')');
+    }
+    c.delimiter = str(kHeading, delimKey);
+    if (c.delimiter.isEmpty()) {
+        c.delimiter = QStringLiteral(",");
+        warning(QStringLiteral("Missing ") + what +
+                QStringLiteral(" field delimiter, assuming default (comma)"));
+    }
+    QStringList names;
+    SplitString(list, c.delimiter, true, true, &names);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString name = AsciiLower(names[i]);
+        if (has(name, u"spp") || has(name, u"species"))
+            c.speciesColumn = i;
+        c.fields.push_back(columnFields(kind, name));
+    }
+    return c;
+}
+
+// A code that is a PLANTS symbol is that species: the writer names every
+// species by its symbol, and a mnemonic equal to another species' symbol
+// must not move its rows. Other codes as FindSpecies finds them.
+TAVRO3_SpeciesStruct* Reader::findSpecies(const QString& code) const
+{
+    if (code.isEmpty())
+        return nullptr;
+    if (TAVRO3_SpeciesStruct* s = CTAVRO3DataStructs::FindSpeciesBySymbol(m_data, code))
+        return s;
+    return CTAVRO3DataStructs::FindSpecies(m_data, code);
+}
+
+void Reader::readCodes()
+{
+    if (m_ini.GetBool(kHeading, QString::fromUtf16(kCodesCompleteKey))) {
+        CTAVRO3DataStructs::ClearMnemonics(m_data);
+        CTAVRO3DataStructs::ClearNumericCodes(m_data);
+    }
+    const QString mnemonics = QStringLiteral("Mnemonics");
+    const QString numeric = QStringLiteral("Numeric codes");
+    const bool anyMnemonic = m_ini.HasSection(mnemonics);
+    const bool anyNumeric = m_ini.HasSection(numeric);
+    for (const auto& s : m_data->speciesList) {
+        if (anyMnemonic) {
+            const QString code = singleLine(str(mnemonics, s->symbol));
+            if (!code.isEmpty())
+                CTAVRO3DataStructs::SetMnemonic(s.get(), code);
+        }
+        if (anyNumeric) {
+            const int code = m_ini.GetInt(numeric, s->symbol);
+            if (code > 0)
+                CTAVRO3DataStructs::SetNumericCode(s.get(), code);
+        }
+    }
+}
+
+void Reader::applyKb(TAVRO3_KbSpeciesStruct* r, const QStringList& v) const
+{
+    const size_t n = m_kb.usable(v);
+    for (size_t c = 0; c < n; ++c) {
+        for (Field f : m_kb.fields[c]) {
+            const QString& t = v[int(c)];
+            switch (f) {
+            case KbSmRank: r->smSeedRank = ReadLeadingInt(t); break;
+            case KbMdRank: r->mdSeedRank = ReadLeadingInt(t); break;
+            case KbLgRank: r->lgSeedRank = ReadLeadingInt(t); break;
+            case KbStumpRank: r->stumpRank = ReadLeadingInt(t); break;
+            case KbStumpProb: r->stumpProb = finite(ParseDoublePrefix(t)); break;
+            case KbB0: r->stumpB0 = finite(ParseDoublePrefix(t)); break;
+            case KbB1: r->stumpB1 = finite(ParseDoublePrefix(t)); break;
+            case KbSeedCount: r->seedCount = ReadLeadingInt(t); break;
+            case KbSeedRank: r->seedRank = ReadLeadingInt(t); break;
+            case KbSeedProb: r->seedProb = finite(ParseDoublePrefix(t)); break;
+            case KbRootCount: r->rootCount = ReadLeadingInt(t); break;
+            case KbRootRank: r->rootRank = ReadLeadingInt(t); break;
+            case KbRootProb: r->rootProb = finite(ParseDoublePrefix(t)); break;
+            default: break;
+            }
+        }
+    }
+}
+
+void Reader::readKnowledgebase(int index)
+{
+    const QString sec = QStringLiteral("Knowledgebase") + number(index);
+    TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(m_data);
+    kb->name = str(sec, QStringLiteral("Name"));
+    QString description = str(sec, QStringLiteral("Description"));
+    description.replace(QStringLiteral("<BR>"), QStringLiteral("\n"));
+    if (m_older105) {
+        for (const char16_t* key : {u"HighMu", u"LowMu"}) {
+            const QString v = str(sec, QString::fromUtf16(key));
+            if (v.isEmpty())
+                continue;
+            if (!description.isEmpty())
+                description += QStringLiteral(";  ");
+            description += v;
+        }
+        for (const char16_t* key : {u"Author", u"Email"}) {
+            const QString k = QString::fromUtf16(key);
+            const QString v = str(sec, k);
+            if (v.isEmpty())
+                continue;
+            description += (description.isEmpty() ? QString() : QStringLiteral(";  ")) + k +
+                           QStringLiteral(": ") + v;
+        }
+    }
+    kb->description = description;
+
+    const int count = takeCount(sec, QStringLiteral("Species count"));
+    QStringList v;
+    for (int j = 0; j < count; ++j) {
+        v.clear();
+        const QString code = m_kb.split(str(sec, QStringLiteral("Species") + number(j)), &v);
+        TAVRO3_SpeciesStruct* species = findSpecies(code);
+        if (!species) {
+            warning(QStringLiteral("Unrecognized species code '") + code + u'\'');
+            continue;
+        }
+        applyKb(CTAVRO3DataStructs::NewKbSpecies(kb, species), v);
+    }
+}
+
+void Reader::readStand(int index)
+{
+    const QString sec = QStringLiteral("Stand") + number(index);
+    TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(m_data);
+    stand->name = str(sec, QStringLiteral("Stand name"));
+    stand->description = str(sec, QStringLiteral("Description"));
+    stand->description.replace(QStringLiteral("<BR>"), QStringLiteral("\n"));
+    const QString date = str(sec, QStringLiteral("Tally date"));
+    if (!date.isEmpty())
+        stand->tallyDate = date;  // else today's, as NewStand set it
+
+    const double read = finite(m_ini.GetDouble(sec, QStringLiteral("Plot size")));
+    const QString sizeHead = QStringLiteral("The plot size for stand: '") + stand->name +
+                             QStringLiteral("' (") + decimal(read) + QStringLiteral(") is ");
+    double size = read;
+    if (read <= 0.0) {
+        size = 0.01;
+    } else if (read > 0.011) {
+        warning(sizeHead + QStringLiteral("greater than the TAVRO standard plot size of 1/100.  "
+                                          "The plot size will be set to 1/100 acres."));
+        size = 0.01;
+    } else if (read > 0.01) {
+        size = 0.01;
+    } else if (read < 0.003) {
+        warning(sizeHead + QStringLiteral("less than the TAVRO minimum plot size of 1/300.  "
+                                          "The plot size will be set to 1/300 acres."));
+        size = 1.0 / 300.0;
+    } else if (read < 1.0 / 300.0) {
+        size = 1.0 / 300.0;
+    }
+    stand->plotSize = size;
+
+    int site = m_ini.GetInt(sec, QStringLiteral("Site class"));
+    if (site == 0)
+        site = 2;
+    stand->siteClass = std::clamp(site, 1, 3);
+
+    if (!str(sec, QStringLiteral("Knowledgebase index")).isEmpty()) {
+        const int k = m_ini.GetInt(sec, QStringLiteral("Knowledgebase index"));
+        if (k >= 0 && size_t(k) < m_data->knowledgebases.size())
+            stand->knowledgebase = m_data->knowledgebases[size_t(k)].get();
+    }
+    // Exact and with case, as the crown-competition tables keep their codes.
+    stand->ccfVariant = m_data->ccfVariantsByCode.value(str(sec, QStringLiteral("JYR variant")));
+
+    QStringList pieces;
+    SplitString(str(sec, QStringLiteral("New Seedlings")), QStringLiteral(","), true, true, &pieces);
+    for (const QString& code : pieces)
+        if (TAVRO3_SpeciesStruct* s = findSpecies(code))
+            CTAVRO3DataStructs::SetStandSpecies(s, stand, true);
+
+    const int plots = takeCount(sec, QStringLiteral("Plot count"));
+    QStringList v;
+    for (int k = 0; k < plots; ++k) {
+        TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);
+        const QString psec = sec + QStringLiteral("Plot") + number(k);
+        plot->name = str(psec, QStringLiteral("Plot name"));
+        const int rows = takeCount(psec, QStringLiteral("Observation count"));
+        for (int m = 0; m < rows; ++m) {
+            v.clear();
+            const QString code = m_obs.split(str(psec, QStringLiteral("Observation") + number(m)), &v);
+            TAVRO3_SpeciesStruct* species = findSpecies(code);
+            if (!species)
+                warning(QStringLiteral("Unrecognized species code '") + code +
+                        QStringLiteral("' in stand '") + stand->name + QStringLiteral("' plot ") +
+                        plot->name);
+            TAVRO3_ObsStruct* obs = CTAVRO3DataStructs::NewObservation(plot);
+            obs->species = species;
+            int germ = 0;
+            QString dbh;
+            const size_t n = m_obs.usable(v);
+            for (size_t c = 0; c < n; ++c) {
+                const QString& t = v[int(c)];
+                for (Field f : m_obs.fields[c]) {
+                    switch (f) {
+                    case ObsGerm: germ = saturatedAdd(germ, ReadLeadingInt(t)); break;
+                    case ObsAddSm: obs->smSeed = saturatedAdd(obs->smSeed, ReadLeadingInt(t)); break;
+                    case ObsSm: obs->smSeed = ReadLeadingInt(t); break;
+                    case ObsMd: obs->mdSeed = ReadLeadingInt(t); break;
+                    case ObsLg: obs->lgSeed = ReadLeadingInt(t); break;
+                    case ObsDbh: dbh = t; break;
+                    default: break;
+                    }
+                }
+            }
+            // Germinants count as small seedlings whatever column comes later.
+            obs->smSeed = saturatedAdd(obs->smSeed, germ);
+            dbh = dbh.trimmed();
+            if (!dbh.isEmpty()) {
+                QStringList d;
+                SplitString(dbh, m_dbhDelimiter, true, true, &d);
+                for (const QString& p : d)
+                    obs->dbhList.push_back(finite(ParseDoublePrefix(p)));
+            }
+        }
+    }
+
+    if (m_trt.speciesColumn < 0)
+        return;
+    const int treatments = takeCount(sec, QStringLiteral("Treatment count"));
+    for (int t = 0; t < treatments; ++t) {
+        v.clear();
+        const QString code = m_trt.split(str(sec, QStringLiteral("Treatment") + number(t)), &v);
+        TAVRO3_SpeciesStruct* species = findSpecies(code);
+        if (!species) {
+            warning(QStringLiteral("Unrecognized species code '") + code +
+                    QStringLiteral("' in stand '") + stand->name + QStringLiteral("' treatment ") +
+                    number(t));
+            continue;
+        }
+        TAVRO3_TreatmentStruct* trt = CTAVRO3DataStructs::GetTreatment(stand, species);
+        const size_t n = m_trt.usable(v);
+        for (size_t c = 0; c < n; ++c) {
+            for (Field f : m_trt.fields[c]) {
+                const double value = finite(ParseDoublePrefix(v[int(c)]));
+                switch (f) {
+                case TrtSm: trt->smSeed = value; break;
+                case TrtMd: trt->mdSeed = value; break;
+                case TrtLg: trt->lgSeed = value; break;
+                case TrtStump: trt->stump = value; break;
+                default: break;
+                }
+            }
+        }
+    }
+}
+
+void Reader::run()
+{
+    const QString version = str(kHeading, QStringLiteral("Version"));
+    if (str(kHeading, QStringLiteral("File Type")) != kFileType || version.isEmpty()) {
+        error(QStringLiteral("Unknown file type"));
+        return;
+    }
+    const int64_t fileVersion = VersionToNumber(version);
+    m_older110 = fileVersion < VersionToNumber(QStringLiteral("1.1.0"));
+    m_older105 = fileVersion < VersionToNumber(QStringLiteral("1.0.5"));
+
+    readCodes();
+
+    m_kb = readColumns(RowKind::Knowledgebase, QStringLiteral("Knowledgebase fields"),
+                       QStringLiteral("Knowledgebase field delimiter"),
+                       m_older110 ? kKbFieldsOld : kKbFields, QStringLiteral("knowledgebase"));
+    if (m_kb.speciesColumn < 0) {
+        error(QStringLiteral("Can not find species field for knowledgebase species list"));
+    } else {
+        const int count = takeCount(kHeading, QStringLiteral("Knowledgebase count"));
+        for (int i = 0; i < count; ++i)
+            readKnowledgebase(i);
+    }
+
+    m_obs = readColumns(RowKind::Observation, QStringLiteral("Observation fields"),
+                        QStringLiteral("Observation field delimiter"),
+                        m_older110 ? kObsFieldsOld : kObsFields, QStringLiteral("observation"));
+    m_dbhDelimiter = str(kHeading, QStringLiteral("Observation DBH list delimiter"));
+    if (m_dbhDelimiter.isEmpty()) {
+        m_dbhDelimiter = QStringLiteral(";");
+        warning(QStringLiteral("Missing observation DBH list delimiter, assuming default (semicolon)"));
+    }
+    if (m_obs.speciesColumn < 0)
+        error(QStringLiteral("Can not find species field for observation list"));
+    m_trt = readColumns(RowKind::Treatment, QStringLiteral("Treatment fields"),
+                        QStringLiteral("Treatment field delimiter"),
+                        m_older110 ? kTrtFieldsOld : kTrtFields, QStringLiteral("treatment"));
+    if (m_trt.speciesColumn < 0)
+        warning(QStringLiteral(
+            "Can not find species field for treatment list- treatments will not be imported"));
+    if (m_obs.speciesColumn < 0)
+        return;
+
+    const int stands = takeCount(kHeading, QStringLiteral("Stand count"));
+    for (int i = 0; i < stands; ++i)
+        readStand(i);
+}
+
+// Stands first: they point to knowledgebases. The records free their own
+// plots, rows, treatments and results; species, codes and variants stay.
+void clearDocument(CTAVRO3DataStructs* data)
+{
+    data->stands.clear();
+    data->knowledgebases.clear();
+}
+
+void readInto(CTAVRO3DataStructs* data, QByteArrayView bytes, DataFileProblems* problems)
+{
+    CIniFile ini;
+    ini.LoadText(DecodeAnsi(bytes));
+    const long long lines = bytes.count('\n') + 1;
+    Reader(data, ini, 2 * lines + 1024, problems).run();
+}
+
+}  // namespace
+
+bool CTAVRO3DataStructs::WriteDataFile(const CTAVRO3DataStructs* data, const QString& path,
+                                       DataFileWriteResult* result)
+{
+    if (result)
+        *result = DataFileWriteResult();
+    if (!data) {
+        if (result)
+            result->error = QStringLiteral("There is no document to write.");
+        return false;
+    }
+    Writer w(result ? &result->lostFields : nullptr);
+    buildDataFile(*data, w);
+    QString error;
+    if (!w.ini.Save(path, &error)) {
+        if (result)
+            result->error = error;
+        return false;
+    }
+    return true;
+}
+
+bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& path,
+                                      bool showMessages, DataFileProblems* problems)
+{
+    DataFileProblems local;
+    DataFileProblems& p = problems ? *problems : local;
+    p = DataFileProblems();
+    if (!data)
+        return false;
+    clearDocument(data);
+    QByteArray bytes;
+    QFile file(path);
+    bool opened = file.open(QIODevice::ReadOnly);
+    if (opened) {
+        bytes = file.readAll();
+        opened = file.error() == QFileDevice::NoError;
+    }
+    if (!opened) {
+        p.errors.append(QStringLiteral("Could not open file '") + path + u'\'');
+        bytes.clear();
+    }
+    readInto(data, bytes, &p);
+    if (showMessages) {
+        const QString text = DataFileProblemsText(p);
+        if (!text.isEmpty())
+            MessageBox(text, Msg::Ok | (p.errors.isEmpty() ? Msg::IconWarning : Msg::IconError));
+    }
+    return p.errors.isEmpty();
+}
+
+bool ReadDataFileBytes(CTAVRO3DataStructs* data, QByteArrayView bytes, DataFileProblems* problems)
+{
+    DataFileProblems local;
+    DataFileProblems& p = problems ? *problems : local;
+    p = DataFileProblems();
+    if (!data)
+        return false;
+    clearDocument(data);
+    readInto(data, bytes, &p);
+    return p.errors.isEmpty();
+}
+
+QString DataFileProblemsText(const DataFileProblems& problems)
+{
+    const QStringList* list = &problems.errors;
+    QString text = QStringLiteral("ERROR- The following errors where found: \n\n");
+    if (problems.errors.isEmpty()) {
+        if (problems.warnings.isEmpty())
+            return QString();
+        list = &problems.warnings;
+        text = QStringLiteral("WARNING- The file was read with the following warnings: \n\n");
+    }
+    for (const QString& item : *list)
+        text += QStringLiteral("     - ") + item + u'\n';
+    return text;
+}
