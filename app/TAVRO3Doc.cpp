@@ -1,6 +1,7 @@
 #include "app/TAVRO3Doc.h"
 
 #include "app/ProgramServices.h"
+#include "model/DataFile.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -15,19 +16,21 @@
 
 namespace {
 
-bool defaultReader(CTAVRO3DataStructs*, const QString& path)
+bool defaultReader(CTAVRO3DataStructs* data, const QString& path)
 {
-    MessageBox(QStringLiteral("The file %1 could not be read: this build cannot read documents.")
-                   .arg(QDir::toNativeSeparators(path)),
-               Msg::Ok | Msg::IconError);
-    return false;
+    return CTAVRO3DataStructs::ReadDataFile(data, path, true);
 }
 
-bool defaultWriter(const CTAVRO3DataStructs*, const QString&, QString* error, QStringList*)
+bool defaultWriter(const CTAVRO3DataStructs* data, const QString& path, QString* error,
+                   QStringList* lostFields)
 {
+    DataFileWriteResult result;
+    const bool ok = CTAVRO3DataStructs::WriteDataFile(data, path, &result);
     if (error)
-        *error = QStringLiteral("This build cannot write documents.");
-    return false;
+        *error = result.error;
+    if (lostFields)
+        *lostFields = result.lostFields;
+    return ok;
 }
 
 CTAVRO3Doc::Reader g_reader = defaultReader;

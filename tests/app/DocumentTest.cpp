@@ -211,3 +211,35 @@ TEST(Document, CommandsOpenFilesAndFoldersThroughTheShell)
     f.frame()->RouteCommand(Res::ID_VIEW_HTML);
     EXPECT_EQ(f.module(0)->hints, (QList<std::pair<int, int>>{{5, 0}}));
 }
+
+TEST(Document, RealFilesRoundTripAndABrokenFileChangesNothing)
+{
+    ShellFixture f(true);
+    CommaLocale comma;
+    f.start();
+    TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(f.doc()->GetData());
+    stand->name = "North slope";
+    stand->plotSize = 1.0 / 300.0;
+    f.doc()->SetModified("DAT", true);
+    const QString path = f.dir.filePath("slope.TAVRO3");
+    f.dialogs.answers = {path};
+    f.frame()->RouteCommand(ID::FILE_SAVE);
+    ASSERT_FALSE(f.doc()->IsModified());
+
+    f.frame()->RouteCommand(ID::FILE_NEW);
+    EXPECT_TRUE(f.doc()->GetData()->stands.empty());
+    ASSERT_NE(f.app->OpenDocumentFile(path), nullptr);
+    ASSERT_EQ(f.doc()->GetData()->stands.size(), 1u);
+    EXPECT_EQ(f.doc()->GetData()->stands[0]->name, "North slope");
+    EXPECT_DOUBLE_EQ(f.doc()->GetData()->stands[0]->plotSize, 1.0 / 300.0);
+    EXPECT_TRUE(f.messages.shown.isEmpty());
+
+    const QString broken = f.file("broken.TAVRO3", "this is not a document\n");
+    CTAVRO3DataStructs* data = f.doc()->GetData();
+    EXPECT_EQ(f.app->OpenDocumentFile(broken), nullptr);
+    ASSERT_EQ(f.messages.shown.size(), 1);
+    EXPECT_TRUE(f.messages.shown[0].text.startsWith("ERROR-"));
+    EXPECT_EQ(f.doc()->GetData(), data);
+    EXPECT_EQ(f.doc()->GetPathName(), path);
+    EXPECT_EQ(f.doc()->GetData()->stands.size(), 1u);
+}

@@ -61,7 +61,8 @@ struct ShellFixture
     RecordingFileDialogs dialogs;
     std::unique_ptr<CTAVRO3App> app;
 
-    ShellFixture()
+    // realFiles: documents go through the program's own reader and writer.
+    explicit ShellFixture(bool realFiles = false)
     {
         QDir().mkpath(dir.filePath("prog/Documents"));
         QDir().mkpath(dir.filePath("prog/Examples"));
@@ -71,6 +72,8 @@ struct ShellFixture
             [](int module, QWidget* parent) -> CTAVRO3FormView* {
                 return new RecordingModuleView(module, parent);
             });
+        if (realFiles)
+            return;
         CTAVRO3Doc::SetFileFunctions(
             [](CTAVRO3DataStructs* data, const QString& path) {
                 QFile f(path);
