@@ -623,3 +623,19 @@ TEST(GridWindow, FitColumnToClient)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridWindow, PaletteChangeMovesOnlyColoursThatFollowTheSystem)
+{
+    Fixture f(3, 3);
+    f.grid->SetFixedBkColor(ColorRef(1, 2, 3));
+    QPalette pal = f.grid->palette();
+    pal.setColor(QPalette::Base, QColor(10, 20, 30));
+    pal.setColor(QPalette::Button, QColor(40, 50, 60));
+    f.grid->setPalette(pal);
+    EXPECT_EQ(f.grid->GetTextBkColor(), ColorRef(10, 20, 30));
+    EXPECT_EQ(f.grid->GetFixedBkColor(), ColorRef(1, 2, 3));
+}
+
+}  // namespace
