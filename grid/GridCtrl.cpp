@@ -1,4 +1,6 @@
 #include "grid/GridCtrl.h"
+#include "grid/InPlaceEdit.h"
+#include "grid/TitleTip.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -38,6 +40,7 @@ CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, QWidget* parent) : QAbst
 
 CGridCtrl::~CGridCtrl()
 {
+    m_bDestroying = true;
     m_bAllowDraw = false;
     DeleteAllItems();
 }

@@ -18,9 +18,21 @@
 #include <memory>
 #include <vector>
 
+class CInPlaceEdit;
+class CTitleTip;
+class QMimeData;
 class QPainter;
+class QPrinter;
 
-class CGridCtrl : public QAbstractScrollArea
+// What a print job passes to the grid's printing steps.
+struct CPrintInfo
+{
+    int currentPage = 1;
+    int maxPage = 0;
+    QRect drawRect;  // the band being drawn, in the grid's print coordinates
+};
+
+class CGridCtrl : public QAbstractScrollArea, public CNotifyReceiver
 {
     Q_OBJECT
 
@@ -170,7 +182,7 @@ public:
     bool GetDoubleBuffering() const { return m_bDoubleBuffer; }
     void EnableTitleTips(bool on) { m_bTitleTips = on; }
     bool GetTitleTips() const { return m_bTitleTips; }
-    void EnableDragAndDrop(bool on) { m_bAllowDragAndDrop = on; }
+    void EnableDragAndDrop(bool on);
     bool GetDragAndDrop() const { return m_bAllowDragAndDrop; }
     void SetRowResize(bool on) { m_bAllowRowResize = on; }
     bool GetRowResize() const { return m_bAllowRowResize; }
@@ -212,13 +224,43 @@ public:
     // Sends a grid notification for the cell to the owner; the owner's reply.
     intptr_t SendNotify(int row, int col, int code);
 
-    // Editing and clipboard slots.
+    // Editing. firstKey: 1 for the mouse, a typed character's code, or the
+    // navigation key (a Qt::Key) that ended the edit of the cell before.
     virtual void OnEditCell(int row, int col, int firstKey);
     virtual void OnEndEditCell(int row, int col, const QString& text);
+    // The editor open over a cell, or none.
+    CInPlaceEdit* GetInPlaceEdit() const;
+
+    // Clipboard: the selected cells as text, cells separated by tabs and rows
+    // by line feeds (none when nothing is selected; the caller owns it).
+    virtual QMimeData* CopyTextFromGrid();
+    virtual void CutSelectedText();
+    virtual bool PasteTextToGrid(CCellID cell, const QMimeData* data);
+    virtual void OnEditCut();
+    virtual void OnEditCopy();
+    virtual void OnEditPaste();
     virtual void OnEditSelectAll();
-    virtual void OnEditCopy() {}
-    virtual void OnEditCut() {}
-    virtual void OnEditPaste() {}
+    // Whether the Edit commands apply now.
+    bool OnUpdateEditCopy() const;
+    bool OnUpdateEditCut() const;
+    bool OnUpdateEditPaste() const;
+    bool OnUpdateEditSelectAll() const { return m_bEnableSelection; }
+
+    // Printing: the grid over as many pages as its rows need, with a header
+    // and a footer. False when there is nothing to print.
+    bool Print(QPrinter* printer);
+    virtual int OnBeginPrinting(QPainter* p, CPrintInfo* info);
+    virtual void OnPrint(QPainter* p, CPrintInfo* info);
+    virtual void OnEndPrinting(QPainter* p, CPrintInfo* info);
+    virtual void PrintColumnHeadings(QPainter* p, CPrintInfo* info);
+    virtual void PrintHeader(QPainter* p, CPrintInfo* info);
+    virtual void PrintFooter(QPainter* p, CPrintInfo* info);
+
+    // The title tip window (made on first use).
+    CTitleTip* GetTitleTip() const { return m_pTitleTip.get(); }
+
+    // End-of-edit records from the in-place editor.
+    intptr_t OnNotify(int controlId, NMHDR* header) override;
 
     // Sorting rows by the texts of a column (lastRow -1: the last row).
     virtual bool SortTextItems(int col, bool ascending);
@@ -282,7 +324,23 @@ protected:
     virtual bool OnChar(QChar ch, Qt::KeyboardModifiers mods);
     virtual void OnCaptureLost();
     // Starts dragging the selected cells out of the grid.
-    virtual void OnBeginDrag() {}
+    virtual void OnBeginDrag();
+    // Runs the drag of data; the action it ended with.
+    virtual Qt::DropAction ExecDrag(QMimeData* data);
+    // The end of an in-place edit: stores the text and follows the exit key.
+    virtual void OnEndInPlaceEdit(GRIDEDITNOTIFY* record);
+    virtual CInPlaceEdit* CreateInPlaceEditControl(const QRect& rect, quint32 format, int id, int row,
+                                                   int col, const QString& text, int firstKey);
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    // The cells of the selection, row by row.
+    std::vector<CCellID> SelectedCells() const;
+    bool IsCellEditable(int row, int col) const;
+    void SetDropCell(CCellID cell);
+    void ShowTitleTip(QPoint p);
+    void HideTitleTip();
     virtual void OnEnable(bool enabled);
     void OnTimer();
     void OnSysColorChange();
@@ -351,6 +409,14 @@ protected:
     int m_SortColumn = -1;
     // Set while the grid draws on paper: no focus, selection or cell background.
     bool m_bPrinting = false;
+    // Printing: the font and the measures of the page in grid pixels.
+    QFont m_PrinterFont;
+    int m_nPrintCharWidth = 0, m_nPrintCharHeight = 0;
+    int m_nPageBodyHeight = 0, m_nPrintWidth = 0, m_nPageHeight = 0;
+    int m_nPageDevWidth = 0, m_nPageDevHeight = 0;
+    // The cell a drag is over.
+    CCellID m_idDropCell;
+    std::unique_ptr<CTitleTip> m_pTitleTip;
 
 private:
     static quint64 CellKey(int row, int col) { return quint64(quint32(row)) << 32 | quint32(col); }

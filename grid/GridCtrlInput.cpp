@@ -193,11 +193,6 @@ void CGridCtrl::OnFixedColumnClick(CCellID& cell)
     OnSelecting(cell);
 }
 
-void CGridCtrl::OnEditCell(int row, int col, int /*firstKey*/)
-{
-    EnsureVisible(row, col);
-}
-
 void CGridCtrl::OnEndEditCell(int row, int col, const QString& text)
 {
     if (!IsValid(row, col))
@@ -262,6 +257,7 @@ void CGridCtrl::OnHScroll(int code, int trackPos)
 void CGridCtrl::ScrollTo(Qt::Orientation bar, int code, int trackPos)
 {
     setFocus();
+    HideTitleTip();
     if (code < SB_LINEUP || code > SB_BOTTOM)
         return;
     const bool vert = bar == Qt::Vertical;
@@ -397,6 +393,8 @@ bool CGridCtrl::event(QEvent* e)
 
 bool CGridCtrl::viewportEvent(QEvent* e)
 {
+    if (e->type() == QEvent::Leave)
+        HideTitleTip();
     return QAbstractScrollArea::viewportEvent(e);
 }
 
@@ -442,6 +440,7 @@ void CGridCtrl::OnSysColorChange()
 
 void CGridCtrl::mousePressEvent(QMouseEvent* e)
 {
+    HideTitleTip();
     const QPoint p = e->position().toPoint();
     if (e->button() == Qt::LeftButton)
         OnLButtonDown(p, e->modifiers());
@@ -659,6 +658,8 @@ void CGridCtrl::OnMouseMove(QPoint p, Qt::MouseButtons buttons)
             SetMouseCursor(Qt::ArrowCursor);
             m_MouseMode = MOUSE_NOTHING;
         }
+        if (m_MouseMode == MOUSE_NOTHING)
+            ShowTitleTip(p);
     }
     m_LastMousePoint = p;
 }
@@ -811,11 +812,13 @@ void CGridCtrl::wheelEvent(QWheelEvent* e)
 
 void CGridCtrl::keyPressEvent(QKeyEvent* e)
 {
+    HideTitleTip();
     const bool handled = OnKeyDown(e->key(), e->modifiers());
     bool charTaken = false;
     const QString text = e->text();
     if (!text.isEmpty()) {
-        const QChar ch = text.at(0);
+        const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+        const QChar ch = tab ? QChar(u'\t') : text.at(0);
         // Escape is left to the window around the grid (it closes dialogs);
         // Delete makes no character.
         if (ch.unicode() != 27 && ch.unicode() != 127)

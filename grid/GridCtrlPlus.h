@@ -81,6 +81,12 @@ public:
     using CGridCtrl::SortTextItems;
     bool SortTextItems(int col, bool ascending, int firstRow, int lastRow) override;
 
+    // Clipboard: copy with headers and the title line, full-precision numbers,
+    // paste into one cell, paste only when allowed.
+    QMimeData* CopyTextFromGrid() override;
+    bool PasteTextToGrid(CCellID cell, const QMimeData* data) override;
+    void OnEditPaste() override;
+
     // Inserts "," between groups of three digits left of the decimal point.
     static QString InsertThousandsSeparators(const QString& text);
 
@@ -94,6 +100,13 @@ protected:
     void OnRButtonDown(QPoint p) override;
     void OnRButtonDblClk(QPoint p) override;
     void OnEnable(bool enabled) override;
+    bool OnKeyDown(int key, Qt::KeyboardModifiers mods) override;
+    bool OnChar(QChar ch, Qt::KeyboardModifiers mods) override;
+    CInPlaceEdit* CreateInPlaceEditControl(const QRect& rect, quint32 format, int id, int row, int col,
+                                           const QString& text, int firstKey) override;
+    void OnEndInPlaceEdit(GRIDEDITNOTIFY* record) override;
+    // A cell's text as a copy writes it: its number in full with that option.
+    QString CopyText(int row, int col) const;
 
     // Collects the numbers of rows first..last of a column.
     QList<double> ColumnValues(int col, int firstRow, int lastRow) const;

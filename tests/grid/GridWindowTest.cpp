@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {ClickAt(3, 3)},
                   {3, 3},
                   {2, 1, 3, 3},
-                  {"ldown 3,3"}},
+                  {"ldown 3,3", "begin 3,3"}},
         InputCase{"ShiftClickSpansFromFocus",
                   {ClickAt(2, 1)},
                   {ClickAt(4, 3, Qt::ShiftModifier)},

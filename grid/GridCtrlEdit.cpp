@@ -1,0 +1,345 @@
+// Editing cells in place, the clipboard, drag and drop, and title tips.
+
+#include "grid/GridCtrl.h"
+#include "grid/InPlaceEdit.h"
+#include "grid/TitleTip.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// In-place editing
+
+bool CGridCtrl::IsCellEditable(int row, int col) const
+{
+    return m_bEditable && IsValid(row, col) && !(GetItemState(row, col) & GridState::ReadOnly);
+}
+
+CInPlaceEdit* CGridCtrl::GetInPlaceEdit() const
+{
+    const auto editors = viewport()->findChildren<CInPlaceEdit*>(Qt::FindDirectChildrenOnly);
+    for (CInPlaceEdit* e : editors)
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+void CGridCtrl::OnEditCell(int row, int col, int firstKey)
+{
+    EnsureVisible(row, col);
+    if (!IsCellEditable(row, col))
+        return;
+    QRect rect;
+    if (!IsCellVisible(row, col) || !GetCellRect(row, col, &rect))
+        return;
+    SendNotify(row, col, GRIDN_BEGINEDIT);
+    CreateInPlaceEditControl(rect, GetItemFormat(row, col), CInPlaceEdit::EditorId, row, col,
+                             GetItemText(row, col), firstKey);
+}
+
+CInPlaceEdit* CGridCtrl::CreateInPlaceEditControl(const QRect& rect, quint32 format, int /*id*/,
+                                                  int row, int col, const QString& text, int firstKey)
+{
+    Qt::Alignment align = Qt::AlignLeft;
+    if (format & GridFormat::Right)
+        align = Qt::AlignRight;
+    else if (format & GridFormat::Center)
+        align = Qt::AlignHCenter;
+    return new CInPlaceEdit(viewport(), this, rect, align, row, col, text, firstKey, m_logFont);
+}
+
+intptr_t CGridCtrl::OnNotify(int controlId, NMHDR* header)
+{
+    if (controlId == CInPlaceEdit::EditorId && header && header->code == GRIDN_ENDEDIT &&
+        !m_bDestroying)
+        OnEndInPlaceEdit(reinterpret_cast<GRIDEDITNOTIFY*>(header));
+    return 0;
+}
+
+void CGridCtrl::OnEndInPlaceEdit(GRIDEDITNOTIFY* record)
+{
+    const GRIDITEM& item = record->item;
+    OnEndEditCell(item.row, item.col, item.text);
+    InvalidateCellRect(CCellID(item.row, item.col));
+    SendNotify(item.row, item.col, GRIDN_ENDEDIT);
+    const int key = int(item.param);
+    if (IsGridNavigationKey(key)) {
+        // editing goes on in the cell the key moves to
+        OnKeyDown(key, Qt::KeyboardModifiers(int(item.state)));
+        OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, key);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Clipboard
+
+std::vector<CCellID> CGridCtrl::SelectedCells() const
+{
+    std::vector<quint64> keys(m_SelectedCellMap.begin(), m_SelectedCellMap.end());
+    std::sort(keys.begin(), keys.end());
+    std::vector<CCellID> cells;
+    cells.reserve(keys.size());
+    for (quint64 key : keys)
+        cells.push_back(KeyCell(key));
+    return cells;
+}
+
+QMimeData* CGridCtrl::CopyTextFromGrid()
+{
+    const CCellBlock block = GetSelectedCellRange();
+    if (!IsValid(block))
+        return nullptr;
+    QString text;
+    for (int row = block.minRow; row <= block.maxRow; ++row) {
+        for (int col = block.minCol; col <= block.maxCol; ++col) {
+            if (GetItemState(row, col) & GridState::Selected) {
+                const QString cell = GetItemText(row, col);
+                text += cell.isEmpty() ? QStringLiteral(" ") : cell;
+            }
+            if (col != block.maxCol)
+                text += QLatin1Char('\t');
+        }
+        if (row != block.maxRow)
+            text += QLatin1Char('\n');
+    }
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+void CGridCtrl::OnEditCopy()
+{
+    if (QMimeData* data = CopyTextFromGrid())
+        QApplication::clipboard()->setMimeData(data);
+}
+
+void CGridCtrl::OnEditCut()
+{
+    if (!m_bEditable)
+        return;
+    if (QMimeData* data = CopyTextFromGrid())
+        QApplication::clipboard()->setMimeData(data);
+    CutSelectedText();
+}
+
+void CGridCtrl::CutSelectedText()
+{
+    if (!m_bEditable)
+        return;
+    for (const CCellID& id : SelectedCells()) {
+        if (!IsCellEditable(id.row, id.col))
+            continue;
+        SendNotify(id.row, id.col, GRIDN_BEGINEDIT);
+        if (CGridCell* cell = MakeCell(id.row, id.col))
+            EmptyCell(cell, id.row, id.col);
+        SetModified(id.row, id.col);
+        SendNotify(id.row, id.col, GRIDN_ENDEDIT);
+    }
+    viewport()->update();
+}
+
+void CGridCtrl::OnEditPaste()
+{
+    if (!m_bEditable)
+        return;
+    CCellID cell = m_idCurrentCell;
+    if (!IsValid(cell))
+        cell = GetTopleftNonFixedCell();
+    if (!IsValid(cell))
+        return;
+    PasteTextToGrid(cell, QApplication::clipboard()->mimeData());
+}
+
+bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
+{
+    if (!IsCellEditable(cell.row, cell.col) || !data || !data->hasText())
+        return false;
+    const QStringList lines = data->text().split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        // An empty line before a line break empties the cell of its row.
+        if (line.isEmpty() && i + 1 < lines.size())
+            line = QStringLiteral(" ");
+        // Fields at tabs and commas; runs of separators count as one.
+        QStringList tokens;
+        QString token;
+        bool inToken = false;
+        for (QChar ch : std::as_const(line)) {
+            if (ch == QLatin1Char('\t') || ch == QLatin1Char(',')) {
+                if (inToken)
+                    tokens << token;
+                token.clear();
+                inToken = false;
+            } else {
+                token += ch;
+                inToken = true;
+            }
+        }
+        if (inToken)
+            tokens << token;
+
+        const int row = cell.row + i;
+        for (int j = 0; j < tokens.size(); ++j) {
+            const int col = cell.col + j;
+            if (!IsValid(row, col))
+                continue;
+            // Read-only cells keep their text.
+            if (GetItemState(row, col) & GridState::ReadOnly)
+                continue;
+            const QString text = tokens[j].trimmed();
+            SendNotify(row, col, GRIDN_BEGINEDIT);
+            SetItemText(row, col, text);
+            SetModified(row, col);
+            SendNotify(row, col, GRIDN_ENDEDIT);
+            SetItemState(row, col, GetItemState(row, col) & ~GridState::Selected);
+        }
+    }
+    viewport()->update();
+    return true;
+}
+
+bool CGridCtrl::OnUpdateEditCopy() const
+{
+    return IsValid(GetSelectedCellRange());
+}
+
+bool CGridCtrl::OnUpdateEditCut() const
+{
+    return m_bEditable && OnUpdateEditCopy();
+}
+
+bool CGridCtrl::OnUpdateEditPaste() const
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return IsCellEditable(m_idCurrentCell.row, m_idCurrentCell.col) && data && data->hasText();
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop
+
+void CGridCtrl::EnableDragAndDrop(bool on)
+{
+    m_bAllowDragAndDrop = on;
+    viewport()->setAcceptDrops(on);
+}
+
+void CGridCtrl::OnBeginDrag()
+{
+    QMimeData* data = CopyTextFromGrid();
+    if (!data)
+        return;
+    const CCellBlock block = GetSelectedCellRange();
+    SendNotify(block.minRow, block.minCol, GRIDN_FIXEDCOLUMNCLICK);
+    m_MouseMode = MOUSE_DRAGGING;
+    m_autoScrollTimer.stop();
+    const Qt::DropAction action = ExecDrag(data);
+    if (action == Qt::MoveAction)
+        CutSelectedText();
+    m_MouseMode = MOUSE_NOTHING;
+}
+
+Qt::DropAction CGridCtrl::ExecDrag(QMimeData* data)
+{
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    return drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+}
+
+void CGridCtrl::SetDropCell(CCellID cell)
+{
+    if (cell == m_idDropCell)
+        return;
+    if (IsValid(m_idDropCell)) {
+        SetItemState(m_idDropCell.row, m_idDropCell.col,
+                     GetItemState(m_idDropCell.row, m_idDropCell.col) & ~GridState::DropHilited);
+        RedrawCell(m_idDropCell.row, m_idDropCell.col);
+    }
+    m_idDropCell = cell;
+    if (IsValid(cell)) {
+        SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | GridState::DropHilited);
+        RedrawCell(cell.row, cell.col);
+    }
+}
+
+void CGridCtrl::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!m_bAllowDragAndDrop || !e->mimeData()->hasText()) {
+        e->ignore();
+        return;
+    }
+    // Take the drag, so that moves over other cells are heard; the effect
+    // says where a drop can go.
+    e->accept();
+    dragMoveEvent(e);
+}
+
+void CGridCtrl::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!m_bAllowDragAndDrop || !e->mimeData()->hasText()) {
+        e->ignore();
+        return;
+    }
+    const CCellID cell = GetCellFromPt(e->position().toPoint(), false);
+    if (!IsValid(cell)) {
+        SetDropCell(CCellID());
+        e->ignore();
+        return;
+    }
+    SetDropCell(cell);
+    if (!IsCellEditable(cell.row, cell.col)) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction((e->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
+    e->accept();
+}
+
+void CGridCtrl::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    SetDropCell(CCellID());
+    e->accept();
+}
+
+void CGridCtrl::dropEvent(QDropEvent* e)
+{
+    const CCellID cell = m_idDropCell;
+    SetDropCell(CCellID());
+    if (!m_bAllowDragAndDrop || !IsCellEditable(cell.row, cell.col)) {
+        e->ignore();
+        return;
+    }
+    m_MouseMode = MOUSE_NOTHING;
+    e->setDropAction((e->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
+    PasteTextToGrid(cell, e->mimeData());
+    e->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Title tips
+
+void CGridCtrl::ShowTitleTip(QPoint p)
+{
+    if (!m_bTitleTips)
+        return;
+    if (m_pTitleTip && m_pTitleTip->isVisible() && !m_pTitleTip->HoverRect().contains(p))
+        m_pTitleTip->Hide();
+    const CCellID cell = GetCellFromPt(p);
+    QRect text, hover;
+    if (!IsValid(cell) || !GetTextRect(cell.row, cell.col, &text) ||
+        !GetCellRect(cell.row, cell.col, &hover))
+        return;
+    if (!m_pTitleTip)
+        m_pTitleTip = std::make_unique<CTitleTip>(this);
+    const QFont font = GetItemFont(cell.row, cell.col);
+    m_pTitleTip->Show(text, GetItemText(cell.row, cell.col), hover, &font);
+}
+
+void CGridCtrl::HideTitleTip()
+{
+    if (m_pTitleTip)
+        m_pTitleTip->Hide();
+}

@@ -1,0 +1,131 @@
+// The numeric grid's clipboard, Enter key and end of editing.
+
+#include "grid/GridCtrlPlus.h"
+#include "grid/InPlaceEdit.h"
+#include "platform/TextUtil.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+QString CGridCtrlPlus::CopyText(int row, int col) const
+{
+    double v = 0.0;
+    if (m_bFullPrecisionCopy && GetItemValue(row, col, &v))
+        return FormatDouble(m_strNumberFormat, v);
+    return GetItemText(row, col);
+}
+
+QMimeData* CGridCtrlPlus::CopyTextFromGrid()
+{
+    if (!m_bCopyWithHeaders && !m_bFullPrecisionCopy)
+        return CGridCtrl::CopyTextFromGrid();
+    const CCellBlock block = GetSelectedCellRange();
+    if (!IsValid(block))
+        return nullptr;
+    auto orBlank = [](const QString& t) { return t.isEmpty() ? QStringLiteral(" ") : t; };
+    QString text;
+    if (m_bCopyWithHeaders) {
+        if (!m_strTitleLine.isEmpty())
+            text += m_strTitleLine + QLatin1Char('\n');
+        for (int row = 0; row < m_nFixedRows; ++row) {
+            for (int col = 0; col < m_nFixedCols; ++col)
+                text += CopyText(row, col) + QLatin1Char('\t');
+            for (int col = block.minCol; col <= block.maxCol; ++col) {
+                text += orBlank(CopyText(row, col));
+                text += col == block.maxCol ? QLatin1Char('\n') : QLatin1Char('\t');
+            }
+        }
+    }
+    for (int row = block.minRow; row <= block.maxRow; ++row) {
+        if (m_bCopyWithHeaders)
+            for (int col = 0; col < m_nFixedCols; ++col)
+                text += CopyText(row, col) + QLatin1Char('\t');
+        for (int col = block.minCol; col <= block.maxCol; ++col) {
+            if (GetItemState(row, col) & GridState::Selected)
+                text += orBlank(CopyText(row, col));
+            if (col != block.maxCol)
+                text += QLatin1Char('\t');
+        }
+        if (row != block.maxRow)
+            text += QLatin1Char('\n');
+    }
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+void CGridCtrlPlus::OnEditPaste()
+{
+    if (m_bPasteAllowed && m_bEditable)
+        CGridCtrl::OnEditPaste();
+}
+
+bool CGridCtrlPlus::PasteTextToGrid(CCellID cell, const QMimeData* data)
+{
+    if (!m_bPasteIntoOneCell)
+        return CGridCtrl::PasteTextToGrid(cell, data);
+    if (!IsCellEditable(cell.row, cell.col) || !data || !data->hasText())
+        return false;
+    SendNotify(cell.row, cell.col, GRIDN_BEGINEDIT);
+    SetItemText(cell.row, cell.col, data->text());
+    SetModified(cell.row, cell.col);
+    SendNotify(cell.row, cell.col, GRIDN_ENDEDIT);
+    SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~GridState::Selected);
+    viewport()->update();
+    return true;
+}
+
+bool CGridCtrlPlus::OnKeyDown(int key, Qt::KeyboardModifiers mods)
+{
+    if (m_bEnterAsTab && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        const CCellID before = m_idCurrentCell;
+        CGridCtrl::OnKeyDown(Qt::Key_Tab, mods);
+        if (IsValid(before) && m_idCurrentCell == before)
+            SendNotify(before.row, before.col, GRIDN_LASTCELLENTER);
+        return true;
+    }
+    return CGridCtrl::OnKeyDown(key, mods);
+}
+
+bool CGridCtrlPlus::OnChar(QChar ch, Qt::KeyboardModifiers mods)
+{
+    if (!m_bEnterAsTab || (mods & Qt::ControlModifier) || m_MouseMode != MOUSE_NOTHING)
+        return CGridCtrl::OnChar(ch, mods);
+    const bool tabOrEnter = ch == QLatin1Char('\t') || ch == QLatin1Char('\r');
+    if (tabOrEnter && m_bHandleTabKey)
+        return true;
+    if (IsValid(m_idCurrentCell))
+        OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, ch.unicode());
+    return true;
+}
+
+CInPlaceEdit* CGridCtrlPlus::CreateInPlaceEditControl(const QRect& rect, quint32 format, int id,
+                                                      int row, int col, const QString& text,
+                                                      int firstKey)
+{
+    m_bEditing = true;
+    return CGridCtrl::CreateInPlaceEditControl(rect, format, id, row, col, text, firstKey);
+}
+
+void CGridCtrlPlus::OnEndInPlaceEdit(GRIDEDITNOTIFY* record)
+{
+    m_bEditing = false;
+    if (!m_bEnterAsTab) {
+        CGridCtrl::OnEndInPlaceEdit(record);
+        return;
+    }
+    GRIDITEM& item = record->item;
+    if (!IsValid(item.row, item.col))
+        return;
+    OnEndEditCell(item.row, item.col, item.text);
+    InvalidateCellRect(CCellID(item.row, item.col));
+    if (int(item.param) == Qt::Key_Escape)
+        return;
+    SendNotify(item.row, item.col, GRIDN_ENDEDIT);
+    if (int(item.param) == Qt::Key_Return)
+        item.param = quintptr(Qt::Key_Tab);
+    const int key = int(item.param);
+    if (IsGridNavigationKey(key))
+        CGridCtrl::OnKeyDown(key, Qt::KeyboardModifiers(int(item.state)));
+}

@@ -1,0 +1,587 @@
+#include "grid/GridCtrlPlus.h"
+#include "grid/InPlaceEdit.h"
+#include "grid/TitleTip.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kGridId = 1007;
+
+class Owner : public QWidget, public CNotifyReceiver
+{
+public:
+    intptr_t OnNotify(int id, NMHDR* h) override
+    {
+        if (id == kGridId) {
+            const auto* n = reinterpret_cast<const GRIDNOTIFY*>(h);
+            log << QStringLiteral("%1 %2,%3").arg(h->code).arg(n->row).arg(n->col);
+        }
+        return 0;
+    }
+    QStringList log;
+};
+
+// Codes as the log writes them.
+QString N(int code, int row, int col)
+{
+    return QStringLiteral("%1 %2,%3").arg(code).arg(row).arg(col);
+}
+
+struct Fixture
+{
+    Owner owner;
+    CGridCtrlPlus* grid;
+    Fixture(int rows = 6, int cols = 4)
+    {
+        grid = new CGridCtrlPlus(rows, cols, 1, &owner);
+        SetControlId(grid, kGridId);
+        grid->SetFixedColumnCount(1);
+        grid->setGeometry(0, 0, 400, 240);
+        owner.resize(400, 240);
+        owner.setWindowTitle("Stand 1");
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                grid->SetItemText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+        owner.show();
+        owner.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
+        grid->setFocus();
+    }
+    CInPlaceEdit* Editor() const { return grid->GetInPlaceEdit(); }
+    void Clip(const QString& text) { QApplication::clipboard()->setText(text); }
+    QString Row(int row) const
+    {
+        QStringList cells;
+        for (int c = 0; c < grid->GetColumnCount(); ++c)
+            cells << grid->GetItemText(row, c);
+        return cells.join('|');
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The in-place editor
+
+struct FirstKeyCase
+{
+    const char* name;
+    int key;
+    const char* text;      // the editor's text when it opens on "old"
+    const char* selected;  // its selected text
+};
+
+class GridFirstKey : public ::testing::TestWithParam<FirstKeyCase> {};
+
+TEST_P(GridFirstKey, OpensTheEditor)
+{
+    const FirstKeyCase& c = GetParam();
+    Fixture f;
+    f.grid->SetItemText(2, 2, "old");
+    f.grid->SelectCell(2, 2);
+    f.owner.log.clear();
+    f.grid->OnEditCell(2, 2, c.key);
+    CInPlaceEdit* editor = f.Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QString::fromLatin1(c.text));
+    EXPECT_EQ(editor->selectedText(), QString::fromLatin1(c.selected));
+    EXPECT_TRUE(f.grid->IsEditing());
+    EXPECT_EQ(f.owner.log, QStringList({N(GRIDN_BEGINEDIT, 2, 2)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GridFirstKey,
+    ::testing::Values(FirstKeyCase{"Mouse", 1, "old", ""}, FirstKeyCase{"Enter", '\r', "old", ""},
+                      FirstKeyCase{"Backspace", '\b', "ol", ""},
+                      FirstKeyCase{"Digit", '5', "5", ""}, FirstKeyCase{"Space", ' ', " ", ""},
+                      FirstKeyCase{"Bang", '!', "!", ""}, FirstKeyCase{"Percent", '%', "%", ""},
+                      FirstKeyCase{"Paren", '(', "(", ""},
+                      FirstKeyCase{"TabKey", Qt::Key_Tab, "old", "old"},
+                      FirstKeyCase{"DownKey", Qt::Key_Down, "old", "old"},
+                      FirstKeyCase{"PageUpKey", Qt::Key_PageUp, "old", "old"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridEdit, TypingOnTheGridStartsEditing)
+{
+    Fixture f;
+    f.grid->SelectCell(2, 2);
+    QTest::keyClick(f.grid, Qt::Key_Space);
+    ASSERT_NE(f.Editor(), nullptr);
+    EXPECT_EQ(f.Editor()->text(), " ");
+    QTest::keyClicks(f.Editor(), "ab");
+    QTest::keyClick(f.Editor(), Qt::Key_Return);
+    EXPECT_EQ(f.grid->GetItemText(2, 2), " ab");
+    EXPECT_EQ(f.Editor(), nullptr);
+}
+
+struct ExitCase
+{
+    const char* name;
+    bool enterAsTab;
+    int firstKey;
+    int exitKey;
+    const char* stored;  // text of (2,2) afterwards
+    CCellID focus;
+    bool editing;  // an editor open afterwards
+    QStringList log;
+};
+
+class GridEditExit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(GridEditExit, StoresAndMovesByTheExitKey)
+{
+    const ExitCase& c = GetParam();
+    Fixture f;
+    f.grid->SetEnterAsTab(c.enterAsTab);
+    f.grid->SelectCell(2, 2);
+    f.grid->OnEditCell(2, 2, c.firstKey);
+    ASSERT_NE(f.Editor(), nullptr);
+    if (c.firstKey == 1)
+        QTest::keyClicks(f.Editor(), "X");
+    f.owner.log.clear();
+    QTest::keyClick(f.Editor(), Qt::Key(c.exitKey));
+    EXPECT_EQ(f.grid->GetItemText(2, 2), QString::fromLatin1(c.stored));
+    EXPECT_EQ(f.grid->GetFocusCell(), c.focus);
+    EXPECT_EQ(f.Editor() != nullptr, c.editing);
+    EXPECT_EQ(f.owner.log, c.log);
+    EXPECT_EQ(f.grid->IsEditing(), c.editing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GridEditExit,
+    ::testing::Values(
+        ExitCase{"TabGoesOnInTheNextCell", false, '7', Qt::Key_Tab, "7", {2, 3}, true,
+                 {N(-176, 2, 2), N(-100, 2, 2), N(-101, 2, 3), N(-175, 2, 3)}},
+        ExitCase{"EnterStores", false, '7', Qt::Key_Return, "7", {2, 2}, false, {N(-176, 2, 2)}},
+        ExitCase{"EscapeRestoresAndStillNotifies", false, '7', Qt::Key_Escape, "r2c2", {2, 2},
+                 false, {N(-176, 2, 2)}},
+        ExitCase{"ArrowLeavesAnEditStartedByAKey", false, '7', Qt::Key_Down, "7", {3, 2}, true,
+                 {N(-176, 2, 2), N(-100, 2, 2), N(-101, 3, 2), N(-175, 3, 2)}},
+        ExitCase{"ArrowMovesTheCaretAfterAClick", false, 1, Qt::Key_Left, "r2c2", {2, 2}, true,
+                 {}},
+        ExitCase{"EnterAsTabMovesButDoesNotEdit", true, '7', Qt::Key_Return, "7", {2, 3}, false,
+                 {N(-176, 2, 2), N(-100, 2, 2), N(-101, 2, 3)}},
+        ExitCase{"EnterAsTabEscapeSendsNothing", true, '7', Qt::Key_Escape, "r2c2", {2, 2}, false,
+                 {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridEdit, EnterAsTabOnTheLastCellStaysAndTells)
+{
+    Fixture f(3, 3);
+    f.grid->SetEnterAsTab(true);
+    f.grid->SelectCell(2, 2);
+    f.owner.log.clear();
+    QTest::keyClick(f.grid, Qt::Key_Return);
+    EXPECT_EQ(f.grid->GetFocusCell(), CCellID(2, 2));
+    EXPECT_EQ(f.owner.log, QStringList({N(GRIDN_LASTCELLENTER, 2, 2)}));
+    EXPECT_EQ(f.Editor(), nullptr);
+}
+
+TEST(GridEdit, UnchangedTextLeavesTheCellUnmodified)
+{
+    Fixture f;
+    f.grid->SelectCell(2, 2);
+    f.grid->OnEditCell(2, 2, 1);
+    QTest::keyClick(f.Editor(), Qt::Key_Return);
+    EXPECT_FALSE(f.grid->GetItemState(2, 2) & GridState::Modified);
+    EXPECT_FALSE(f.grid->GetModified());
+    f.grid->OnEditCell(2, 2, 1);
+    QTest::keyClicks(f.Editor(), "!");
+    QTest::keyClick(f.Editor(), Qt::Key_Return);
+    EXPECT_EQ(f.grid->GetItemText(2, 2), "r2c2!");
+    EXPECT_TRUE(f.grid->GetItemState(2, 2) & GridState::Modified);
+}
+
+// Every way of changing a cell leaves a read-only cell alone and says nothing.
+TEST(GridEdit, ReadOnlyCellIsNeverChangedNorReported)
+{
+    Fixture f;
+    f.grid->SetItemEditable(2, 2, false);
+    f.grid->SelectCell(2, 2);
+    f.owner.log.clear();
+    QRect r;
+    f.grid->GetCellRect(2, 2, &r);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, r.center(), f.grid->viewport()->mapToGlobal(r.center()),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.grid->viewport(), &dbl);
+    QTest::keyClick(f.grid, Qt::Key_Delete);
+    QTest::keyClick(f.grid, Qt::Key_Z);
+    f.grid->OnEditCut();
+    f.Clip("pasted");
+    f.grid->OnEditPaste();
+    EXPECT_EQ(f.grid->GetItemText(2, 2), "r2c2");
+    EXPECT_EQ(f.Editor(), nullptr);
+    EXPECT_EQ(f.owner.log, QStringList({N(GRIDN_LBUTTONDBLCLK, 2, 2)}));
+}
+
+// ---------------------------------------------------------------------------
+// Clipboard
+
+TEST(GridClipboard, CopyOfABlockWithAnEmptyCell)
+{
+    Fixture f;
+    f.grid->SetItemText(1, 1, "a");
+    f.grid->SetItemText(1, 2, "");
+    f.grid->SetItemText(2, 1, "b");
+    f.grid->SetItemText(2, 2, "c");
+    f.grid->SetSelectedRange(1, 1, 2, 2);
+    f.grid->OnEditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "a\t \nb\tc");
+    const QByteArray bytes = QApplication::clipboard()->mimeData()->data("text/plain");
+    EXPECT_FALSE(bytes.contains('\0'));
+
+    // nothing selected: no copy, the clipboard keeps what it had
+    f.grid->SetSelectedRange(-1, -1, -1, -1);
+    EXPECT_FALSE(f.grid->OnUpdateEditCopy());
+    f.grid->OnEditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "a\t \nb\tc");
+}
+
+TEST(GridClipboard, CopyWithHeadersAndFullPrecision)
+{
+    Fixture f;
+    f.grid->SetItemText(0, 0, "Species");
+    f.grid->SetItemText(0, 2, "TPA");
+    f.grid->SetItemText(3, 0, "ACRU");
+    f.grid->SetItemValue(3, 2, "%0.1f", 2.0 / 3);
+    f.grid->SetCopyWithHeaders(true);
+    f.grid->SetTitleLine("Stand 1");
+    f.grid->SetSelectedRange(3, 2, 3, 2);
+    f.grid->OnEditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Stand 1\nSpecies\tTPA\nACRU\t0.7");
+    f.grid->SetFullPrecisionCopy(true);
+    f.grid->OnEditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Stand 1\nSpecies\tTPA\nACRU\t0.666666666666667");
+}
+
+struct PasteCase
+{
+    const char* name;
+    const char* clip;
+    int col;
+    std::vector<const char*> rows;  // rows 1.. afterwards
+};
+
+class GridPaste : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(GridPaste, SplitsAtTabsCommasAndLineFeeds)
+{
+    const PasteCase& c = GetParam();
+    Fixture f(5, 6);
+    for (int r = 1; r < 5; ++r)
+        for (int col = 1; col < 6; ++col)
+            f.grid->SetItemText(r, col, ".");
+    f.grid->SelectCell(1, c.col);
+    f.Clip(QString::fromLatin1(c.clip));
+    f.grid->OnEditPaste();
+    for (size_t i = 0; i < c.rows.size(); ++i)
+        EXPECT_EQ(f.Row(int(i) + 1), QString::fromLatin1(c.rows[i])) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridPaste,
+    ::testing::Values(
+        PasteCase{"CommaAndTab", "1,234\t5", 2, {"r1c0|.|1|234|5|."}},
+        PasteCase{"EmptyFieldSkipped", "x\t\ty", 1, {"r1c0|x|y|.|.|."}},
+        PasteCase{"WindowsLineEnds", "a\r\nb\r\n", 1, {"r1c0|a|.|.|.|.", "r2c0|b|.|.|.|.", "r3c0|.|.|.|.|."}},
+        PasteCase{"EmptyLineEmptiesItsCell", "a\n\nb", 2,
+                  {"r1c0|.|a|.|.|.", "r2c0|.||.|.|.", "r3c0|.|b|.|.|."}},
+        PasteCase{"OutsideTheGridDropped", "1\t2\t3\n4\n5\n6\n7", 4,
+                  {"r1c0|.|.|.|1|2", "r2c0|.|.|.|4|.", "r3c0|.|.|.|5|.", "r4c0|.|.|.|6|."}},
+        PasteCase{"Trimmed", "  p  \t q", 1, {"r1c0|p|q|.|.|."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridClipboard, PasteSkipsReadOnlyCellsQuietly)
+{
+    Fixture f(4, 5);
+    f.grid->SetItemEditable(1, 3, false);
+    f.grid->SelectCell(1, 2);
+    f.owner.log.clear();
+    f.Clip("a\tb\tc");
+    f.grid->OnEditPaste();
+    EXPECT_EQ(f.Row(1), "r1c0|r1c1|a|r1c3|c");
+    EXPECT_EQ(f.owner.log, QStringList({N(-175, 1, 2), N(-176, 1, 2), N(-175, 1, 4), N(-176, 1, 4)}));
+    // a read-only target takes nothing
+    f.grid->SelectCell(1, 3);
+    EXPECT_FALSE(f.grid->OnUpdateEditPaste());
+    f.grid->OnEditPaste();
+    EXPECT_EQ(f.grid->GetItemText(1, 3), "r1c3");
+}
+
+TEST(GridClipboard, PasteIntoOneCellAndPasteNotAllowed)
+{
+    Fixture f;
+    f.grid->SetPasteIntoOneCell(true);
+    f.grid->SelectCell(2, 1);
+    f.Clip(" a,b\tc\n d ");
+    f.grid->OnEditPaste();
+    EXPECT_EQ(f.grid->GetItemText(2, 1), " a,b\tc\n d ");
+    EXPECT_EQ(f.grid->GetItemText(2, 2), "r2c2");
+    f.grid->SetPasteAllowed(false);
+    f.Clip("x");
+    f.grid->OnEditPaste();
+    EXPECT_EQ(f.grid->GetItemText(2, 1), " a,b\tc\n d ");
+}
+
+TEST(GridClipboard, CutEmptiesTheEditableSelectedCells)
+{
+    Fixture f;
+    f.grid->SetItemEditable(2, 2, false);
+    f.grid->SetSelectedRange(1, 1, 2, 2);
+    f.owner.log.clear();
+    f.grid->OnEditCut();
+    EXPECT_EQ(QApplication::clipboard()->text(), "r1c1\tr1c2\nr2c1\tr2c2");
+    EXPECT_EQ(f.Row(1), "r1c0|||r1c3");
+    EXPECT_EQ(f.Row(2), "r2c0||r2c2|r2c3");
+    EXPECT_EQ(f.owner.log.size(), 6);
+    EXPECT_TRUE(f.grid->GetItemState(2, 1) & GridState::Modified);
+}
+
+// ---------------------------------------------------------------------------
+// Sorting
+
+QStringList Column(const CGridCtrl& g, int col)
+{
+    QStringList out;
+    for (int r = g.GetFixedRowCount(); r < g.GetRowCount(); ++r)
+        out << g.GetItemText(r, col);
+    return out;
+}
+
+TEST(GridSort, EmptyCellsLastBothWaysAndCaseBlind)
+{
+    CGridCtrlPlus grid(7, 2, 1);
+    const QStringList texts = {"pine", "", "Oak", "ash", "", "oak"};
+    for (int i = 0; i < texts.size(); ++i) {
+        grid.SetItemText(i + 1, 0, texts[i]);
+        grid.SetItemText(i + 1, 1, QString::number(i));
+        grid.SetRowHeight(i + 1, 20 + i);
+    }
+    ASSERT_TRUE(grid.SortTextItems(0, true));
+    EXPECT_EQ(Column(grid, 0), QStringList({"ash", "oak", "Oak", "pine", "", ""}));
+    // the whole row moved, its height too
+    for (int r = 1; r < 7; ++r)
+        EXPECT_EQ(grid.GetRowHeight(r), 20 + grid.GetItemText(r, 1).toInt());
+    ASSERT_TRUE(grid.SortTextItems(0, false));
+    EXPECT_EQ(Column(grid, 0).mid(0, 3), QStringList({"pine", "Oak", "oak"}));
+    EXPECT_EQ(Column(grid, 0).mid(3), QStringList({"ash", "", ""}));
+    EXPECT_FALSE(grid.SortTextItems(2, true));
+}
+
+TEST(GridSort, TiesFollowTheQuicksort)
+{
+    // b and B compare equal without case, but differ, so the partition swaps them
+    CGridCtrlPlus grid(4, 1, 1);
+    grid.SetItemText(1, 0, "b");
+    grid.SetItemText(2, 0, "a");
+    grid.SetItemText(3, 0, "B");
+    grid.SortTextItems(0, true);
+    EXPECT_EQ(Column(grid, 0), QStringList({"a", "B", "b"}));
+    grid.SetCaseSensitiveSort(true);
+    grid.SortTextItems(0, true);
+    EXPECT_EQ(Column(grid, 0), QStringList({"B", "a", "b"}));
+
+    // the plain grid compares exactly and keeps empty texts first
+    CGridCtrl plain(4, 1, 1);
+    plain.SetItemText(1, 0, "b");
+    plain.SetItemText(3, 0, "B");
+    plain.SortTextItems(0, true);
+    EXPECT_EQ(Column(plain, 0), QStringList({"", "B", "b"}));
+}
+
+TEST(GridSort, HeaderClickInListModeSortsAndReverses)
+{
+    Fixture f(4, 2);
+    f.grid->SetListMode(true);
+    f.grid->SetItemText(1, 1, "b");
+    f.grid->SetItemText(2, 1, "c");
+    f.grid->SetItemText(3, 1, "a");
+    QRect r;
+    f.grid->GetCellRect(0, 1, &r);
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(Column(*f.grid, 1), QStringList({"a", "b", "c"}));
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, r.center(), 0);
+    EXPECT_EQ(Column(*f.grid, 1), QStringList({"c", "b", "a"}));
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop, printing, title tips
+
+TEST(GridDragDrop, DropBetweenTwoGridsPastesAtTheDropCell)
+{
+    Fixture source;
+    source.grid->EnableDragAndDrop(true);
+    source.grid->SetSelectedRange(1, 1, 2, 2);
+    std::unique_ptr<QMimeData> data(source.grid->CopyTextFromGrid());
+    ASSERT_TRUE(data);
+
+    Fixture target;
+    target.grid->EnableDragAndDrop(true);
+    target.grid->SetItemEditable(4, 2, false);
+    QWidget* vp = target.grid->viewport();
+    QRect cell;
+    target.grid->GetCellRect(3, 1, &cell);
+    QDragEnterEvent enter(cell.center(), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(vp, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::MoveAction);
+    EXPECT_TRUE(target.grid->GetItemState(3, 1) & GridState::DropHilited);
+    // over a read-only cell: no effect
+    QRect ro;
+    target.grid->GetCellRect(4, 2, &ro);
+    QDragMoveEvent over(ro.center(), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                        Qt::ControlModifier);
+    QApplication::sendEvent(vp, &over);
+    EXPECT_FALSE(over.isAccepted());
+    EXPECT_FALSE(target.grid->GetItemState(3, 1) & GridState::DropHilited);
+    QDragMoveEvent back(cell.center(), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                        Qt::ControlModifier);
+    QApplication::sendEvent(vp, &back);
+    EXPECT_EQ(back.dropAction(), Qt::CopyAction);
+    QDropEvent drop(cell.center(), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(vp, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(target.Row(3), "r3c0|r1c1|r1c2|r3c3");
+    EXPECT_EQ(target.Row(4), "r4c0|r2c1|r4c2|r4c3");  // the read-only cell kept its text
+    EXPECT_FALSE(target.grid->GetItemState(3, 1) & GridState::DropHilited);
+
+    // a grid without drag and drop refuses
+    Fixture off;
+    QDragEnterEvent refused(cell.center(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(off.grid->viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+// A grid whose drag ends as a move without a real pointer.
+class MovingGrid : public CGridCtrlPlus
+{
+public:
+    using CGridCtrlPlus::CGridCtrlPlus;
+    QString dragged;
+    Qt::DropAction ExecDrag(QMimeData* data) override
+    {
+        dragged = data->text();
+        delete data;
+        return Qt::MoveAction;
+    }
+};
+
+TEST(GridDragDrop, DraggingOutAsAMoveCutsTheSelection)
+{
+    Owner owner;
+    auto* grid = new MovingGrid(4, 3, 1, &owner);
+    SetControlId(grid, kGridId);
+    grid->setGeometry(0, 0, 300, 200);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    grid->EnableDragAndDrop(true);
+    grid->SetItemText(2, 1, "x");
+    grid->SetItemText(2, 2, "y");
+    grid->SelectCell(2, 1);
+    grid->SetSelectedRange(2, 1, 2, 2);
+    grid->setFocus();
+    QRect r;
+    grid->GetCellRect(2, 2, &r);
+    owner.log.clear();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(grid->GetMouseMode(), CGridCtrl::MOUSE_PREPARE_DRAG);
+    QMouseEvent move(QEvent::MouseMove, r.center() + QPoint(5, 0),
+                     grid->viewport()->mapToGlobal(r.center() + QPoint(5, 0)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    EXPECT_EQ(grid->dragged, "x\ty");
+    EXPECT_EQ(grid->GetItemText(2, 1), "");
+    EXPECT_EQ(grid->GetItemText(2, 2), "");
+    EXPECT_TRUE(owner.log.contains(N(GRIDN_FIXEDCOLUMNCLICK, 2, 1)));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+int PdfPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pdf = file.readAll();
+    return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
+               pdf.count("/Type /Page/") + pdf.count("/Type /Page>"));
+}
+
+TEST(GridPrint, PrintsToPdfOverAsManyPagesAsTheRowsNeed)
+{
+    QTemporaryDir dir;
+    Fixture f(120, 4);
+    f.grid->SetItemText(0, 1, "Heading");
+    for (int r = 1; r < 120; ++r)
+        f.grid->SetRowHeight(r, 20);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("grid.pdf"));
+    ASSERT_TRUE(f.grid->Print(&printer));
+
+    // the page count the grid worked out is the count in the file
+    QPainter probe;
+    QPrinter again(QPrinter::HighResolution);
+    again.setOutputFormat(QPrinter::PdfFormat);
+    again.setOutputFileName(dir.filePath("probe.pdf"));
+    ASSERT_TRUE(probe.begin(&again));
+    CPrintInfo info;
+    const int pages = f.grid->OnBeginPrinting(&probe, &info);
+    probe.end();
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(info.maxPage, pages);
+    EXPECT_EQ(PdfPages(dir.filePath("grid.pdf")), pages);
+
+    // a grid of headings only prints nothing
+    CGridCtrlPlus headings(1, 3, 1);
+    QPrinter none(QPrinter::HighResolution);
+    none.setOutputFormat(QPrinter::PdfFormat);
+    none.setOutputFileName(dir.filePath("none.pdf"));
+    EXPECT_FALSE(headings.Print(&none));
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.pdf")));
+}
+
+TEST(GridTitleTip, ShownOnlyForTextThatDoesNotFit)
+{
+    Owner owner;
+    auto* grid = new CGridCtrl(3, 3, 1, &owner);
+    grid->setGeometry(0, 0, 300, 200);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    grid->setFocus();
+    grid->SetItemText(1, 1, "a text much too long for its narrow cell");
+    grid->SetItemText(2, 1, "ok");
+    QRect longCell, shortCell;
+    grid->GetCellRect(1, 1, &longCell);
+    grid->GetCellRect(2, 1, &shortCell);
+    auto hover = [&](QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, p, grid->viewport()->mapToGlobal(p), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &e);
+    };
+    hover(shortCell.center());
+    EXPECT_TRUE(!grid->GetTitleTip() || !grid->GetTitleTip()->isVisible());
+    hover(longCell.center());
+    ASSERT_TRUE(grid->GetTitleTip());
+    EXPECT_TRUE(grid->GetTitleTip()->isVisible());
+    EXPECT_EQ(grid->GetTitleTip()->Text(), "a text much too long for its narrow cell");
+    hover(shortCell.center());
+    EXPECT_FALSE(grid->GetTitleTip()->isVisible());
+
+    // the numeric grid has them off
+    CGridCtrlPlus plus;
+    EXPECT_FALSE(plus.GetTitleTips());
+}
+
+}  // namespace
