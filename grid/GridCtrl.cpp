@@ -74,6 +74,15 @@ void CGridCtrl::SetFont(const QFont& font)
     viewport()->update();
 }
 
+void CGridCtrl::SetRedraw(bool allow)
+{
+    m_bAllowDraw = allow;
+    if (allow) {
+        ResetScrollBars();
+        viewport()->update();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Cell store
 

@@ -13,6 +13,7 @@
 #include <QBasicTimer>
 #include <QFont>
 #include <QHash>
+#include <QPixmap>
 #include <QPoint>
 #include <QSet>
 #include <memory>
@@ -256,6 +257,9 @@ public:
     virtual void PrintHeader(QPainter* p, CPrintInfo* info);
     virtual void PrintFooter(QPainter* p, CPrintInfo* info);
 
+    // The focus cell drawn as a picture of its size, its background masked
+    // out; null when the focus cell is not on screen.
+    QPixmap CreateDragImage(QSize* size);
     // The title tip window (made on first use).
     CTitleTip* GetTitleTip() const { return m_pTitleTip.get(); }
 

@@ -8,7 +8,9 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QBitmap>
 #include <QMimeData>
+#include <QPainter>
 #include <algorithm>
 
 // ---------------------------------------------------------------------------
@@ -240,6 +242,24 @@ void CGridCtrl::OnBeginDrag()
     if (action == Qt::MoveAction)
         CutSelectedText();
     m_MouseMode = MOUSE_NOTHING;
+}
+
+QPixmap CGridCtrl::CreateDragImage(QSize* size)
+{
+    QRect r;
+    if (!GetCellRect(m_idCurrentCell.row, m_idCurrentCell.col, &r))
+        return QPixmap();
+    const QColor back = ColorFromRef(m_crTextBkColour);
+    QPixmap image(r.size());
+    image.fill(back);
+    {
+        QPainter p(&image);
+        DrawCell(p, m_idCurrentCell.row, m_idCurrentCell.col, QRect(QPoint(0, 0), r.size()), false);
+    }
+    image.setMask(image.createMaskFromColor(back));
+    if (size)
+        *size = r.size();
+    return image;
 }
 
 Qt::DropAction CGridCtrl::ExecDrag(QMimeData* data)

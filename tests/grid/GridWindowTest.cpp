@@ -639,3 +639,31 @@ TEST(GridWindow, PaletteChangeMovesOnlyColoursThatFollowTheSystem)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridWindow, RedrawOffLeavesScrollBarsUntilSwitchedOn)
+{
+    Fixture f(3, 3);
+    f.grid->SetRedraw(false);
+    f.grid->SetRowCount(100);
+    for (int r = 3; r < 100; ++r)
+        f.grid->SetRowHeight(r, kRowH);
+    EXPECT_EQ(f.grid->GetScrollLimit(Qt::Vertical), 0);
+    f.grid->SetRedraw(true);
+    EXPECT_GT(f.grid->GetScrollLimit(Qt::Vertical), 0);
+}
+
+TEST(GridWindow, DragImageIsTheFocusCell)
+{
+    Fixture f(3, 3);
+    QSize size;
+    EXPECT_TRUE(f.grid->CreateDragImage(&size).isNull());
+    f.grid->SetItemText(1, 1, "x");
+    f.grid->SelectCell(1, 1);
+    const QPixmap image = f.grid->CreateDragImage(&size);
+    EXPECT_EQ(size, QSize(kColW, kRowH));
+    EXPECT_EQ(image.size(), size);
+}
+
+}  // namespace
