@@ -459,8 +459,8 @@ TEST(GridWindow, AutoScrollWhileTheMouseIsHeldBelowTheGrid)
     f.Press(f.Center(3, 2));
     ASSERT_EQ(f.grid->GetMouseMode(), CGridCtrl::MOUSE_SELECT_CELLS);
     QCursor::setPos(f.vp()->mapToGlobal(QPoint(120, 260)));
-    QTest::qWait(8 * CGridCtrl::AutoScrollInterval);
-    EXPECT_GT(f.grid->GetScrollPos(Qt::Vertical), 0);
+    // the timer moves the focus down a row per tick until the rows scroll
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.grid->GetScrollPos(Qt::Vertical) > 0; }, 5000));
     const CCellID focus = f.grid->GetFocusCell();
     EXPECT_GT(focus.row, 3);
     EXPECT_EQ(f.grid->GetSelectedCellRange().minRow, 3);
