@@ -102,6 +102,9 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* e)
         break;
     }
     QLineEdit::keyPressEvent(e);
+    // Every key is the editor's: one it has no use for (Up, Page Down after
+    // a click) must not reach the grid behind it and move the focus cell.
+    e->accept();
     if (!e->text().isEmpty())
         GrowToText();
 }
