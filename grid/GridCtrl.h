@@ -411,7 +411,7 @@ protected:
     // Sort state.
     bool m_bAscending = true;
     int m_SortColumn = -1;
-    // Set while the grid draws on paper: no focus, selection or cell background.
+    // Set while the grid draws on paper: no focus or selection, no header background.
     bool m_bPrinting = false;
     // Printing: the font and the measures of the page in grid pixels.
     QFont m_PrinterFont;

@@ -272,8 +272,9 @@ bool CGridCtrl::DrawFixedCell(QPainter& p, int row, int col, QRect cell, bool /*
     const quint32 format = c ? c->format : DefaultFormat(row, col);
     WRect r{cell.left(), cell.top(), cell.right(), cell.bottom()};
 
-    Fill(p, r.left, r.top, r.right, r.bottom,
-         ColorFromRef(bk == CLR_DEFAULT ? m_crFixedBkColour : bk));
+    if (!m_bPrinting)
+        Fill(p, r.left, r.top, r.right, r.bottom,
+             ColorFromRef(bk == CLR_DEFAULT ? m_crFixedBkColour : bk));
     p.save();
     p.setPen(ColorFromRef(fg == CLR_DEFAULT ? m_crFixedTextColour : fg));
     QFont font = GetItemFont(row, col);
@@ -349,8 +350,7 @@ bool CGridCtrl::DrawNormalCell(QPainter& p, int row, int col, QRect cell, bool i
         Fill(p, whole.left, whole.top, whole.right, whole.bottom, SysColor(QPalette::Highlight));
         p.setPen(SysColor(QPalette::HighlightedText));
     } else {
-        if (!printing)
-            Fill(p, whole.left, whole.top, whole.right, whole.bottom, back);
+        Fill(p, whole.left, whole.top, whole.right, whole.bottom, back);
         p.setPen(fore);
     }
     if ((state & GridState::DropHilited) && !printing) {

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +18,35 @@ void SetPageWindow(QPainter* p, int x, int y, int width, int height, int devWidt
 {
     p->setViewport(0, 0, devWidth, devHeight);
     p->setWindow(x, y, width, height);
+}
+
+// The non-fixed rows first..last printed on page (from 1) and the number of
+// pages up to there (page 0: all pages). A row that would end below the page
+// body starts the next page; a page holds at least one row, so a row taller
+// than the body stands alone on its page.
+int PageRows(const CGridCtrl& grid, int bodyHeight, int page, int* first, int* last)
+{
+    int current = 1, height = 0;
+    bool empty = true;
+    *first = -1;
+    *last = -2;
+    for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row) {
+        const int h = grid.GetRowHeight(row);
+        if (!empty && height + h > bodyHeight) {
+            if (current == page)
+                break;
+            ++current;
+            height = 0;
+        }
+        height += h;
+        empty = false;
+        if (current == page) {
+            if (*first < 0)
+                *first = row;
+            *last = row;
+        }
+    }
+    return current;
 }
 
 }  // namespace
@@ -64,14 +94,8 @@ int CGridCtrl::OnBeginPrinting(QPainter* p, CPrintInfo* info)
         m_nPageDevWidth > 0 ? int(qint64(m_nPrintWidth) * m_nPageDevHeight / m_nPageDevWidth) : 0;
     m_nPageBodyHeight = m_nPageHeight - 6 * m_nPrintCharHeight - GetFixedRowHeight();
 
-    int pages = 1, height = 0;
-    for (int row = m_nFixedRows; row < m_nRows; ++row) {
-        height += GetRowHeight(row);
-        if (height > m_nPageBodyHeight) {
-            ++pages;
-            height = GetRowHeight(row);
-        }
-    }
+    int first = 0, last = 0;
+    const int pages = PageRows(*this, m_nPageBodyHeight, 0, &first, &last);
     info->maxPage = pages;
     info->currentPage = 1;
     return pages;
@@ -100,28 +124,17 @@ void CGridCtrl::OnPrint(QPainter* p, CPrintInfo* info)
     // the page's rows, below the headings
     const int fixedH = GetFixedRowHeight();
     SetPageWindow(p, -4 * cw, -3 * ch - fixedH, W, P, m_nPageDevWidth, m_nPageDevHeight);
-    int row = m_nFixedRows;
-    {
-        int page = 1, height = 0;
-        for (; row < m_nRows && page < info->currentPage; ++row) {
-            height += GetRowHeight(row);
-            if (height > m_nPageBodyHeight) {
-                ++page;
-                height = GetRowHeight(row);
-                if (page == info->currentPage)
-                    break;
-            }
-        }
-    }
+    int firstRow = 0, lastRow = 0;
+    PageRows(*this, m_nPageBodyHeight, info->currentPage, &firstRow, &lastRow);
     const bool horz = m_nGridLines == GVL_BOTH || m_nGridLines == GVL_HORZ;
     const bool vert = m_nGridLines == GVL_BOTH || m_nGridLines == GVL_VERT;
+    p->save();
+    // a row taller than the body is cut at the body's foot
+    p->setClipRect(QRect(-4 * cw, 0, W, std::max(m_nPageBodyHeight, 0)));
     p->setPen(QPen(ColorFromRef(m_crGridColour), 0));
     int top = 0;
-    const int firstRow = row;
-    for (; row < m_nRows; ++row) {
+    for (int row = firstRow; row >= 0 && row <= lastRow; ++row) {
         const int h = GetRowHeight(row);
-        if (top + h > m_nPageBodyHeight && row != firstRow)
-            break;
         int left = 0;
         for (int col = 0; col < m_nCols; ++col) {
             const int w = GetColumnWidth(col);
@@ -142,6 +155,7 @@ void CGridCtrl::OnPrint(QPainter* p, CPrintInfo* info)
         }
         top += h;
     }
+    p->restore();
 
     // footer band at the bottom of the page
     SetPageWindow(p, -4 * cw, 2 * ch - P, W, P, m_nPageDevWidth, m_nPageDevHeight);
