@@ -134,7 +134,10 @@ void CInPlaceEdit::Exit(int key, Qt::KeyboardModifiers mods)
 void CInPlaceEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    EndEdit();
+    // A popup menu (the editor's own context menu) takes the focus only for a
+    // while; the edit goes on under it.
+    if (e->reason() != Qt::PopupFocusReason)
+        EndEdit();
 }
 
 void CInPlaceEdit::EndEdit()

@@ -2,6 +2,8 @@
 #include "grid/InPlaceEdit.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -64,5 +66,37 @@ INSTANTIATE_TEST_SUITE_P(
                       StayCase{"PageUp", Qt::Key_PageUp, Qt::NoModifier},
                       StayCase{"Insert", Qt::Key_Insert, Qt::NoModifier}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A popup menu over the editor (its own context menu) takes the focus for a
+// while; the edit stays open, so a Paste chosen from it reaches the cell.
+TEST(InPlaceEdit, PopupMenuLeavesTheEditOpen)
+{
+    Owner owner;
+    auto* grid = new CGridCtrlPlus(4, 4, 1, &owner);
+    grid->setGeometry(0, 0, 300, 200);
+    owner.resize(300, 200);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    grid->SetItemText(2, 2, "old");
+    grid->SelectCell(2, 2);
+    grid->OnEditCell(2, 2, 1);
+    QPointer<CInPlaceEdit> editor = grid->GetInPlaceEdit();
+    ASSERT_NE(editor, nullptr);
+
+    QMenu menu;
+    menu.addAction("Paste");
+    menu.popup(editor->mapToGlobal(QPoint(2, 2)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::qWait(1);
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(grid->GetInPlaceEdit(), editor.data());
+    menu.close();
+    QTest::qWait(1);
+    ASSERT_FALSE(editor.isNull());
+    editor->insert("x");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid->GetItemText(2, 2), "oldx");
+}
 
 }  // namespace
