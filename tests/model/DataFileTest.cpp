@@ -792,6 +792,12 @@ TEST_F(DataFileTest, MissingFileClearsTheDocumentAndKeepsCodes)
     EXPECT_TRUE(d->knowledgebases.empty());
     EXPECT_EQ(sp(d.get(), "ABAM")->mnemonic, QStringLiteral("ZA"));
     EXPECT_EQ(sp(d.get(), "QURU")->numericCode, 833);
+
+    DataFileProblems problems;
+    EXPECT_FALSE(D::ReadDataFile(d.get(), m_dir.path(), false, &problems));
+    EXPECT_EQ(problems.errors,
+              QStringList({QStringLiteral("Could not open file '") + m_dir.path() + u'\'',
+                           QStringLiteral("Unknown file type")}));
 }
 
 TEST_F(DataFileTest, ShowsWarningsOnlyWithoutErrors)
