@@ -53,12 +53,19 @@ void CIniFile::LoadText(const QString& text)
 
 QString CIniFile::ToText() const
 {
+    // Appends piece by piece: a chain of + makes a temporary string per line.
     QString out;
     for (const QString& name : m_sectionOrder) {
-        const Section& s = m_sections[name];
-        out += u'[' + name + QStringLiteral("]\n");
-        for (const QString& key : s.keyOrder)
-            out += key + u'=' + s.values.value(key) + u'\n';
+        const Section& s = *m_sections.constFind(name);
+        out += u'[';
+        out += name;
+        out += QStringLiteral("]\n");
+        for (const QString& key : s.keyOrder) {
+            out += key;
+            out += u'=';
+            out += *s.values.constFind(key);
+            out += u'\n';
+        }
         out += u'\n';
     }
     return out;

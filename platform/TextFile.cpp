@@ -123,7 +123,15 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 bool WriteTextFile(const QString& path, QStringView text, int* lost, QString* error)
 {
-    QByteArray bytes = EncodeAnsi(text, lost);
-    bytes.replace("\n", "\r\n");
-    return WriteFileAtomically(path, bytes, error);
+    const QByteArray bytes = EncodeAnsi(text, lost);
+    // CR LF in one pass: QByteArray::replace moves the whole tail once per
+    // few thousand matches, which grows with the square of the file's size.
+    QByteArray out(bytes.size() + bytes.count('\n'), Qt::Uninitialized);
+    char* d = out.data();
+    for (const char c : bytes) {
+        if (c == '\n')
+            *d++ = '\r';
+        *d++ = c;
+    }
+    return WriteFileAtomically(path, out, error);
 }
