@@ -102,37 +102,73 @@ private:
     QStringList* m_lost;
 };
 
+// The rows are built by appending: a chain of + makes a temporary per piece.
 QString kbRowText(const TAVRO3_KbSpeciesStruct& r)
 {
-    const QString c = QStringLiteral(",");
-    const QString cb = QStringLiteral(", ");
-    return r.species->symbol + cb + number(r.smSeedRank) + c + number(r.mdSeedRank) + c +
-           number(r.lgSeedRank) + cb + number(r.stumpRank) + c + decimal(r.stumpProb) + c +
-           decimal(r.stumpB0) + c + decimal(r.stumpB1) + cb + number(r.seedCount) + c +
-           number(r.seedRank) + c + decimal(r.seedProb) + cb + number(r.rootCount) + c +
-           number(r.rootRank) + c + decimal(r.rootProb);
+    QString t = r.species->symbol;
+    t += QStringLiteral(", ");
+    t += number(r.smSeedRank);
+    t += u',';
+    t += number(r.mdSeedRank);
+    t += u',';
+    t += number(r.lgSeedRank);
+    t += QStringLiteral(", ");
+    t += number(r.stumpRank);
+    t += u',';
+    t += decimal(r.stumpProb);
+    t += u',';
+    t += decimal(r.stumpB0);
+    t += u',';
+    t += decimal(r.stumpB1);
+    t += QStringLiteral(", ");
+    t += number(r.seedCount);
+    t += u',';
+    t += number(r.seedRank);
+    t += u',';
+    t += decimal(r.seedProb);
+    t += QStringLiteral(", ");
+    t += number(r.rootCount);
+    t += u',';
+    t += number(r.rootRank);
+    t += u',';
+    t += decimal(r.rootProb);
+    return t;
 }
 
 QString obsRowText(const TAVRO3_ObsStruct& o)
 {
-    QString dbh;
+    QString t;
+    if (o.species)
+        t += o.species->symbol;
+    t += QStringLiteral(", ");
+    t += number(o.smSeed);
+    t += u',';
+    t += number(o.mdSeed);
+    t += u',';
+    t += number(o.lgSeed);
+    t += QStringLiteral(", ");
     for (size_t i = 0; i < o.dbhList.size(); ++i) {
         if (i > 0)
-            dbh += u';';
-        dbh += decimal(o.dbhList[i]);
+            t += u';';
+        t += decimal(o.dbhList[i]);
     }
-    const QString c = QStringLiteral(",");
-    const QString cb = QStringLiteral(", ");
-    return (o.species ? o.species->symbol : QString()) + cb + number(o.smSeed) + c +
-           number(o.mdSeed) + c + number(o.lgSeed) + cb + dbh;
+    return t;
 }
 
-QString treatmentRowText(const TAVRO3_TreatmentStruct& t)
+QString treatmentRowText(const TAVRO3_TreatmentStruct& tr)
 {
-    const QString c = QStringLiteral(",");
-    return (t.species ? t.species->symbol : QString()) + QStringLiteral(", ") +
-           decimal(t.smSeed) + c + decimal(t.mdSeed) + c + decimal(t.lgSeed) + c +
-           decimal(t.stump);
+    QString t;
+    if (tr.species)
+        t += tr.species->symbol;
+    t += QStringLiteral(", ");
+    t += decimal(tr.smSeed);
+    t += u',';
+    t += decimal(tr.mdSeed);
+    t += u',';
+    t += decimal(tr.lgSeed);
+    t += u',';
+    t += decimal(tr.stump);
+    return t;
 }
 
 void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
