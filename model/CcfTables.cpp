@@ -196,5 +196,13 @@ CCF_SpeciesStruct* CTAVRO3DataStructs::FindCCFSpecies(const CCF_VariantStruct* v
         sizeClass = 2;
     else if (sizeClass == TAVRO3_ROOT_SUCKERS)
         sizeClass = 5;
-    return variant->rowMap.value(RowKey(sizeClass, species->symbol), nullptr);
+    // The key is built on the stack: the walk looks rows up for every plot.
+    const QString& symbol = species->symbol;
+    char16_t key[64];
+    if (sizeClass < 0 || sizeClass > 9 || symbol.size() >= qsizetype(std::size(key)))
+        return variant->rowMap.value(RowKey(sizeClass, symbol), nullptr);
+    key[0] = char16_t(u'0' + sizeClass);
+    std::copy(symbol.utf16(), symbol.utf16() + symbol.size(), key + 1);
+    return variant->rowMap.value(
+        QString::fromRawData(reinterpret_cast<const QChar*>(key), symbol.size() + 1), nullptr);
 }

@@ -6,10 +6,13 @@
 
 #include "model/DataStructs.h"
 #include "model/RunOrder.h"
+#include "model/RunWalk.h"
 #include "platform/TextUtil.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -27,29 +30,41 @@ struct CCF_ObsStruct
     int rank = 0;
     double d10 = 0.0;
     double ccf10 = 0.0;
+    int entry = 0;  // the species' entry in the walk context
 };
 
-// The sort key of a source, as numbers: rank (unranked last), then 100000
-// minus DBH and minus CCF, compared as written with eight decimals, then the
-// common name regardless of case (a-z). Equal keys keep creation order.
-struct SourceKey
-{
-    int rank = 0;
-    double dbhKey = 0.0;
-    double ccfKey = 0.0;
-    const QString* name = nullptr;
-    int index = 0;
-};
-
-// Ranks beyond the knowledgebase's 0 to 8 come from unvalidated data; they
-// are clamped here so that they still order by number.
+// Sources are ordered by rank (unranked last), then by 100000 minus DBH and
+// minus CCF as written with eight decimals ("%15.8f"), then by common name
+// regardless of case (a-z), then in creation order: the order of the text
+// keys "%d " rank, "%15.8f  " 100000-DBH, "%15.8f  " 100000-CCF, name,
+// sorted stably. Ranks beyond the knowledgebase's 0 to 8 (unvalidated data)
+// order as if clamped, so that they still order by number.
 int RankKey(int rank)
 {
     const int r = std::min(rank, 8);
     return r > 0 ? r : 999;
 }
 
-bool KeyLess(const SourceKey& a, const SourceKey& b)
+// The key as one integer: rank, then the order of the source's (DBH, CCF,
+// common name) among the stand's, then the creation index. Exact whenever
+// the projections print within "%15.8f"'s width (every built-in row does).
+uint64_t PackedKey(int rankKey, uint32_t projectionOrder, uint32_t index)
+{
+    return (uint64_t(rankKey) << 54) | (uint64_t(projectionOrder) << 32) | index;
+}
+
+// The same order from the numbers themselves, for projections outside that
+// range (or NaN).
+struct NumberKey
+{
+    int rank;
+    uint32_t index;
+    double dbhKey;
+    double ccfKey;
+    const TAVRO3_SpeciesStruct* species;
+};
+
+bool NumberLess(const NumberKey& a, const NumberKey& b)
 {
     if (a.rank != b.rank)
         return a.rank < b.rank;
@@ -57,7 +72,27 @@ bool KeyLess(const SourceKey& a, const SourceKey& b)
         return c < 0;
     if (const int c = CompareRounded8(a.ccfKey, b.ccfKey))
         return c < 0;
-    return AsciiCompareNoCase(*a.name, *b.name) < 0;
+    if (a.species != b.species)
+        if (const int c = AsciiCompareNoCase(a.species->commonName, b.species->commonName))
+            return c < 0;
+    return a.index < b.index;
+}
+
+// x in units of the eighth decimal as "%.8f" writes it; false outside
+// 0 <= x < 1e6, where the text key no longer has a fixed width.
+bool Units8(double x, uint64_t* units)
+{
+    if (!(x >= 0.0 && x < 1e6))
+        return false;
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, x,
+                                                 std::chars_format::fixed, 8);
+    uint64_t u = 0;
+    for (const char* p = text; p < r.ptr; ++p)
+        if (*p >= '0' && *p <= '9')
+            u = u * 10 + uint64_t(*p - '0');
+    *units = u;
+    return true;
 }
 
 double CcfTarget(int siteClass)
@@ -86,94 +121,155 @@ void Projection(const CCF_SpeciesStruct* row, int siteClass, double* d10, double
     }
 }
 
-// The rows a species uses in the variant, looked up once per species and class.
-class RowCache
+// The rank of a source type from the species' knowledgebase row.
+int SourceRank(const TAVRO3_KbSpeciesStruct* kb, int type)
 {
-public:
-    explicit RowCache(const CCF_VariantStruct* variant) : m_variant(variant) {}
-
-    const CCF_SpeciesStruct* Find(const TAVRO3_SpeciesStruct* species, int sourceType)
-    {
-        Entry* entry = nullptr;
-        for (Entry& e : m_entries)
-            if (e.species == species) {
-                entry = &e;
-                break;
-            }
-        if (!entry) {
-            m_entries.push_back(Entry{species, {}, {}});
-            entry = &m_entries.back();
-        }
-        const int slot = sourceType - TAVRO3_SMALL_SEEDLINGS;
-        if (slot < 0 || slot >= 6)
-            return CTAVRO3DataStructs::FindCCFSpecies(m_variant, species, sourceType);
-        if (!entry->known[slot]) {
-            entry->rows[slot] = CTAVRO3DataStructs::FindCCFSpecies(m_variant, species, sourceType);
-            entry->known[slot] = true;
-        }
-        return entry->rows[slot];
+    switch (type) {
+    case TAVRO3_SMALL_SEEDLINGS: return kb->smSeedRank;
+    case TAVRO3_MEDIUM_SEEDLINGS: return kb->mdSeedRank;
+    case TAVRO3_LARGE_SEEDLINGS: return kb->lgSeedRank;
+    case TAVRO3_STUMP_SPROUTS: return kb->stumpRank;
+    case TAVRO3_NEW_SEEDLINGS: return kb->seedProb > 0.0 && kb->seedCount > 0 ? kb->seedRank : 0;
+    case TAVRO3_ROOT_SUCKERS: return kb->rootProb > 0.0 && kb->rootCount > 0 ? kb->rootRank : 0;
+    default: return 0;
     }
-
-private:
-    struct Entry
-    {
-        const TAVRO3_SpeciesStruct* species;
-        const CCF_SpeciesStruct* rows[6];
-        bool known[6];
-    };
-    const CCF_VariantStruct* m_variant;
-    std::vector<Entry> m_entries;
-};
+}
 
 }  // namespace
+
+WalkContext::WalkContext(const TAVRO3_StandStruct* s) : stand(s)
+{
+    if (!stand)
+        return;
+    kb = stand->knowledgebase;
+    variant = stand->ccfVariant;
+    siteClass = stand->siteClass;
+    plotSize = stand->plotSize;
+    target = CcfTarget(siteClass);
+    // Stems per acre divide by the plot size.
+    m_ready = kb && variant && stand->owner && std::isfinite(plotSize) && plotSize > 0.0;
+    m_species.reserve(32);
+}
+
+int WalkContext::Index(TAVRO3_SpeciesStruct* species)
+{
+    const auto it = m_index.constFind(species);
+    if (it != m_index.constEnd())
+        return it.value();
+    Species e;
+    e.species = species;
+    e.kbRow = kb->rowsBySymbol.value(species->symbol, nullptr);
+    if (e.kbRow)
+        for (int t = 0; t < 6; ++t) {
+            const int type = TAVRO3_SMALL_SEEDLINGS + t;
+            e.rows[t] = CTAVRO3DataStructs::FindCCFSpecies(variant, species, type);
+            e.rank[t] = SourceRank(e.kbRow, type);
+            Projection(e.rows[t], siteClass, &e.d10[t], &e.ccf10[t]);
+            m_exact = Units8(100000.0 - e.d10[t], &e.dbhUnits[t]) && m_exact;
+            m_exact = Units8(100000.0 - e.ccf10[t], &e.ccfUnits[t]) && m_exact;
+        }
+    const int index = int(m_species.size());
+    m_species.push_back(e);
+    m_index.insert(species, index);
+    m_ordered = false;
+    return index;
+}
+
+bool WalkContext::PrepareKeys()
+{
+    if (m_ordered || !m_exact)
+        return m_exact;
+    // Every (species, source type) by DBH key, CCF key and common name.
+    struct Slot
+    {
+        uint64_t dbh;
+        uint64_t ccf;
+        const QString* name;
+        uint32_t* order;
+    };
+    std::vector<Slot> all;
+    all.reserve(m_species.size() * 6);
+    for (Species& e : m_species)
+        for (int t = 0; t < 6; ++t)
+            all.push_back({e.dbhUnits[t], e.ccfUnits[t], &e.species->commonName,
+                           &e.projectionOrder[t]});
+    auto compare = [](const Slot& a, const Slot& b) {
+        if (a.dbh != b.dbh)
+            return a.dbh < b.dbh ? -1 : 1;
+        if (a.ccf != b.ccf)
+            return a.ccf < b.ccf ? -1 : 1;
+        return AsciiCompareNoCase(*a.name, *b.name);
+    };
+    std::sort(all.begin(), all.end(),
+              [&](const Slot& a, const Slot& b) { return compare(a, b) < 0; });
+    uint32_t order = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i > 0 && compare(all[i - 1], all[i]) != 0)
+            ++order;
+        *all[i].order = order;
+    }
+    m_exact = order < (1u << 22);
+    m_ordered = true;
+    return m_exact;
+}
 
 bool CTAVRO3DataStructs::RunCCF(TAVRO3_PlotStruct* plot)
 {
     if (!plot || !plot->owner)
         return false;
-    const TAVRO3_StandStruct* stand = plot->owner;
-    const TAVRO3_KnowledgebaseStruct* kb = stand->knowledgebase;
-    const CCF_VariantStruct* variant = stand->ccfVariant;
-    if (!kb || !variant || !stand->owner)
-        return false;
-    // Stems per acre divide by the plot size.
-    const double plotSize = stand->plotSize;
-    if (!std::isfinite(plotSize) || plotSize <= 0.0)
-        return false;
+    WalkContext context(plot->owner);
+    return WalkPlot(plot, &context, nullptr);
+}
 
-    RowCache rows(variant);
+bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spare)
+{
+    if (!plot || !context || plot->owner != context->stand || !context->Ready())
+        return false;
+    WalkContext& ctx = *context;
+    const unsigned walk = ++ctx.walks;
+    const double plotSize = ctx.plotSize;
     std::vector<CCF_ObsStruct> sources;
-    sources.reserve(plot->observations.size() * 4 + stand->newSeedlings.size());
+    sources.reserve(plot->observations.size() * 4 + ctx.stand->newSeedlings.size());
+
+    auto makeSource = [&](int entryIndex, const WalkContext::Species& e, int type) {
+        const int t = type - TAVRO3_SMALL_SEEDLINGS;
+        CCF_ObsStruct src;
+        src.species = e.species;
+        src.kbSpecies = e.kbRow;
+        src.ccfSpecies = e.rows[t];
+        src.source = type;
+        src.rank = e.rank[t];
+        src.d10 = e.d10[t];
+        src.ccf10 = e.ccf10[t];
+        src.entry = entryIndex;
+        return src;
+    };
 
     // Seedlings by size and stumps of every tally row.
     for (const auto& obs : plot->observations) {
-        TAVRO3_SpeciesStruct* species = obs->species;
-        if (!species)
+        if (!obs->species)
             continue;
-        const TAVRO3_KbSpeciesStruct* kbRow = kb->rowsBySymbol.value(species->symbol, nullptr);
+        const int index = ctx.Index(obs->species);
+        const WalkContext::Species& e = ctx.At(index);
+        const TAVRO3_KbSpeciesStruct* kbRow = e.kbRow;
         if (!kbRow)
             continue;
         const struct {
             int type;
             double post;
             int tally;
-            int rank;
         } sizes[3] = {
-            {TAVRO3_SMALL_SEEDLINGS, obs->postSmSeed, obs->smSeed, kbRow->smSeedRank},
-            {TAVRO3_MEDIUM_SEEDLINGS, obs->postMdSeed, obs->mdSeed, kbRow->mdSeedRank},
-            {TAVRO3_LARGE_SEEDLINGS, obs->postLgSeed, obs->lgSeed, kbRow->lgSeedRank},
+            {TAVRO3_SMALL_SEEDLINGS, obs->postSmSeed, obs->smSeed},
+            {TAVRO3_MEDIUM_SEEDLINGS, obs->postMdSeed, obs->mdSeed},
+            {TAVRO3_LARGE_SEEDLINGS, obs->postLgSeed, obs->lgSeed},
         };
         for (const auto& s : sizes) {
-            if (!(s.post > 0.0) || s.rank <= 0)
+            if (!(s.post > 0.0) || e.rank[s.type - TAVRO3_SMALL_SEEDLINGS] <= 0)
                 continue;
-            CCF_ObsStruct src;
-            src.species = species;
-            src.kbSpecies = kbRow;
-            src.source = s.type;
+            CCF_ObsStruct src = makeSource(index, e, s.type);
             src.count = s.tally;
             src.expected = s.post;
             src.spa = src.expected / plotSize;
-            src.ccfSpecies = rows.Find(species, s.type);
             sources.push_back(src);
         }
         if (kbRow->stumpRank <= 0)
@@ -186,98 +282,100 @@ bool CTAVRO3DataStructs::RunCCF(TAVRO3_PlotStruct* plot)
                 p = kbRow->stumpProb;
             else if (kbRow->stumpB0 != 0.0 || kbRow->stumpB1 != 0.0)
                 p = 1.0 / (1.0 + std::exp(-(kbRow->stumpB0 + kbRow->stumpB1 * dbh)));
-            CCF_ObsStruct src;
-            src.species = species;
-            src.kbSpecies = kbRow;
-            src.source = TAVRO3_STUMP_SPROUTS;
+            CCF_ObsStruct src = makeSource(index, e, TAVRO3_STUMP_SPROUTS);
             src.count = 1;
             src.stumpDbh = dbh;
             src.expected = obs->stumpSurvival * p;
             src.spa = src.expected / plotSize;
-            src.ccfSpecies = rows.Find(species, TAVRO3_STUMP_SPROUTS);
             sources.push_back(src);
         }
     }
 
     // Root suckers: at most one source per species that has a seedling or
     // stump source on the plot. The sucker belongs to the source's species.
-    std::vector<const TAVRO3_SpeciesStruct*> withSuckers;
     const size_t tallied = sources.size();
     for (size_t i = 0; i < tallied; ++i) {
-        const CCF_ObsStruct& from = sources[i];
-        const TAVRO3_KbSpeciesStruct* kbRow = from.kbSpecies;
-        if (!(kbRow->rootProb > 0.0))
+        const int index = sources[i].entry;
+        WalkContext::Species& e = ctx.At(index);
+        const TAVRO3_KbSpeciesStruct* kbRow = sources[i].kbSpecies;
+        if (!(kbRow->rootProb > 0.0) || e.suckerWalk == walk)
             continue;
-        if (std::find(withSuckers.begin(), withSuckers.end(), from.species) != withSuckers.end())
-            continue;
-        withSuckers.push_back(from.species);
-        CCF_ObsStruct src;
-        src.species = from.species;
-        src.kbSpecies = kbRow;
-        src.source = TAVRO3_ROOT_SUCKERS;
+        e.suckerWalk = walk;
+        CCF_ObsStruct src = makeSource(index, e, TAVRO3_ROOT_SUCKERS);
         src.count = kbRow->rootCount;
         src.expected = kbRow->rootCount * kbRow->rootProb * (plotSize / 0.01);
         src.spa = src.expected / plotSize;
-        src.ccfSpecies = rows.Find(from.species, TAVRO3_ROOT_SUCKERS);
         sources.push_back(src);
     }
 
     // New seedlings of the stand's list; they need a crown-competition row.
-    for (TAVRO3_SpeciesStruct* species : stand->newSeedlings) {
+    for (TAVRO3_SpeciesStruct* species : ctx.stand->newSeedlings) {
         if (!species)
             continue;
-        const TAVRO3_KbSpeciesStruct* kbRow = kb->rowsBySymbol.value(species->symbol, nullptr);
-        const CCF_SpeciesStruct* row = rows.Find(species, TAVRO3_NEW_SEEDLINGS);
-        if (!kbRow || !row || kbRow->seedRank <= 0)
+        const int index = ctx.Index(species);
+        const WalkContext::Species& e = ctx.At(index);
+        const TAVRO3_KbSpeciesStruct* kbRow = e.kbRow;
+        const int t = TAVRO3_NEW_SEEDLINGS - TAVRO3_SMALL_SEEDLINGS;
+        if (!kbRow || !e.rows[t] || kbRow->seedRank <= 0)
             continue;
-        CCF_ObsStruct src;
-        src.species = species;
-        src.kbSpecies = kbRow;
-        src.ccfSpecies = row;
-        src.source = TAVRO3_NEW_SEEDLINGS;
+        CCF_ObsStruct src = makeSource(index, e, TAVRO3_NEW_SEEDLINGS);
         src.count = kbRow->seedCount;
         src.expected = kbRow->seedCount * kbRow->seedProb * (plotSize / 0.01);
         src.spa = src.expected / plotSize;
         sources.push_back(src);
     }
 
-    // Rank, projection and sort key of every source.
-    std::vector<SourceKey> keys(sources.size());
-    for (size_t i = 0; i < sources.size(); ++i) {
-        CCF_ObsStruct& src = sources[i];
-        const TAVRO3_KbSpeciesStruct* kbRow = src.kbSpecies;
-        switch (src.source) {
-        case TAVRO3_SMALL_SEEDLINGS: src.rank = kbRow->smSeedRank; break;
-        case TAVRO3_MEDIUM_SEEDLINGS: src.rank = kbRow->mdSeedRank; break;
-        case TAVRO3_LARGE_SEEDLINGS: src.rank = kbRow->lgSeedRank; break;
-        case TAVRO3_STUMP_SPROUTS: src.rank = kbRow->stumpRank; break;
-        case TAVRO3_NEW_SEEDLINGS:
-            src.rank = kbRow->seedProb > 0.0 && kbRow->seedCount > 0 ? kbRow->seedRank : 0;
-            break;
-        case TAVRO3_ROOT_SUCKERS:
-            src.rank = kbRow->rootProb > 0.0 && kbRow->rootCount > 0 ? kbRow->rootRank : 0;
-            break;
-        default: break;
+    // The order of the sources.
+    std::vector<uint32_t> order(sources.size());
+    if (ctx.PrepareKeys()) {
+        std::vector<uint64_t> keys(sources.size());
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const CCF_ObsStruct& src = sources[i];
+            const uint32_t projection =
+                ctx.At(src.entry).projectionOrder[src.source - TAVRO3_SMALL_SEEDLINGS];
+            keys[i] = PackedKey(RankKey(src.rank), projection, uint32_t(i));
         }
-        Projection(src.ccfSpecies, stand->siteClass, &src.d10, &src.ccf10);
-        keys[i] = SourceKey{RankKey(src.rank), 100000.0 - src.d10, 100000.0 - src.ccf10,
-                            &src.species->commonName, int(i)};
+        std::sort(keys.begin(), keys.end());
+        for (size_t i = 0; i < keys.size(); ++i)
+            order[i] = uint32_t(keys[i]);
+    } else {
+        std::vector<NumberKey> keys(sources.size());
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const CCF_ObsStruct& src = sources[i];
+            keys[i] = NumberKey{RankKey(src.rank), uint32_t(i), 100000.0 - src.d10,
+                                100000.0 - src.ccf10, src.species};
+        }
+        std::sort(keys.begin(), keys.end(), NumberLess);
+        for (size_t i = 0; i < keys.size(); ++i)
+            order[i] = keys[i].index;
     }
-    std::stable_sort(keys.begin(), keys.end(), KeyLess);
 
     // The walk: keep stems in order until the target is filled.
-    const double target = CcfTarget(stand->siteClass);
+    static const QString notFound = QStringLiteral("not found");
+    const double target = ctx.target;
     double sumCcf = 0.0;
     plot->results.reserve(plot->results.size() + sources.size());
-    for (const SourceKey& key : keys) {
-        const CCF_ObsStruct& src = sources[size_t(key.index)];
+    for (uint32_t i : order) {
+        const CCF_ObsStruct& src = sources[i];
         const double s = src.spa * src.ccf10;
         double kept = 0.0;
         if (target > sumCcf + s)
             kept = src.spa;
         else if (target > sumCcf)
             kept = src.spa * (target - sumCcf) / s;
-        auto result = std::make_unique<TAVRO3_PlotResultsStruct>();
+        std::unique_ptr<TAVRO3_PlotResultsStruct> result;
+        if (spare && !spare->empty()) {
+            // Records of the last run are cold: fetch a few ahead.
+            if (spare->size() > 8)
+                __builtin_prefetch((*spare)[spare->size() - 9].get(), 1);
+            result = std::move(spare->back());
+            spare->pop_back();
+        } else {
+            result = std::make_unique<TAVRO3_PlotResultsStruct>();
+        }
+        // Every field is written: a reused record keeps nothing of its last run.
+        static_assert(sizeof(TAVRO3_PlotResultsStruct) == 16 + 8 + 10 * 8 + sizeof(QString),
+                      "a new field of the plot results must be written here");
         result->plot = plot;
         result->species = src.species;
         result->source = src.source;
@@ -293,9 +391,11 @@ bool CTAVRO3DataStructs::RunCCF(TAVRO3_PlotStruct* plot)
         result->sumCcf = sumCcf + s;
         result->ccf10SpaAdded = kept * src.ccf10;
         if (!src.ccfSpecies)
-            result->ccfRow = QStringLiteral("not found");
+            result->ccfRow = notFound;
         else if (src.ccfSpecies->species != src.species)
             result->ccfRow = src.ccfSpecies->symbol;
+        else if (!result->ccfRow.isNull())
+            result->ccfRow = QString();
         plot->results.push_back(std::move(result));
         sumCcf += s;
     }

@@ -16,21 +16,13 @@ double RoundTo8(double x)
     return rounded;
 }
 
-int CompareRounded8(double a, double b)
+// The slow path of CompareRounded8: NaN, or values within 2e-8 of each other.
+int CompareRounded8Close(double a, double b)
 {
     const bool aNan = std::isnan(a);
     const bool bNan = std::isnan(b);
     if (aNan || bNan)
         return int(aNan) - int(bNan);
-    if (a == b)
-        return 0;
-    // Values more than two units of the eighth decimal apart keep their order
-    // after rounding; only closer ones need the exact rounding.
-    const double d = a - b;
-    if (d > 2e-8)
-        return 1;
-    if (d < -2e-8)
-        return -1;
     const double ra = RoundTo8(a);
     const double rb = RoundTo8(b);
     return ra < rb ? -1 : (ra > rb ? 1 : 0);

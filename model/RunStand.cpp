@@ -3,6 +3,7 @@
 
 #include "model/DataStructs.h"
 #include "model/RunOrder.h"
+#include "model/RunWalk.h"
 #include "platform/TextUtil.h"
 
 #include <algorithm>
@@ -77,8 +78,6 @@ bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
         return false;
     stand->resultsBySpecies.clear();
     stand->results.clear();
-    for (const auto& plot : stand->plots)
-        plot->results.clear();
 
     stand->expansionFactor = 0.01 / stand->plotSize;
     if (stand->plotSize > 0.01)
@@ -86,12 +85,19 @@ bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
     if (stand->plotSize < 1.0 / 300.0)
         stand->expansionFactor = 3.0;
 
-    if (!ApplyTreatments(stand))
+    if (!ApplyTreatments(stand)) {
+        for (const auto& plot : stand->plots)
+            plot->results.clear();
         return false;
+    }
 
+    WalkContext context(stand);
     bool ran = false;
     for (const auto& plotPtr : stand->plots) {
         TAVRO3_PlotStruct* plot = plotPtr.get();
+        // The last run's result records of the plot are reused by the walk.
+        PlotResultPool spare = std::move(plot->results);
+        plot->results.clear();
         for (const auto& obs : plot->observations) {
             if (!obs->species)
                 continue;
@@ -107,7 +113,7 @@ bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
             r->postStumps += stumps * obs->stumpSurvival;
             r->tallyPlots.insert(plot, 1);
         }
-        if (RunCCF(plot))
+        if (WalkPlot(plot, &context, &spare))
             ran = true;
         for (const auto& result : plot->results) {
             TAVRO3_StandResultsStruct* r = GetStandResults(stand, result->species);

@@ -348,10 +348,31 @@ TEST_F(Walk, RowOfAnotherSymbol)
     EXPECT_EQ(rows.value("ABAM"), "2TREE");
 }
 
-// A large random plot comes out in the order of the text keys
-// "%d " rank (999 unranked), "%15.8f  " of 100000 - DBH, "%15.8f  " of
-// 100000 - CCF, common name, compared upper-cased; stumps of one species
-// keep their list order.
+namespace {
+
+// The results of a plot in the order of the text keys "%d " rank (999
+// unranked), "%15.8f  " of 100000 - DBH, "%15.8f  " of 100000 - CCF, common
+// name, compared upper-cased and stably.
+void ExpectTextKeyOrder(const TAVRO3_PlotStruct* plot)
+{
+    QStringList keys;
+    std::vector<const TAVRO3_PlotResultsStruct*> items;
+    for (const auto& r : plot->results) {
+        keys.append(FormatInt("%d ", r->rank > 0 ? r->rank : 999)
+                    + FormatDouble("%15.8f  ", 100000 - r->d10)
+                    + FormatDouble("%15.8f  ", 100000 - r->ccf10) + r->species->commonName);
+        items.push_back(r.get());
+    }
+    std::vector<const TAVRO3_PlotResultsStruct*> sorted = items;
+    ASSERT_TRUE(SortStringArrayWithData(&sorted, &keys));
+    EXPECT_EQ(sorted, items);
+}
+
+}  // namespace
+
+// Random stands: each plot comes out in the order of the text keys, also
+// when later plots bring species the earlier ones did not have; stumps of
+// one species keep their list order.
 TEST_F(Walk, OrderFollowsTheTextKeys)
 {
     std::mt19937 random(7);
@@ -376,47 +397,70 @@ TEST_F(Walk, OrderFollowsTheTextKeys)
         if (random() % 3 == 0)
             CTAVRO3DataStructs::SetStandSpecies(s, stand, true);
     }
+    stand->plots.clear();
+    for (int p = 0; p < 4; ++p) {
+        TAVRO3_PlotStruct* on = CTAVRO3DataStructs::NewPlot(stand);
+        // Later plots draw on more species.
+        const size_t pool = species.size() * size_t(p + 1) / 4;
+        for (int i = 0; i < 40; ++i) {
+            std::vector<double> stumps;
+            for (int k = int(random() % 4); k > 0; --k)
+                stumps.push_back(double(random() % 200) / 10.0);
+            Tally(on, species[random() % pool]->symbol.toLatin1().constData(),
+                  int(random() % 6), int(random() % 4), int(random() % 3), stumps);
+        }
+    }
     for (const char* variant : {"QV", "QW", "QX"})
         for (int site = 1; site <= 3; ++site) {
+            SCOPED_TRACE(std::string(variant) + " " + std::to_string(site));
             stand->ccfVariant = Variant(variant);
             stand->siteClass = site;
-            plot->observations.clear();
-            plot->results.clear();
-            for (int i = 0; i < 60; ++i) {
-                std::vector<double> stumps;
-                for (int k = int(random() % 4); k > 0; --k)
-                    stumps.push_back(double(random() % 200) / 10.0);
-                Tally(species[random() % species.size()]->symbol.toLatin1().constData(),
-                      int(random() % 6), int(random() % 4), int(random() % 3), stumps);
-            }
-            ASSERT_TRUE(RunWalk());
-            ASSERT_GT(plot->results.size(), 100u);
-            QStringList keys;
-            for (const auto& r : plot->results)
-                keys.append(FormatInt("%d ", r->rank > 0 ? r->rank : 999)
-                            + FormatDouble("%15.8f  ", 100000 - r->d10)
-                            + FormatDouble("%15.8f  ", 100000 - r->ccf10) + r->species->commonName);
-            QStringList sorted = keys;
-            std::vector<const TAVRO3_PlotResultsStruct*> items;
-            for (const auto& r : plot->results)
-                items.push_back(r.get());
-            std::vector<const TAVRO3_PlotResultsStruct*> sortedItems = items;
-            ASSERT_TRUE(SortStringArrayWithData(&sortedItems, &sorted));
-            EXPECT_EQ(sortedItems, items) << variant << site;
-
-            // Stumps of one tally row, species and row: in list order.
-            QHash<const TAVRO3_SpeciesStruct*, std::vector<double>> stumpsSeen;
-            for (const auto& r : plot->results)
-                if (r->source == 5)
-                    stumpsSeen[r->species].push_back(r->stumpDbh);
-            for (auto it = stumpsSeen.begin(); it != stumpsSeen.end(); ++it) {
-                std::vector<double> listed;
-                for (const auto& obs : plot->observations)
-                    if (obs->species == it.key())
+            ASSERT_TRUE(CTAVRO3DataStructs::RunStand(stand));
+            for (const auto& on : stand->plots) {
+                ASSERT_GT(on->results.size(), 50u);
+                ExpectTextKeyOrder(on.get());
+                // Stumps of one species: in list order.
+                QHash<const TAVRO3_SpeciesStruct*, std::vector<double>> seen, listed;
+                for (const auto& r : on->results)
+                    if (r->source == 5)
+                        seen[r->species].push_back(r->stumpDbh);
+                for (const auto& obs : on->observations)
+                    if (seen.contains(obs->species))
                         for (double d : obs->dbhList)
                             if (d > 0)
-                                listed.push_back(d);
-                EXPECT_EQ(it.value(), listed);
+                                listed[obs->species].push_back(d);
+                EXPECT_EQ(seen, listed);
             }
         }
+}
+
+// Projections far outside the tables' range (or not numbers) still order
+// by number; NaN comes last.
+TEST_F(Walk, OrderOfOddProjections)
+{
+    CCF_VariantStruct odd;
+    odd.owner = data.get();
+    const struct { const char* symbol; double dbh; } rows[] = {
+        {"ACRU", 2e6}, {"ABAM", 5e5}, {"ACSA3", std::numeric_limits<double>::quiet_NaN()},
+        {"BEAL2", -3.0}, {"FAGR", 1.0},
+    };
+    std::vector<std::unique_ptr<CCF_SpeciesStruct>> owned;
+    for (const auto& r : rows) {
+        auto row = std::make_unique<CCF_SpeciesStruct>();
+        row->owner = &odd;
+        row->symbol = r.symbol;
+        row->species = Sp(r.symbol);
+        row->sizeClass = 2;
+        row->dbhSite2 = r.dbh;
+        odd.rowMap.insert(QString("2") + r.symbol, row.get());
+        owned.push_back(std::move(row));
+        KbRow(r.symbol, 1);
+        Tally(r.symbol, 1);
+    }
+    stand->ccfVariant = &odd;
+    ASSERT_TRUE(RunWalk());
+    QStringList order;
+    for (const auto& r : plot->results)
+        order.append(r->species->symbol);
+    EXPECT_EQ(order, QStringList({"ACRU", "ABAM", "FAGR", "BEAL2", "ACSA3"}));
 }
