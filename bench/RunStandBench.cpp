@@ -164,4 +164,5 @@ BENCHMARK(RunDocument)
     ->Iterations(1);
 
 }  // namespace
+
 BENCHMARK_MAIN();
