@@ -63,29 +63,23 @@ ConvKind conversionKind(const QString& format)
 }
 
 // Removes 'l'/'h' length modifiers, which QString::asprintf would apply to an int.
+// Called only on formats that conversionKind() accepted.
 QByteArray plainFormat(const QString& format)
 {
-    QByteArray out;
+    QString out;
     out.reserve(format.size());
-    bool inSpec = false;
+    bool inConversion = false;
     for (QChar ch : format) {
-        const char16_t c = ch.unicode();
-        if (!inSpec) {
-            if (c == '%')
-                inSpec = true;
-        } else {
-            if (c == 'l' || c == 'h')
-                continue;
-            if (QStringView(u"-+ 0#.0123456789").contains(ch)) {
-                // still inside the specification
-            } else {
-                inSpec = false;
-            }
+        if (!inConversion) {
+            inConversion = ch == u'%';
+        } else if (ch == u'l' || ch == u'h') {
+            continue;
+        } else if (!QStringView(u"-+ 0#.0123456789").contains(ch)) {
+            inConversion = false;  // the conversion letter, or the second '%' of "%%"
         }
-        Q_UNUSED(c);
-        out += QString(ch).toUtf8();
+        out += ch;
     }
-    return out;
+    return out.toUtf8();
 }
 
 }  // namespace
@@ -156,7 +150,6 @@ double ParseDoublePrefix(QStringView text, qsizetype* consumed)
     qsizetype i = 0;
     while (i < n && isSpace(text[i]))
         ++i;
-    const qsizetype start = i;
     bool negative = false;
     if (i < n && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
@@ -181,7 +174,6 @@ double ParseDoublePrefix(QStringView text, qsizetype* consumed)
         return std::numeric_limits<double>::quiet_NaN();
     }
     std::string digits;
-    const qsizetype numStart = i;
     bool anyDigit = false;
     while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
         digits += char(text[i].unicode());
@@ -212,8 +204,6 @@ double ParseDoublePrefix(QStringView text, qsizetype* consumed)
             i = j;
         }
     }
-    Q_UNUSED(numStart);
-    Q_UNUSED(start);
     double value = 0.0;
     const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
