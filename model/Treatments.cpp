@@ -112,16 +112,20 @@ bool CTAVRO3DataStructs::ApplyTreatments(TAVRO3_StandStruct* stand)
     if (!stand)
         return false;
     // A probability outside 0..1 would make counts negative: clamp it first.
-    auto mortality = [stand](const TAVRO3_SpeciesStruct* s, const char* word) {
-        return std::clamp(GetTreatmentValue(stand, s, QLatin1StringView(word)), 0.0, 1.0);
+    // The words "sm seed", "med seed", "lg seed" and "stump" name the four
+    // fields; the row is looked up once per tally row.
+    auto mortality = [](const TAVRO3_TreatmentStruct* t, double TAVRO3_TreatmentStruct::*field) {
+        return std::clamp(t ? t->*field : 0.0, 0.0, 1.0);
     };
     for (const auto& plot : stand->plots) {
         for (const auto& obs : plot->observations) {
             const TAVRO3_SpeciesStruct* s = obs->species;
-            obs->postSmSeed = obs->smSeed * (1.0 - mortality(s, "sm seed"));
-            obs->postMdSeed = obs->mdSeed * (1.0 - mortality(s, "med seed"));
-            obs->postLgSeed = obs->lgSeed * (1.0 - mortality(s, "lg seed"));
-            obs->stumpSurvival = 1.0 - mortality(s, "stump");
+            const TAVRO3_TreatmentStruct* t =
+                s ? stand->treatmentsBySymbol.value(s->symbol, nullptr) : nullptr;
+            obs->postSmSeed = obs->smSeed * (1.0 - mortality(t, &TAVRO3_TreatmentStruct::smSeed));
+            obs->postMdSeed = obs->mdSeed * (1.0 - mortality(t, &TAVRO3_TreatmentStruct::mdSeed));
+            obs->postLgSeed = obs->lgSeed * (1.0 - mortality(t, &TAVRO3_TreatmentStruct::lgSeed));
+            obs->stumpSurvival = 1.0 - mortality(t, &TAVRO3_TreatmentStruct::stump);
         }
     }
     return true;
