@@ -1,7 +1,7 @@
 // The stand run on generated stands: 30 tally rows per plot with seedlings of
 // three sizes and stumps, treatments, root suckers and new seedlings.
-//   RunStand/<plots>       one stand of 100, 1000 and 10000 plots (cost per
-//                          source and per plot should stay flat)
+//   RunStand/<plots>       stands of 100, 1000 and 10000 plots, 20000 plots in
+//                          all (cost per source and per plot should stay flat)
 //   RunDocument            a document of 1000 stands of 100 plots each, run
 //                          for the first time (first:1) and again (first:0)
 
@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kRowsPerPlot = 30;
+constexpr int kPlotsPerRound = 20000;
 
 struct DataDeleter
 {
@@ -114,15 +115,24 @@ void SetCounters(benchmark::State& state, size_t sources, size_t plots)
     state.counters["per_plot"] = Counter(runs * double(plots), Counter::kIsRate | Counter::kInvert);
 }
 
+// Stands of the given size, as many as make 20000 plots, each run in turn:
+// together they are far larger than the cache, as a document's stands are.
 void RunStand(benchmark::State& state)
 {
     Document doc;
     const int plots = int(state.range(0));
-    TAVRO3_StandStruct* stand = doc.NewStand(plots);
-    CTAVRO3DataStructs::RunStand(stand);  // the results' memory is reused from here on
+    for (int i = 0; i < kPlotsPerRound / plots; ++i)
+        doc.NewStand(plots);
+    // The first run makes the result records; later runs reuse them.
+    for (const auto& stand : doc.data->stands)
+        CTAVRO3DataStructs::RunStand(stand.get());
     for (auto _ : state)
-        benchmark::DoNotOptimize(CTAVRO3DataStructs::RunStand(stand));
-    SetCounters(state, CountSources(stand), size_t(plots));
+        for (const auto& stand : doc.data->stands)
+            benchmark::DoNotOptimize(CTAVRO3DataStructs::RunStand(stand.get()));
+    size_t sources = 0;
+    for (const auto& stand : doc.data->stands)
+        sources += CountSources(stand.get());
+    SetCounters(state, sources, size_t(kPlotsPerRound));
 }
 BENCHMARK(RunStand)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -158,8 +158,8 @@ int WalkContext::Index(TAVRO3_SpeciesStruct* species)
         return it.value();
     Species e;
     e.species = species;
-    e.kbRow = kb->rowsBySymbol.value(species->symbol, nullptr);
-    if (e.kbRow)
+    e.kbRow = kb ? kb->rowsBySymbol.value(species->symbol, nullptr) : nullptr;
+    if (e.kbRow && variant)
         for (int t = 0; t < 6; ++t) {
             const int type = TAVRO3_SMALL_SEEDLINGS + t;
             e.rows[t] = CTAVRO3DataStructs::FindCCFSpecies(variant, species, type);
@@ -221,7 +221,8 @@ bool CTAVRO3DataStructs::RunCCF(TAVRO3_PlotStruct* plot)
     return WalkPlot(plot, &context, nullptr);
 }
 
-bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spare)
+bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spare,
+              std::vector<int>* entries)
 {
     if (!plot || !context || plot->owner != context->stand || !context->Ready())
         return false;
@@ -352,9 +353,12 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spa
 
     // The walk: keep stems in order until the target is filled.
     static const QString notFound = QStringLiteral("not found");
+    static const QString ownRow;
     const double target = ctx.target;
     double sumCcf = 0.0;
     plot->results.reserve(plot->results.size() + sources.size());
+    if (entries)
+        entries->reserve(entries->size() + sources.size());
     for (uint32_t i : order) {
         const CCF_ObsStruct& src = sources[i];
         const double s = src.spa * src.ccf10;
@@ -390,13 +394,17 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spa
         result->ccf10Spa = s;
         result->sumCcf = sumCcf + s;
         result->ccf10SpaAdded = kept * src.ccf10;
+        // A reused record often holds the text already.
+        const QString* row = &ownRow;
         if (!src.ccfSpecies)
-            result->ccfRow = notFound;
+            row = &notFound;
         else if (src.ccfSpecies->species != src.species)
-            result->ccfRow = src.ccfSpecies->symbol;
-        else if (!result->ccfRow.isNull())
-            result->ccfRow = QString();
+            row = &src.ccfSpecies->symbol;
+        if (!result->ccfRow.isSharedWith(*row))
+            result->ccfRow = *row;
         plot->results.push_back(std::move(result));
+        if (entries)
+            entries->push_back(src.entry);
         sumCcf += s;
     }
     return true;

@@ -91,7 +91,15 @@ bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
         return false;
     }
 
+    // The species' stand results, found once per run through the walk's
+    // species entries.
     WalkContext context(stand);
+    auto resultsOf = [&](WalkContext::Species& e) {
+        if (!e.standResults)
+            e.standResults = GetStandResults(stand, e.species);
+        return e.standResults;
+    };
+    std::vector<int> entries;
     bool ran = false;
     for (const auto& plotPtr : stand->plots) {
         TAVRO3_PlotStruct* plot = plotPtr.get();
@@ -101,7 +109,8 @@ bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
         for (const auto& obs : plot->observations) {
             if (!obs->species)
                 continue;
-            TAVRO3_StandResultsStruct* r = GetStandResults(stand, obs->species);
+            WalkContext::Species& e = context.At(context.Index(obs->species));
+            TAVRO3_StandResultsStruct* r = resultsOf(e);
             const double stumps = double(obs->dbhList.size());
             r->initialSmSeed += obs->smSeed;
             r->initialMdSeed += obs->mdSeed;
@@ -111,14 +120,17 @@ bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
             r->postMdSeed += obs->postMdSeed;
             r->postLgSeed += obs->postLgSeed;
             r->postStumps += stumps * obs->stumpSurvival;
-            r->tallyPlots.insert(plot, 1);
+            if (e.lastTallyPlot != plot) {
+                r->tallyPlots.insert(plot, 1);
+                e.lastTallyPlot = plot;
+            }
         }
-        if (WalkPlot(plot, &context, &spare))
+        entries.clear();
+        if (WalkPlot(plot, &context, &spare, &entries))
             ran = true;
-        for (const auto& result : plot->results) {
-            TAVRO3_StandResultsStruct* r = GetStandResults(stand, result->species);
-            if (!r)
-                continue;
+        for (size_t i = 0; i < plot->results.size(); ++i) {
+            const TAVRO3_PlotResultsStruct* result = plot->results[i].get();
+            TAVRO3_StandResultsStruct* r = resultsOf(context.At(entries[i]));
             switch (result->source) {
             case TAVRO3_SMALL_SEEDLINGS: r->resultSmSeed += result->countAdded; break;
             case TAVRO3_MEDIUM_SEEDLINGS: r->resultMdSeed += result->countAdded; break;

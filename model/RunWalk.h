@@ -36,9 +36,12 @@ public:
         uint64_t ccfUnits[6] = {};    // 100000 - ccf10 likewise
         uint32_t projectionOrder[6] = {};  // order of (DBH, CCF, common name) keys
         unsigned suckerWalk = 0;      // the walk that gave the species a root sucker
+        // Kept by the stand run:
+        TAVRO3_StandResultsStruct* standResults = nullptr;
+        const TAVRO3_PlotStruct* lastTallyPlot = nullptr;
     };
 
-    // The species' entry, made on first use.
+    // The species' entry, made on first use (not null).
     int Index(TAVRO3_SpeciesStruct* species);
     Species& At(int index) { return m_species[size_t(index)]; }
 
@@ -64,5 +67,7 @@ private:
 
 // The walk of one plot of the context's stand (CTAVRO3DataStructs::RunCCF).
 // Result records are taken from spare while it has any, so a rerun reuses
-// the last run's records; spare may be null.
-bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spare);
+// the last run's records; spare may be null. entries, when given, gets the
+// context entry of each result appended, in order.
+bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spare,
+              std::vector<int>* entries = nullptr);
