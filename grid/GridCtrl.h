@@ -269,6 +269,9 @@ public:
     // Sorting rows by the texts of a column (lastRow -1: the last row).
     virtual bool SortTextItems(int col, bool ascending);
     virtual bool SortTextItems(int col, bool ascending, int firstRow, int lastRow);
+    // <0, 0 or >0 as first sorts before, with or after second: the texts
+    // compared exactly, empty ones first.
+    virtual int CompareCells(const CGridCell* first, const CGridCell* second, bool ascending) const;
 
 protected:
     // Cell store. Cells are made on first write; a cell not yet made reads as
@@ -281,6 +284,12 @@ protected:
     virtual std::unique_ptr<CGridCell> CreateCell(int row, int col) const;
     // Empties a cell before it goes away: state 0 (leaves the selection), no text.
     virtual void EmptyCell(CGridCell* cell, int row, int col);
+    // A cell's text as a copy writes it.
+    virtual QString CopyText(int row, int col) const;
+    // The block's selected cells as copied: a tab between columns, a line feed
+    // between rows, a blank for an empty cell; withFixedCols starts each row
+    // with the texts of its fixed columns.
+    QString CopyBlockText(const CCellBlock& block, bool withFixedCols) const;
     // Swaps two rows whole (cells and heights).
     void SwapRows(int row1, int row2);
     // The fixed-header click handling; the numeric grid adds notifications.

@@ -95,11 +95,26 @@ QMimeData* CGridCtrl::CopyTextFromGrid()
     const CCellBlock block = GetSelectedCellRange();
     if (!IsValid(block))
         return nullptr;
+    auto* data = new QMimeData;
+    data->setText(CopyBlockText(block, false));
+    return data;
+}
+
+QString CGridCtrl::CopyText(int row, int col) const
+{
+    return GetItemText(row, col);
+}
+
+QString CGridCtrl::CopyBlockText(const CCellBlock& block, bool withFixedCols) const
+{
     QString text;
     for (int row = block.minRow; row <= block.maxRow; ++row) {
+        if (withFixedCols)
+            for (int col = 0; col < m_nFixedCols; ++col)
+                text += CopyText(row, col) + QLatin1Char('\t');
         for (int col = block.minCol; col <= block.maxCol; ++col) {
             if (GetItemState(row, col) & GridState::Selected) {
-                const QString cell = GetItemText(row, col);
+                const QString cell = CopyText(row, col);
                 text += cell.isEmpty() ? QStringLiteral(" ") : cell;
             }
             if (col != block.maxCol)
@@ -108,9 +123,7 @@ QMimeData* CGridCtrl::CopyTextFromGrid()
         if (row != block.maxRow)
             text += QLatin1Char('\n');
     }
-    auto* data = new QMimeData;
-    data->setText(text);
-    return data;
+    return text;
 }
 
 void CGridCtrl::OnEditCopy()

@@ -428,48 +428,6 @@ int CGridCtrlPlus::CompareCells(const CGridCell* first, const CGridCell* second,
     return ascending ? r : -r;
 }
 
-bool CGridCtrlPlus::SortTextItems(int col, bool ascending, int firstRow, int lastRow)
-{
-    if (col < 0 || col >= m_nCols)
-        return false;
-    if (lastRow == -1)
-        lastRow = m_nRows - 1;
-    if (firstRow < 0 || lastRow >= m_nRows || firstRow >= lastRow)
-        return false;
-
-    static const CGridCell blank;
-    auto cellAt = [this, col](int row) {
-        const CGridCell* c = PeekCell(row, col);
-        return c ? c : &blank;
-    };
-    std::vector<std::pair<int, int>> parts{{firstRow, lastRow}};
-    while (!parts.empty()) {
-        const auto [lo, hi] = parts.back();
-        parts.pop_back();
-        // The pivot is the cell itself, which keeps its content while rows move.
-        const CGridCell* pivot = cellAt((lo + hi) / 2);
-        const CGridCell pivotCopy = *pivot;
-        int i = lo, j = hi;
-        while (i <= j) {
-            while (i < hi && CompareCells(cellAt(i), &pivotCopy, ascending) < 0)
-                ++i;
-            while (j > lo && CompareCells(cellAt(j), &pivotCopy, ascending) > 0)
-                --j;
-            if (j < i)
-                break;
-            if (GetItemText(i, col) != GetItemText(j, col))
-                SwapRows(i, j);
-            ++i;
-            --j;
-        }
-        if (lo < j)
-            parts.emplace_back(lo, j);
-        if (i < hi)
-            parts.emplace_back(i, hi);
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------------------
 // Window
 

@@ -77,9 +77,7 @@ public:
 
     // <0, 0 or >0: empty texts after all others; case-blind unless the
     // case-sensitive option is on.
-    virtual int CompareCells(const CGridCell* first, const CGridCell* second, bool ascending) const;
-    using CGridCtrl::SortTextItems;
-    bool SortTextItems(int col, bool ascending, int firstRow, int lastRow) override;
+    int CompareCells(const CGridCell* first, const CGridCell* second, bool ascending) const override;
 
     // Clipboard: copy with headers and the title line, full-precision numbers,
     // paste into one cell, paste only when allowed.
@@ -105,8 +103,8 @@ protected:
     CInPlaceEdit* CreateInPlaceEditControl(const QRect& rect, quint32 format, int id, int row, int col,
                                            const QString& text, int firstKey) override;
     void OnEndInPlaceEdit(GRIDEDITNOTIFY* record) override;
-    // A cell's text as a copy writes it: its number in full with that option.
-    QString CopyText(int row, int col) const;
+    // With full-precision copy, a cell's number in full.
+    QString CopyText(int row, int col) const override;
 
     // Collects the numbers of rows first..last of a column.
     QList<double> ColumnValues(int col, int firstRow, int lastRow) const;

@@ -18,38 +18,24 @@ QString CGridCtrlPlus::CopyText(int row, int col) const
 
 QMimeData* CGridCtrlPlus::CopyTextFromGrid()
 {
-    if (!m_bCopyWithHeaders && !m_bFullPrecisionCopy)
+    if (!m_bCopyWithHeaders)
         return CGridCtrl::CopyTextFromGrid();
     const CCellBlock block = GetSelectedCellRange();
     if (!IsValid(block))
         return nullptr;
-    auto orBlank = [](const QString& t) { return t.isEmpty() ? QStringLiteral(" ") : t; };
     QString text;
-    if (m_bCopyWithHeaders) {
-        if (!m_strTitleLine.isEmpty())
-            text += m_strTitleLine + QLatin1Char('\n');
-        for (int row = 0; row < m_nFixedRows; ++row) {
-            for (int col = 0; col < m_nFixedCols; ++col)
-                text += CopyText(row, col) + QLatin1Char('\t');
-            for (int col = block.minCol; col <= block.maxCol; ++col) {
-                text += orBlank(CopyText(row, col));
-                text += col == block.maxCol ? QLatin1Char('\n') : QLatin1Char('\t');
-            }
-        }
-    }
-    for (int row = block.minRow; row <= block.maxRow; ++row) {
-        if (m_bCopyWithHeaders)
-            for (int col = 0; col < m_nFixedCols; ++col)
-                text += CopyText(row, col) + QLatin1Char('\t');
+    if (!m_strTitleLine.isEmpty())
+        text += m_strTitleLine + QLatin1Char('\n');
+    for (int row = 0; row < m_nFixedRows; ++row) {
+        for (int col = 0; col < m_nFixedCols; ++col)
+            text += CopyText(row, col) + QLatin1Char('\t');
         for (int col = block.minCol; col <= block.maxCol; ++col) {
-            if (GetItemState(row, col) & GridState::Selected)
-                text += orBlank(CopyText(row, col));
-            if (col != block.maxCol)
-                text += QLatin1Char('\t');
+            const QString cell = CopyText(row, col);
+            text += cell.isEmpty() ? QStringLiteral(" ") : cell;
+            text += col == block.maxCol ? QLatin1Char('\n') : QLatin1Char('\t');
         }
-        if (row != block.maxRow)
-            text += QLatin1Char('\n');
     }
+    text += CopyBlockText(block, true);
     auto* data = new QMimeData;
     data->setText(text);
     return data;

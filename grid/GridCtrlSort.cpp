@@ -5,6 +5,13 @@
 #include <utility>
 #include <vector>
 
+int CGridCtrl::CompareCells(const CGridCell* first, const CGridCell* second, bool ascending) const
+{
+    const int r = QString::compare(first->text, second->text);
+    const int sign = r < 0 ? -1 : (r > 0 ? 1 : 0);
+    return ascending ? sign : -sign;
+}
+
 bool CGridCtrl::SortTextItems(int col, bool ascending)
 {
     m_PrevSelectedCellMap.clear();
@@ -24,24 +31,23 @@ bool CGridCtrl::SortTextItems(int col, bool ascending, int firstRow, int lastRow
 
     // Quicksort with the middle row as pivot; the parts are kept on a list
     // rather than by recursion, which gives the same order without a deep stack.
+    static const CGridCell blank;
+    auto cellAt = [this, col](int row) {
+        const CGridCell* c = PeekCell(row, col);
+        return c ? c : &blank;
+    };
     std::vector<std::pair<int, int>> parts{{firstRow, lastRow}};
     while (!parts.empty()) {
         const auto [lo, hi] = parts.back();
         parts.pop_back();
-        const QString pivot = GetItemText((lo + hi) / 2, col);
+        // A copy of the pivot cell, which keeps its content while rows move.
+        const CGridCell pivot = *cellAt((lo + hi) / 2);
         int i = lo, j = hi;
         while (i <= j) {
-            if (ascending) {
-                while (i < hi && GetItemText(i, col) < pivot)
-                    ++i;
-                while (j > lo && GetItemText(j, col) > pivot)
-                    --j;
-            } else {
-                while (i < hi && GetItemText(i, col) > pivot)
-                    ++i;
-                while (j > lo && GetItemText(j, col) < pivot)
-                    --j;
-            }
+            while (i < hi && CompareCells(cellAt(i), &pivot, ascending) < 0)
+                ++i;
+            while (j > lo && CompareCells(cellAt(j), &pivot, ascending) > 0)
+                --j;
             if (j < i)
                 break;
             if (GetItemText(i, col) != GetItemText(j, col))

@@ -260,6 +260,9 @@ TEST(GridClipboard, CopyWithHeadersAndFullPrecision)
     f.grid->SetFullPrecisionCopy(true);
     f.grid->OnEditCopy();
     EXPECT_EQ(QApplication::clipboard()->text(), "Stand 1\nSpecies\tTPA\nACRU\t0.666666666666667");
+    f.grid->SetCopyWithHeaders(false);
+    f.grid->OnEditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "0.666666666666667");
 }
 
 struct PasteCase
@@ -395,6 +398,8 @@ TEST(GridSort, TiesFollowTheQuicksort)
     plain.SetItemText(3, 0, "B");
     plain.SortTextItems(0, true);
     EXPECT_EQ(Column(plain, 0), QStringList({"", "B", "b"}));
+    plain.SortTextItems(0, false);
+    EXPECT_EQ(Column(plain, 0), QStringList({"b", "B", ""}));
 }
 
 TEST(GridSort, HeaderClickInListModeSortsAndReverses)
