@@ -2,17 +2,18 @@
 
 #include "model/ModelTables.h"
 
-#include <QHash>
+#include <map>
 
 const TsvTable& BuiltinTable(const char* baseName)
 {
-    static QHash<QByteArray, TsvTable> cache;
+    // A node-based map: the references handed out stay valid as tables are added.
+    static std::map<QByteArray, TsvTable> cache;
     auto it = cache.find(baseName);
     if (it == cache.end()) {
         TsvTable table;
         if (!ParseTsv(ModelTables::EmbeddedTable(QLatin1StringView(baseName)), &table))
             table = TsvTable();
-        it = cache.insert(baseName, std::move(table));
+        it = cache.emplace(baseName, std::move(table)).first;
     }
-    return it.value();
+    return it->second;
 }
