@@ -440,6 +440,10 @@ private:
     void ScrollTo(Qt::Orientation bar, int code, int trackPos);
     void OnScrollAction(Qt::Orientation bar, int action);
     void DrawResizeLine(QPainter& p) const;
+    // Prints rows firstRow..lastRow, all columns, from the top-left of the
+    // page window, each cell drawn by `draw` and framed by the grid lines.
+    void PrintRows(QPainter* p, int firstRow, int lastRow,
+                   bool (CGridCtrl::*draw)(QPainter&, int, int, QRect, bool));
     void ClearSelectionAndFocus();
     // Keeps a point inside the client area while a divider is dragged.
     QPoint ConfinePoint(QPoint p) const;

@@ -115,74 +115,38 @@ void CGridCtrl::OnDraw(QPainter& p, const QRect& clip)
         top += h;
     }
 
-    // fixed columns of the visible rows
-    top = fixedH;
-    for (int row = minRow; row <= maxRow; ++row) {
-        const int h = GetRowHeight(row);
-        const QRect rowSpan(0, top, 1, h);
-        top += h;
-        if (rowSpan.top() > clip.bottom())
-            break;
-        if (rowSpan.bottom() < clip.top())
-            continue;
-        int left = 0;
-        for (int col = 0; col < m_nFixedCols; ++col) {
-            const int w = GetColumnWidth(col);
-            const QRect r = cellRect(left, rowSpan.top(), w, h);
-            left += w;
-            if (r.left() > clip.right())
+    // Draws rows firstRow..lastRow from y = y0 and columns firstCol..lastCol
+    // from x = x0, skipping the cells outside the clip rectangle.
+    using DrawFn = bool (CGridCtrl::*)(QPainter&, int, int, QRect, bool);
+    auto drawClipped = [&](int firstRow, int lastRow, int y0, int firstCol, int lastCol, int x0,
+                           DrawFn draw) {
+        int y = y0;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            const int h = GetRowHeight(row);
+            const int rowTop = y;
+            y += h;
+            if (rowTop > clip.bottom())
                 break;
-            if (r.right() < clip.left())
+            if (rowTop + h - 1 < clip.top())
                 continue;
-            DrawFixedCell(p, row, col, r, false);
+            int left = x0;
+            for (int col = firstCol; col <= lastCol; ++col) {
+                const int w = GetColumnWidth(col);
+                const QRect r = cellRect(left, rowTop, w, h);
+                left += w;
+                if (r.left() > clip.right())
+                    break;
+                if (r.right() < clip.left())
+                    continue;
+                (this->*draw)(p, row, col, r, false);
+            }
         }
-    }
-
-    // fixed rows of the visible columns
-    top = 0;
-    for (int row = 0; row < m_nFixedRows; ++row) {
-        const int h = GetRowHeight(row);
-        const int rowTop = top;
-        top += h;
-        if (rowTop > clip.bottom())
-            break;
-        if (rowTop + h - 1 < clip.top())
-            continue;
-        int left = fixedW;
-        for (int col = minCol; col <= maxCol; ++col) {
-            const int w = GetColumnWidth(col);
-            const QRect r = cellRect(left, rowTop, w, h);
-            left += w;
-            if (r.left() > clip.right())
-                break;
-            if (r.right() < clip.left())
-                continue;
-            DrawFixedCell(p, row, col, r, false);
-        }
-    }
-
-    // normal cells
-    top = fixedH;
-    for (int row = minRow; row <= maxRow; ++row) {
-        const int h = GetRowHeight(row);
-        const int rowTop = top;
-        top += h;
-        if (rowTop > clip.bottom())
-            break;
-        if (rowTop + h - 1 < clip.top())
-            continue;
-        int left = fixedW;
-        for (int col = minCol; col <= maxCol; ++col) {
-            const int w = GetColumnWidth(col);
-            const QRect r = cellRect(left, rowTop, w, h);
-            left += w;
-            if (r.left() > clip.right())
-                break;
-            if (r.right() < clip.left())
-                continue;
-            DrawCell(p, row, col, r, false);
-        }
-    }
+    };
+    // fixed columns of the visible rows, fixed rows of the visible columns,
+    // then the normal cells
+    drawClipped(minRow, maxRow, fixedH, 0, m_nFixedCols - 1, 0, &CGridCtrl::DrawFixedCell);
+    drawClipped(0, m_nFixedRows - 1, 0, minCol, maxCol, fixedW, &CGridCtrl::DrawFixedCell);
+    drawClipped(minRow, maxRow, fixedH, minCol, maxCol, fixedW, &CGridCtrl::DrawCell);
 
     // grid lines between normal cells; fixed cells have their own borders
     p.save();

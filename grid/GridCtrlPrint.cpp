@@ -126,35 +126,11 @@ void CGridCtrl::OnPrint(QPainter* p, CPrintInfo* info)
     SetPageWindow(p, -4 * cw, -3 * ch - fixedH, W, P, m_nPageDevWidth, m_nPageDevHeight);
     int firstRow = 0, lastRow = 0;
     PageRows(*this, m_nPageBodyHeight, info->currentPage, &firstRow, &lastRow);
-    const bool horz = m_nGridLines == GVL_BOTH || m_nGridLines == GVL_HORZ;
-    const bool vert = m_nGridLines == GVL_BOTH || m_nGridLines == GVL_VERT;
     p->save();
     // a row taller than the body is cut at the body's foot
     p->setClipRect(QRect(-4 * cw, 0, W, std::max(m_nPageBodyHeight, 0)));
     p->setPen(QPen(ColorFromRef(m_crGridColour), 0));
-    int top = 0;
-    for (int row = firstRow; row >= 0 && row <= lastRow; ++row) {
-        const int h = GetRowHeight(row);
-        int left = 0;
-        for (int col = 0; col < m_nCols; ++col) {
-            const int w = GetColumnWidth(col);
-            const QRect cell(QPoint(left, top), QPoint(left + w - 1, top + h - 1));
-            DrawCell(*p, row, col, cell, false);
-            p->setPen(QPen(ColorFromRef(m_crGridColour), 0));
-            if (horz) {
-                p->drawLine(left, top + h - 1, left + w - 1, top + h - 1);
-                if (row == firstRow)
-                    p->drawLine(left, top, left + w - 1, top);
-            }
-            if (vert) {
-                p->drawLine(left + w - 1, top, left + w - 1, top + h - 1);
-                if (col == 0)
-                    p->drawLine(left, top, left, top + h - 1);
-            }
-            left += w;
-        }
-        top += h;
-    }
+    PrintRows(p, firstRow, lastRow, &CGridCtrl::DrawCell);
     p->restore();
 
     // footer band at the bottom of the page
@@ -173,20 +149,26 @@ void CGridCtrl::OnEndPrinting(QPainter*, CPrintInfo*)
 
 void CGridCtrl::PrintColumnHeadings(QPainter* p, CPrintInfo*)
 {
+    PrintRows(p, 0, m_nFixedRows - 1, &CGridCtrl::DrawFixedCell);
+}
+
+void CGridCtrl::PrintRows(QPainter* p, int firstRow, int lastRow,
+                          bool (CGridCtrl::*draw)(QPainter&, int, int, QRect, bool))
+{
     const bool horz = m_nGridLines == GVL_BOTH || m_nGridLines == GVL_HORZ;
     const bool vert = m_nGridLines == GVL_BOTH || m_nGridLines == GVL_VERT;
     int top = 0;
-    for (int row = 0; row < m_nFixedRows; ++row) {
+    for (int row = firstRow; row >= 0 && row <= lastRow; ++row) {
         const int h = GetRowHeight(row);
         int left = 0;
         for (int col = 0; col < m_nCols; ++col) {
             const int w = GetColumnWidth(col);
-            DrawFixedCell(*p, row, col, QRect(QPoint(left, top), QPoint(left + w - 1, top + h - 1)),
+            (this->*draw)(*p, row, col, QRect(QPoint(left, top), QPoint(left + w - 1, top + h - 1)),
                           false);
             p->setPen(QPen(ColorFromRef(m_crGridColour), 0));
             if (horz) {
                 p->drawLine(left, top + h - 1, left + w - 1, top + h - 1);
-                if (row == 0)
+                if (row == firstRow)
                     p->drawLine(left, top, left + w - 1, top);
             }
             if (vert) {
