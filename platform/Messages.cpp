@@ -1,4 +1,5 @@
 #include "platform/Messages.h"
+#include "platform/ServiceSlot.h"
 
 #include <QCoreApplication>
 
@@ -15,18 +16,18 @@ public:
 };
 
 QuietMessages g_quiet;
-IMessages* g_messages = nullptr;
+constinit CServiceSlot<IMessages> g_messages(g_quiet);
 
 }  // namespace
 
 IMessages* Messages()
 {
-    return g_messages ? g_messages : &g_quiet;
+    return g_messages.Get();
 }
 
 void SetMessages(IMessages* messages)
 {
-    g_messages = messages;
+    g_messages.Set(messages);
 }
 
 int MessageBox(const QString& text, int flags, QWidget* parent)
@@ -39,15 +40,13 @@ int MessageBox(const QString& text, int flags, QWidget* parent)
 }
 
 RecordingMessages::RecordingMessages()
+    : m_previous(g_messages.Install(this))
 {
-    m_previous = g_messages;
-    g_messages = this;
 }
 
 RecordingMessages::~RecordingMessages()
 {
-    if (g_messages == this)
-        g_messages = m_previous;
+    g_messages.Uninstall(this, m_previous);
 }
 
 int RecordingMessages::Show(QWidget*, const QString& text, const QString& caption, int flags)

@@ -1,4 +1,5 @@
 #include "platform/Paths.h"
+#include "platform/ServiceSlot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,29 +22,26 @@ public:
 };
 
 RealPaths g_real;
-IPaths* g_paths = nullptr;
+constinit CServiceSlot<IPaths> g_paths(g_real);
 
 }  // namespace
 
 IPaths* Paths()
 {
-    return g_paths ? g_paths : &g_real;
+    return g_paths.Get();
 }
 
 void SetPaths(IPaths* paths)
 {
-    g_paths = paths;
+    g_paths.Set(paths);
 }
 
 FakePaths::FakePaths(const QString& programFolder, const QString& tempPath)
-    : programFolder(programFolder), tempPath(tempPath)
+    : programFolder(programFolder), tempPath(tempPath), m_previous(g_paths.Install(this))
 {
-    m_previous = g_paths;
-    g_paths = this;
 }
 
 FakePaths::~FakePaths()
 {
-    if (g_paths == this)
-        g_paths = m_previous;
+    g_paths.Uninstall(this, m_previous);
 }

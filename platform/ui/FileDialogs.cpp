@@ -1,4 +1,5 @@
 #include "platform/ui/FileDialogs.h"
+#include "platform/ServiceSlot.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,18 +32,18 @@ public:
 };
 
 QtFileDialogs g_qt;
-IFileDialogs* g_dialogs = nullptr;
+constinit CServiceSlot<IFileDialogs> g_dialogs(g_qt);
 
 }  // namespace
 
 IFileDialogs* FileDialogs()
 {
-    return g_dialogs ? g_dialogs : &g_qt;
+    return g_dialogs.Get();
 }
 
 void SetFileDialogs(IFileDialogs* dialogs)
 {
-    g_dialogs = dialogs;
+    g_dialogs.Set(dialogs);
 }
 
 QString QtFileFilter(const QString& filter)
@@ -69,15 +70,13 @@ QString QtFileFilter(const QString& filter)
 }
 
 RecordingFileDialogs::RecordingFileDialogs()
+    : m_previous(g_dialogs.Install(this))
 {
-    m_previous = g_dialogs;
-    g_dialogs = this;
 }
 
 RecordingFileDialogs::~RecordingFileDialogs()
 {
-    if (g_dialogs == this)
-        g_dialogs = m_previous;
+    g_dialogs.Uninstall(this, m_previous);
 }
 
 QString RecordingFileDialogs::next()

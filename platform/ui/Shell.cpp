@@ -1,4 +1,5 @@
 #include "platform/ui/Shell.h"
+#include "platform/ServiceSlot.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -18,30 +19,28 @@ public:
 };
 
 DesktopShell g_desktop;
-IShell* g_shell = nullptr;
+constinit CServiceSlot<IShell> g_shell(g_desktop);
 
 }  // namespace
 
 IShell* Shell()
 {
-    return g_shell ? g_shell : &g_desktop;
+    return g_shell.Get();
 }
 
 void SetShell(IShell* shell)
 {
-    g_shell = shell;
+    g_shell.Set(shell);
 }
 
 RecordingShell::RecordingShell()
+    : m_previous(g_shell.Install(this))
 {
-    m_previous = g_shell;
-    g_shell = this;
 }
 
 RecordingShell::~RecordingShell()
 {
-    if (g_shell == this)
-        g_shell = m_previous;
+    g_shell.Uninstall(this, m_previous);
 }
 
 bool RecordingShell::Open(const QString& pathOrUrl)
