@@ -1,9 +1,9 @@
 // Painting one screen of a grid, and scrolling it by a page, for a short and
 // a very long grid: the cost should not depend on the number of rows.
 
+#include "QtBenchMain.h"
 #include "grid/GridCtrlPlus.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -65,11 +65,5 @@ BENCHMARK(BM_ScrollPageAndPaint)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicro
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv);
 }

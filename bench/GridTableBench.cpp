@@ -1,8 +1,8 @@
 // Filling a numeric grid and writing it as HTML and text tables; memory per cell.
 
+#include "QtBenchMain.h"
 #include "grid/GridCtrlPlus.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -88,11 +88,5 @@ BENCHMARK(BM_MemoryPerCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv);
 }
