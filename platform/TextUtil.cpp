@@ -14,6 +14,16 @@ inline bool isSpace(QChar c)
     return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\v' || u == '\f';
 }
 
+// Moves *i past leading white space and a sign; true for a minus.
+bool skipSpaceAndSign(QStringView text, qsizetype* i)
+{
+    while (*i < text.size() && isSpace(text[*i]))
+        ++*i;
+    if (*i < text.size() && (text[*i] == u'+' || text[*i] == u'-'))
+        return text[(*i)++] == u'-';
+    return false;
+}
+
 inline char16_t upperAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c; }
 inline char16_t lowerAscii(char16_t c) { return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c; }
 
@@ -118,13 +128,7 @@ int ReadLeadingInt(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && isSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    const bool negative = skipSpaceAndSign(text, &i);
     long long value = 0;
     for (; i < n; ++i) {
         const char16_t c = text[i].unicode();
@@ -148,13 +152,7 @@ double ParseDoublePrefix(QStringView text, qsizetype* consumed)
         *consumed = 0;
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < n && isSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    const bool negative = skipSpaceAndSign(text, &i);
     auto matchWord = [&](QStringView word) {
         if (n - i < word.size())
             return false;

@@ -107,23 +107,19 @@ void CSplitterCtrl::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_dragging) {
         const QPoint pos = mapToParent(event->position().toPoint());
-        if (m_orientation == 2) {
-            const int half = height() / 2;
-            int y = pos.y();
-            if (y < m_lowerLimit + half)
-                y = m_lowerLimit + half;
-            if (y > m_upperLimit - half)
-                y = m_upperLimit - half;
-            m_tracking.setY(y);
-        } else {
-            const int half = width() / 2;
-            int x = pos.x();
-            if (x < m_lowerLimit + half)
-                x = m_lowerLimit + half;
-            if (x > m_upperLimit - half)
-                x = m_upperLimit - half;
-            m_tracking.setX(x);
-        }
+        // The bar's middle stays half its thickness inside the limits; the
+        // upper limit wins when they cross.
+        auto confine = [this](int v, int half) {
+            if (v < m_lowerLimit + half)
+                v = m_lowerLimit + half;
+            if (v > m_upperLimit - half)
+                v = m_upperLimit - half;
+            return v;
+        };
+        if (m_orientation == 2)
+            m_tracking.setY(confine(pos.y(), height() / 2));
+        else
+            m_tracking.setX(confine(pos.x(), width() / 2));
         showTracker();
     }
     QWidget::mouseMoveEvent(event);
