@@ -1,6 +1,6 @@
 // Knowledgebases and their species rows.
 
-#include "model/DataStructs.h"
+#include "DataObjectsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +8,9 @@ namespace {
 
 using D = CTAVRO3DataStructs;
 
-class Knowledgebases : public ::testing::Test
+class Knowledgebases : public DataObjectsTest
 {
 protected:
-    void TearDown() override
-    {
-        D::Delete(data);
-        D::Delete(other);
-    }
-    TAVRO3_SpeciesStruct* Sp(const char* symbol, CTAVRO3DataStructs* d = nullptr)
-    {
-        return (d ? d : data)->speciesBySymbol.value(QLatin1StringView(symbol));
-    }
     static void Fill(TAVRO3_KbSpeciesStruct* r, int base)
     {
         r->smSeedRank = base, r->mdSeedRank = base + 1, r->lgSeedRank = base + 2;
@@ -43,9 +34,6 @@ protected:
         EXPECT_EQ(r->rootRank, base + 5);
         EXPECT_EQ(r->rootProb, 0.75);
     }
-
-    CTAVRO3DataStructs* data = D::Create();
-    CTAVRO3DataStructs* other = D::Create();
 };
 
 TEST_F(Knowledgebases, NamesAndDeletion)

@@ -1,6 +1,6 @@
 // Stands, plots, tally rows and their copies.
 
-#include "model/DataStructs.h"
+#include "DataObjectsFixture.h"
 
 #include "platform/Clock.h"
 
@@ -10,19 +10,14 @@ namespace {
 
 using D = CTAVRO3DataStructs;
 
-class Stands : public ::testing::Test
+class Stands : public DataObjectsTest
 {
 protected:
     void SetUp() override { SetTodayForTesting(QDate(2024, 3, 5)); }
     void TearDown() override
     {
         SetTodayForTesting(QDate());
-        D::Delete(data);
-        D::Delete(other);
-    }
-    TAVRO3_SpeciesStruct* Sp(const char* symbol, CTAVRO3DataStructs* d = nullptr)
-    {
-        return (d ? d : data)->speciesBySymbol.value(QLatin1StringView(symbol));
+        DataObjectsTest::TearDown();
     }
     static QStringList Names(const CTAVRO3DataStructs* d)
     {
@@ -31,9 +26,6 @@ protected:
             names.append(s->name);
         return names;
     }
-
-    CTAVRO3DataStructs* data = D::Create();
-    CTAVRO3DataStructs* other = D::Create();
 };
 
 TEST_F(Stands, NewStandDefaultsAndNames)

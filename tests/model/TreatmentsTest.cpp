@@ -1,6 +1,6 @@
 // Treatments and their application.
 
-#include "model/DataStructs.h"
+#include "DataObjectsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,9 @@ namespace {
 
 using D = CTAVRO3DataStructs;
 
-class Treatments : public ::testing::Test
+class Treatments : public DataObjectsTest
 {
 protected:
-    void TearDown() override { D::Delete(data); }
-    TAVRO3_SpeciesStruct* Sp(const char* symbol)
-    {
-        return data->speciesBySymbol.value(QLatin1StringView(symbol));
-    }
-    CTAVRO3DataStructs* data = D::Create();
     TAVRO3_StandStruct* stand = D::NewStand(data);
 };
 
