@@ -128,11 +128,7 @@ struct ShellFixture
     }
     QString file(const QString& relative, const QByteArray& content)
     {
-        const QString path = dir.filePath(relative);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        return path;
+        return WriteTestFile(dir, relative, content);
     }
     CMainFrame* frame() const { return app->GetMainFrame(); }
     CTAVRO3Doc* doc() const { return app->GetDocument(); }

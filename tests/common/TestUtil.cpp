@@ -2,12 +2,24 @@
 
 #include "platform/Profile.h"
 
+#include <QFile>
+#include <gtest/gtest.h>
+
 #include <clocale>
 #include <cstdio>
 
 QString TestDataPath(const QString& name)
 {
     return QStringLiteral(TAVRO_TEST_DATA) + u'/' + name;
+}
+
+QString WriteTestFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(content);
+    return path;
 }
 
 CommaLocale::CommaLocale()

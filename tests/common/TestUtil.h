@@ -7,6 +7,9 @@
 // Path of a fixture under tests/data.
 QString TestDataPath(const QString& name);
 
+// Writes content to a new file of that name in dir; its path.
+QString WriteTestFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content);
+
 // Switches LC_ALL to a locale whose decimal separator is a comma; restores the
 // old locale when destroyed. ok() is false when no such locale is installed.
 class CommaLocale

@@ -160,11 +160,7 @@ struct AppFixture
     }
     QString file(const QString& name, const QByteArray& content)
     {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        return path;
+        return WriteTestFile(dir, name, content);
     }
     TextDoc* doc() const { return static_cast<TextDoc*>(app->GetDocument()); }
     TestFrame* frame() const { return static_cast<TestFrame*>(app->m_pMainWnd); }
