@@ -1,5 +1,23 @@
 # Helpers shared by the folder CMakeLists.
 
+# tavro_track_sources(<target> <sources>...)
+# Makes moc run again when the globbed source list of a target changes: the
+# autogen step of this CMake version only watches the headers it saw before,
+# so a new Q_OBJECT header would otherwise link without its moc code.
+function(tavro_track_sources target)
+  list(SORT ARGN)
+  string(REPLACE ";" "\n" listing "${ARGN}")
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  set(old "")
+  if(EXISTS ${stamp})
+    file(READ ${stamp} old)
+  endif()
+  if(NOT old STREQUAL "${listing}\n")
+    file(WRITE ${stamp} "${listing}\n")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # tavro_library(<name> [DIR <subfolder>] [EXCLUDE <regex>] [DEPS <targets>...])
 # One static library from every .cpp/.h in the current folder (or DIR) and its
 # subfolders, data/ and paths matching EXCLUDE left out. A folder without
@@ -23,6 +41,7 @@ function(tavro_library name)
   endforeach()
   if(has_cpp)
     add_library(${name} STATIC ${srcs})
+    tavro_track_sources(${name} ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
