@@ -76,6 +76,24 @@ protected:
     {
         return Tally(plot, symbol, sm, md, lg, std::move(stumps));
     }
+    // The plot worked through by hand (QV, site class 2, 1/100 acre): ACRU with
+    // every source, ABAM seedlings, and ACSA3 that the knowledgebase lacks.
+    void TallyHandComputedPlot()
+    {
+        TAVRO3_KbSpeciesStruct* acru = KbRow("ACRU", 2, 1, 0, 3);
+        acru->stumpProb = 0.5;
+        acru->rootCount = 4;
+        acru->rootRank = 4;
+        acru->rootProb = 0.5;
+        acru->seedCount = 3;
+        acru->seedRank = 5;
+        acru->seedProb = 1.0;
+        KbRow("ABAM", 2);
+        CTAVRO3DataStructs::SetStandSpecies(Sp("ACRU"), stand, true);
+        Tally("ACRU", 10, 5, 3, {6.0});
+        Tally("ABAM", 25);
+        Tally("ACSA3", 5);  // not in the knowledgebase
+    }
     bool RunWalk() { return CcfWalk::RunCCF(plot); }
     const TAVRO3_PlotResultsStruct& Result(size_t i) const { return *plot->results.at(i); }
 

@@ -56,19 +56,7 @@ TEST_F(Walk, NoSourcesStillRuns)
 // A plot worked through by hand: QV, site class 2 (target 190), 1/100 acre.
 TEST_F(Walk, HandComputedPlot)
 {
-    TAVRO3_KbSpeciesStruct* acru = KbRow("ACRU", 2, 1, 0, 3);
-    acru->stumpProb = 0.5;
-    acru->rootCount = 4;
-    acru->rootRank = 4;
-    acru->rootProb = 0.5;
-    acru->seedCount = 3;
-    acru->seedRank = 5;
-    acru->seedProb = 1.0;
-    KbRow("ABAM", 2);
-    CTAVRO3DataStructs::SetStandSpecies(Sp("ACRU"), stand, true);
-    Tally("ACRU", 10, 5, 3, {6.0});
-    Tally("ABAM", 25);
-    Tally("ACSA3", 5);  // not in the knowledgebase
+    TallyHandComputedPlot();
 
     ASSERT_TRUE(RunWalk());
     ASSERT_EQ(plot->results.size(), 6u);

@@ -43,19 +43,7 @@ TEST_F(StandRun, EmptyStands)
 // The plot worked through by hand in the walk's tests, summed per species.
 TEST_F(StandRun, HandComputedStand)
 {
-    TAVRO3_KbSpeciesStruct* acru = KbRow("ACRU", 2, 1, 0, 3);
-    acru->stumpProb = 0.5;
-    acru->rootCount = 4;
-    acru->rootRank = 4;
-    acru->rootProb = 0.5;
-    acru->seedCount = 3;
-    acru->seedRank = 5;
-    acru->seedProb = 1.0;
-    KbRow("ABAM", 2);
-    CTAVRO3DataStructs::SetStandSpecies(Sp("ACRU"), stand, true);
-    Tally("ACRU", 10, 5, 3, {6.0});
-    Tally("ABAM", 25);
-    Tally("ACSA3", 5);
+    TallyHandComputedPlot();
 
     ASSERT_TRUE(CTAVRO3DataStructs::RunStand(stand));
     EXPECT_EQ(stand->expansionFactor, 1.0);
