@@ -588,6 +588,17 @@ std::vector<ReadCase> readCases()
              EXPECT_EQ(t.lgSeed, 0.3);
              EXPECT_EQ(t.stump, 0.2);
          }},
+        {"v105_no_lists.tavro3", true, {},
+         {kOldKbWarning, kKbDelim,
+          QStringLiteral("Missing observation field list, assuming default (species, germ,smSeed,mdSeed,lgSeed, dbhList)"),
+          kObsDelim, kDbhDelim,
+          QStringLiteral("Missing treatment field list, assuming default (species, germ,smSeed,mdSeed,lgSeed,stump)"),
+          kTrtDelim},
+         [](const CTAVRO3DataStructs* d) {
+             ASSERT_EQ(d->knowledgebases.size(), 1u);
+             EXPECT_EQ(d->knowledgebases[0]->description, QStringLiteral("Oak"));
+             EXPECT_EQ(d->knowledgebases[0]->rows.at(0)->smSeedRank, 2);
+         }},
         {"v110_no_lists.tavro3", true, {},
          {kNewKbWarning, kKbDelim,
           QStringLiteral("Missing observation field list, assuming default (species, smSeed,mdSeed,lgSeed, dbhList)"),
