@@ -675,6 +675,7 @@ std::vector<ReadCase> readCases()
              EXPECT_EQ(symbolOf(obs(d, 0, 0, 1).species), QStringLiteral("QURU"));  // mnemonic "Ro"
              ASSERT_EQ(s.treatments.size(), 1u);
              EXPECT_EQ(symbolOf(s.treatments[0]->species), QStringLiteral("MALUS"));  // mnemonic "ap"
+             EXPECT_EQ(s.treatments[0]->smSeed, 0.9);  // numeric code 660, the same species
          }},
         {"short_rows.tavro3", true, {},
          {QStringLiteral("Unrecognized species code ''"),
