@@ -54,6 +54,11 @@ CTAVRO3Doc* CTAVRO3View::GetDocument() const
 void CTAVRO3View::OnInitialUpdate()
 {
     SetDlgItemText(1003, QStringLiteral("Version: ") + CVersionInfo().GetVersionString());
+    // As wide as its text, so that it ends 5 pixels from the right edge.
+    if (QWidget* version = GetDlgItem(1003)) {
+        version->adjustSize();
+        OnSize(width(), height());
+    }
     CFormView::OnInitialUpdate();
 }
 

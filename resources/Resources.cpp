@@ -106,10 +106,10 @@ const DlgItem kAboutItems[] = {
 
 const DlgItem kSwitcherItems[] = {
     {1004, CtlKind::Icon, "", 5, 5, 32, 32, Style::Notify},
-    {1005, CtlKind::Radio, "Species Codes", 52, 5, 120, 32, Style::Group | Style::PushLike},
-    {1006, CtlKind::Radio, "Knowledgebases", 177, 5, 120, 32, Style::PushLike},
-    {1007, CtlKind::Radio, "Stand Data", 302, 5, 120, 32, Style::PushLike},
-    {1008, CtlKind::Radio, "Run TAVRO", 427, 5, 120, 32, Style::PushLike},
+    {1005, CtlKind::Radio, "Species Codes", 52, 5, 112, 32, Style::Group | Style::PushLike},
+    {1006, CtlKind::Radio, "Knowledgebases", 169, 5, 112, 32, Style::PushLike},
+    {1007, CtlKind::Radio, "Stand Data", 286, 5, 112, 32, Style::PushLike},
+    {1008, CtlKind::Radio, "Run TAVRO", 403, 5, 112, 32, Style::PushLike},
     {1003, CtlKind::Static, "Version: 8.8.8.8", 560, 5, 120, 20, Style::Notify},
 };
 

@@ -26,6 +26,9 @@ void addItem(CFrameWnd* frame, QMenu* menu, const MenuItem& item)
     }
     QAction* a = frame->CommandAction(item.id);
     a->setText(text);
+    // A tooltip shows the item's name without its mnemonic and key.
+    if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0)
+        a->setToolTip(text.left(tab).remove(u'&').remove(QStringLiteral("...")));
     menu->addAction(a);
 }
 

@@ -65,6 +65,22 @@ TEST(Switcher, ModuleOutOfRangeStartsAtZero)
     EXPECT_EQ(GetProfileInt("settings", "module", -1), 0);
 }
 
+TEST(Switcher, VersionTextClearsTheButtonsAtTheSmallestWindow)
+{
+    ShellFixture f;
+    WriteProfileString("settings", "debug features", "TRUE");
+    f.start();
+    f.frame()->resize(f.frame()->minimumSize());
+    f.frame()->show();
+    QApplication::processEvents();
+    QWidget* version = f.switcher()->GetDlgItem(1003);
+    ASSERT_TRUE(version->isVisible());
+    // The text ends 5 pixels from the right edge and covers no module button.
+    EXPECT_EQ(version->geometry().right() + 1, f.switcher()->width() - 5);
+    EXPECT_GE(version->width(), version->fontMetrics().horizontalAdvance(version->property("text").toString()));
+    EXPECT_GT(version->x(), f.switcher()->GetDlgItem(1008)->geometry().right());
+}
+
 TEST(Switcher, EditCommandsReachTheModuleOnShow)
 {
     ShellFixture f;
@@ -147,6 +163,11 @@ TEST(MainFrame, MenusToolbarLooksAndSize)
     for (QAction* a : buttons)
         ids.append(a->isSeparator() ? 0 : a->data().toInt());
     EXPECT_EQ(ids, QList<int>({57600, 57601, 57603, 0, 32794, 0, 57664}));
+    QStringList tips;
+    for (QAction* a : buttons)
+        if (!a->isSeparator())
+            tips.append(a->toolTip());
+    EXPECT_EQ(tips, QStringList({"New", "Open", "Save", "Display data in HTML file", "About TAVRO-3"}));
     EXPECT_EQ(f.frame()->FindCommandAction(ID::EDIT_COPY)->shortcuts().size(), 2);
 }
 
