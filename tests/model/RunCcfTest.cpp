@@ -452,3 +452,67 @@ TEST_F(Walk, OrderOfOddProjections)
         order.append(r->species->symbol);
     EXPECT_EQ(order, QStringList({"ACRU", "ABAM", "FAGR", "BEAL2", "ACSA3"}));
 }
+
+// Projections that tie or differ below the eighth decimal, and common names
+// that differ only in case or by signs between the capitals and the small
+// letters: still the order of the text keys, also when a projection out of
+// the text keys' range (on a row no source uses) makes the walk compare
+// numbers.
+TEST_F(Walk, TiesFollowTheTextKeys)
+{
+    const double values[] = {1.0, 1.000000004, 0.999999996, 1.00000001, 0.0, 12.5, 12.500000005};
+    const char* names[] = {"oak", "Oak", "OAK", "oak_", "oak[", "oa", "", "oak "};
+    for (bool outOfRange : {false, true}) {
+        SCOPED_TRACE(outOfRange);
+        std::mt19937 random(11);
+        CCF_VariantStruct variant;
+        variant.owner = data.get();
+        std::vector<std::unique_ptr<CCF_SpeciesStruct>> rows;
+        auto addRow = [&](TAVRO3_SpeciesStruct* s, int sizeClass, double dbh, double ccf) {
+            auto row = std::make_unique<CCF_SpeciesStruct>();
+            row->owner = &variant;
+            row->symbol = s->symbol;
+            row->species = s;
+            row->sizeClass = sizeClass;
+            row->dbhSite2 = dbh;
+            row->ccfSite2 = ccf;
+            variant.rowMap.insert(QString::number(sizeClass) + s->symbol, row.get());
+            rows.push_back(std::move(row));
+        };
+        kb->rows.clear();
+        kb->rowsBySymbol.clear();
+        std::vector<TAVRO3_SpeciesStruct*> species;
+        for (size_t i = 0; i < 12; ++i) {
+            TAVRO3_SpeciesStruct* s = data->speciesList[i * 7].get();
+            s->commonName = names[random() % std::size(names)];
+            for (int sizeClass = 2; sizeClass <= 5; ++sizeClass)
+                addRow(s, sizeClass, values[random() % std::size(values)],
+                       values[random() % std::size(values)]);
+            TAVRO3_KbSpeciesStruct* row = CTAVRO3DataStructs::NewKbSpecies(kb, s);
+            row->smSeedRank = int(random() % 3);
+            row->mdSeedRank = int(random() % 3);
+            row->lgSeedRank = int(random() % 3);
+            row->stumpRank = int(random() % 3);
+            row->stumpProb = 0.5;
+            row->rootCount = 2;
+            row->rootRank = int(random() % 3);
+            row->rootProb = 0.5;
+            species.push_back(s);
+        }
+        stand->plots.clear();
+        plot = CTAVRO3DataStructs::NewPlot(stand);
+        for (int i = 0; i < 40; ++i)
+            Tally(nullptr, 1 + int(random() % 2), 1, 1, {2.0, 3.0})->species =
+                species[random() % species.size()];
+        if (outOfRange) {
+            TAVRO3_SpeciesStruct* s = data->speciesList[100].get();
+            addRow(s, 2, -5e6, 0.0);
+            CTAVRO3DataStructs::NewKbSpecies(kb, s);
+            Tally(nullptr, 0)->species = s;
+        }
+        stand->ccfVariant = &variant;
+        ASSERT_TRUE(CTAVRO3DataStructs::RunStand(stand));
+        ASSERT_GT(plot->results.size(), 100u);
+        ExpectTextKeyOrder(plot);
+    }
+}
