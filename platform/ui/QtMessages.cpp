@@ -3,6 +3,20 @@
 #include <QApplication>
 #include <QMessageBox>
 
+CArrowCursorForBox::CArrowCursorForBox()
+{
+    if (QApplication::overrideCursor()) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        m_pushed = true;
+    }
+}
+
+CArrowCursorForBox::~CArrowCursorForBox()
+{
+    if (m_pushed)
+        QApplication::restoreOverrideCursor();
+}
+
 int QtMessages::Show(QWidget* parent, const QString& text, const QString& caption, int flags)
 {
     QMessageBox box(parent ? parent : QApplication::activeWindow());
@@ -29,6 +43,7 @@ int QtMessages::Show(QWidget* parent, const QString& text, const QString& captio
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
+    CArrowCursorForBox arrow;
     switch (box.exec()) {
     case QMessageBox::Yes: return Msg::IdYes;
     case QMessageBox::No: return Msg::IdNo;

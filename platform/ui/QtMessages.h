@@ -3,6 +3,20 @@
 
 #include "platform/Messages.h"
 
+// While alive, the mouse shows the plain arrow even under a wait cursor, so a
+// box that waits for the user does not look busy.
+class CArrowCursorForBox
+{
+public:
+    CArrowCursorForBox();
+    ~CArrowCursorForBox();
+    CArrowCursorForBox(const CArrowCursorForBox&) = delete;
+    CArrowCursorForBox& operator=(const CArrowCursorForBox&) = delete;
+
+private:
+    bool m_pushed = false;
+};
+
 class QtMessages : public IMessages
 {
 public:

@@ -1,6 +1,9 @@
 #include "platform/Messages.h"
 #include "platform/ui/Notify.h"
+#include "platform/ui/QtMessages.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -63,4 +66,21 @@ TEST(Messages, RecordingAnswersAndRestores)
         EXPECT_EQ(Messages(), &rec);
     }
     EXPECT_EQ(MessageBox("quiet"), Msg::IdOk);
+}
+
+TEST(Messages, BoxShowsTheArrowUnderAWaitCursor)
+{
+    {
+        CArrowCursorForBox arrow;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        CArrowCursorForBox arrow;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
