@@ -1,6 +1,7 @@
 // Knowledgebases and their species rows.
 
 #include "model/DataStructs.h"
+#include "model/Probability.h"
 
 #include "platform/TextUtil.h"
 
@@ -110,7 +111,7 @@ bool CTAVRO3DataStructs::ValidateKbSpecies(TAVRO3_KbSpeciesStruct* row)
     for (double* p : {&row->stumpProb, &row->seedProb, &row->rootProb}) {
         if (*p > 1)
             *p /= 100;  // read as a percentage
-        *p = std::clamp(*p, 0.0, 1.0);
+        *p = ClampProbability(*p);
     }
     row->seedCount = std::max(row->seedCount, 0);
     row->rootCount = std::max(row->rootCount, 0);

@@ -1,6 +1,7 @@
 // Treatments: mortality per species and stand, and their application to the tallies.
 
 #include "model/DataStructs.h"
+#include "model/Probability.h"
 
 #include "platform/TextUtil.h"
 
@@ -115,7 +116,7 @@ bool CTAVRO3DataStructs::ApplyTreatments(TAVRO3_StandStruct* stand)
     // The words "sm seed", "med seed", "lg seed" and "stump" name the four
     // fields; the row is looked up once per tally row.
     auto mortality = [](const TAVRO3_TreatmentStruct* t, double TAVRO3_TreatmentStruct::*field) {
-        return std::clamp(t ? t->*field : 0.0, 0.0, 1.0);
+        return t ? ClampProbability(t->*field) : 0.0;
     };
     for (const auto& plot : stand->plots) {
         for (const auto& obs : plot->observations) {

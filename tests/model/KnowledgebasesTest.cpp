@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using D = CTAVRO3DataStructs;
@@ -121,6 +123,7 @@ TEST_F(Knowledgebases, ValidateRepairs)
         {8, 8, 250, 1, 1, 1},
         {0, 0, 1, 1, 2, 2},
         {0, 0, -0.2, 0, 3, 3},
+        {0, 0, NAN, 0, 3, 3},
     };
     for (const auto& c : cases) {
         TAVRO3_KbSpeciesStruct r;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using D = CTAVRO3DataStructs;
@@ -104,6 +106,7 @@ TEST_F(Treatments, ApplyTurnsTalliesIntoSurvivors)
     TAVRO3_ObsStruct* half = row("ACRU");
     TAVRO3_ObsStruct* out = row("QURU");
     TAVRO3_ObsStruct* wild = row("ABBA");
+    TAVRO3_ObsStruct* notANumber = row("ACSA3");
     D::SetTreatmentValue(stand, Sp("ACRU"), QStringLiteral("sm seed"), 0.5);
     D::SetTreatmentValue(stand, Sp("ACRU"), QStringLiteral("lg seed"), 0.25);
     D::SetTreatmentValue(stand, Sp("ACRU"), QStringLiteral("stump"), 0.75);
@@ -114,6 +117,9 @@ TEST_F(Treatments, ApplyTurnsTalliesIntoSurvivors)
     D::SetTreatmentValue(stand, Sp("ABBA"), QStringLiteral("med seed"), -0.5);
     D::SetTreatmentValue(stand, Sp("ABBA"), QStringLiteral("stump"), 3);
     EXPECT_EQ(D::GetTreatmentValue(stand, Sp("ABBA"), QStringLiteral("sm seed")), 1.5);
+    // A value that is not a number kills nothing.
+    D::SetTreatmentValue(stand, Sp("ACSA3"), QStringLiteral("lg seed"), NAN);
+    D::SetTreatmentValue(stand, Sp("ACSA3"), QStringLiteral("stump"), NAN);
     half->postSmSeed = 99;
 
     EXPECT_TRUE(D::ApplyTreatments(stand));
@@ -126,6 +132,7 @@ TEST_F(Treatments, ApplyTurnsTalliesIntoSurvivors)
         {half, 5, 20, 30, 0.25},
         {out, 0, 0, 0, 0},
         {wild, 0, 20, 40, 0},
+        {notANumber, 10, 20, 40, 1},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(c.obs->postSmSeed, c.sm);
