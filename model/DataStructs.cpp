@@ -1,4 +1,5 @@
 #include "model/DataStructs.h"
+#include "model/Owned.h"
 
 #include "platform/TextUtil.h"
 
@@ -52,13 +53,7 @@ void CTAVRO3DataStructs::DeleteSpecies(TAVRO3_SpeciesStruct* species)
     dropEntry(data->speciesBySymbol, species->symbol);
     dropEntry(data->speciesByMnemonic, species->mnemonic);
     dropEntry(data->speciesByNumericCode, species->numericCode);
-    auto& list = data->speciesList;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [species](const auto& p) { return p.get() == species; });
-    if (it != list.end())
-        list.erase(it);
-    else
-        delete species;
+    FreeFrom(&data->speciesList, species);
 }
 
 TAVRO3_SpeciesStruct* CTAVRO3DataStructs::FindSpecies(const CTAVRO3DataStructs* data, QString text)

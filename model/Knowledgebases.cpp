@@ -1,6 +1,7 @@
 // Knowledgebases and their species rows.
 
 #include "model/DataStructs.h"
+#include "model/Owned.h"
 #include "model/Probability.h"
 
 #include "platform/TextUtil.h"
@@ -55,12 +56,7 @@ void CTAVRO3DataStructs::DeleteKnowledgebase(TAVRO3_KnowledgebaseStruct* kb, boo
         if (stand->knowledgebase == kb)
             stand->knowledgebase = nullptr;
     }
-    auto& list = data->knowledgebases;
-    auto it = std::find_if(list.begin(), list.end(), [kb](const auto& p) { return p.get() == kb; });
-    if (it != list.end())
-        list.erase(it);
-    else
-        delete kb;
+    FreeFrom(&data->knowledgebases, kb);
 }
 
 TAVRO3_KbSpeciesStruct* CTAVRO3DataStructs::NewKbSpecies(TAVRO3_KnowledgebaseStruct* kb,
@@ -130,12 +126,7 @@ void CTAVRO3DataStructs::DeleteKbSpecies(TAVRO3_KbSpeciesStruct* row, bool unlin
     }
     // Only an entry that points to this row goes; another row of the species keeps its entry.
     kb->rowsBySymbol.removeIf([row](auto it) { return it.value() == row; });
-    auto& rows = kb->rows;
-    auto it = std::find_if(rows.begin(), rows.end(), [row](const auto& p) { return p.get() == row; });
-    if (it != rows.end())
-        rows.erase(it);
-    else
-        delete row;
+    FreeFrom(&kb->rows, row);
 }
 
 bool CTAVRO3DataStructs::RemoveUnassignedKbSpecies(TAVRO3_KnowledgebaseStruct* kb)

@@ -1,6 +1,7 @@
 // Stands, plots and tally rows.
 
 #include "model/DataStructs.h"
+#include "model/Owned.h"
 
 #include "platform/Clock.h"
 #include "platform/TextUtil.h"
@@ -9,22 +10,6 @@
 #include <cmath>
 
 namespace {
-
-// Takes item out of its owner's container, which frees it; a record that the
-// container does not hold is the caller's and is freed here.
-template <class T>
-void FreeFrom(std::vector<std::unique_ptr<T>>* owned, T* item)
-{
-    if (owned) {
-        auto it = std::find_if(owned->begin(), owned->end(),
-                               [item](const std::unique_ptr<T>& p) { return p.get() == item; });
-        if (it != owned->end()) {
-            owned->erase(it);
-            return;
-        }
-    }
-    delete item;
-}
 
 void EmptyRunResults(TAVRO3_StandStruct* stand)
 {

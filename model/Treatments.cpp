@@ -1,6 +1,7 @@
 // Treatments: mortality per species and stand, and their application to the tallies.
 
 #include "model/DataStructs.h"
+#include "model/Owned.h"
 #include "model/Probability.h"
 
 #include "platform/TextUtil.h"
@@ -73,13 +74,7 @@ void CTAVRO3DataStructs::DeleteTreatment(TAVRO3_TreatmentStruct* treatment, bool
         return;
     }
     stand->treatmentsBySymbol.removeIf([treatment](auto it) { return it.value() == treatment; });
-    auto& rows = stand->treatments;
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [treatment](const auto& p) { return p.get() == treatment; });
-    if (it != rows.end())
-        rows.erase(it);
-    else
-        delete treatment;
+    FreeFrom(&stand->treatments, treatment);
 }
 
 bool CTAVRO3DataStructs::SetTreatmentValue(TAVRO3_StandStruct* stand, TAVRO3_SpeciesStruct* species,

@@ -1,0 +1,22 @@
+#pragma once
+// Records held by their owner in a vector of unique_ptr.
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+// Takes item out of its owner's container, which frees it; a record that the
+// container does not hold (or no container) is the caller's and is freed here.
+template <class T>
+void FreeFrom(std::vector<std::unique_ptr<T>>* owned, T* item)
+{
+    if (owned) {
+        auto it = std::find_if(owned->begin(), owned->end(),
+                               [item](const std::unique_ptr<T>& p) { return p.get() == item; });
+        if (it != owned->end()) {
+            owned->erase(it);
+            return;
+        }
+    }
+    delete item;
+}
