@@ -7,3 +7,12 @@
 void ApplyApplicationLook(int id);
 // The palette's window colour of a look, for tests ("#rrggbb").
 const char* ApplicationLookWindowColor(int id);
+
+// The look state the application object keeps: the current look (a look
+// command id) and the toolbar choice. The frame reads it from the application.
+struct CAppLookState
+{
+    virtual ~CAppLookState() = default;
+    int m_nAppLook = 210;
+    bool m_bHiColorIcons = true;
+};

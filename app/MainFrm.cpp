@@ -3,7 +3,7 @@
 #include "app/AppLooks.h"
 #include "app/ProgramServices.h"
 #include "app/WindowPlacement.h"
-#include "app/TAVRO3App.h"
+#include "platform/ui/WinApp.h"
 #include "app/TAVRO3Doc.h"
 #include "app/TAVRO3View.h"
 #include "platform/Profile.h"
@@ -17,7 +17,7 @@
 
 CMainFrame::CMainFrame(CTAVRO3Doc* document)
 {
-    auto* app = dynamic_cast<CTAVRO3App*>(AfxGetApp());
+    auto* app = dynamic_cast<CAppLookState*>(AfxGetApp());
     if (app)
         app->m_nAppLook = GetProfileInt(QString::fromUtf16(kWorkspaceSection),
                                         QString::fromUtf16(kApplicationLookEntry),
@@ -61,7 +61,7 @@ CMainFrame::CMainFrame(CTAVRO3Doc* document)
 void CMainFrame::OnApplicationLook(int id)
 {
     CWaitCursor wait;
-    if (auto* app = dynamic_cast<CTAVRO3App*>(AfxGetApp()))
+    if (auto* app = dynamic_cast<CAppLookState*>(AfxGetApp()))
         app->m_nAppLook = id;
     ApplyApplicationLook(id);
     update();
@@ -89,7 +89,7 @@ bool CMainFrame::OnUpdateCmdUI(CCmdUI* cmdUI)
 {
     const int id = cmdUI->m_nID;
     if (id >= Res::ID_VIEW_APPLOOK_WIN_2000 && id <= Res::ID_VIEW_APPLOOK_WINDOWS_7) {
-        auto* app = dynamic_cast<CTAVRO3App*>(AfxGetApp());
+        auto* app = dynamic_cast<CAppLookState*>(AfxGetApp());
         cmdUI->SetRadio(app && app->m_nAppLook == id);
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: start-up, the About box, the web site.
 
+#include "app/AppLooks.h"
 #include "platform/ui/WinApp.h"
 
 #include <QStringList>
@@ -8,15 +9,11 @@
 class CMainFrame;
 class CTAVRO3Doc;
 
-class CTAVRO3App : public CWinApp
+class CTAVRO3App : public CWinApp, public CAppLookState
 {
 public:
     // arguments: the command line (program name first).
     explicit CTAVRO3App(const QStringList& arguments = {});
-
-    // The current application look (a look command id) and the toolbar choice.
-    int m_nAppLook = 210;
-    bool m_bHiColorIcons = true;
 
     bool InitInstance() override;
     int ExitInstance() override;

@@ -111,10 +111,18 @@ bool CTAVRO3Doc::OnSaveDocument(const QString& path)
     return true;
 }
 
+CFrameWnd* CTAVRO3Doc::GetFrame() const
+{
+    for (CView* view : GetViews())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(view->window()))
+            return frame;
+    return nullptr;
+}
+
 void CTAVRO3Doc::SetModified(const QString& part, bool modified)
 {
     SetModifiedFlag(modified);
-    CFrameWnd* frame = AfxGetMainWnd();
+    CFrameWnd* frame = GetFrame();
     if (!frame)
         return;
     static const struct

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class CFrameWnd;
 class CTAVRO3DataStructs;
 
 // Update hints; the argument travels as the hint's number.
@@ -44,6 +45,8 @@ public:
     // Sets the modified flag and the status-bar indicator of a part
     // ("spp", "knb", "trt", "dat", any case; empty for all four).
     void SetModified(const QString& part, bool modified);
+    // The frame that shows this document (the window of its first view), or null.
+    CFrameWnd* GetFrame() const;
 
     // Opens "Examples/<name>" beside the program, untitled, after the save question.
     void OpenExample(const QString& name);

@@ -1,6 +1,5 @@
 #include "app/TAVRO3View.h"
 
-#include "app/TAVRO3App.h"
 #include "app/TAVRO3Doc.h"
 #include "app/TAVRO3FormView.h"
 #include "platform/Profile.h"
@@ -111,7 +110,7 @@ void CTAVRO3View::OnModuleButton(int n)
         if (GetDocument())
             GetDocument()->UpdateAllViews(this, HINT_MODULE_CHANGING, n);
         m_module = n;
-        if (CFrameWnd* frame = AfxGetMainWnd())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(window()))
             frame->SetMessageText(QString());
         UpdateData(false);
         if (GetDocument())
@@ -142,8 +141,8 @@ bool CTAVRO3View::OnCommand(int controlId, int code)
         return true;
     case 1003:
     case 1004:
-        if (auto* app = dynamic_cast<CTAVRO3App*>(AfxGetApp()))
-            app->OnAppAbout();
+        if (CWinApp* app = AfxGetApp())
+            app->OnCmdMsg(ID::APP_ABOUT);
         return true;
     default:
         return false;

@@ -42,11 +42,11 @@ function(tavro_library name)
   if(has_cpp)
     add_library(${name} STATIC ${srcs})
     tavro_track_sources(${name} ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
@@ -65,8 +65,8 @@ function(tavro_embed_tables target ns)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DNS=${ns} "-DFILES=${files}"
-            -P ${CMAKE_SOURCE_DIR}/cmake/EmbedTables.cmake
-    DEPENDS ${tsvs} ${CMAKE_SOURCE_DIR}/cmake/EmbedTables.cmake
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedTables.cmake
+    DEPENDS ${tsvs} ${PROJECT_SOURCE_DIR}/cmake/EmbedTables.cmake
     COMMENT "Embedding tables of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})

@@ -1,5 +1,6 @@
 #include "model/DataFile.h"
 
+#include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"

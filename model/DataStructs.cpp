@@ -1,3 +1,4 @@
+#include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "model/Owned.h"
 

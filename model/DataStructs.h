@@ -3,7 +3,6 @@
 // Every operation is a static member that takes the record it works on
 // first and accepts null (giving null, false, 0 or empty text).
 
-#include "model/CcfTables.h"
 #include "model/Records.h"
 
 #include <QHash>
@@ -12,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+struct CCF_SpeciesStruct;
+struct CCF_VariantStruct;
 struct DataFileWriteResult;
 struct DataFileProblems;
 

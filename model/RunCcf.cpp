@@ -4,6 +4,7 @@
 // variant, ordered, and kept in that order until the site class's CCF target
 // is filled.
 
+#include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "model/RunOrder.h"
 #include "model/RunWalk.h"

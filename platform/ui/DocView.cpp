@@ -2,7 +2,7 @@
 
 #include "platform/Messages.h"
 #include "platform/ui/FileDialogs.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/DocManager.h"
 
 #include <QFileInfo>
 #include <QResizeEvent>
@@ -105,7 +105,7 @@ bool CDocument::DoSave(const QString& path, bool replace)
         QString ext;
         QString filter;
         if (m_app) {
-            ext = m_app->GetDocString(CWinApp::filterExt);
+            ext = m_app->GetDocString(CDocManager::filterExt);
             filter = m_app->FileFilter();
             if (!ext.isEmpty() && QFileInfo(name).suffix().isEmpty())
                 name += ext;

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 class CView;
-class CWinApp;
+class CDocManager;
 
 class CDocument : public CCmdTarget
 {
@@ -57,7 +57,7 @@ public:
 
     bool OnCmdMsg(int id) override;
 
-    CWinApp* m_app = nullptr;
+    CDocManager* m_app = nullptr;
 
 private:
     QList<CView*> m_views;

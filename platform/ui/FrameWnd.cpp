@@ -1,7 +1,7 @@
 #include "platform/ui/FrameWnd.h"
 
 #include "platform/ui/DocView.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/DocManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +65,7 @@ CDocument* CFrameWnd::GetActiveDocument() const
 {
     if (m_activeView && m_activeView->GetDocument())
         return m_activeView->GetDocument();
-    return m_app ? m_app->GetDocument() : nullptr;
+    return m_app ? m_app->ManagedDocument() : nullptr;
 }
 
 void CFrameWnd::SetActiveView(CView* view)
@@ -146,7 +146,7 @@ void CFrameWnd::SetMessageText(const QString& text)
 void CFrameWnd::OnUpdateFrameTitle()
 {
     const QString appTitle =
-        m_app ? m_app->GetDocString(CWinApp::windowTitle) : QApplication::applicationName();
+        m_app ? m_app->GetDocString(CDocManager::windowTitle) : QApplication::applicationName();
     const CDocument* doc = GetActiveDocument();
     const QString docTitle = doc ? doc->GetTitle() : QString();
     setWindowTitle(docTitle.isEmpty() ? appTitle : docTitle + QStringLiteral(" - ") + appTitle);

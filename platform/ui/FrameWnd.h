@@ -11,7 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
-class CWinApp;
+class CDocManager;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -36,7 +36,7 @@ public:
     CView* GetActiveView() const { return m_activeView; }
     void SetActiveView(CView* view);
     CDocument* GetActiveDocument() const;
-    CWinApp* m_app = nullptr;
+    CDocManager* m_app = nullptr;
 
     // Status bar: pane 0 the message pane, then one pane per text, each as
     // wide as its text in the status bar's font.

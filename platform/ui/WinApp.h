@@ -3,7 +3,7 @@
 // frame (the single-document manager), the recent-file list, and the
 // commands New, Open, recent files and Exit.
 
-#include "platform/ui/CmdTarget.h"
+#include "platform/ui/DocManager.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +12,7 @@
 class CDocument;
 class CFrameWnd;
 
-class CWinApp : public CCmdTarget
+class CWinApp : public CDocManager
 {
 public:
     explicit CWinApp(const QString& appName);
@@ -26,18 +26,16 @@ public:
     QString m_pszAppName;
     CFrameWnd* m_pMainWnd = nullptr;
 
-    // The document type: "window title\ndocument name\nname for New\nfilter
-    // name\n.ext\nfile type id\nfile type name", and how to make the document
+    // The document type (see DocStringIndex), and how to make the document
     // and its frame (the frame creates its views and adds them to the document).
-    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId,
-                          regFileTypeName };
     void SetDocTemplate(const QString& docString, std::function<CDocument*()> createDocument,
                         std::function<CFrameWnd*(CDocument*)> createFrame);
-    QString GetDocString(DocStringIndex index) const;
+    QString GetDocString(DocStringIndex index) const override;
     // Filter of the Open and Save As dialogs: the document type, then all files.
-    QString FileFilter() const;
+    QString FileFilter() const override;
 
     CDocument* GetDocument() const { return m_document; }
+    CDocument* ManagedDocument() const override { return m_document; }
 
     // Creates the document and frame on first use, then a new document after
     // the save question; false when cancelled or failed.
@@ -51,21 +49,21 @@ public:
     // Opens recent file i (0 = newest); a file that fails leaves the list.
     bool OnOpenRecentFile(int index);
     // Files dropped on the main frame, opened in turn.
-    void OnDropFiles(const QStringList& paths);
+    void OnDropFiles(const QStringList& paths) override;
     // Start-up: opens the first file argument, or makes a new document. A file
     // that cannot be opened leaves an empty document (the reader has spoken).
     bool ProcessShellCommand(const QStringList& arguments);
 
     // Recent files, kept in the profile section "Recent File List".
     void LoadStdProfileSettings(int mruSize);
-    void AddToRecentFileList(const QString& path);
+    void AddToRecentFileList(const QString& path) override;
     QStringList GetRecentFiles() const { return m_recent; }
     void RemoveRecentFile(int index);
     // Fills the frame's recent-file menu entries.
-    void UpdateRecentFileMenu(CFrameWnd* frame) const;
+    void UpdateRecentFileMenu(CFrameWnd* frame) const override;
 
     // Called by the document when its title changes.
-    void OnDocumentTitleChanged();
+    void OnDocumentTitleChanged() override;
 
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CCmdUI* cmdUI) override;

@@ -1,3 +1,4 @@
+#include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "model/ModelTables.h"
 #include "platform/Tsv.h"

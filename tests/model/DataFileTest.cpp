@@ -1,4 +1,5 @@
 #include "model/DataFile.h"
+#include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"

@@ -1,5 +1,6 @@
 // The data object, species look-up and species codes.
 
+#include "model/CcfTables.h"
 #include "model/DataStructs.h"
 
 #include <gtest/gtest.h>

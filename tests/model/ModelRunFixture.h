@@ -2,6 +2,7 @@
 // A data object with one stand, one plot, a knowledgebase and a variant, and
 // short ways to add tally rows and knowledgebase rows.
 
+#include "model/CcfTables.h"
 #include "model/DataStructs.h"
 
 #include <gtest/gtest.h>

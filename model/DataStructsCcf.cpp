@@ -1,4 +1,4 @@
-// Loading and look-up of the built-in crown-competition tables.
+// The data object's crown-competition tables: loading and look-up.
 
 #include "model/CcfTables.h"
 

@@ -1,0 +1,2 @@
+#include "grid/B.h"
+#include "A.h"
