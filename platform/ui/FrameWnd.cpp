@@ -105,8 +105,13 @@ void CFrameWnd::CreateStatusPanes(const QStringList& widthTexts)
 {
     QStatusBar* bar = statusBar();
     auto* message = new QLabel(bar);
-    message->setText(QStringLiteral("Ready"));
+    message->setText(IdleMessage());
     bar->addWidget(message, 1);
+    // As a menu or toolbar hint goes away, the idle text comes back.
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& shown) {
+        if (shown.isEmpty())
+            SetPaneText(0, IdleMessage());
+    });
     m_panes = {message};
     for (const QString& text : widthTexts) {
         auto* pane = new QLabel(bar);
@@ -148,7 +153,9 @@ void CFrameWnd::OnUpdateFrameTitle()
     const QString appTitle =
         m_app ? m_app->GetDocString(CDocManager::windowTitle) : QApplication::applicationName();
     const CDocument* doc = GetActiveDocument();
-    const QString docTitle = doc ? doc->GetTitle() : QString();
+    QString docTitle = doc ? doc->GetTitle() : QString();
+    if (doc && docTitle.isEmpty())
+        docTitle = QStringLiteral("Untitled");
     setWindowTitle(docTitle.isEmpty() ? appTitle : docTitle + QStringLiteral(" - ") + appTitle);
 }
 

@@ -46,6 +46,8 @@ public:
     QLabel* GetPane(int pane) const;
     // Text of the message pane.
     void SetMessageText(const QString& text);
+    // What the message pane shows when nothing else is said.
+    static QString IdleMessage() { return QStringLiteral("Ready"); }
 
     // The title from the document's and the application's titles.
     void OnUpdateFrameTitle();

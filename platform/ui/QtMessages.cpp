@@ -1,5 +1,8 @@
 #include "platform/ui/QtMessages.h"
 
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/WinApp.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -17,9 +20,17 @@ CArrowCursorForBox::~CArrowCursorForBox()
         QApplication::restoreOverrideCursor();
 }
 
+QWidget* QtMessages::DefaultParent()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return AfxGetMainWnd();
+}
+
 int QtMessages::Show(QWidget* parent, const QString& text, const QString& caption, int flags)
 {
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    // Centred on its window: the caller's, the active one, else the main frame.
+    QMessageBox box(parent ? parent : DefaultParent());
     box.setWindowTitle(caption);
     box.setText(text);
     switch (flags & 0xF0) {

@@ -21,4 +21,7 @@ class QtMessages : public IMessages
 {
 public:
     int Show(QWidget* parent, const QString& text, const QString& caption, int flags) override;
+    // The window a box without a parent of its own is centred on: the active
+    // window, else the main frame (null before there is one).
+    static QWidget* DefaultParent();
 };

@@ -149,6 +149,7 @@ TEST(Document, ExamplesOpenUntitledAndCancelKeepsTheDocument)
     EXPECT_EQ(f.doc()->GetData()->stands.size(), 3u);
     EXPECT_TRUE(f.doc()->GetPathName().isEmpty());
     EXPECT_TRUE(f.doc()->GetTitle().isEmpty());
+    EXPECT_EQ(f.frame()->windowTitle(), "Untitled - TAVRO-3");
     EXPECT_FALSE(f.doc()->IsModified());
     EXPECT_TRUE(f.app->GetRecentFiles().isEmpty());
 

@@ -3,10 +3,15 @@
 #include "app/AboutDlg.h"
 #include "app/AppLooks.h"
 #include "platform/Profile.h"
+#include "platform/ui/QtMessages.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
 #include <QTest>
 #include <QToolBar>
 
@@ -204,4 +209,48 @@ TEST(AboutBox, ShowsVersionAndReleaseNotesCloseIt)
     EXPECT_EQ(f.shell.opened.size(), 1);
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), IDOK);
+}
+
+// A module button empties the message pane; "Ready" comes back once a menu or
+// toolbar hint has come and gone, as the frame does when it goes idle.
+TEST(MainFrame, MessagePaneReturnsToReadyAfterAHint)
+{
+    ShellFixture f;
+    f.start();
+    EXPECT_EQ(f.frame()->GetPaneText(0), "Ready");
+    QTest::mouseClick(f.switcher()->GetDlgItem(1006), Qt::LeftButton);
+    EXPECT_EQ(f.frame()->GetPaneText(0), "");
+
+    QStatusTipEvent hover(QStringLiteral("Open an existing document"));
+    QApplication::sendEvent(f.frame(), &hover);
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(f.frame(), &leave);
+    EXPECT_EQ(f.frame()->GetPaneText(0), "Ready");
+    EXPECT_EQ(f.frame()->statusBar()->currentMessage(), "");
+}
+
+// A box without a parent of its own is centred on the main window, also when
+// no window of the program is active (an error while a file opens at start-up).
+TEST(MainFrame, MessageBoxesBelongToTheMainWindow)
+{
+    ShellFixture f;
+    f.start();
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(nullptr);
+    QT_WARNING_POP
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QtMessages real;
+    QWidget* parent = nullptr;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = true;
+            parent = box->parentWidget();
+            box->reject();
+        }
+    });
+    real.Show(nullptr, QStringLiteral("text"), QStringLiteral("TAVRO-3"), Msg::Ok);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(parent, f.frame());
 }
