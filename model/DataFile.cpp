@@ -333,7 +333,7 @@ Columns<Row> Reader::readColumns(const RowTable<Row>& table, const QString& what
     }
     c.delimiter = str(kHeading, QString::fromUtf16(table.delimiterKey));
     if (c.delimiter.isEmpty()) {
-        c.delimiter = QStringLiteral(",");
+        c.delimiter = QString::fromUtf16(kRowDelimiter);
         warning(QStringLiteral("Missing ") + what +
                 QStringLiteral(" field delimiter, assuming default (comma)"));
     }
@@ -531,7 +531,7 @@ void Reader::run()
     m_obs = readColumns(kObsRowTable, QStringLiteral("observation"));
     m_obs.listDelimiter = str(kHeading, QStringLiteral("Observation DBH list delimiter"));
     if (m_obs.listDelimiter.isEmpty()) {
-        m_obs.listDelimiter = QStringLiteral(";");
+        m_obs.listDelimiter = QString::fromUtf16(kRowListDelimiter);
         warning(QStringLiteral("Missing observation DBH list delimiter, assuming default (semicolon)"));
     }
     if (m_obs.speciesColumn < 0)
