@@ -2,6 +2,8 @@
 
 #include "model/CcfTables.h"
 #include "model/DataStructs.h"
+#include "model/PlotSize.h"
+#include "model/RowFields.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/TextFile.h"
@@ -10,6 +12,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <climits>
@@ -22,26 +25,14 @@ const QString kHeading = QStringLiteral("Heading");
 const QString kFileType = QStringLiteral("TAVRO-3");
 const QString kFormatVersion = QStringLiteral("1.1.0");
 
-const QString kKbFields = QStringLiteral(
-    "species, smSeedRank,mdSeedRank,lgSeedRank, stumpRank,stumpProb,stumpB0,stumpB1, "
-    "seedCount,seedRank,seedProb, rootCount,rootRank,rootProb");
-const QString kKbFieldsOld = QStringLiteral(
-    "species, germRank,smSeedRank,mdSeedRank,lgSeedRank, stumpRank,stumpProb,stumpB0,stumpB1, "
-    "seedCount,seedRank,seedProb, rootCount,rootRank,rootProb");
-const QString kObsFields = QStringLiteral("species, smSeed,mdSeed,lgSeed, dbhList");
-const QString kObsFieldsOld = QStringLiteral("species, germ,smSeed,mdSeed,lgSeed, dbhList");
-const QString kTrtFields = QStringLiteral("species, smSeed,mdSeed,lgSeed,stump");
-const QString kTrtFieldsOld = QStringLiteral("species, germ,smSeed,mdSeed,lgSeed,stump");
-
 QString number(int value)
 {
     return QString::number(value);  // the same text as "%d"
 }
 
-// "%f"; a value that is not finite is written as the 0 it would read back as.
 QString decimal(double value)
 {
-    return FormatDouble(QStringLiteral("%f"), std::isfinite(value) ? value : 0.0);
+    return RowDecimalText(value);
 }
 
 double finite(double value)
@@ -103,73 +94,20 @@ private:
     QStringList* m_lost;
 };
 
-// The rows are built by appending: a chain of + makes a temporary per piece.
-QString kbRowText(const TAVRO3_KbSpeciesStruct& r)
+template <class Row>
+QString rowText(const RowTable<Row>& table, const Row& row)
 {
-    QString t = r.species->symbol;
-    t += QStringLiteral(", ");
-    t += number(r.smSeedRank);
-    t += u',';
-    t += number(r.mdSeedRank);
-    t += u',';
-    t += number(r.lgSeedRank);
-    t += QStringLiteral(", ");
-    t += number(r.stumpRank);
-    t += u',';
-    t += decimal(r.stumpProb);
-    t += u',';
-    t += decimal(r.stumpB0);
-    t += u',';
-    t += decimal(r.stumpB1);
-    t += QStringLiteral(", ");
-    t += number(r.seedCount);
-    t += u',';
-    t += number(r.seedRank);
-    t += u',';
-    t += decimal(r.seedProb);
-    t += QStringLiteral(", ");
-    t += number(r.rootCount);
-    t += u',';
-    t += number(r.rootRank);
-    t += u',';
-    t += decimal(r.rootProb);
-    return t;
+    QString text;
+    AppendRowText(&text, table, row);
+    return text;
 }
 
-QString obsRowText(const TAVRO3_ObsStruct& o)
+// A row kind's column list and delimiter in the heading.
+template <class Row>
+void writeColumns(Writer& w, const RowTable<Row>& table)
 {
-    QString t;
-    if (o.species)
-        t += o.species->symbol;
-    t += QStringLiteral(", ");
-    t += number(o.smSeed);
-    t += u',';
-    t += number(o.mdSeed);
-    t += u',';
-    t += number(o.lgSeed);
-    t += QStringLiteral(", ");
-    for (size_t i = 0; i < o.dbhList.size(); ++i) {
-        if (i > 0)
-            t += u';';
-        t += decimal(o.dbhList[i]);
-    }
-    return t;
-}
-
-QString treatmentRowText(const TAVRO3_TreatmentStruct& tr)
-{
-    QString t;
-    if (tr.species)
-        t += tr.species->symbol;
-    t += QStringLiteral(", ");
-    t += decimal(tr.smSeed);
-    t += u',';
-    t += decimal(tr.mdSeed);
-    t += u',';
-    t += decimal(tr.lgSeed);
-    t += u',';
-    t += decimal(tr.stump);
-    return t;
+    w.quoted(kHeading, QString::fromUtf16(table.listKey), ColumnListText(table));
+    w.quoted(kHeading, QString::fromUtf16(table.delimiterKey), QString::fromUtf16(kRowDelimiter));
 }
 
 void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
@@ -190,8 +128,7 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
             w.quoted(numeric, s->symbol, number(s->numericCode));
 
     w.bare(kHeading, QStringLiteral("Knowledgebase count"), number(int(data.knowledgebases.size())));
-    w.quoted(kHeading, QStringLiteral("Knowledgebase fields"), kKbFields);
-    w.quoted(kHeading, QStringLiteral("Knowledgebase field delimiter"), QStringLiteral(","));
+    writeColumns(w, kKbRowTable);
 
     QHash<const TAVRO3_KnowledgebaseStruct*, int> kbIndex;
     for (size_t i = 0; i < data.knowledgebases.size(); ++i)
@@ -207,15 +144,15 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
         w.bare(sec, QStringLiteral("Species count"), number(int(kb.rows.size())));
         for (size_t j = 0; j < kb.rows.size(); ++j)
             if (kb.rows[j]->species)
-                w.quoted(sec, QStringLiteral("Species") + number(int(j)), kbRowText(*kb.rows[j]));
+                w.quoted(sec, QStringLiteral("Species") + number(int(j)),
+                         rowText(kKbRowTable, *kb.rows[j]));
     }
 
     w.bare(kHeading, QStringLiteral("Stand count"), number(int(data.stands.size())));
-    w.quoted(kHeading, QStringLiteral("Observation fields"), kObsFields);
-    w.quoted(kHeading, QStringLiteral("Observation field delimiter"), QStringLiteral(","));
-    w.quoted(kHeading, QStringLiteral("Observation DBH list delimiter"), QStringLiteral(";"));
-    w.quoted(kHeading, QStringLiteral("Treatment fields"), kTrtFields);
-    w.quoted(kHeading, QStringLiteral("Treatment field delimiter"), QStringLiteral(","));
+    writeColumns(w, kObsRowTable);
+    w.quoted(kHeading, QStringLiteral("Observation DBH list delimiter"),
+             QString::fromUtf16(kRowListDelimiter));
+    writeColumns(w, kTreatmentRowTable);
 
     for (size_t i = 0; i < data.stands.size(); ++i) {
         const TAVRO3_StandStruct& st = *data.stands[i];
@@ -247,93 +184,25 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
             w.bare(psec, QStringLiteral("Observation count"), number(int(plot.observations.size())));
             for (size_t m = 0; m < plot.observations.size(); ++m)
                 w.quoted(psec, QStringLiteral("Observation") + number(int(m)),
-                         obsRowText(*plot.observations[m]));
+                         rowText(kObsRowTable, *plot.observations[m]));
         }
         w.bare(sec, QStringLiteral("Treatment count"), number(int(st.treatments.size())));
         for (size_t t = 0; t < st.treatments.size(); ++t)
             w.quoted(sec, QStringLiteral("Treatment") + number(int(t)),
-                     treatmentRowText(*st.treatments[t]));
+                     rowText(kTreatmentRowTable, *st.treatments[t]));
     }
 }
 
 // ---------------------------------------------------------------- reader
 
-bool has(const QString& name, const char16_t* word)
-{
-    return name.contains(QStringView(word));
-}
-
-// Fields of the three row kinds that a column can set.
-enum Field {
-    // knowledgebase rows
-    KbSmRank, KbMdRank, KbLgRank, KbStumpRank, KbStumpProb, KbB0, KbB1,
-    KbSeedCount, KbSeedRank, KbSeedProb, KbRootCount, KbRootRank, KbRootProb,
-    // tally rows
-    ObsGerm, ObsAddSm, ObsSm, ObsMd, ObsLg, ObsDbh,
-    // treatments
-    TrtSm, TrtMd, TrtLg, TrtStump,
-};
-
-enum class RowKind { Knowledgebase, Observation, Treatment };
-
-// The fields a lower-case column name sets, in the order the tests apply.
-std::vector<Field> columnFields(RowKind kind, const QString& n)
-{
-    const bool sap = has(n, u"sap"), seed = has(n, u"seed"), stump = has(n, u"stump");
-    const bool sm = has(n, u"sm"), md = has(n, u"md") || has(n, u"med"),
-               lg = has(n, u"lg") || has(n, u"lar");
-    std::vector<Field> f;
-    switch (kind) {
-    case RowKind::Knowledgebase: {
-        const bool prob = has(n, u"prob"), b0 = has(n, u"b0"), b1 = has(n, u"b1");
-        const bool count = has(n, u"count"), rank = has(n, u"rank"), root = has(n, u"root");
-        if (sap && sm) f.push_back(KbSmRank);
-        if (sap && md) f.push_back(KbMdRank);
-        if (sap && lg) f.push_back(KbLgRank);
-        if (seed && sm) f.push_back(KbSmRank);
-        if (seed && md) f.push_back(KbMdRank);
-        if (seed && lg) f.push_back(KbLgRank);
-        if (stump && !prob && !b0 && !b1) f.push_back(KbStumpRank);
-        if (stump && prob) f.push_back(KbStumpProb);
-        if (stump && b0) f.push_back(KbB0);
-        if (stump && b1) f.push_back(KbB1);
-        if (seed && count) f.push_back(KbSeedCount);
-        if (seed && rank) f.push_back(KbSeedRank);
-        if (seed && prob) f.push_back(KbSeedProb);
-        if (root && count) f.push_back(KbRootCount);
-        if (root && rank) f.push_back(KbRootRank);
-        if (root && prob) f.push_back(KbRootProb);
-        break;
-    }
-    case RowKind::Observation:
-        if (has(n, u"germ")) f.push_back(ObsGerm);
-        if (sap && sm) f.push_back(ObsAddSm);
-        if (sap && md) f.push_back(ObsMd);
-        if (sap && lg) f.push_back(ObsLg);
-        if (seed && sm) f.push_back(ObsSm);
-        if (seed && md) f.push_back(ObsMd);
-        if (seed && lg) f.push_back(ObsLg);
-        if (has(n, u"dbh")) f.push_back(ObsDbh);
-        break;
-    case RowKind::Treatment:
-        if (sap && sm) f.push_back(TrtSm);
-        if (sap && md) f.push_back(TrtMd);
-        if (sap && lg) f.push_back(TrtLg);
-        if (seed && sm) f.push_back(TrtSm);
-        if (seed && md) f.push_back(TrtMd);
-        if (seed && lg) f.push_back(TrtLg);
-        if (stump) f.push_back(TrtStump);
-        break;
-    }
-    return f;
-}
-
 // A row kind's column list as the file declares it.
+template <class Row>
 struct Columns
 {
     QString delimiter;
+    QString listDelimiter;                 // inside a list column
     int speciesColumn = -1;                // last column naming the species
-    std::vector<std::vector<Field>> fields;  // per column
+    std::vector<std::vector<const ColumnRule<Row>*>> rules;  // per column
 
     // The row's pieces and its species code (empty when the row is too short).
     QString split(const QString& row, QStringList* pieces) const
@@ -343,9 +212,62 @@ struct Columns
     }
     size_t usable(const QStringList& pieces) const
     {
-        return std::min(fields.size(), size_t(pieces.size()));
+        return std::min(rules.size(), size_t(pieces.size()));
     }
+    void apply(Row* row, const QStringList& pieces) const;
 };
+
+// Every rule of every column, left to right; sums to add after the row and
+// list texts (the last column of a list counts) are taken at the end.
+template <class Row>
+void Columns<Row>::apply(Row* row, const QStringList& v) const
+{
+    QVarLengthArray<std::pair<int Row::*, int>, 2> later;
+    QVarLengthArray<std::pair<std::vector<double> Row::*, QString>, 1> lists;
+    auto slot = [](auto& pairs, auto member) -> auto& {
+        for (auto& p : pairs)
+            if (p.first == member)
+                return p.second;
+        pairs.push_back({member, {}});
+        return pairs.back().second;
+    };
+    const size_t n = usable(v);
+    for (size_t c = 0; c < n; ++c) {
+        const QString& t = v[int(c)];
+        for (const ColumnRule<Row>* rule : rules[c]) {
+            const RowMember<Row>& m = rule->member;
+            switch (m.type) {
+            case FieldType::Int: {
+                const int value = ReadLeadingInt(t);
+                int& field = row->*m.integer;
+                if (rule->use == ColumnUse::Set)
+                    field = value;
+                else if (rule->use == ColumnUse::Add)
+                    field = saturatedAdd(field, value);
+                else
+                    slot(later, m.integer) = saturatedAdd(slot(later, m.integer), value);
+                break;
+            }
+            case FieldType::Double: row->*m.decimal = finite(ParseDoublePrefix(t)); break;
+            case FieldType::DoubleList: slot(lists, m.list) = t; break;
+            case FieldType::Species:
+            case FieldType::None: break;
+            }
+        }
+    }
+    for (const auto& [member, sum] : later)
+        row->*member = saturatedAdd(row->*member, sum);
+    QStringList pieces;
+    for (const auto& [member, text] : lists) {
+        const QString list = text.trimmed();
+        if (list.isEmpty())
+            continue;
+        pieces.clear();
+        SplitString(list, listDelimiter, true, true, &pieces);
+        for (const QString& p : pieces)
+            (row->*member).push_back(finite(ParseDoublePrefix(p)));
+    }
+}
 
 class Reader
 {
@@ -364,13 +286,12 @@ private:
     void warning(const QString& text) { m_p->warnings.append(text); }
 
     int takeCount(const QString& sec, const QString& key);
-    Columns readColumns(RowKind kind, const QString& listKey, const QString& delimKey,
-                        const QString& defaultList, const QString& what);
+    template <class Row>
+    Columns<Row> readColumns(const RowTable<Row>& table, const QString& what);
     TAVRO3_SpeciesStruct* findSpecies(const QString& code) const;
     void readCodes();
     void readKnowledgebase(int index);
     void readStand(int index);
-    void applyKb(TAVRO3_KbSpeciesStruct* row, const QStringList& v) const;
 
     CTAVRO3DataStructs* m_data;
     const CIniFile& m_ini;
@@ -378,8 +299,9 @@ private:
     DataFileProblems* m_p;
     bool m_older110 = false;
     bool m_older105 = false;
-    Columns m_kb, m_obs, m_trt;
-    QString m_dbhDelimiter;
+    Columns<TAVRO3_KbSpeciesStruct> m_kb;
+    Columns<TAVRO3_ObsStruct> m_obs;
+    Columns<TAVRO3_TreatmentStruct> m_trt;
 };
 
 // Every record a file describes takes at least one line of it (blank
@@ -399,29 +321,31 @@ int Reader::takeCount(const QString& sec, const QString& key)
     return n;
 }
 
-Columns Reader::readColumns(RowKind kind, const QString& listKey, const QString& delimKey,
-                            const QString& defaultList, const QString& what)
+template <class Row>
+Columns<Row> Reader::readColumns(const RowTable<Row>& table, const QString& what)
 {
-    Columns c;
-    QString list = str(kHeading, listKey);
+    Columns<Row> c;
+    QString list = str(kHeading, QString::fromUtf16(table.listKey));
     if (list.isEmpty()) {
+        const QString defaultList = ColumnListText(table, m_older110);
         list = defaultList;
         warning(QStringLiteral("Missing ") + what + QStringLiteral(" field list, assuming default (") +
                 defaultList + u')');
     }
-    c.delimiter = str(kHeading, delimKey);
+    c.delimiter = str(kHeading, QString::fromUtf16(table.delimiterKey));
     if (c.delimiter.isEmpty()) {
-        c.delimiter = QStringLiteral(",");
+        c.delimiter = QString::fromUtf16(kRowDelimiter);
         warning(QStringLiteral("Missing ") + what +
                 QStringLiteral(" field delimiter, assuming default (comma)"));
     }
     QStringList names;
     SplitString(list, c.delimiter, true, true, &names);
     for (int i = 0; i < names.size(); ++i) {
-        const QString name = AsciiLower(names[i]);
-        if (has(name, u"spp") || has(name, u"species"))
-            c.speciesColumn = i;
-        c.fields.push_back(columnFields(kind, name));
+        std::vector<const ColumnRule<Row>*> rules = ColumnRules(table, AsciiLower(names[i]));
+        for (const ColumnRule<Row>* rule : rules)
+            if (rule->member.type == FieldType::Species)
+                c.speciesColumn = i;
+        c.rules.push_back(std::move(rules));
     }
     return c;
 }
@@ -458,32 +382,6 @@ void Reader::readCodes()
             const int code = m_ini.GetInt(numeric, s->symbol);
             if (code > 0)
                 CTAVRO3DataStructs::SetNumericCode(s.get(), code);
-        }
-    }
-}
-
-void Reader::applyKb(TAVRO3_KbSpeciesStruct* r, const QStringList& v) const
-{
-    const size_t n = m_kb.usable(v);
-    for (size_t c = 0; c < n; ++c) {
-        for (Field f : m_kb.fields[c]) {
-            const QString& t = v[int(c)];
-            switch (f) {
-            case KbSmRank: r->smSeedRank = ReadLeadingInt(t); break;
-            case KbMdRank: r->mdSeedRank = ReadLeadingInt(t); break;
-            case KbLgRank: r->lgSeedRank = ReadLeadingInt(t); break;
-            case KbStumpRank: r->stumpRank = ReadLeadingInt(t); break;
-            case KbStumpProb: r->stumpProb = finite(ParseDoublePrefix(t)); break;
-            case KbB0: r->stumpB0 = finite(ParseDoublePrefix(t)); break;
-            case KbB1: r->stumpB1 = finite(ParseDoublePrefix(t)); break;
-            case KbSeedCount: r->seedCount = ReadLeadingInt(t); break;
-            case KbSeedRank: r->seedRank = ReadLeadingInt(t); break;
-            case KbSeedProb: r->seedProb = finite(ParseDoublePrefix(t)); break;
-            case KbRootCount: r->rootCount = ReadLeadingInt(t); break;
-            case KbRootRank: r->rootRank = ReadLeadingInt(t); break;
-            case KbRootProb: r->rootProb = finite(ParseDoublePrefix(t)); break;
-            default: break;
-            }
         }
     }
 }
@@ -525,7 +423,7 @@ void Reader::readKnowledgebase(int index)
             warning(QStringLiteral("Unrecognized species code '") + code + u'\'');
             continue;
         }
-        applyKb(CTAVRO3DataStructs::NewKbSpecies(kb, species), v);
+        m_kb.apply(CTAVRO3DataStructs::NewKbSpecies(kb, species), v);
     }
 }
 
@@ -543,23 +441,14 @@ void Reader::readStand(int index)
     const double read = finite(m_ini.GetDouble(sec, QStringLiteral("Plot size")));
     const QString sizeHead = QStringLiteral("The plot size for stand: '") + stand->name +
                              QStringLiteral("' (") + decimal(read) + QStringLiteral(") is ");
-    double size = read;
-    if (read <= 0.0) {
-        size = 0.01;
-    } else if (read > 0.011) {
+    const FittedPlotSize fitted = FitStoredPlotSize(read);
+    if (fitted.fit == PlotSizeFit::TooLarge)
         warning(sizeHead + QStringLiteral("greater than the TAVRO standard plot size of 1/100.  "
                                           "The plot size will be set to 1/100 acres."));
-        size = 0.01;
-    } else if (read > 0.01) {
-        size = 0.01;
-    } else if (read < 0.003) {
+    else if (fitted.fit == PlotSizeFit::TooSmall)
         warning(sizeHead + QStringLiteral("less than the TAVRO minimum plot size of 1/300.  "
                                           "The plot size will be set to 1/300 acres."));
-        size = 1.0 / 300.0;
-    } else if (read < 1.0 / 300.0) {
-        size = 1.0 / 300.0;
-    }
-    stand->plotSize = size;
+    stand->plotSize = fitted.size;
 
     int site = m_ini.GetInt(sec, QStringLiteral("Site class"));
     if (site == 0)
@@ -597,32 +486,7 @@ void Reader::readStand(int index)
                         plot->name);
             TAVRO3_ObsStruct* obs = CTAVRO3DataStructs::NewObservation(plot);
             obs->species = species;
-            int germ = 0;
-            QString dbh;
-            const size_t n = m_obs.usable(v);
-            for (size_t c = 0; c < n; ++c) {
-                const QString& t = v[int(c)];
-                for (Field f : m_obs.fields[c]) {
-                    switch (f) {
-                    case ObsGerm: germ = saturatedAdd(germ, ReadLeadingInt(t)); break;
-                    case ObsAddSm: obs->smSeed = saturatedAdd(obs->smSeed, ReadLeadingInt(t)); break;
-                    case ObsSm: obs->smSeed = ReadLeadingInt(t); break;
-                    case ObsMd: obs->mdSeed = ReadLeadingInt(t); break;
-                    case ObsLg: obs->lgSeed = ReadLeadingInt(t); break;
-                    case ObsDbh: dbh = t; break;
-                    default: break;
-                    }
-                }
-            }
-            // Germinants count as small seedlings whatever column comes later.
-            obs->smSeed = saturatedAdd(obs->smSeed, germ);
-            dbh = dbh.trimmed();
-            if (!dbh.isEmpty()) {
-                QStringList d;
-                SplitString(dbh, m_dbhDelimiter, true, true, &d);
-                for (const QString& p : d)
-                    obs->dbhList.push_back(finite(ParseDoublePrefix(p)));
-            }
+            m_obs.apply(obs, v);
         }
     }
 
@@ -639,20 +503,7 @@ void Reader::readStand(int index)
                     number(t));
             continue;
         }
-        TAVRO3_TreatmentStruct* trt = CTAVRO3DataStructs::GetTreatment(stand, species);
-        const size_t n = m_trt.usable(v);
-        for (size_t c = 0; c < n; ++c) {
-            for (Field f : m_trt.fields[c]) {
-                const double value = finite(ParseDoublePrefix(v[int(c)]));
-                switch (f) {
-                case TrtSm: trt->smSeed = value; break;
-                case TrtMd: trt->mdSeed = value; break;
-                case TrtLg: trt->lgSeed = value; break;
-                case TrtStump: trt->stump = value; break;
-                default: break;
-                }
-            }
-        }
+        m_trt.apply(CTAVRO3DataStructs::GetTreatment(stand, species), v);
     }
 }
 
@@ -669,9 +520,7 @@ void Reader::run()
 
     readCodes();
 
-    m_kb = readColumns(RowKind::Knowledgebase, QStringLiteral("Knowledgebase fields"),
-                       QStringLiteral("Knowledgebase field delimiter"),
-                       m_older110 ? kKbFieldsOld : kKbFields, QStringLiteral("knowledgebase"));
+    m_kb = readColumns(kKbRowTable, QStringLiteral("knowledgebase"));
     if (m_kb.speciesColumn < 0) {
         error(QStringLiteral("Can not find species field for knowledgebase species list"));
     } else {
@@ -680,19 +529,15 @@ void Reader::run()
             readKnowledgebase(i);
     }
 
-    m_obs = readColumns(RowKind::Observation, QStringLiteral("Observation fields"),
-                        QStringLiteral("Observation field delimiter"),
-                        m_older110 ? kObsFieldsOld : kObsFields, QStringLiteral("observation"));
-    m_dbhDelimiter = str(kHeading, QStringLiteral("Observation DBH list delimiter"));
-    if (m_dbhDelimiter.isEmpty()) {
-        m_dbhDelimiter = QStringLiteral(";");
+    m_obs = readColumns(kObsRowTable, QStringLiteral("observation"));
+    m_obs.listDelimiter = str(kHeading, QStringLiteral("Observation DBH list delimiter"));
+    if (m_obs.listDelimiter.isEmpty()) {
+        m_obs.listDelimiter = QString::fromUtf16(kRowListDelimiter);
         warning(QStringLiteral("Missing observation DBH list delimiter, assuming default (semicolon)"));
     }
     if (m_obs.speciesColumn < 0)
         error(QStringLiteral("Can not find species field for observation list"));
-    m_trt = readColumns(RowKind::Treatment, QStringLiteral("Treatment fields"),
-                        QStringLiteral("Treatment field delimiter"),
-                        m_older110 ? kTrtFieldsOld : kTrtFields, QStringLiteral("treatment"));
+    m_trt = readColumns(kTreatmentRowTable, QStringLiteral("treatment"));
     if (m_trt.speciesColumn < 0)
         warning(QStringLiteral(
             "Can not find species field for treatment list- treatments will not be imported"));

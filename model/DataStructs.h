@@ -119,6 +119,8 @@ public:
                                                 TAVRO3_SpeciesStruct* species);
     static bool CopyKbSpecies(TAVRO3_KbSpeciesStruct* target,
                               const TAVRO3_KbSpeciesStruct* source);
+    // Repairs a row by its columns' clamps (RowFields.h). For the editors and
+    // readers that repair; the document reader keeps rows as they stand.
     static bool ValidateKbSpecies(TAVRO3_KbSpeciesStruct* row);
     static void DeleteKbSpecies(TAVRO3_KbSpeciesStruct* row, bool unlink);
     static bool RemoveUnassignedKbSpecies(TAVRO3_KnowledgebaseStruct* kb);

@@ -2,7 +2,7 @@
 
 #include "model/DataStructs.h"
 #include "model/Owned.h"
-#include "model/Probability.h"
+#include "model/RowFields.h"
 
 #include "platform/TextUtil.h"
 
@@ -81,19 +81,7 @@ bool CTAVRO3DataStructs::CopyKbSpecies(TAVRO3_KbSpeciesStruct* target,
     const CTAVRO3DataStructs* data = target->owner ? target->owner->owner : nullptr;
     target->species =
         (data && source->species) ? FindSpeciesBySymbol(data, source->species->symbol) : nullptr;
-    target->smSeedRank = source->smSeedRank;
-    target->mdSeedRank = source->mdSeedRank;
-    target->lgSeedRank = source->lgSeedRank;
-    target->stumpRank = source->stumpRank;
-    target->stumpProb = source->stumpProb;
-    target->stumpB0 = source->stumpB0;
-    target->stumpB1 = source->stumpB1;
-    target->seedCount = source->seedCount;
-    target->seedRank = source->seedRank;
-    target->seedProb = source->seedProb;
-    target->rootCount = source->rootCount;
-    target->rootRank = source->rootRank;
-    target->rootProb = source->rootProb;
+    CopyRowValues(kKbRowTable, target, *source);
     return true;
 }
 
@@ -101,16 +89,7 @@ bool CTAVRO3DataStructs::ValidateKbSpecies(TAVRO3_KbSpeciesStruct* row)
 {
     if (!row)
         return false;
-    for (int* rank : {&row->smSeedRank, &row->mdSeedRank, &row->lgSeedRank, &row->stumpRank,
-                      &row->seedRank, &row->rootRank})
-        *rank = std::clamp(*rank, 0, 8);
-    for (double* p : {&row->stumpProb, &row->seedProb, &row->rootProb}) {
-        if (*p > 1)
-            *p /= 100;  // read as a percentage
-        *p = ClampProbability(*p);
-    }
-    row->seedCount = std::max(row->seedCount, 0);
-    row->rootCount = std::max(row->rootCount, 0);
+    RepairRow(kKbRowTable, row);
     return true;
 }
 

@@ -5,6 +5,8 @@
 // only borrows. The operations on them are static members of
 // CTAVRO3DataStructs (DataStructs.h).
 
+#include "model/PlotSize.h"
+
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -131,7 +133,7 @@ struct TAVRO3_StandStruct
     QString description;
     QString tallyDate;            // "MM/DD/YYYY"
     int siteClass = 2;            // 1 low, 2 medium, 3 high
-    double plotSize = 0.01;       // acres
+    double plotSize = kStandardPlotSize;  // acres
     double expansionFactor = 1.0; // written by each run
     std::vector<std::unique_ptr<TAVRO3_PlotStruct>> plots;
     std::vector<TAVRO3_SpeciesStruct*> newSeedlings;  // each species once; owns nothing

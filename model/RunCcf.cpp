@@ -6,6 +6,7 @@
 
 #include "model/CcfTables.h"
 #include "model/DataStructs.h"
+#include "model/PlotSize.h"
 #include "model/RunOrder.h"
 #include "model/RunWalk.h"
 #include "platform/TextUtil.h"
@@ -305,7 +306,7 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spa
         e.suckerWalk = walk;
         CCF_ObsStruct src = makeSource(index, e, TAVRO3_ROOT_SUCKERS);
         src.count = kbRow->rootCount;
-        src.expected = kbRow->rootCount * kbRow->rootProb * (plotSize / 0.01);
+        src.expected = kbRow->rootCount * kbRow->rootProb * (plotSize / kStandardPlotSize);
         src.spa = src.expected / plotSize;
         sources.push_back(src);
     }
@@ -322,7 +323,7 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spa
             continue;
         CCF_ObsStruct src = makeSource(index, e, TAVRO3_NEW_SEEDLINGS);
         src.count = kbRow->seedCount;
-        src.expected = kbRow->seedCount * kbRow->seedProb * (plotSize / 0.01);
+        src.expected = kbRow->seedCount * kbRow->seedProb * (plotSize / kStandardPlotSize);
         src.spa = src.expected / plotSize;
         sources.push_back(src);
     }

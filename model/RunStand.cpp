@@ -2,6 +2,7 @@
 // the per-species stand results.
 
 #include "model/DataStructs.h"
+#include "model/PlotSize.h"
 #include "model/RunOrder.h"
 #include "model/RunWalk.h"
 #include "platform/TextUtil.h"
@@ -79,11 +80,7 @@ bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
     stand->resultsBySpecies.clear();
     stand->results.clear();
 
-    stand->expansionFactor = 0.01 / stand->plotSize;
-    if (stand->plotSize > 0.01)
-        stand->expansionFactor = 1.0;
-    if (stand->plotSize < 1.0 / 300.0)
-        stand->expansionFactor = 3.0;
+    stand->expansionFactor = PlotExpansionFactor(stand->plotSize);
 
     if (!ApplyTreatments(stand)) {
         for (const auto& plot : stand->plots)

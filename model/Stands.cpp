@@ -2,12 +2,12 @@
 
 #include "model/DataStructs.h"
 #include "model/Owned.h"
+#include "model/RowFields.h"
 
 #include "platform/Clock.h"
 #include "platform/TextUtil.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -74,21 +74,14 @@ bool CTAVRO3DataStructs::CopyStand(TAVRO3_StandStruct* target, const TAVRO3_Stan
         for (const auto& sourceObs : sourcePlot->observations) {
             TAVRO3_ObsStruct* obs = NewObservation(plot);
             obs->species = match(sourceObs->species);
-            obs->smSeed = sourceObs->smSeed;
-            obs->mdSeed = sourceObs->mdSeed;
-            obs->lgSeed = sourceObs->lgSeed;
-            obs->dbhList = sourceObs->dbhList;
+            CopyRowValues(kObsRowTable, obs, *sourceObs);
         }
     }
     for (const TAVRO3_SpeciesStruct* s : source->newSeedlings)
         SetStandSpecies(match(s), target, true);
     for (const auto& sourceTreatment : source->treatments) {
-        if (TAVRO3_TreatmentStruct* t = GetTreatment(target, match(sourceTreatment->species))) {
-            t->smSeed = sourceTreatment->smSeed;
-            t->mdSeed = sourceTreatment->mdSeed;
-            t->lgSeed = sourceTreatment->lgSeed;
-            t->stump = sourceTreatment->stump;
-        }
+        if (TAVRO3_TreatmentStruct* t = GetTreatment(target, match(sourceTreatment->species)))
+            CopyRowValues(kTreatmentRowTable, t, *sourceTreatment);
     }
     return true;
 }
@@ -149,11 +142,6 @@ bool CTAVRO3DataStructs::ValidateObservation(TAVRO3_ObsStruct* obs)
 {
     if (!obs)
         return false;
-    for (int* count : {&obs->smSeed, &obs->mdSeed, &obs->lgSeed})
-        *count = std::max(*count, 0);
-    for (double& dbh : obs->dbhList) {
-        if (dbh < 0)
-            dbh = std::fabs(dbh);
-    }
+    RepairRow(kObsRowTable, obs);
     return true;
 }

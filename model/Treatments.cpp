@@ -3,6 +3,7 @@
 #include "model/DataStructs.h"
 #include "model/Owned.h"
 #include "model/Probability.h"
+#include "model/RowFields.h"
 
 #include "platform/TextUtil.h"
 
@@ -10,40 +11,15 @@
 
 namespace {
 
-enum Field { SmSeed, MdSeed, LgSeed, Stump };
-
-// The fields a column word names, in the order of the word tests.
-std::vector<Field> NamedFields(const QString& column)
+// The members a column word names, in the order of the word tests.
+std::vector<double TAVRO3_TreatmentStruct::*> NamedFields(const QString& column)
 {
-    const QString w = AsciiLower(column);
-    const bool sap = w.contains(u"sap");
-    const bool seed = w.contains(u"seed");
-    const bool sm = w.contains(u"sm");
-    const bool md = w.contains(u"md") || w.contains(u"med");
-    const bool lg = w.contains(u"lg") || w.contains(u"lar");
-    std::vector<Field> fields;
-    for (bool group : {sap, seed}) {
-        if (group && sm)
-            fields.push_back(SmSeed);
-        if (group && md)
-            fields.push_back(MdSeed);
-        if (group && lg)
-            fields.push_back(LgSeed);
-    }
-    if (w.contains(u"stump"))
-        fields.push_back(Stump);
+    std::vector<double TAVRO3_TreatmentStruct::*> fields;
+    for (const ColumnRule<TAVRO3_TreatmentStruct>* rule :
+         ColumnRules(kTreatmentRowTable, AsciiLower(column)))
+        if (rule->member.type == FieldType::Double)
+            fields.push_back(rule->member.decimal);
     return fields;
-}
-
-double& FieldOf(TAVRO3_TreatmentStruct* t, Field f)
-{
-    switch (f) {
-    case SmSeed: return t->smSeed;
-    case MdSeed: return t->mdSeed;
-    case LgSeed: return t->lgSeed;
-    case Stump: break;
-    }
-    return t->stump;
 }
 
 }  // namespace
@@ -83,8 +59,8 @@ bool CTAVRO3DataStructs::SetTreatmentValue(TAVRO3_StandStruct* stand, TAVRO3_Spe
     TAVRO3_TreatmentStruct* t = GetTreatment(stand, species);
     if (!t)
         return false;
-    for (Field f : NamedFields(column))
-        FieldOf(t, f) = value;
+    for (double TAVRO3_TreatmentStruct::*field : NamedFields(column))
+        t->*field = value;
     if (t->smSeed == 0 && t->mdSeed == 0 && t->lgSeed == 0 && t->stump == 0)
         DeleteTreatment(t, true);
     return true;
@@ -99,8 +75,8 @@ double CTAVRO3DataStructs::GetTreatmentValue(const TAVRO3_StandStruct* stand,
     TAVRO3_TreatmentStruct* t = stand->treatmentsBySymbol.value(species->symbol);
     if (!t)
         return 0.0;
-    const std::vector<Field> fields = NamedFields(column);
-    return fields.empty() ? 0.0 : FieldOf(t, fields.back());
+    const auto fields = NamedFields(column);
+    return fields.empty() ? 0.0 : t->*fields.back();
 }
 
 bool CTAVRO3DataStructs::ApplyTreatments(TAVRO3_StandStruct* stand)
