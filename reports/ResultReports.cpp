@@ -13,9 +13,10 @@ namespace {
 const QString kF3 = QStringLiteral("%0.3f");
 const QString kF0 = QStringLiteral("%0.0f");
 
-// The knowledgebase and variant the run uses, or the paragraph that says the
-// stand has no knowledgebase (false: the report ends there, unrun).
-bool HeadingList(const TAVRO3_StandStruct* stand, QString* s)
+// The knowledgebase and variant the run uses, then the run; or the paragraph
+// that says the stand has no knowledgebase, and false: the report ends there
+// unrun.
+bool HeadingListAndRun(TAVRO3_StandStruct* stand, QString* s)
 {
     if (!stand->knowledgebase) {
         *s += QStringLiteral("<P>The stand has not been assigned to a knowledgebase</P>\n");
@@ -25,6 +26,7 @@ bool HeadingList(const TAVRO3_StandStruct* stand, QString* s)
     *s += QStringLiteral("<UL>\n     <LI>Knowledgebase: <B>") + HtmlEscape(stand->knowledgebase->name) +
           QStringLiteral("</B></LI>\n     <LI>JYR variant: <B>") + variant +
           QStringLiteral("</B></LI>\n</UL>\n");
+    CTAVRO3DataStructs::RunStand(stand);
     return true;
 }
 
@@ -191,9 +193,8 @@ QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env
     if (!stand)
         return QString();
     QString s;
-    if (!HeadingList(stand, &s))
+    if (!HeadingListAndRun(stand, &s))
         return s;
-    CTAVRO3DataStructs::RunStand(stand);
 
     const double divisor = PerAcreDivisor(stand);
     const int plots = int(stand->plots.size());
@@ -252,9 +253,8 @@ QString HtmlPlotDetails(TAVRO3_StandStruct* stand, const ReportEnvironment& env)
     if (!stand)
         return QString();
     QString s;
-    if (!HeadingList(stand, &s))
+    if (!HeadingListAndRun(stand, &s))
         return s;
-    CTAVRO3DataStructs::RunStand(stand);
 
     CReportGrid grid(env);
     const QString source = QStringLiteral("source");
