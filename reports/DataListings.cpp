@@ -103,37 +103,16 @@ QString HtmlKnowledgebase(const TAVRO3_KnowledgebaseStruct* kb, bool standalone,
         s += QStringLiteral("<P>No species parameters</P>\n");
     } else {
         CReportGrid grid(env);
-        grid.Start(1, QStringLiteral("Species"));
-        for (const char* title :
-             {"Small Seedlings", "Medium Seedlings", "Large Seedlings", "Stump probability",
-              "Stump b1", "Stump b2", "Stump rank", "Seedling probability", "New Seedling",
-              "Seedling rank", "Root Sucker probability", "New Root Suckers", "Root Sucker rank"})
-            grid.AddColumn(QLatin1StringView(title));
-        const QString d = QStringLiteral("%d");
-        const QString f3 = QStringLiteral("%0.3f");
+        grid.Start(1, {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
+                       "Stump probability", "Stump b1", "Stump b2", "Stump rank",
+                       "Seedling probability", "New Seedling", "Seedling rank",
+                       "Root Sucker probability", "New Root Suckers", "Root Sucker rank"});
         for (const auto& row : kb->rows) {
             if (!row->species)
                 continue;
             const int r = grid.AppendRow();
-            const bool seeds = row->seedProb > 0;
-            const bool suckers = row->rootProb > 0;
-            const QString cells[] = {
-                SpeciesLabel(row->species),
-                FormatInt(d, row->smSeedRank),
-                FormatInt(d, row->mdSeedRank),
-                FormatInt(d, row->lgSeedRank),
-                FormatDouble(f3, row->stumpProb),
-                FormatDouble(f3, row->stumpB0),
-                FormatDouble(f3, row->stumpB1),
-                FormatInt(d, row->stumpRank),
-                FormatDouble(f3, row->seedProb),
-                seeds ? FormatInt(d, row->seedCount) : QString(),
-                seeds ? FormatInt(d, row->seedRank) : QString(),
-                FormatDouble(f3, row->rootProb),
-                suckers ? FormatInt(d, row->rootCount) : QString(),
-                suckers ? FormatInt(d, row->rootRank) : QString(),
-            };
-            for (int c = 0; c < int(std::size(cells)); ++c)
+            const QStringList cells = KnowledgebaseRowCells(row.get());
+            for (int c = 0; c < int(cells.size()); ++c)
                 grid.SetItemText(r, c, cells[c]);
         }
         s += grid.Html(HtmlEscape(kb->name) + QStringLiteral(" species parameters"));
@@ -169,10 +148,8 @@ QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
     }
 
     CReportGrid grid(env);
-    grid.Start(1, QStringLiteral("Plot"));
-    for (const char* title :
-         {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings", "Stump Sprouts"})
-        grid.AddColumn(QLatin1StringView(title));
+    grid.Start(1, {"Plot", "Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
+                   "Stump Sprouts"});
     for (const auto& plot : stand->plots) {
         const QString plotName = HtmlEscape(plot->name);
         if (plot->observations.empty()) {
@@ -208,10 +185,8 @@ QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
     if (stand->treatments.empty()) {
         s += QStringLiteral("<P>No treatments specified</P>\n\n");
     } else {
-        grid.Start(1, QStringLiteral("Species"));
-        for (const char* title :
-             {"Small Seedlings", "Medium Seedlings", "Large Seedlings", "Stump Sprouts"})
-            grid.AddColumn(QLatin1StringView(title));
+        grid.Start(1, {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
+                       "Stump Sprouts"});
         const QString f2 = QStringLiteral("%0.2f");
         for (const auto& t : stand->treatments) {
             const int r = grid.AppendRow();

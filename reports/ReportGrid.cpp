@@ -30,6 +30,16 @@ void CReportGrid::Start(int fixedCols, const QString& corner)
     SetItemText(0, 0, corner);
 }
 
+void CReportGrid::Start(int fixedCols, std::initializer_list<const char*> titles)
+{
+    auto it = titles.begin();
+    Start(fixedCols, it == titles.end() ? QString() : QString::fromLatin1(*it));
+    if (it == titles.end())
+        return;
+    for (++it; it != titles.end(); ++it)
+        AddColumn(QString::fromLatin1(*it));
+}
+
 int CReportGrid::AddColumn(const QString& title)
 {
     const int col = AppendColumn();

@@ -5,6 +5,8 @@
 
 #include "grid/GridCtrlPlus.h"
 
+#include <initializer_list>
+
 struct ReportEnvironment;
 
 // Header cells and totals rows.
@@ -18,6 +20,8 @@ public:
     // Empties the grid and sets one fixed row and fixedCols fixed columns,
     // the corner cell titled corner.
     void Start(int fixedCols, const QString& corner);
+    // Start with the first title in the corner, then a column per further title.
+    void Start(int fixedCols, std::initializer_list<const char*> titles);
     // Appends a column titled title; its index.
     int AddColumn(const QString& title);
     // The table with the caption, the default table attributes, and each

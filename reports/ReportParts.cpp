@@ -31,3 +31,32 @@ QString PlotSizeNotes(double plotSize)
                  QStringLiteral(" acres) was rounded up to the TAVRO minimum plot size of 1/300 acres<BR>\n");
     return notes;
 }
+
+double PerAcre(double stems, double acres)
+{
+    return acres > 0 ? stems / acres : 0.0;
+}
+
+QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row)
+{
+    const QString d = QStringLiteral("%d");
+    const QString f3 = QStringLiteral("%0.3f");
+    const bool seeds = row->seedProb > 0;
+    const bool suckers = row->rootProb > 0;
+    return {
+        SpeciesLabel(row->species),
+        FormatInt(d, row->smSeedRank),
+        FormatInt(d, row->mdSeedRank),
+        FormatInt(d, row->lgSeedRank),
+        FormatDouble(f3, row->stumpProb),
+        FormatDouble(f3, row->stumpB0),
+        FormatDouble(f3, row->stumpB1),
+        FormatInt(d, row->stumpRank),
+        FormatDouble(f3, row->seedProb),
+        seeds ? FormatInt(d, row->seedCount) : QString(),
+        seeds ? FormatInt(d, row->seedRank) : QString(),
+        FormatDouble(f3, row->rootProb),
+        suckers ? FormatInt(d, row->rootCount) : QString(),
+        suckers ? FormatInt(d, row->rootRank) : QString(),
+    };
+}

@@ -30,15 +30,6 @@ bool HeadingListAndRun(TAVRO3_StandStruct* stand, QString* s)
     return true;
 }
 
-// A grid of one fixed row of titles with the species column fixed.
-void StartSpeciesTable(CReportGrid& grid, std::initializer_list<const char*> titles)
-{
-    auto it = titles.begin();
-    grid.Start(1, QLatin1StringView(*it));
-    for (++it; it != titles.end(); ++it)
-        grid.AddColumn(QLatin1StringView(*it));
-}
-
 // Adds every tally row with a species to its species' row (made on first
 // sight, in order of appearance): the counts given by values.
 template <class Values>
@@ -65,12 +56,6 @@ void AddTallies(CReportGrid& grid, const TAVRO3_StandStruct* stand,
 double PerAcreDivisor(const TAVRO3_StandStruct* stand)
 {
     return double(stand->plots.size()) * stand->plotSize;
-}
-
-// Stems per acre; 0 where the stand has no area to divide by.
-double PerAcre(double stems, double divisor)
-{
-    return divisor > 0 ? stems / divisor : 0.0;
 }
 
 // The initial, post-treatment and result values of one stem-count row.
@@ -145,8 +130,8 @@ QString HtmlStandTreatments(TAVRO3_StandStruct* stand, bool standalone, const Re
     CTAVRO3DataStructs::RunStand(stand);
 
     CReportGrid grid(env);
-    StartSpeciesTable(grid, {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
-                             "Stump Sprouts"});
+    grid.Start(1, {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
+                   "Stump Sprouts"});
     QHash<const TAVRO3_SpeciesStruct*, int> rows;
     AddTallies(grid, stand, &rows, [](const TAVRO3_ObsStruct& o) {
         return std::array<double, 4>{double(o.smSeed), double(o.mdSeed), double(o.lgSeed),
@@ -199,7 +184,7 @@ QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env
     const double divisor = PerAcreDivisor(stand);
     const int plots = int(stand->plots.size());
     CReportGrid grid(env);
-    StartSpeciesTable(grid, {"Species", "Plot Count", "Stem Count", "TPA", "Percent"});
+    grid.Start(1, {"Species", "Plot Count", "Stem Count", "TPA", "Percent"});
     for (const auto& r : stand->results) {
         const int row = grid.AppendRow();
         const double stems = r->resultSmSeed + r->resultMdSeed + r->resultLgSeed +
@@ -220,8 +205,8 @@ QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env
     s += QStringLiteral("<BR><BR>\n\n");
 
     const bool treated = StandTreated(stand);
-    StartSpeciesTable(grid, {"Species", "Plot Count", "Sm Seedlings", "Md Seedlings",
-                             "Lg Seedlings", "Stump sprouts", "Seedlings", "Root sucker", "TOTALS"});
+    grid.Start(1, {"Species", "Plot Count", "Sm Seedlings", "Md Seedlings",
+                   "Lg Seedlings", "Stump sprouts", "Seedlings", "Root sucker", "TOTALS"});
     StemCounts sums;
     for (const auto& r : stand->results) {
         const int row = grid.AppendRow();
@@ -262,8 +247,8 @@ QString HtmlPlotDetails(TAVRO3_StandStruct* stand, const ReportEnvironment& env)
         const QString name = HtmlEscape(plot->name);
         s += QStringLiteral("<H3>Plot ") + name + QStringLiteral("</H3>\n");
 
-        StartSpeciesTable(grid, {"Species", "Sm Seedlings", "Md Seedlings", "Lg Seedlings", "Stump",
-                                 "Stump DBH (in.)"});
+        grid.Start(1, {"Species", "Sm Seedlings", "Md Seedlings", "Lg Seedlings", "Stump",
+                       "Stump DBH (in.)"});
         for (const auto& obs : plot->observations) {
             const int r = grid.AppendRow();
             grid.SetItemText(r, 0, SpeciesLabel(obs->species));
@@ -276,8 +261,8 @@ QString HtmlPlotDetails(TAVRO3_StandStruct* stand, const ReportEnvironment& env)
         s += grid.Html(QStringLiteral("Plot ") + name + QStringLiteral(" Initial Data Stem Counts"));
         s += QStringLiteral("<BR>\n\n");
 
-        StartSpeciesTable(grid, {"Species", "Source", "Rank", "Initial", "Post-Treatment", "Result",
-                                 "SPA"});
+        grid.Start(1, {"Species", "Source", "Rank", "Initial", "Post-Treatment", "Result",
+                       "SPA"});
         for (const auto& pr : plot->results) {
             const int r = grid.AppendRow();
             grid.SetItemText(r, 0, SpeciesLabel(pr->species));
