@@ -9,6 +9,8 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/WinApp.h"
+#include "reports/DataListings.h"
+#include "reports/ReportKit.h"
 #include "resources/Resources.h"
 
 #include <QDir>
@@ -197,6 +199,10 @@ bool CTAVRO3Doc::OnCmdMsg(int id)
         return true;
     case Res::ID_DEBUG_DUMP_ASCII:
         dumpContents();
+        return true;
+    case Res::ID_DEBUG_DUMP_HTML:
+        ShowHtmlFile(HtmlFileContents(m_pData.get(), CurrentReportEnvironment()),
+                     QStringLiteral("report.html"));
         return true;
     case Res::ID_DEBUG_OPEN_PROGRAM_FOLDER:
         if (QFileInfo(GetProgramFolder()).isDir())

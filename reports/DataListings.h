@@ -1,0 +1,22 @@
+#pragma once
+// Pages that lay the document's own data out as entered: species codes,
+// knowledgebases, stands and the whole file. They compute nothing and change
+// nothing. A null record or data object gives the empty text.
+
+#include <QString>
+
+class CTAVRO3DataStructs;
+struct TAVRO3_KnowledgebaseStruct;
+struct TAVRO3_StandStruct;
+struct ReportEnvironment;
+
+// A full page when standalone, else the body alone for another page.
+QString HtmlKnowledgebase(const TAVRO3_KnowledgebaseStruct* kb, bool standalone,
+                          const ReportEnvironment& env);
+QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
+                      const ReportEnvironment& env);
+// Full pages.
+QString HtmlFileContents(const CTAVRO3DataStructs* data, const ReportEnvironment& env);
+QString HtmlKnowledgebaseList(const CTAVRO3DataStructs* data, const ReportEnvironment& env);
+QString HtmlStandList(const CTAVRO3DataStructs* data, const ReportEnvironment& env);
+QString HtmlSpeciesCodes(const CTAVRO3DataStructs* data, const ReportEnvironment& env);

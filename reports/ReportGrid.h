@@ -1,0 +1,39 @@
+#pragma once
+// The grid a report fills and writes as an HTML table. It is never shown:
+// its cells carry a fixed face name and black text, so a page does not change
+// with the desktop's theme.
+
+#include "grid/GridCtrlPlus.h"
+
+#include <initializer_list>
+
+struct ReportEnvironment;
+
+// Header cells and totals rows.
+constexpr COLORREF kReportHeaderColour = ColorRef(225, 225, 225);
+
+class CReportGrid : public CGridCtrlPlus
+{
+public:
+    explicit CReportGrid(const ReportEnvironment& env);
+
+    // Empties the grid and sets one fixed row and fixedCols fixed columns,
+    // the corner cell titled corner.
+    void Start(int fixedCols, const QString& corner);
+    // Start with the first title in the corner, then a column per further title.
+    void Start(int fixedCols, std::initializer_list<const char*> titles);
+    // Appends a column titled title; its index.
+    int AddColumn(const QString& title);
+    // The table with the caption, the default table attributes, and each
+    // cell's alignment, colours and face.
+    QString Html(const QString& caption) const;
+    // Sorts rows first..last (-1: the last row) on a column by the numbers
+    // the cells hold rather than by their texts; cells without a number
+    // compare by text as usual.
+    bool SortByValues(int col, bool ascending, int firstRow, int lastRow);
+
+    int CompareCells(const CGridCell* first, const CGridCell* second, bool ascending) const override;
+
+private:
+    bool m_bSortByValues = false;
+};

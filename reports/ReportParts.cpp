@@ -1,0 +1,62 @@
+#include "reports/ReportParts.h"
+
+#include "model/Records.h"
+#include "platform/TextUtil.h"
+#include "reports/ReportKit.h"
+
+QString SpeciesLabel(const TAVRO3_SpeciesStruct* species)
+{
+    return species ? HtmlEscape(species->commonName) : QString();
+}
+
+QString DescriptionLine(const QString& description)
+{
+    if (description.isEmpty())
+        return QString();
+    QString text = description;
+    text.replace(QLatin1StringView("\r\n"), QLatin1StringView(";  "));
+    text.replace(QLatin1StringView("\n"), QLatin1StringView(";  "));
+    return QStringLiteral("Description: <B>") + HtmlEscape(text) + QStringLiteral("</B><BR>\n");
+}
+
+QString PlotSizeNotes(double plotSize)
+{
+    QString notes;
+    const QString size = FormatDouble(QStringLiteral("%f"), plotSize);
+    if (plotSize > 0.01)
+        notes += QStringLiteral("Note: plot size (") + size +
+                 QStringLiteral(" acres) was rounded down to the TAVRO standard of 1/100 acres<BR>\n");
+    if (plotSize < 0.0033333333333333335)
+        notes += QStringLiteral("Note: plot size (") + size +
+                 QStringLiteral(" acres) was rounded up to the TAVRO minimum plot size of 1/300 acres<BR>\n");
+    return notes;
+}
+
+double PerAcre(double stems, double acres)
+{
+    return acres > 0 ? stems / acres : 0.0;
+}
+
+QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row)
+{
+    const QString d = QStringLiteral("%d");
+    const QString f3 = QStringLiteral("%0.3f");
+    const bool seeds = row->seedProb > 0;
+    const bool suckers = row->rootProb > 0;
+    return {
+        SpeciesLabel(row->species),
+        FormatInt(d, row->smSeedRank),
+        FormatInt(d, row->mdSeedRank),
+        FormatInt(d, row->lgSeedRank),
+        FormatDouble(f3, row->stumpProb),
+        FormatDouble(f3, row->stumpB0),
+        FormatDouble(f3, row->stumpB1),
+        FormatInt(d, row->stumpRank),
+        FormatDouble(f3, row->seedProb),
+        seeds ? FormatInt(d, row->seedCount) : QString(),
+        seeds ? FormatInt(d, row->seedRank) : QString(),
+        FormatDouble(f3, row->rootProb),
+        suckers ? FormatInt(d, row->rootCount) : QString(),
+        suckers ? FormatInt(d, row->rootRank) : QString(),
+    };
+}

@@ -1,0 +1,286 @@
+#include "reports/ResultReports.h"
+
+#include "model/DataStructs.h"
+#include "platform/TextUtil.h"
+#include "reports/ReportGrid.h"
+#include "reports/ReportKit.h"
+#include "reports/ReportParts.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kF3 = QStringLiteral("%0.3f");
+const QString kF0 = QStringLiteral("%0.0f");
+
+// The knowledgebase and variant the run uses, then the run; or the paragraph
+// that says the stand has no knowledgebase, and false: the report ends there
+// unrun.
+bool HeadingListAndRun(TAVRO3_StandStruct* stand, QString* s)
+{
+    if (!stand->knowledgebase) {
+        *s += QStringLiteral("<P>The stand has not been assigned to a knowledgebase</P>\n");
+        return false;
+    }
+    const QString variant = stand->ccfVariant ? HtmlEscape(stand->ccfVariant->name) : QString();
+    *s += QStringLiteral("<UL>\n     <LI>Knowledgebase: <B>") + HtmlEscape(stand->knowledgebase->name) +
+          QStringLiteral("</B></LI>\n     <LI>JYR variant: <B>") + variant +
+          QStringLiteral("</B></LI>\n</UL>\n");
+    CTAVRO3DataStructs::RunStand(stand);
+    return true;
+}
+
+// Adds every tally row with a species to its species' row (made on first
+// sight, in order of appearance): the counts given by values.
+template <class Values>
+void AddTallies(CReportGrid& grid, const TAVRO3_StandStruct* stand,
+                QHash<const TAVRO3_SpeciesStruct*, int>* rows, Values values)
+{
+    for (const auto& plot : stand->plots) {
+        for (const auto& obs : plot->observations) {
+            if (!obs->species)
+                continue;
+            int r = rows->value(obs->species, -1);
+            if (r < 0) {
+                r = grid.AppendRow();
+                rows->insert(obs->species, r);
+                grid.SetItemText(r, 0, SpeciesLabel(obs->species));
+            }
+            const std::array<double, 4> v = values(*obs);
+            for (int c = 0; c < 4; ++c)
+                grid.AddToItemValue(r, c + 1, kF3, v[size_t(c)]);
+        }
+    }
+}
+
+double PerAcreDivisor(const TAVRO3_StandStruct* stand)
+{
+    return double(stand->plots.size()) * stand->plotSize;
+}
+
+// The initial, post-treatment and result values of one stem-count row.
+struct StemCounts
+{
+    double initial[6] = {};
+    double post[4] = {};
+    double result[6] = {};
+    double initialTotal = 0.0;
+    double resultTotal = 0.0;
+
+    void Add(const TAVRO3_StandResultsStruct& r)
+    {
+        const double in[6] = {r.initialSmSeed, r.initialMdSeed, r.initialLgSeed,
+                              r.initialStumps, r.newSeedlingCount, r.rootSuckerCount};
+        const double po[4] = {r.postSmSeed, r.postMdSeed, r.postLgSeed, r.postStumps};
+        const double re[6] = {r.resultSmSeed, r.resultMdSeed, r.resultLgSeed,
+                              r.resultStumpSprouts, r.resultNewSeedlings, r.resultRootSuckers};
+        for (int i = 0; i < 6; ++i) {
+            initial[i] += in[i];
+            result[i] += re[i];
+        }
+        for (int i = 0; i < 4; ++i)
+            post[i] += po[i];
+        initialTotal += r.initialTotal;
+        resultTotal += r.resultTotal;
+    }
+
+    // The seven cells: two lines each untreated, three (or a blank middle) treated.
+    void Fill(CReportGrid& grid, int row, bool treated) const
+    {
+        const QString one = QStringLiteral(" <BR> ");
+        const QString gap = QStringLiteral(" <BR><BR> ");
+        for (int i = 0; i < 7; ++i) {
+            const double in = i < 6 ? initial[i] : initialTotal;
+            const double re = i < 6 ? result[i] : resultTotal;
+            QString text = FormatDouble(kF3, in);
+            if (!treated)
+                text += one;
+            else if (i < 4)
+                text += one + FormatDouble(kF3, post[i]) + one;
+            else
+                text += gap;
+            text += FormatDouble(kF3, re);
+            grid.SetItemText(row, i + 2, text);
+            grid.SetItemFormat(row, i + 2, GridFormat::Center);
+        }
+    }
+};
+
+bool StandTreated(const TAVRO3_StandStruct* stand)
+{
+    for (const auto& r : stand->results)
+        if (r->initialSmSeed != r->postSmSeed || r->initialMdSeed != r->postMdSeed ||
+            r->initialLgSeed != r->postLgSeed || r->initialStumps != r->postStumps)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QString HtmlStandTreatments(TAVRO3_StandStruct* stand, bool standalone, const ReportEnvironment& env)
+{
+    if (!stand)
+        return QString();
+    QString s;
+    if (standalone) {
+        s += HtmlPageStart(QStringLiteral("TAVRO-3 File Stand Treatments "), env);
+        s += QStringLiteral("<H1>Stand Treatments for ") + HtmlEscape(stand->name) +
+             QStringLiteral("</H1>\n");
+    }
+    CTAVRO3DataStructs::RunStand(stand);
+
+    CReportGrid grid(env);
+    grid.Start(1, {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
+                   "Stump Sprouts"});
+    QHash<const TAVRO3_SpeciesStruct*, int> rows;
+    AddTallies(grid, stand, &rows, [](const TAVRO3_ObsStruct& o) {
+        return std::array<double, 4>{double(o.smSeed), double(o.mdSeed), double(o.lgSeed),
+                                     double(o.dbhList.size())};
+    });
+    s += grid.Html(QStringLiteral("Pre-Treatment counts"));
+    s += QStringLiteral("<BR>\n\n");
+
+    if (stand->treatments.empty()) {
+        s += QStringLiteral("<P>no treatments</P>\n\n");
+    } else {
+        const int nRows = grid.GetRowCount();
+        for (int r = 1; r < nRows; ++r)
+            for (int c = 1; c < 5; ++c)
+                grid.SetItemText(r, c, QString());
+        for (const auto& t : stand->treatments) {
+            const int r = rows.value(t->species, -1);
+            if (r < 0)
+                continue;
+            grid.SetItemText(r, 0, SpeciesLabel(t->species));
+            const double p[4] = {t->smSeed, t->mdSeed, t->lgSeed, t->stump};
+            for (int c = 0; c < 4; ++c)
+                grid.SetItemText(r, c + 1, p[c] > 0 ? FormatDouble(kF3, p[c]) : QString());
+        }
+        s += grid.Html(QStringLiteral("Treatments (probability of mortality)"));
+        s += QStringLiteral("<BR>\n\n");
+
+        for (int r = 1; r < nRows; ++r)
+            for (int c = 1; c < 5; ++c)
+                grid.SetItemValue(r, c, QString(), 0.0);
+        AddTallies(grid, stand, &rows, [](const TAVRO3_ObsStruct& o) {
+            return std::array<double, 4>{o.postSmSeed, o.postMdSeed, o.postLgSeed,
+                                         double(o.dbhList.size()) * o.stumpSurvival};
+        });
+        s += grid.Html(QStringLiteral("Post-Treatment counts"));
+    }
+    if (standalone)
+        s += HtmlPageEnd();
+    return s;
+}
+
+QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env)
+{
+    if (!stand)
+        return QString();
+    QString s;
+    if (!HeadingListAndRun(stand, &s))
+        return s;
+
+    const double divisor = PerAcreDivisor(stand);
+    const int plots = int(stand->plots.size());
+    CReportGrid grid(env);
+    grid.Start(1, {"Species", "Plot Count", "Stem Count", "TPA", "Percent"});
+    for (const auto& r : stand->results) {
+        const int row = grid.AppendRow();
+        const double stems = r->resultSmSeed + r->resultMdSeed + r->resultLgSeed +
+                             r->resultStumpSprouts + r->resultNewSeedlings + r->resultRootSuckers;
+        grid.SetItemText(row, 0, SpeciesLabel(r->species));
+        grid.SetItemValue(row, 1, kF0, double(r->tallyPlots.size()));
+        grid.SetItemValue(row, 2, kF3, stems);
+        grid.SetItemValue(row, 3, kF3, PerAcre(stems, divisor));
+    }
+    const int last = grid.GetRowCount() - 1;
+    grid.ColumnPercentOfTotal(4, 3, 1, last, kF3);
+    const int totals = grid.AppendRow();
+    grid.SetItemText(totals, 0, QStringLiteral("TOTALS"));
+    grid.SetItemValue(totals, 1, kF0, double(plots));
+    grid.RowStatistic(QStringLiteral("sum"), 2, 4, 1, last, totals, kF3);
+    grid.SetRowBkColor(totals, kReportHeaderColour);
+    s += grid.Html(QStringLiteral("TAVRO Stand Summary Results"));
+    s += QStringLiteral("<BR><BR>\n\n");
+
+    const bool treated = StandTreated(stand);
+    grid.Start(1, {"Species", "Plot Count", "Sm Seedlings", "Md Seedlings",
+                   "Lg Seedlings", "Stump sprouts", "Seedlings", "Root sucker", "TOTALS"});
+    StemCounts sums;
+    for (const auto& r : stand->results) {
+        const int row = grid.AppendRow();
+        grid.SetItemText(row, 0, SpeciesLabel(r->species));
+        grid.SetItemValue(row, 1, kF0, double(r->tallyPlots.size()));
+        StemCounts one;
+        one.Add(*r);
+        one.Fill(grid, row, treated);
+        sums.Add(*r);
+    }
+    const int sumRow = grid.AppendRow();
+    grid.SetItemText(sumRow, 0, QStringLiteral("TOTALS"));
+    grid.SetItemValue(sumRow, 1, kF0, double(plots));
+    sums.Fill(grid, sumRow, treated);
+    grid.SetRowBkColor(sumRow, kReportHeaderColour);
+    grid.SetColumnBkColor(8, kReportHeaderColour);
+    if (treated) {
+        s += grid.Html(QStringLiteral("Stand summary (initial; post-treatment; results) stem counts\n"));
+    } else {
+        s += grid.Html(QStringLiteral("Stand summary (initial; results) stem counts"));
+        s += QStringLiteral("Note: no treatments were applied to the initial stand data<BR>\n");
+    }
+    s += PlotSizeNotes(stand->plotSize);
+    return s;
+}
+
+QString HtmlPlotDetails(TAVRO3_StandStruct* stand, const ReportEnvironment& env)
+{
+    if (!stand)
+        return QString();
+    QString s;
+    if (!HeadingListAndRun(stand, &s))
+        return s;
+
+    CReportGrid grid(env);
+    const QString source = QStringLiteral("source");
+    for (const auto& plot : stand->plots) {
+        const QString name = HtmlEscape(plot->name);
+        s += QStringLiteral("<H3>Plot ") + name + QStringLiteral("</H3>\n");
+
+        grid.Start(1, {"Species", "Sm Seedlings", "Md Seedlings", "Lg Seedlings", "Stump",
+                       "Stump DBH (in.)"});
+        for (const auto& obs : plot->observations) {
+            const int r = grid.AppendRow();
+            grid.SetItemText(r, 0, SpeciesLabel(obs->species));
+            grid.SetItemValue(r, 1, kF0, obs->smSeed);
+            grid.SetItemValue(r, 2, kF0, obs->mdSeed);
+            grid.SetItemValue(r, 3, kF0, obs->lgSeed);
+            grid.SetItemValue(r, 4, kF0, double(obs->dbhList.size()));
+            grid.SetItemText(r, 5, GetSproutDbhText(obs.get()));
+        }
+        s += grid.Html(QStringLiteral("Plot ") + name + QStringLiteral(" Initial Data Stem Counts"));
+        s += QStringLiteral("<BR>\n\n");
+
+        grid.Start(1, {"Species", "Source", "Rank", "Initial", "Post-Treatment", "Result",
+                       "SPA"});
+        for (const auto& pr : plot->results) {
+            const int r = grid.AppendRow();
+            grid.SetItemText(r, 0, SpeciesLabel(pr->species));
+            grid.SetItemText(r, 1, CTAVRO3DataStructs::GetEnumText(pr->source, source));
+            grid.SetItemValue(r, 2, kF0, pr->rank);
+            grid.SetItemValue(r, 3, kF3, pr->count);
+            grid.SetItemValue(r, 4, kF3, pr->expected);
+            grid.SetItemValue(r, 5, kF3, pr->countAdded);
+            grid.SetItemValue(r, 6, kF3, PerAcre(pr->countAdded, stand->plotSize));
+        }
+        // By the numbers: "9.000" is less than "10.000".
+        grid.SortByValues(5, false, 1, -1);
+        const int last = grid.GetRowCount() - 1;
+        const int totals = grid.AppendRow();
+        grid.SetItemText(totals, 0, QStringLiteral("Totals"));
+        grid.RowStatistic(QStringLiteral("total"), 3, 5, 1, last, totals, kF3);
+        grid.SetRowBkColor(totals, kReportHeaderColour);
+        s += grid.Html(QStringLiteral("Plot ") + name + QStringLiteral(" TAVRO Results"));
+    }
+    return s;
+}
