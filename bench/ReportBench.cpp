@@ -5,6 +5,7 @@
 //                         should stay flat, time linear in stands
 
 #include "QtBenchMain.h"
+#include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "reports/DataListings.h"
 #include "reports/DebugReport.h"

@@ -1,5 +1,6 @@
 #include "reports/DebugReport.h"
 
+#include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "platform/Sort.h"
 #include "platform/TextUtil.h"

@@ -1,5 +1,6 @@
 #include "reports/ResultReports.h"
 
+#include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"

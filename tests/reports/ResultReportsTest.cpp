@@ -1,3 +1,4 @@
+#include "model/CcfTables.h"
 #include "ReportFixture.h"
 
 #include "reports/ReportGrid.h"
