@@ -322,3 +322,18 @@ TEST(Workbook, NumbersReadAsShortPlainText)
     for (const auto& [value, text] : cases)
         EXPECT_EQ(WorkbookNumberText(value), QString::fromLatin1(text)) << value;
 }
+
+TEST(Workbook, ReadsAWorkbookSavedByAnotherSpreadsheetProgram)
+{
+    // Saved by a spreadsheet program from "1,Épinette,0.07" and "2,TRUE,=1/3".
+    const QString path = TestDataPath(QStringLiteral("workbook/number-bool-formula.xlsx"));
+    QStringList names;
+    ASSERT_EQ(CGridCtrlPlusExcel::GetSheetNames(path, &names), 1);
+    CGridCtrlPlusExcel grid(3, 3, 1);
+    ASSERT_TRUE(grid.ReadSheet(path, names[0]));
+    const char* expected[3][3] = {{"STAND", "Stand name", "Plot size"}, {"1", "Épinette", "0.07"},
+                                  {"2", "-1", "0.333333333333333"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(grid.GetItemText(r, c), QString::fromUtf8(expected[r][c])) << r << "," << c;
+}
