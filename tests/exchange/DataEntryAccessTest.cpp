@@ -70,23 +70,7 @@ protected:
         messages.shown.clear();
         return x.ImportFile();
     }
-    TAVRO3_StandStruct* stand(size_t i) const
-    {
-        const CTAVRO3DataStructs* data = x.GetImportData();
-        return data && i < data->stands.size() ? data->stands[i].get() : nullptr;
-    }
-    // "plot: SYMBOL small/medium/large; ..." of a stand.
-    static QString tallies(const TAVRO3_StandStruct* s)
-    {
-        QStringList out;
-        for (const auto& p : s->plots) {
-            QStringList rows;
-            for (const auto& o : p->observations)
-                rows.append(QStringLiteral("%1 %2/%3/%4").arg(o->species->symbol).arg(o->smSeed).arg(o->mdSeed).arg(o->lgSeed));
-            out.append(p->name + QStringLiteral(": ") + rows.join(QStringLiteral("; ")));
-        }
-        return out.join(u'\n');
-    }
+    TAVRO3_StandStruct* stand(size_t i) const { return StandAt(x.GetImportData(), i); }
 
     QTemporaryDir dir;
     RecordingMessages messages;
@@ -160,8 +144,7 @@ TEST_F(DataEntryAccess, SingleStandRecordsFillOneStand)
     EXPECT_EQ(stand(0)->name, QStringLiteral("Second"));
     EXPECT_EQ(stand(0)->description, QStringLiteral("first description"));
     EXPECT_EQ(stand(0)->plotSize, 0.005);
-    EXPECT_EQ(tallies(stand(0)), QStringLiteral("1: ACRU 1/2/3; QURU 0/0/0"));
-    EXPECT_EQ(GetSproutDbhText(stand(0)->plots[0]->observations[0].get()), QStringLiteral("4.5, 6"));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 1/2/3 4.5, 6; QURU 0/0/0 "));
 
     // Nothing given: the defaults, worded with double quotes.
     db = Db();
@@ -210,9 +193,8 @@ TEST_F(DataEntryAccess, MultipleStandsWithNullsAndLineNumbers)
     EXPECT_EQ(stand(0)->name, QStringLiteral("East"));
     EXPECT_EQ(stand(0)->description, QStringLiteral("first"));
     EXPECT_NEAR(stand(0)->plotSize, CTAVRO3DataStructs::ConvertArea(0.04, "hectares", "acres"), 1e-12);
-    EXPECT_EQ(tallies(stand(0)), QStringLiteral("1: ABBA 1/0/0; ACRU 2/0/0\n2: QURU 4/0/0\n3: "));
-    EXPECT_EQ(tallies(stand(1)), QStringLiteral("1: ACRU 0/0/1"));   // no Plot count: not reconciled
-    EXPECT_EQ(stand(1)->plots[0]->observations[0]->dbhList, std::vector<double>({3.0}));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ABBA 1/0/0 ; ACRU 2/0/0 \n2: QURU 4/0/0 \n3: "));
+    EXPECT_EQ(Tallies(stand(1)), QStringLiteral("1: ACRU 0/0/1 3"));   // no Plot count: not reconciled
     // A null or 0 Numeric keeps the code the species had.
     const CTAVRO3DataStructs* data = x.GetImportData();
     EXPECT_EQ(CTAVRO3DataStructs::FindSpecies(data, QStringLiteral("RM"))->numericCode, 316);
@@ -227,10 +209,10 @@ TEST_F(DataEntryAccess, GerminantsOnlyBeforeVersion110)
     db.plots = {"1, 'ACRU', 3, 4, 0, 0, NULL"};
     db.settingsRows = {"'1.0.8', 'me', '03/05/2024', 1, 'acres'"};
     ASSERT_TRUE(import(db));
-    EXPECT_EQ(tallies(stand(0)), QStringLiteral("1: ACRU 7/0/0"));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 7/0/0 "));
     db.settingsRows = {"'1.1.0', 'me', '03/05/2024', 1, 'acres'"};
     ASSERT_TRUE(import(db));
-    EXPECT_EQ(tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0"));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0 "));
 }
 
 TEST_F(DataEntryAccess, TemplateFilledBySqlImportsUnderEitherExtension)
@@ -262,7 +244,7 @@ TEST_F(DataEntryAccess, TemplateFilledBySqlImportsUnderEitherExtension)
                                              "table only included data for 1 plots- 1 additional empty plot(s) where "
                                              "added"}));
         EXPECT_EQ(stand(0)->name, QStringLiteral("Ridge"));
-        EXPECT_EQ(tallies(stand(0)), QStringLiteral("1: ACRU 1/2/3\n2: "));
+        EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 1/2/3 5\n2: "));
     }
     SetTodayForTesting(QDate());
 }

@@ -65,28 +65,7 @@ protected:
     }
     bool import(const Book& book) { return import(book.sheets()); }
 
-    TAVRO3_StandStruct* stand(size_t i) const
-    {
-        const CTAVRO3DataStructs* data = x.GetImportData();
-        return data && i < data->stands.size() ? data->stands[i].get() : nullptr;
-    }
-    // "plot: SYMBOL small/medium/large dbhs; ..." of a stand.
-    static QString tallies(const TAVRO3_StandStruct* s)
-    {
-        QStringList out;
-        for (const auto& p : s->plots) {
-            QStringList rows;
-            for (const auto& o : p->observations)
-                rows.append(QStringLiteral("%1 %2/%3/%4 %5")
-                                .arg(o->species->symbol)
-                                .arg(o->smSeed)
-                                .arg(o->mdSeed)
-                                .arg(o->lgSeed)
-                                .arg(GetSproutDbhText(o.get())));
-            out.append(p->name + QStringLiteral(": ") + rows.join(QStringLiteral("; ")));
-        }
-        return out.join(u'\n');
-    }
+    TAVRO3_StandStruct* stand(size_t i) const { return StandAt(x.GetImportData(), i); }
 
     QTemporaryDir dir;
     RecordingMessages messages;
@@ -190,7 +169,7 @@ TEST_F(DataEntryExcel, SingleStandWithCodesPlotsAndReconciliation)
     EXPECT_EQ(s->description, QStringLiteral("Spring tally"));
     EXPECT_NEAR(s->plotSize, CTAVRO3DataStructs::ConvertArea(0.04, "hectares", "acres"), 1e-12);
     EXPECT_NEAR(s->plotSize, 0.0988, 1e-4);
-    EXPECT_EQ(tallies(s), QStringLiteral("1: ABBA 7/2/1 4.5, 6, 7; ACRU 0/0/0 ; ABBA 1/0/0 2\n2: \n3: ACRU 0/1/0 \n4: \n5: "));
+    EXPECT_EQ(Tallies(s), QStringLiteral("1: ABBA 7/2/1 4.5, 6, 7; ACRU 0/0/0 ; ABBA 1/0/0 2\n2: \n3: ACRU 0/1/0 \n4: \n5: "));
     const CTAVRO3DataStructs* data = x.GetImportData();
     EXPECT_EQ(CTAVRO3DataStructs::FindSpecies(data, QStringLiteral("FIR"))->symbol, QStringLiteral("ABBA"));
     EXPECT_EQ(CTAVRO3DataStructs::FindSpecies(data, QStringLiteral("RM"))->symbol, QStringLiteral("ACRU"));
@@ -268,13 +247,13 @@ TEST_F(DataEntryExcel, MultipleStandsRowByRow)
     EXPECT_EQ(stand(0)->name, QStringLiteral("East"));
     EXPECT_EQ(stand(0)->plotSize, 0.005);
     EXPECT_EQ(stand(0)->plots.size(), 3u);
-    EXPECT_EQ(tallies(stand(1)), QStringLiteral("1: ACRU 5/0/0 \n2: ACRU 6/0/0 "));
+    EXPECT_EQ(Tallies(stand(1)), QStringLiteral("1: ACRU 5/0/0 \n2: ACRU 6/0/0 "));
     EXPECT_EQ(stand(2)->name, QStringLiteral("Text index"));
     EXPECT_EQ(stand(3)->name, QStringLiteral("Stand 7"));
     EXPECT_EQ(stand(3)->description,
               QStringLiteral("Imported from ") + path + QStringLiteral(", found in Plots table, index= 7"));
     EXPECT_EQ(stand(3)->plotSize, 0.01);
-    EXPECT_EQ(tallies(stand(3)), QStringLiteral("1: QURU 0/4/0 "));
+    EXPECT_EQ(Tallies(stand(3)), QStringLiteral("1: QURU 0/4/0 "));
 }
 
 TEST_F(DataEntryExcel, EmptyRowsEndThePlotsSheet)
@@ -284,11 +263,11 @@ TEST_F(DataEntryExcel, EmptyRowsEndThePlotsSheet)
     book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}};
     book.plots = {plotHeaders(false), {"1", "ACRU", "1"}, {}, {}, {}, {"2", "ACRU", "2"}};
     ASSERT_TRUE(import(book));
-    EXPECT_EQ(tallies(stand(0)), QStringLiteral("1: ACRU 1/0/0 "));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 1/0/0 "));
     // With the default of ten, three empty rows do not end it.
     book.settingsExtra.clear();
     ASSERT_TRUE(import(book));
-    EXPECT_EQ(tallies(stand(0)), QStringLiteral("1: ACRU 1/0/0 \n2: ACRU 2/0/0 "));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 1/0/0 \n2: ACRU 2/0/0 "));
 }
 
 TEST_F(DataEntryExcel, NoStandsAnywhere)
@@ -332,7 +311,7 @@ TEST_F(DataEntryExcel, CountsInTheFileDoNotDecideHowMuchIsRead)
     book.plots = {plotHeaders(true), {"1", "1", "ACRU", "2147483647", "", "", "", "", "2147483647"}};
     book.plots[0].append(QStringLiteral("Germinants"));
     ASSERT_TRUE(import(book));
-    EXPECT_EQ(tallies(stand(0)), QStringLiteral("1: ACRU 2147483647/0/0 "));   // the sum saturates
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 2147483647/0/0 "));   // the sum saturates
 
     // A plot count beyond the record budget fails the import as a whole.
     book.stand[1][4] = QStringLiteral("2000000000");

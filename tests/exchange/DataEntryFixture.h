@@ -166,3 +166,27 @@ inline bool WriteDatabase(const QString& path, const QStringList& statements, QS
     }
     return db.ExecuteSQL(QStringLiteral("COMMIT"));
 }
+
+// The stand at position i of a data object, or null.
+inline TAVRO3_StandStruct* StandAt(const CTAVRO3DataStructs* data, size_t i)
+{
+    return data && i < data->stands.size() ? data->stands[i].get() : nullptr;
+}
+
+// "plot: SYMBOL small/medium/large dbhs; ..." of a stand, one plot per line.
+inline QString Tallies(const TAVRO3_StandStruct* s)
+{
+    QStringList out;
+    for (const auto& p : s->plots) {
+        QStringList rows;
+        for (const auto& o : p->observations)
+            rows.append(QStringLiteral("%1 %2/%3/%4 %5")
+                            .arg(o->species->symbol)
+                            .arg(o->smSeed)
+                            .arg(o->mdSeed)
+                            .arg(o->lgSeed)
+                            .arg(GetSproutDbhText(o.get())));
+        out.append(p->name + QStringLiteral(": ") + rows.join(QStringLiteral("; ")));
+    }
+    return out.join(u'\n');
+}
