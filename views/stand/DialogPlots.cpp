@@ -169,6 +169,10 @@ void CDialogPlots::SyncRowsFromList()
 {
     if (!m_orderChanged || !m_list)
         return;
+    std::vector<const DialogPlotsStruct*> order;  // the rows shown, before the sync
+    for (const auto& row : m_rows)
+        if (row->stays)
+            order.push_back(row.get());
     std::vector<std::unique_ptr<DialogPlotsStruct>> rows;
     rows.reserve(m_rows.size());
     for (int i = 0; i < m_list->count(); ++i) {
@@ -181,9 +185,15 @@ void CDialogPlots::SyncRowsFromList()
     for (auto& row : m_rows)
         if (row)
             rows.push_back(std::move(row));
+    // A click without a move reports a drop too; only a new order counts.
+    bool moved = false;
+    for (size_t i = 0, shown = 0; i < rows.size() && !moved; ++i)
+        if (rows[i]->stays)
+            moved = order[shown++] != rows[i].get();
     m_rows = std::move(rows);
     m_orderChanged = false;
-    m_modified = true;
+    if (moved)
+        m_modified = true;
 }
 
 void CDialogPlots::OnAdd()
