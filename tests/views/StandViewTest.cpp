@@ -264,3 +264,42 @@ TEST_F(StandView, HtmlPageIsTheStandsOrTheListOfAll)
     EXPECT_EQ(shell.opened.size(), 2);
     pages = saved;
 }
+
+TEST_F(StandView, ReplacingTheDataShowsTheNewDataObjectsFirstStand)
+{
+    addStand({2});
+    open();
+    tally()->SelectCell(2, 1);
+    const TAVRO3_StandStruct* old = view->GetCurrentStand();
+    ASSERT_NE(old, nullptr);
+    doc.OnNewDocument();
+    EXPECT_EQ(view->GetCurrentStand(), nullptr);
+    EXPECT_EQ(view->GetCurrentPlot(), nullptr);
+    ASSERT_EQ(standTabs()->count(), 1);
+    // The new data's stand shows with a fresh grid.
+    addStand({1});
+    doc.UpdateAllViews(nullptr, HINT_DATA_REPLACED);
+    EXPECT_EQ(view->GetCurrentStand(), data()->stands.front().get());
+    EXPECT_EQ(tally()->GetRowCount(), 2);
+}
+
+TEST_F(StandView, AStandDeletedWhileADialogIsOpenIsNotWritten)
+{
+    TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(data());
+    CTAVRO3DataStructs::NewKbSpecies(kb, species("ACRU"))->seedProb = 0.5;
+    TAVRO3_StandStruct* stand = addStand({1});
+    addStand({1});
+    open();
+    OnNextDialog([&](QWidget* w) {
+        DeleteStandRecord(stand);
+        auto* list = qobject_cast<QListWidget*>(FindControl(w, 1033));
+        list->item(0)->setCheckState(Qt::Checked);
+        QTest::mouseClick(FindControl(w, 1), Qt::LeftButton);
+    });
+    click(1132);
+    EXPECT_EQ(data()->stands.size(), 1u);
+    EXPECT_TRUE(data()->stands.front()->newSeedlings.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(view->GetCurrentStand(), nullptr);
+    EXPECT_EQ(standTabs()->count(), 2);
+}

@@ -188,6 +188,13 @@ void CFormViewStand::FillStandTabs()
     if (!m_standTabs)
         return;
     CTAVRO3DataStructs* data = GetData();
+    // Tabs made for stands that went (or without stands that came) are made again.
+    const size_t stands = data ? data->stands.size() : 0;
+    bool same = m_standTabs->count() == int(stands) + 1;
+    for (size_t i = 0; same && i < stands; ++i)
+        same = m_standTabs->GetItemData(int(i)) == intptr_t(data->stands[i].get());
+    if (!same)
+        m_standTabs->DeleteAllItems();
     if (m_standTabs->count() == 0) {
         if (data)
             for (const auto& stand : data->stands)
@@ -626,8 +633,10 @@ void CFormViewStand::OnNewSeedlingSpecies()
     // The stand may have gone while the dialog was open.
     stand = GetCurrentStand();
     CTAVRO3DataStructs* data = GetData();
-    if (!stand || !data)
+    if (!stand || !data) {
+        UpdateData(false);
         return;
+    }
     stand->newSeedlings.clear();
     for (const auto& s : data->speciesList)
         if (dlg.m_ticks.value(s.get(), false))

@@ -172,8 +172,10 @@ void CFormViewStand::OnQuickSetTreatments()
     if (dlg.DoModal() != IDOK)
         return;
     stand = GetCurrentStand();
-    if (!stand)
+    if (!stand) {
+        UpdateData(false);
         return;
+    }
     static const char* const kWords[] = {"small seedling", "medium seedling", "large seedling",
                                          "stump sprouts"};
     for (const auto& record : dlg.m_records) {
@@ -214,8 +216,10 @@ void CFormViewStand::OnCopyTreatments()
     stand = GetCurrentStand();
     const TAVRO3_StandStruct* source = dlg.GetChosenStand();
     CTAVRO3DataStructs* data = GetData();
-    if (!stand || !source || !data)
+    if (!stand || !source || !data) {
+        UpdateData(false);
         return;
+    }
     for (const auto& t : source->treatments) {
         if (!t->species || !symbols.contains(t->species->symbol))
             continue;
