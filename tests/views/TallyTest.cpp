@@ -198,3 +198,21 @@ TEST_F(Tally, EditCopyCopiesTheTallyGridOnEitherTab)
     view->EditSelectAll();
     EXPECT_TRUE(tally()->GetItemState(1, 1) & GridState::Selected);
 }
+
+TEST_F(Tally, RenumberedPlotsShowTheirNewNames)
+{
+    TAVRO3_StandStruct* stand = addStand({1, 1});
+    open();
+    OnNextDialog([](QWidget* w) {
+        auto* list = qobject_cast<QListWidget*>(FindControl(w, 1183));
+        ClickRow(list, 0);
+        QTest::mouseClick(FindControl(w, 1187), Qt::LeftButton);
+        QTest::mouseClick(FindControl(w, 1185), Qt::LeftButton);
+        QTest::mouseClick(FindControl(w, 1), Qt::LeftButton);
+    });
+    ChooseItem(item(1034), "Manage plots");
+    ASSERT_EQ(stand->plots.size(), 3u);
+    EXPECT_EQ(tally()->GetItemText(1, 0), "2");
+    EXPECT_EQ(tally()->GetItemText(2, 0), "3");
+    EXPECT_EQ(tally()->GetItemBkColour(1, 0), ColorRef(220, 255, 220));
+}

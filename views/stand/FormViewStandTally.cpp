@@ -130,19 +130,46 @@ void CFormViewStand::FillTallyGrid()
     }
     grid->SetSelectedRange(-1, -1, -1, -1);
     grid->SetFocusCell(-1, -1);
-    grid->SetRowCount(1);
     size_t rows = 0;
     for (const auto& plot : stand->plots)
         rows += plot->observations.size();
-    grid->SetRowCount(1 + int(rows));
-    int row = 1;
+    // Every edit of a row fills that row again at once, so a grid that still
+    // shows the stand's rows in order (matched by address) only needs the
+    // plot column: switching plots stays quick in large stands.
+    bool same = grid->GetRowCount() == 1 + int(rows);
+    int shown = 1;
     for (const auto& plot : stand->plots)
-        for (const auto& obs : plot->observations) {
-            grid->SetItemData(row, 0, quintptr(obs.get()));
-            FillTallyRow(row);
-            ++row;
+        for (const auto& obs : plot->observations)
+            same = same && grid->GetItemData(shown++, 0) == quintptr(obs.get());
+    if (same && rows > 0) {
+        const TAVRO3_PlotStruct* current = GetCurrentPlot();
+        int row = 1;
+        int width = grid->GetCellExtent(0, 0).width();
+        for (const auto& plot : stand->plots) {
+            if (!plot->observations.empty()) {
+                grid->SetItemText(row, 0, plot->name);
+                width = std::max(width, grid->GetCellExtent(row, 0).width());
+            }
+            for (size_t i = 0; i < plot->observations.size(); ++i, ++row) {
+                grid->SetItemText(row, 0, plot->name);
+                grid->SetItemBkColour(row, 0, plot.get() == current ? kCurrentPlotColour
+                                                                     : CLR_DEFAULT);
+            }
         }
-    SizeTallyGrid();
+        grid->SetColumnWidth(0, width);
+        grid->FitColumnToClient(5, 50);
+    } else {
+        grid->SetRowCount(1);
+        grid->SetRowCount(1 + int(rows));
+        int row = 1;
+        for (const auto& plot : stand->plots)
+            for (const auto& obs : plot->observations) {
+                grid->SetItemData(row, 0, quintptr(obs.get()));
+                FillTallyRow(row);
+                ++row;
+            }
+        SizeTallyGrid();
+    }
     SetMessageText(QString());
     grid->SetRedraw(true);
     if (const TAVRO3_PlotStruct* plot = GetCurrentPlot()) {
