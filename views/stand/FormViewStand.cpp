@@ -695,7 +695,11 @@ void CFormViewStand::OnSize(int cx, int cy)
             place(1091, 1092, geo(1090).right() + 1 + 10, y);
             y += std::max(rowHeight, geo(1043).height()) + 8;
         } else {
-            MoveDlgItem(this, 1012, nameLeft, y, 2 * pickerWidth, rowHeight);
+            // Twice the picker, narrower when the plot size would reach "Delete Stand".
+            const int plotGroup = 15 + widthOf(1089) + 5 + widthOf(1016) + 5 + widthOf(1090);
+            const int nameWidth = std::clamp(geo(1043).left() - 10 - nameLeft - plotGroup, 60,
+                                             std::max(60, 2 * pickerWidth));
+            MoveDlgItem(this, 1012, nameLeft, y, nameWidth, rowHeight);
             const int x = place(1089, 1016, geo(1012).right() + 1 + 15, y);
             MoveDlgItem(this, 1090, x + 5, y, 0, 0);
             y += std::max(rowHeight, geo(1043).height()) + 8;
