@@ -1,6 +1,7 @@
 #include "app/TAVRO3Doc.h"
 
 #include "app/ProgramServices.h"
+#include "app/RecordRef.h"
 #include "model/DataFile.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
@@ -57,7 +58,8 @@ void CTAVRO3Doc::SetFileFunctions(Reader reader, Writer writer)
 
 void CTAVRO3Doc::DataDeleter::operator()(CTAVRO3DataStructs* data) const
 {
-    CTAVRO3DataStructs::Delete(data);
+    // Every view's and dialog's reference into it goes with it.
+    DeleteDataObject(data);
 }
 
 CTAVRO3Doc::CTAVRO3Doc() = default;
