@@ -5,8 +5,11 @@
 // name a section below another one; the empty name is the top of the profile.
 // Every write reads the file again, changes the one value and replaces the
 // file atomically, so two running copies lose no entry of each other.
+// A file that exists but cannot be read is never written: the failure is
+// reported once, and values live in memory until the file reads again.
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,8 +44,10 @@ public:
     bool DeleteSection(const QString& section);
     bool DeleteEntry(const QString& section, const QString& entry);
 
-    // The error text of the last failed write.
+    // The error text of the last failed write or read.
     QString LastError() const { return m_error; }
+    // True while the file exists but could not be read.
+    bool Unreadable() const { return m_unreadable; }
 
 private:
     struct Value
@@ -55,9 +60,12 @@ private:
     {
         QString name;
         QList<Value> values;
+        QHash<QString, qsizetype> index;  // case-folded entry name -> position in values
     };
 
     void refresh();
+    void parse(const QString& text);
+    void reindex();
     bool save();
     Section* findSection(const QString& name);
     Section& sectionFor(const QString& name);
@@ -66,9 +74,12 @@ private:
 
     QString m_path;
     QList<Section> m_sections;
+    QHash<QString, qsizetype> m_index;  // case-folded section name -> position
     QDateTime m_stamp;
     qint64 m_size = -1;
     QString m_error;
+    bool m_unreadable = false;
+    bool m_reported = false;
 };
 
 // The program's profile. Its file is
