@@ -94,6 +94,7 @@ void CProfile::SetPath(const QString& path)
     m_path = path;
     m_sections.clear();
     m_index.clear();
+    m_valueIndex.clear();
     m_stamp = {};
     m_size = -1;
     m_unreadable = false;
@@ -106,6 +107,7 @@ void CProfile::refresh()
     if (!info.exists()) {
         m_sections.clear();
         m_index.clear();
+    m_valueIndex.clear();
         m_stamp = {};
         m_size = -1;
         m_unreadable = false;
@@ -145,6 +147,7 @@ void CProfile::parse(const QString& text)
 {
     m_sections.clear();
     m_index.clear();
+    m_valueIndex.clear();
     qsizetype current = -1;
     for (const QString& raw : SplitTextLines(text)) {
         const QString line = raw.trimmed();
@@ -179,26 +182,31 @@ void CProfile::parse(const QString& text)
         if (current < 0)
             current = &sectionFor(QString()) - m_sections.data();
         Section& s = m_sections[current];
-        const QString key = name.toCaseFolded();
-        const auto old = s.index.constFind(key);
-        if (old != s.index.constEnd()) {
+        const QString key = valueKey(s, name);
+        const auto old = m_valueIndex.constFind(key);
+        if (old != m_valueIndex.constEnd()) {
             s.values[*old] = v;
         } else {
-            s.index.insert(key, s.values.size());
+            m_valueIndex.insert(key, s.values.size());
             s.values.append(v);
         }
     }
 }
 
+QString CProfile::valueKey(const Section& section, const QString& entry)
+{
+    return section.folded + u'\n' + entry.toCaseFolded();
+}
+
 void CProfile::reindex()
 {
     m_index.clear();
+    m_valueIndex.clear();
     for (qsizetype i = 0; i < m_sections.size(); ++i) {
-        Section& s = m_sections[i];
-        m_index.insert(s.name.toCaseFolded(), i);
-        s.index.clear();
+        const Section& s = m_sections[i];
+        m_index.insert(s.folded, i);
         for (qsizetype k = 0; k < s.values.size(); ++k)
-            s.index.insert(s.values[k].name.toCaseFolded(), k);
+            m_valueIndex.insert(valueKey(s, s.values[k].name), k);
     }
 }
 
@@ -255,8 +263,9 @@ CProfile::Section& CProfile::sectionFor(const QString& name)
     const QString clean = cleanSectionName(name);
     if (Section* s = findSection(clean))
         return *s;
-    m_index.insert(clean.toCaseFolded(), m_sections.size());
-    m_sections.append({clean, {}, {}});
+    const QString folded = clean.toCaseFolded();
+    m_index.insert(folded, m_sections.size());
+    m_sections.append({clean, folded, {}});
     return m_sections.last();
 }
 
@@ -265,8 +274,8 @@ CProfile::Value* CProfile::findValue(const QString& section, const QString& entr
     Section* s = findSection(cleanSectionName(section));
     if (!s)
         return nullptr;
-    const auto it = s->index.constFind(entry.toCaseFolded());
-    return it == s->index.constEnd() ? nullptr : &s->values[*it];
+    const auto it = m_valueIndex.constFind(valueKey(*s, entry));
+    return it == m_valueIndex.constEnd() ? nullptr : &s->values[*it];
 }
 
 bool CProfile::setValue(const QString& section, const QString& entry, const QString& text,
@@ -278,7 +287,7 @@ bool CProfile::setValue(const QString& section, const QString& entry, const QStr
         v->type = type;
     } else {
         Section& s = sectionFor(section);
-        s.index.insert(entry.toCaseFolded(), s.values.size());
+        m_valueIndex.insert(valueKey(s, entry), s.values.size());
         s.values.append({entry, text, type});
     }
     return save();

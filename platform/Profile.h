@@ -59,13 +59,14 @@ private:
     struct Section
     {
         QString name;
+        QString folded;  // the name case-folded
         QList<Value> values;
-        QHash<QString, qsizetype> index;  // case-folded entry name -> position in values
     };
 
     void refresh();
     void parse(const QString& text);
     void reindex();
+    static QString valueKey(const Section& section, const QString& entry);
     bool save();
     Section* findSection(const QString& name);
     Section& sectionFor(const QString& name);
@@ -75,6 +76,9 @@ private:
     QString m_path;
     QList<Section> m_sections;
     QHash<QString, qsizetype> m_index;  // case-folded section name -> position
+    // Case-folded section name, '\n', case-folded entry name -> position in
+    // the section's values (section names hold no line break).
+    QHash<QString, qsizetype> m_valueIndex;
     QDateTime m_stamp;
     qint64 m_size = -1;
     QString m_error;
