@@ -120,7 +120,8 @@ void CProfile::refresh()
     m_size = info.size();
     QFile file(m_path);
     QByteArray bytes;
-    bool ok = !info.isDir() && file.open(QIODevice::ReadOnly);
+    // Only a regular file: opening a FIFO would wait for a writer.
+    bool ok = info.isFile() && file.open(QIODevice::ReadOnly);
     if (ok) {
         bytes = file.readAll();
         ok = file.error() == QFileDevice::NoError;
@@ -130,7 +131,8 @@ void CProfile::refresh()
         m_unreadable = true;
         m_error = QStringLiteral("Cannot read the settings file %1: %2")
                       .arg(QDir::toNativeSeparators(m_path),
-                           info.isDir() ? QStringLiteral("it is a folder.") : file.errorString());
+                           info.isFile() ? file.errorString()
+                                         : QStringLiteral("it is not a regular file."));
         if (!m_reported) {
             m_reported = true;
             MessageBox(m_error + QStringLiteral("\nSettings are kept for this session only."),

@@ -175,29 +175,36 @@ TEST(Profile, UnreadableFileIsNeverWritten)
     EXPECT_EQ(fileBytes(path), content);
 }
 
-TEST(Profile, FolderInPlaceOfTheFileKeepsValuesInMemory)
+TEST(Profile, FolderOrPipeInPlaceOfTheFileKeepsValuesInMemory)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("TAVRO-3.ini");
-    ASSERT_TRUE(QDir().mkpath(path + "/inside"));
-    RecordingMessages messages;
-    CProfile p(path);
-    EXPECT_EQ(p.GetString("settings", "x", "default"), "default");
-    EXPECT_TRUE(p.WriteString("settings", "x", "set"));
-    EXPECT_TRUE(p.WriteInt("settings", "n", 3));
-    EXPECT_EQ(p.GetString("settings", "x"), "set");
-    EXPECT_EQ(p.GetInt("settings", "n", 0), 3);
-    EXPECT_TRUE(p.DeleteSection(""));
-    EXPECT_TRUE(QFileInfo(path + "/inside").isDir());
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].text.contains("TAVRO-3.ini"));
-    EXPECT_FALSE(p.LastError().isEmpty());
+    for (const bool pipe : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TAVRO-3.ini");
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+        }
+        RecordingMessages messages;
+        CProfile p(path);
+        EXPECT_EQ(p.GetString("settings", "x", "default"), "default");
+        EXPECT_TRUE(p.WriteString("settings", "x", "set"));
+        EXPECT_TRUE(p.WriteInt("settings", "n", 3));
+        EXPECT_EQ(p.GetString("settings", "x"), "set");
+        EXPECT_EQ(p.GetInt("settings", "n", 0), 3);
+        EXPECT_TRUE(p.DeleteSection(""));
+        EXPECT_EQ(QFileInfo(path).isDir(), !pipe);
+        EXPECT_EQ(QFileInfo(path + "/inside").isDir(), !pipe);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.contains("TAVRO-3.ini"));
+        EXPECT_FALSE(p.LastError().isEmpty());
 
-    // Readable again: the file counts again.
-    ASSERT_TRUE(QDir(path).removeRecursively());
-    ASSERT_TRUE(p.WriteString("settings", "x", "saved"));
-    EXPECT_EQ(CProfile(path).GetString("settings", "x"), "saved");
-    EXPECT_FALSE(p.Unreadable());
+        // Readable again: the file counts again.
+        ASSERT_TRUE(pipe ? QFile::remove(path) : QDir(path).removeRecursively());
+        ASSERT_TRUE(p.WriteString("settings", "x", "saved"));
+        EXPECT_EQ(CProfile(path).GetString("settings", "x"), "saved");
+        EXPECT_FALSE(p.Unreadable());
+    }
 }
 
 TEST(Profile, ManySectionsAndEntriesReadInOnePass)
