@@ -165,7 +165,13 @@ void CTAVRO3Doc::toggleDebugFeatures()
 
 void CTAVRO3Doc::dumpContents()
 {
-    const QString path = GetTempFolder() + QStringLiteral("CurrentContents.txt");
+    const QString folder = GetTempFolder();
+    if (folder.isEmpty())
+        return;
+    const QString path = folder + QStringLiteral("CurrentContents.txt");
+    // The writer follows links; only this user can plant one in the folder.
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
     QString error;
     QStringList lost;
     g_writer(m_pData.get(), path, &error, &lost);
