@@ -1,5 +1,8 @@
 #include "app/TAVRO3App.h"
+#include "app/TAVRO3View.h"
 #include "platform/ui/QtMessages.h"
+
+#include "views/kb/FormViewKnb.h"
 
 #include <QApplication>
 
@@ -8,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication qapp(argc, argv);
     QtMessages messages;
     SetMessages(&messages);
+    CTAVRO3View::SetModuleViewFactory(MakeModuleView);
     int code = 0;
     {
         CTAVRO3App app(QApplication::arguments());
