@@ -264,7 +264,7 @@ TEST_F(KbView, RankingsBySourceAndByRank)
     oak->smSeedRank = 2, oak->mdSeedRank = 0, oak->lgSeedRank = 0, oak->stumpRank = 2;
     oak->seedProb = 0.5, oak->seedCount = 0, oak->seedRank = 2;
     CDialogKbRankings dlg;
-    dlg.m_pKnowledgebase = Kb(0);
+    dlg.SetKnowledgebase(Kb(0));
     dlg.Create();
     auto* g = qobject_cast<CGridCtrlPlus*>(dlg.GetDlgItem(1007));
     const QString rank2 = g->GetItemText(2, 1);

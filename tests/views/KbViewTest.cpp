@@ -160,7 +160,7 @@ TEST_F(KbView, DroppedKnowledgebasesAreForgotten)
     CDialogKbRankings* rankings = view->GetRankingsDialog();
     ASSERT_NE(rankings, nullptr);
     EXPECT_TRUE(rankings->isVisible());
-    EXPECT_EQ(rankings->m_pKnowledgebase, Kb(0));
+    EXPECT_EQ(rankings->Knowledgebase(), Kb(0));
 
     ASSERT_TRUE(view->GetTabs()->SelectTab(2));
     EXPECT_FALSE(rankings->isVisible());
@@ -172,7 +172,7 @@ TEST_F(KbView, DroppedKnowledgebasesAreForgotten)
     messages.answers = {Msg::IdYes};
     Click(1044);
     EXPECT_EQ(view->GetSourceKnowledgebase(), nullptr);
-    EXPECT_EQ(rankings->m_pKnowledgebase, Kb(0));
+    EXPECT_EQ(rankings->Knowledgebase(), Kb(0));
 
     // Hint 0: the document's knowledgebases are gone.
     ASSERT_TRUE(view->GetTabs()->SelectTab(1));
@@ -181,7 +181,7 @@ TEST_F(KbView, DroppedKnowledgebasesAreForgotten)
     EXPECT_EQ(view->GetSourceKnowledgebase(), nullptr);
     EXPECT_EQ(view->GetCurrentKnowledgebase(), nullptr);
     if (view->GetRankingsDialog()) {
-        EXPECT_EQ(view->GetRankingsDialog()->m_pKnowledgebase, nullptr);
+        EXPECT_EQ(view->GetRankingsDialog()->Knowledgebase(), nullptr);
     }
     EXPECT_EQ(view->GetSourceGrid()->GetRowCount(), 1);
 }

@@ -136,7 +136,8 @@ void CDialogKbRankings::FillByRank()
     const int source = int(tabs->GetItemData(tabs->currentIndex()));
     std::array<QStringList, 9> entries;
     static const std::vector<std::unique_ptr<TAVRO3_KbSpeciesStruct>> kNoRows;
-    for (const auto& row : m_pKnowledgebase ? m_pKnowledgebase->rows : kNoRows) {
+    const TAVRO3_KnowledgebaseStruct* kb = Knowledgebase();
+    for (const auto& row : kb ? kb->rows : kNoRows) {
         if (source == 0) {
             for (int s = 2; s <= 7; ++s) {
                 const int rank = SourceRank(row.get(), s);
@@ -194,8 +195,8 @@ void CDialogKbRankings::FillBySizeClass()
         grid->SetItemFormat(r, 1, GridFormat::WordBreak);
         QStringList entries;
         QStringList keys;
-        if (m_pKnowledgebase) {
-            for (const auto& row : m_pKnowledgebase->rows) {
+        if (const TAVRO3_KnowledgebaseStruct* kb = Knowledgebase()) {
+            for (const auto& row : kb->rows) {
                 const int rank = SourceRank(row.get(), s.number);
                 if (wanted == 0 && rank > 0) {
                     const QString e = SpeciesName(row.get()) + FormatInt(QStringLiteral("(%d)"), rank);

@@ -3,6 +3,7 @@
 // regeneration source, a row per rank) or by rank (one tab per rank, a row
 // per source). Modeless; it changes nothing.
 
+#include "app/RecordRef.h"
 #include "views/kb/KbDialogBase.h"
 
 struct TAVRO3_KnowledgebaseStruct;
@@ -17,7 +18,9 @@ public:
 
     explicit CDialogKbRankings(QWidget* parent = nullptr);
 
-    TAVRO3_KnowledgebaseStruct* m_pKnowledgebase = nullptr;  // not owned
+    // The knowledgebase shown; none once it went.
+    TAVRO3_KnowledgebaseStruct* Knowledgebase() const { return m_knowledgebase.Get(); }
+    void SetKnowledgebase(TAVRO3_KnowledgebaseStruct* kb) { m_knowledgebase.Set(kb); }
     QString m_introText;
     int m_organisation = 0;  // 0 by source, 1 by rank
     int m_tabIndex = 0;
@@ -41,4 +44,6 @@ public:
 
 private:
     void SizeGrid();
+
+    CKnowledgebaseRef m_knowledgebase;
 };

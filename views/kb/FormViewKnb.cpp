@@ -98,9 +98,9 @@ CFormViewKnb::CFormViewKnb(QWidget* parent)
 
 CFormViewKnb::~CFormViewKnb()
 {
-    CTAVRO3DataStructs::Delete(m_pImportData);
-    CTAVRO3DataStructs::Delete(m_pExpertData);
     delete m_pRankings;
+    DeleteDataObject(m_pImportData);
+    DeleteDataObject(m_pExpertData);
 }
 
 void CFormViewKnb::SetKbFileReaders(KbFileReader oldKbReader, KbFileReader flatFileReader)
@@ -163,27 +163,9 @@ int CFormViewKnb::GridRowOf(const TAVRO3_KbSpeciesStruct* record) const
     return -1;
 }
 
-bool CFormViewKnb::InObject(const CTAVRO3DataStructs* data,
-                            const TAVRO3_KnowledgebaseStruct* kb) const
+TAVRO3_KnowledgebaseStruct* CFormViewKnb::GetSourceKnowledgebase() const
 {
-    if (!data || !kb)
-        return false;
-    for (const auto& k : data->knowledgebases)
-        if (k.get() == kb)
-            return true;
-    return false;
-}
-
-void CFormViewKnb::ForgetDocumentKnowledgebase(const TAVRO3_KnowledgebaseStruct* kb)
-{
-    // kb null: every knowledgebase of the document goes (its data are replaced).
-    if (m_pSourceKb && (kb ? m_pSourceKb == kb
-                           : !InObject(m_pImportData, m_pSourceKb) && !InObject(m_pExpertData, m_pSourceKb)))
-        m_pSourceKb = nullptr;
-    if (m_pRankings && (!kb || m_pRankings->m_pKnowledgebase == kb))
-        m_pRankings->m_pKnowledgebase = nullptr;
-    if (!kb || m_pCurrentKb == kb)
-        m_pCurrentKb = nullptr;
+    return m_sourceKb.Get();
 }
 
 // ---------------------------------------------------------------------------
@@ -200,27 +182,27 @@ void CFormViewKnb::DoDataExchange(CDataExchange* pDX)
     m_bFilling = true;
     SetDlgItemText(1009, m_introText);
     FillKnowledgebaseTabs();
-    if (m_pCurrentKb) {
-        SetDlgItemText(1012, m_pCurrentKb->name);
-        SetDlgItemText(1034, m_pCurrentKb->description);
+    if (CurrentKb()) {
+        SetDlgItemText(1012, CurrentKb()->name);
+        SetDlgItemText(1034, CurrentKb()->description);
         FillParameterGrid();
         if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1095)))
             b->setChecked(m_pRankings && m_pRankings->isVisible());
         if (m_pRankings) {
-            m_pRankings->m_pKnowledgebase = m_pCurrentKb;
+            m_pRankings->SetKnowledgebase(CurrentKb());
             m_pRankings->UpdateData(false);
         }
     } else {
         if (m_pRankings) {
             m_pRankings->hide();
-            m_pRankings->m_pKnowledgebase = nullptr;
+            m_pRankings->SetKnowledgebase(nullptr);
         }
         const int ids[] = {1014, 1015, 1016, 1032};
         for (int i = 0; i < 4; ++i)
             if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(ids[i])))
                 b->setChecked(i == m_createChoice);
         FillSourceGrid();
-        SetStatusText(m_pSourceKb ? m_pSourceKb->description : QString());
+        SetStatusText(GetSourceKnowledgebase() ? GetSourceKnowledgebase()->description : QString());
     }
     UpdateControlStates();
     m_bFilling = wasFilling;
@@ -228,7 +210,7 @@ void CFormViewKnb::DoDataExchange(CDataExchange* pDX)
 
 void CFormViewKnb::UpdateControlStates()
 {
-    const bool kb = m_pCurrentKb != nullptr;
+    const bool kb = CurrentKb() != nullptr;
     for (int id : kKbControls)
         if (QWidget* w = GetDlgItem(id))
             w->setVisible(kb);
@@ -240,7 +222,7 @@ void CFormViewKnb::UpdateControlStates()
         del->setEnabled(focus.row >= 0 && focus.col >= 0);
     }
     if (QWidget* submit = GetDlgItem(1153))
-        submit->setEnabled(kb && !m_pCurrentKb->rows.empty());
+        submit->setEnabled(kb && !CurrentKb()->rows.empty());
     const CTAVRO3DataStructs* data = DocumentData();
     if (QWidget* copy = GetDlgItem(1015))
         copy->setEnabled(data && !data->knowledgebases.empty());
@@ -259,9 +241,8 @@ void CFormViewKnb::OnUpdate(CView* sender, int hint, intptr_t arg)
     if (hint == HINT_DATA_REPLACED) {
         if (m_pTabs)
             m_pTabs->DeleteAllItems();
-        ForgetDocumentKnowledgebase(nullptr);
         CTAVRO3DataStructs* data = DocumentData();
-        m_pCurrentKb = data && !data->knowledgebases.empty() ? data->knowledgebases.front().get() : nullptr;
+        m_currentKb.Set(data && !data->knowledgebases.empty() ? data->knowledgebases.front().get() : nullptr);
     }
     if (m_pRankings && !IsCurrentModule()) {
         delete m_pRankings;
@@ -272,15 +253,15 @@ void CFormViewKnb::OnUpdate(CView* sender, int hint, intptr_t arg)
         UpdateData(false);
         return;
     }
-    if (hint == HINT_MODULE_CHANGING && IsCurrentModule() && m_pCurrentKb)
-        CTAVRO3DataStructs::RemoveUnassignedKbSpecies(m_pCurrentKb);
+    if (hint == HINT_MODULE_CHANGING && IsCurrentModule() && CurrentKb())
+        CTAVRO3DataStructs::RemoveUnassignedKbSpecies(CurrentKb());
     UpdateData(false);
 }
 
 void CFormViewKnb::ShowDataAsHtml()
 {
     const ReportEnvironment env = CurrentReportEnvironment();
-    const QString html = m_pCurrentKb ? HtmlKnowledgebase(m_pCurrentKb, true, env)
+    const QString html = CurrentKb() ? HtmlKnowledgebase(CurrentKb(), true, env)
                                       : HtmlKnowledgebaseList(DocumentData(), env);
     ShowHtmlFile(html, QString());
 }
@@ -332,7 +313,7 @@ bool CFormViewKnb::OnCommand(int controlId, int code)
 bool CFormViewKnb::OnUpdateCmdUI(CCmdUI* cmdUI)
 {
     if (cmdUI->m_nID == ID::EDIT_COPY || cmdUI->m_nID == ID::EDIT_SELECT_ALL) {
-        cmdUI->Enable(m_pCurrentKb != nullptr);
+        cmdUI->Enable(CurrentKb() != nullptr);
         return true;
     }
     return CTAVRO3FormView::OnUpdateCmdUI(cmdUI);
@@ -340,13 +321,13 @@ bool CFormViewKnb::OnUpdateCmdUI(CCmdUI* cmdUI)
 
 void CFormViewKnb::EditCopy()
 {
-    if (m_pCurrentKb && m_pGrid)
+    if (CurrentKb() && m_pGrid)
         m_pGrid->OnEditCopy();
 }
 
 void CFormViewKnb::EditSelectAll()
 {
-    if (m_pCurrentKb && m_pGrid)
+    if (CurrentKb() && m_pGrid)
         m_pGrid->OnEditSelectAll();
 }
 
@@ -365,32 +346,32 @@ void CFormViewKnb::FillKnowledgebaseTabs()
         m_pTabs->InsertItem(-1, QStringLiteral("+Add+"), 0);
     }
     for (int i = 0; i < m_pTabs->count(); ++i)
-        if (m_pTabs->GetItemData(i) == intptr_t(m_pCurrentKb))
+        if (m_pTabs->GetItemData(i) == intptr_t(CurrentKb()))
             m_pTabs->setCurrentIndex(i);
 }
 
 void CFormViewKnb::OnKnowledgebaseTabChange()
 {
-    if (m_pCurrentKb)
-        CTAVRO3DataStructs::RemoveUnassignedKbSpecies(m_pCurrentKb);
+    if (CurrentKb())
+        CTAVRO3DataStructs::RemoveUnassignedKbSpecies(CurrentKb());
     if (m_pTabs)
-        m_pCurrentKb = reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(
-            m_pTabs->GetItemData(m_pTabs->currentIndex()));
+        m_currentKb.Set(reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(
+            m_pTabs->GetItemData(m_pTabs->currentIndex())));
     SetStatusText(QString());
     UpdateData(false);
 }
 
 void CFormViewKnb::OnNameOrDescriptionChange(int id)
 {
-    if (m_bFilling || !m_pCurrentKb)
+    if (m_bFilling || !CurrentKb())
         return;
     const QString text = GetDlgItemText(id);
     if (id == 1012) {
-        m_pCurrentKb->name = text;
+        CurrentKb()->name = text;
         if (m_pTabs)
             m_pTabs->setTabText(m_pTabs->currentIndex(), text);
     } else {
-        m_pCurrentKb->description = text;
+        CurrentKb()->description = text;
     }
     MarkModified();
 }
@@ -400,7 +381,7 @@ void CFormViewKnb::OnNameOrDescriptionChange(int id)
 
 void CFormViewKnb::FillParameterGrid()
 {
-    if (!m_pGrid || !m_pCurrentKb)
+    if (!m_pGrid || !CurrentKb())
         return;
     if (m_pGrid->GetRowCount() == 0) {
         m_pGrid->SetColumnCount(14);
@@ -412,7 +393,7 @@ void CFormViewKnb::FillParameterGrid()
             m_pGrid->SetItemText(0, c, QString::fromUtf8(kColumns[c].title));
     }
     m_pGrid->SetRowCount(1);
-    for (const auto& row : m_pCurrentKb->rows) {
+    for (const auto& row : CurrentKb()->rows) {
         const int r = m_pGrid->AppendRow();
         m_pGrid->SetItemData(r, 0, quintptr(row.get()));
         FillParameterRow(r);
@@ -473,7 +454,7 @@ void CFormViewKnb::FillParameterRow(int r)
 void CFormViewKnb::OnEndEditParameter(int r, int col)
 {
     TAVRO3_KbSpeciesStruct* row = RowRecord(r);
-    if (!row || !m_pCurrentKb)
+    if (!row || !CurrentKb())
         return;
     const QString text = m_pGrid->GetItemText(r, col).trimmed();
     switch (col) {
@@ -485,7 +466,7 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
             QApplication::beep();
             break;
         }
-        if (TAVRO3_KbSpeciesStruct* existing = m_pCurrentKb->rowsBySymbol.value(species->symbol)) {
+        if (TAVRO3_KbSpeciesStruct* existing = CurrentKb()->rowsBySymbol.value(species->symbol)) {
             const QString name = existing->species ? existing->species->commonName : QString();
             const int answer = MessageBox(
                 QStringLiteral("The species '") + name +
@@ -502,7 +483,7 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
             break;
         }
         row->species = species;
-        m_pCurrentKb->rowsBySymbol.insert(species->symbol, row);
+        CurrentKb()->rowsBySymbol.insert(species->symbol, row);
         break;
     }
     case 1: row->smSeedRank = ReadLeadingInt(text); break;
@@ -537,7 +518,7 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
     }
     MarkModified();
     if (m_pRankings) {
-        m_pRankings->m_pKnowledgebase = m_pCurrentKb;
+        m_pRankings->SetKnowledgebase(CurrentKb());
         m_pRankings->UpdateData(false);
     }
     FillParameterRow(r);
@@ -555,9 +536,9 @@ void CFormViewKnb::OnParameterSelChange()
 
 void CFormViewKnb::OnAddSpecies()
 {
-    if (!m_pCurrentKb)
+    if (!CurrentKb())
         return;
-    TAVRO3_KbSpeciesStruct* row = CTAVRO3DataStructs::NewKbSpecies(m_pCurrentKb, nullptr);
+    TAVRO3_KbSpeciesStruct* row = CTAVRO3DataStructs::NewKbSpecies(CurrentKb(), nullptr);
     MarkModified();
     UpdateData(false);
     const int r = GridRowOf(row);
@@ -570,7 +551,7 @@ void CFormViewKnb::OnAddSpecies()
 
 void CFormViewKnb::OnDeleteSpecies()
 {
-    if (!m_pGrid || !m_pCurrentKb)
+    if (!m_pGrid || !CurrentKb())
         return;
     const CCellID focus = m_pGrid->GetFocusCell();
     TAVRO3_KbSpeciesStruct* row = m_pGrid->IsValid(focus) ? RowRecord(focus.row) : nullptr;
@@ -588,16 +569,16 @@ void CFormViewKnb::OnDeleteSpecies()
 void CFormViewKnb::OnDeleteKnowledgebase()
 {
     CTAVRO3DataStructs* data = DocumentData();
-    if (!m_pCurrentKb || !data)
+    TAVRO3_KnowledgebaseStruct* kb = CurrentKb();
+    if (!kb || !data)
         return;
     if (MessageBox(QStringLiteral("Are you sure you want to delete this knowledgebase?"),
                    Msg::YesNo | Msg::IconQuestion, this) != Msg::IdYes)
         return;
-    TAVRO3_KnowledgebaseStruct* kb = m_pCurrentKb;
-    ForgetDocumentKnowledgebase(kb);
-    // Also clears the knowledgebase from every stand that holds it.
-    CTAVRO3DataStructs::DeleteKnowledgebase(kb, true);
-    m_pCurrentKb = data->knowledgebases.empty() ? nullptr : data->knowledgebases.front().get();
+    // Every reference lets go of it (the rankings dialog's, the creation panel's
+    // chosen source), and every stand that holds it is cleared.
+    DeleteKnowledgebaseRecord(kb);
+    m_currentKb.Set(data->knowledgebases.empty() ? nullptr : data->knowledgebases.front().get());
     if (m_pTabs)
         m_pTabs->DeleteAllItems();
     MarkModified();
@@ -607,7 +588,7 @@ void CFormViewKnb::OnDeleteKnowledgebase()
 void CFormViewKnb::OnEditSpeciesParameters(int r, int col)
 {
     TAVRO3_KbSpeciesStruct* row = RowRecord(r);
-    if (col != 0 || !row || !m_pCurrentKb)
+    if (col != 0 || !row || !CurrentKb())
         return;
     if (!row->species) {
         MessageBox(QStringLiteral("You must assign a species to this record."), Msg::Ok, this);
@@ -630,7 +611,7 @@ void CFormViewKnb::OnEditSpeciesParameters(int r, int col)
         for (const auto& species : data->speciesList) {
             if (species.get() == row->species || !dlg.m_checked.value(species.get()))
                 continue;
-            TAVRO3_KbSpeciesStruct* added = CTAVRO3DataStructs::NewKbSpecies(m_pCurrentKb, species.get());
+            TAVRO3_KbSpeciesStruct* added = CTAVRO3DataStructs::NewKbSpecies(CurrentKb(), species.get());
             CTAVRO3DataStructs::CopyKbSpecies(added, &dlg.m_row);
             added->species = species.get();
         }
@@ -643,12 +624,12 @@ void CFormViewKnb::OnEditSpeciesParameters(int r, int col)
 
 void CFormViewKnb::OnRankings()
 {
-    if (!m_pCurrentKb)
+    if (!CurrentKb())
         return;
     if (!m_pRankings) {
         m_pRankings = new CDialogKbRankings(this);
         m_pRankings->m_pOwner = this;
-        m_pRankings->m_pKnowledgebase = m_pCurrentKb;
+        m_pRankings->SetKnowledgebase(CurrentKb());
         m_pRankings->Create();
         m_pRankings->hide();
     }
@@ -656,7 +637,7 @@ void CFormViewKnb::OnRankings()
         m_pRankings->hide();
     } else {
         m_pRankings->show();
-        m_pRankings->m_pKnowledgebase = m_pCurrentKb;
+        m_pRankings->SetKnowledgebase(CurrentKb());
         m_pRankings->UpdateData(false);
     }
     if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1095)))
@@ -665,20 +646,20 @@ void CFormViewKnb::OnRankings()
 
 void CFormViewKnb::OnSubmit()
 {
-    if (!m_pCurrentKb)
+    if (!CurrentKb())
         return;
-    const QString name = m_pCurrentKb->name;
-    const QString description = m_pCurrentKb->description;
+    const QString name = CurrentKb()->name;
+    const QString description = CurrentKb()->description;
     CDialogKbSubmit dlg(this);
-    dlg.m_pKnowledgebase = m_pCurrentKb;
+    dlg.m_pKnowledgebase = CurrentKb();
     if (dlg.DoModal() != IDOK)
         return;
-    if (m_pCurrentKb->description != description)
+    if (CurrentKb()->description != description)
         MarkModified();
-    if (m_pCurrentKb->name != name) {
+    if (CurrentKb()->name != name) {
         MarkModified();
         if (m_pTabs)
-            m_pTabs->setTabText(m_pTabs->currentIndex(), m_pCurrentKb->name);
+            m_pTabs->setTabText(m_pTabs->currentIndex(), CurrentKb()->name);
     }
     UpdateData(false);
 }
@@ -692,7 +673,7 @@ void CFormViewKnb::OnCreateChoice(int id)
         return;
     m_createChoice = id == 1014 ? 0 : id == 1015 ? 1 : id == 1016 ? 2 : 3;
     if (id == 1016) {
-        CTAVRO3DataStructs::Delete(m_pImportData);
+        DeleteDataObject(m_pImportData);
         m_pImportData = nullptr;
         const QString settings = QStringLiteral("settings");
         const QString entry = QStringLiteral("import knowledgebase extension");
@@ -743,7 +724,7 @@ void CFormViewKnb::OnCreateChoice(int id)
             CTAVRO3DataStructs::ReadDataFile(m_pExpertData, path, true);
         }
     }
-    m_pSourceKb = nullptr;
+    m_sourceKb.Clear();
     UpdateData(false);
 }
 
@@ -765,14 +746,14 @@ void CFormViewKnb::FillSourceGrid()
                                      : m_createChoice == 2 ? m_pImportData
                                      : m_createChoice == 3 ? m_pExpertData
                                                            : nullptr;
-    if (from && !m_pSourceKb && from->knowledgebases.size() == 1)
-        m_pSourceKb = from->knowledgebases.front().get();
+    if (from && !GetSourceKnowledgebase() && from->knowledgebases.size() == 1)
+        m_sourceKb.Set(from->knowledgebases.front().get());
     m_pSourceGrid->SetRowCount(1);
     if (from) {
         for (const auto& kb : from->knowledgebases) {
             const int r = m_pSourceGrid->AppendRow();
             m_pSourceGrid->SetItemData(r, 0, quintptr(kb.get()));
-            m_pSourceGrid->SetItemImage(r, 0, kb.get() == m_pSourceKb ? 0 : -1);
+            m_pSourceGrid->SetItemImage(r, 0, kb.get() == GetSourceKnowledgebase() ? 0 : -1);
             m_pSourceGrid->SetItemText(r, 1, kb->name);
             QString description = kb->description;
             description.replace(QLatin1StringView("\r\n"), QLatin1StringView(";  "));
@@ -793,12 +774,13 @@ void CFormViewKnb::OnSourceGridDblClick(int r)
     auto* kb = reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(m_pSourceGrid->GetItemData(r, 0));
     if (!kb)
         return;
-    m_pSourceKb = kb == m_pSourceKb ? nullptr : kb;
+    m_sourceKb.Set(kb == GetSourceKnowledgebase() ? nullptr : kb);
+    const TAVRO3_KnowledgebaseStruct* chosen = GetSourceKnowledgebase();
     for (int i = 1; i < m_pSourceGrid->GetRowCount(); ++i)
         m_pSourceGrid->SetItemImage(
-            i, 0, m_pSourceKb && m_pSourceGrid->GetItemData(i, 0) == quintptr(m_pSourceKb) ? 0 : -1);
+            i, 0, chosen && m_pSourceGrid->GetItemData(i, 0) == quintptr(chosen) ? 0 : -1);
     m_pSourceGrid->RedrawColumn(0);
-    SetStatusText(m_pSourceKb ? m_pSourceKb->description : QString());
+    SetStatusText(chosen ? chosen->description : QString());
 }
 
 void CFormViewKnb::OnCreateKnowledgebase()
@@ -806,6 +788,7 @@ void CFormViewKnb::OnCreateKnowledgebase()
     CTAVRO3DataStructs* data = DocumentData();
     if (!data)
         return;
+    TAVRO3_KnowledgebaseStruct* source = GetSourceKnowledgebase();
     QString message;
     if (m_createChoice == 2 && !m_pImportData)
         message = QStringLiteral(
@@ -815,7 +798,7 @@ void CFormViewKnb::OnCreateKnowledgebase()
             "There were no knowledgebase records in the file- click 'Import knowledgebase from ' again to select a file");
     else if (m_createChoice == 3 && !m_pExpertData)
         message = QStringLiteral("The expert knowledgebase file could not be opened");
-    else if (m_createChoice >= 1 && m_createChoice <= 3 && !m_pSourceKb)
+    else if (m_createChoice >= 1 && m_createChoice <= 3 && !source)
         message = QStringLiteral(
             "Select a knowledgebase to copy from the table below by double-clicking a row");
     if (!message.isEmpty()) {
@@ -823,14 +806,14 @@ void CFormViewKnb::OnCreateKnowledgebase()
         return;
     }
     TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(data);
-    m_pCurrentKb = kb;
+    m_currentKb.Set(kb);
     if (m_createChoice >= 1 && m_createChoice <= 3)
-        CTAVRO3DataStructs::CopyKnowledgebase(kb, m_pSourceKb);
+        CTAVRO3DataStructs::CopyKnowledgebase(kb, source);
     if (kb->name.isEmpty())
         kb->name = FormatInt(QStringLiteral("Knowledgebase %d"), int(data->knowledgebases.size()));
     if (m_pTabs)
         m_pTabs->DeleteAllItems();
-    m_pSourceKb = nullptr;
+    m_sourceKb.Clear();
     MarkModified();
     UpdateData(false);
 }
@@ -867,7 +850,7 @@ void CFormViewKnb::OnSize(int cx, int cy)
     MoveDlgItem(this, 1007, 10, gridTop, std::max(1, cx - 20), std::max(1, cy - 10 - gridTop));
     if (QWidget* submit = GetDlgItem(1153))
         at(1153, cx - 10 - submit->width(), gridTop - 5 - submit->height());
-    if (m_pGrid && m_pCurrentKb)
+    if (m_pGrid && CurrentKb())
         m_pGrid->FitColumnToClient(0, 150);
 
     // The creation panel.
@@ -882,13 +865,4 @@ void CFormViewKnb::OnSize(int cx, int cy)
     MoveDlgItem(this, 1017, 10, sourceTop, std::max(1, cx - 20), std::max(1, cy - 10 - sourceTop));
     if (m_pSourceGrid)
         m_pSourceGrid->FitColumnToClient(2, 50);
-}
-
-// ---------------------------------------------------------------------------
-
-CTAVRO3FormView* MakeModuleView(int module, QWidget* parent)
-{
-    if (module == 1)
-        return new CFormViewKnb(parent);
-    return new CPlaceholderModuleView(module, parent);
 }

@@ -5,6 +5,7 @@
 // knowledgebase: new and empty, from the expert knowledgebases, as a copy of
 // one of the document's, or from a file.
 
+#include "app/RecordRef.h"
 #include "app/TAVRO3FormView.h"
 #include "grid/GridImageList.h"
 
@@ -64,8 +65,10 @@ public:
     void OnSourceGridDblClick(int row);
     void OnCreateKnowledgebase();
 
-    TAVRO3_KnowledgebaseStruct* GetCurrentKnowledgebase() const { return m_pCurrentKb; }
-    TAVRO3_KnowledgebaseStruct* GetSourceKnowledgebase() const { return m_pSourceKb; }
+    // The knowledgebase shown, none on "+Add+" or once it went.
+    TAVRO3_KnowledgebaseStruct* GetCurrentKnowledgebase() const { return m_currentKb.Get(DocumentData()); }
+    // The knowledgebase chosen to copy from: the document's, the import's or the expert one.
+    TAVRO3_KnowledgebaseStruct* GetSourceKnowledgebase() const;
     CDialogKbRankings* GetRankingsDialog() const { return m_pRankings; }
     CGridCtrlPlus* GetParameterGrid() const { return m_pGrid; }
     CGridCtrlPlus* GetSourceGrid() const { return m_pSourceGrid; }
@@ -79,17 +82,15 @@ public:
 
 private:
     CTAVRO3DataStructs* DocumentData() const;
+    TAVRO3_KnowledgebaseStruct* CurrentKb() const { return GetCurrentKnowledgebase(); }
     void MarkModified();
     void SetStatusText(const QString& text);
     TAVRO3_KbSpeciesStruct* RowRecord(int row) const;
     int GridRowOf(const TAVRO3_KbSpeciesStruct* record) const;
     void SizeParameterGrid();
-    // Forgets the knowledgebases that are about to go or are gone.
-    void ForgetDocumentKnowledgebase(const TAVRO3_KnowledgebaseStruct* kb);
-    bool InObject(const CTAVRO3DataStructs* data, const TAVRO3_KnowledgebaseStruct* kb) const;
 
     QString m_introText;
-    TAVRO3_KnowledgebaseStruct* m_pCurrentKb = nullptr;
+    CKnowledgebaseRef m_currentKb;
     CTabCtrlPlus* m_pTabs = nullptr;
     CDialogKbRankings* m_pRankings = nullptr;
     CGridCtrlPlus* m_pGrid = nullptr;
@@ -97,12 +98,8 @@ private:
     bool m_bFileDialogOpen = false;
     CTAVRO3DataStructs* m_pImportData = nullptr;
     CTAVRO3DataStructs* m_pExpertData = nullptr;
-    TAVRO3_KnowledgebaseStruct* m_pSourceKb = nullptr;
+    CKnowledgebaseRef m_sourceKb;
     CGridCtrlPlus* m_pSourceGrid = nullptr;
     CGridImageList m_checkImages{QSize(12, 12)};
     bool m_bFilling = false;
 };
-
-// The module views the switcher makes: the knowledgebase view for module 1,
-// placeholders for the modules still to come.
-CTAVRO3FormView* MakeModuleView(int module, QWidget* parent);
