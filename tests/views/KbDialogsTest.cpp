@@ -4,7 +4,7 @@
 #include "views/kb/DialogKbSpecies.h"
 #include "views/kb/DialogKbStumps.h"
 
-#include "platform/ui/UpDownCtrl.h"
+#include "views/common/ViewControls.h"
 #include "platform/ui/TabCtrlPlus.h"
 
 #include <QAbstractButton>
@@ -30,7 +30,7 @@ struct SpeciesDialog
     QComboBox* combo(int id) const { return qobject_cast<QComboBox*>(dlg.GetDlgItem(id)); }
     QLineEdit* edit(int id) const { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }
     QListWidget* list() const { return qobject_cast<QListWidget*>(dlg.GetDlgItem(1033)); }
-    void press(int upDown, bool up) { static_cast<CUpDownCtrl*>(dlg.GetDlgItem(upDown))->Press(up); }
+    void press(int upDown, bool up) { static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(upDown))->Step(up ? -1 : 1); }
     QStringList listed() const
     {
         QStringList names;
@@ -249,8 +249,8 @@ TEST_F(KbView, StumpDialogProbabilities)
         EXPECT_EQ(g->GetItemText(dbh, 1), "0.50000");
     qobject_cast<QLineEdit*>(dlg.GetDlgItem(1069))->setText("-2");
     emit qobject_cast<QLineEdit*>(dlg.GetDlgItem(1069))->editingFinished();
-    static_cast<CUpDownCtrl*>(dlg.GetDlgItem(1222))->Press(true);  // b1 up by 0.01
-    static_cast<CUpDownCtrl*>(dlg.GetDlgItem(1222))->Press(true);
+    static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(1222))->Step(-1);  // b1 up by 0.01
+    static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(1222))->Step(-1);
     qobject_cast<QLineEdit*>(dlg.GetDlgItem(1070))->setText("0.1");
     emit qobject_cast<QLineEdit*>(dlg.GetDlgItem(1070))->editingFinished();
     EXPECT_EQ(g->GetItemText(1, 1), "0.13011");

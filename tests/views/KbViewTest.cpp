@@ -2,6 +2,7 @@
 
 #include "platform/Profile.h"
 #include "platform/ui/TabCtrlPlus.h"
+#include "views/common/ViewControls.h"
 #include "views/kb/DialogKbRankings.h"
 
 #include <QAbstractButton>
@@ -98,7 +99,9 @@ TEST_F(KbView, AddingARowTakesASpeciesCode)
     ASSERT_EQ(Kb(0)->rows.size(), 6u);
     TAVRO3_KbSpeciesStruct* blank = Kb(0)->rows.back().get();
 
-    TypeIntoCell(added, 0, "NOSUCH");  // beeps
+    const int beeps = ErrorBeepCount();
+    TypeIntoCell(added, 0, "NOSUCH");
+    EXPECT_EQ(ErrorBeepCount(), beeps + 1);
     EXPECT_EQ(blank->species, nullptr);
     EXPECT_TRUE(messages.shown.isEmpty());
 

@@ -4,7 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/DialogLayout.h"
-#include "platform/ui/UpDownCtrl.h"
+#include "views/common/ViewControls.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
 #include "views/kb/DialogKbStumps.h"
@@ -347,7 +347,7 @@ bool CDialogKbSpecies::OnCommand(int controlId, int code)
 
 intptr_t CDialogKbSpecies::OnNotify(int controlId, NMHDR* header)
 {
-    if (header && header->code == CUpDownCtrl::kDeltaPos) {
+    if (header && header->code == CSpinButtonCtrl::kDeltaPos) {
         const auto* n = reinterpret_cast<const NMUPDOWN*>(header);
         const int step = n->iDelta <= 0 ? 1 : -1;
         if (int* rank = RankOf(controlId)) {

@@ -3,7 +3,7 @@
 #include "grid/GridCtrlPlus.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/DialogLayout.h"
-#include "platform/ui/UpDownCtrl.h"
+#include "views/common/ViewControls.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
 
@@ -79,7 +79,7 @@ bool CDialogKbStumps::OnCommand(int controlId, int code)
 
 intptr_t CDialogKbStumps::OnNotify(int controlId, NMHDR* header)
 {
-    if (header && header->code == CUpDownCtrl::kDeltaPos && (controlId == 1221 || controlId == 1222)) {
+    if (header && header->code == CSpinButtonCtrl::kDeltaPos && (controlId == 1221 || controlId == 1222)) {
         const auto* n = reinterpret_cast<const NMUPDOWN*>(header);
         const double step = controlId == 1221 ? 0.1 : 0.01;
         double& value = controlId == 1221 ? m_b0 : m_b1;

@@ -1,7 +1,6 @@
 #include "views/kb/DialogKbSubmit.h"
 
 #include "app/ProgramServices.h"
-#include "app/WindowPlacement.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -13,7 +12,6 @@
 #include "reports/ReportKit.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
-#include "views/kb/KbDialogBase.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -25,14 +23,13 @@ namespace {
 const QString kSettings = QStringLiteral("settings");
 const QString kAuthorEntry = QStringLiteral("submission author");
 const QString kContactEntry = QStringLiteral("submission contact");
-const QString kScreenEntry = QStringLiteral("Kb Submit New");
 
 }  // namespace
 
 CDialogKbSubmit::CDialogKbSubmit(QWidget* parent)
-    : CDialogEx((RegisterKbControls(), Res::Dialog(Res::IDD_KB_SUBMIT)), parent)
+    : CResizableDialog(Res::IDD_KB_SUBMIT, QStringLiteral("Kb Submit New"),
+                       QStringLiteral("DialogKbSubmit.pdf"), QSize(400, 450), parent)
 {
-    setMinimumSize(400, 450);
     m_submitter = GetProfileString(kSettings, kAuthorEntry);
     m_contact = GetProfileString(kSettings, kContactEntry);
     m_message = QStringLiteral(
@@ -53,21 +50,7 @@ bool CDialogKbSubmit::OnInitDialog()
         SetDlgItemText(1159 + i, KbSubmitRecipientAt(i).displayName);
     if (auto* label = qobject_cast<QLabel*>(GetDlgItem(1082)))
         label->setTextFormat(Qt::PlainText);
-    CDialogEx::OnInitDialog();
-    RestoreWindowPosition(this, QStringLiteral("screen"), kScreenEntry, true);
-    return true;
-}
-
-bool CDialogKbSubmit::DestroyWindow()
-{
-    SaveWindowPosition(this, QStringLiteral("screen"), kScreenEntry);
-    return CDialogEx::DestroyWindow();
-}
-
-bool CDialogKbSubmit::OnHelpInfo()
-{
-    OpenProgramDocument(QStringLiteral("DialogKbSubmit.pdf"));
-    return true;
+    return CResizableDialog::OnInitDialog();
 }
 
 QString CDialogKbSubmit::GetReportHtml() const
@@ -254,13 +237,7 @@ bool CDialogKbSubmit::OnCommand(int controlId, int code)
         UpdateData(false);
         return true;
     }
-    return CDialogEx::OnCommand(controlId, code);
-}
-
-void CDialogKbSubmit::paintEvent(QPaintEvent* event)
-{
-    CDialogEx::paintEvent(event);
-    OnPaintSizeGrip(this);
+    return CResizableDialog::OnCommand(controlId, code);
 }
 
 void CDialogKbSubmit::OnSize(int cx, int cy)

@@ -2,14 +2,14 @@
 // Collects who proposes a knowledgebase, to whom and why, and writes the
 // submission page to a file the user chooses.
 
-#include "platform/ui/Dialog.h"
+#include "views/common/ViewControls.h"
 
 #include <QString>
 
 class CTAVRO3DataStructs;
 struct TAVRO3_KnowledgebaseStruct;
 
-class CDialogKbSubmit : public CDialogEx
+class CDialogKbSubmit : public CResizableDialog
 {
     Q_OBJECT
 public:
@@ -36,17 +36,12 @@ public:
     void OnFile();
 
     bool OnInitDialog() override;
-    bool DestroyWindow() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int controlId, int code) override;
-    bool OnHelpInfo() override;
     // Writes the page; a file that cannot be written is said and keeps the
     // dialog open with the knowledgebase unchanged.
     void OnOK() override;
     void OnSize(int cx, int cy) override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_bFilling = false;

@@ -78,7 +78,7 @@ bool NotReadableYet(const QString& kind, const QString& path)
 }  // namespace
 
 CFormViewKnb::CFormViewKnb(QWidget* parent)
-    : CTAVRO3FormView((RegisterKbControls(), Res::Dialog(Res::IDD_FORM_KNB)), parent)
+    : CTAVRO3FormView(ViewLayout(Res::IDD_FORM_KNB), parent)
 {
     m_helpFile = QStringLiteral("Knowledgebases.pdf");
     m_introText = QStringLiteral(
@@ -463,7 +463,7 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
             break;
         TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(DocumentData(), text);
         if (!species) {
-            QApplication::beep();
+            ErrorBeep();
             break;
         }
         if (TAVRO3_KbSpeciesStruct* existing = CurrentKb()->rowsBySymbol.value(species->symbol)) {

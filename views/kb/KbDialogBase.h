@@ -1,33 +1,25 @@
 #pragma once
-// What the knowledgebase dialogs share: their rectangle kept in the profile
-// section "screen", their help document on F1, a smallest size, the size grip.
+// The knowledgebase dialogs: resizable dialogs of the views with their grids
+// found by control id.
 
-#include "platform/ui/Dialog.h"
-
-#include <QSize>
-#include <QString>
+#include "views/common/ViewControls.h"
 
 class CGridCtrlPlus;
 
-class CKbDialogBase : public CDialogEx
+class CKbDialogBase : public CResizableDialog
 {
     Q_OBJECT
 public:
     CKbDialogBase(int templateId, const QString& screenEntry, const QString& helpFile,
-                  QSize minSize, QWidget* parent);
-
-    bool OnInitDialog() override;
-    bool DestroyWindow() override;
-    bool OnHelpInfo() override;
+                  QSize minSize, QWidget* parent)
+        : CResizableDialog(templateId, screenEntry, helpFile, minSize, parent),
+          m_screenEntry(screenEntry)
+    {
+    }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     // The grid on the control id, made by the layout table.
     CGridCtrlPlus* Grid(int id) const;
 
     QString m_screenEntry;
-    QString m_helpFile;
 };
-
-// Registers the grid as the layout tables' "CGridCtrlPlus" class.
-void RegisterKbControls();
