@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 
 namespace {
@@ -376,7 +377,10 @@ void CDialogKbSpecies::OnSize(int cx, int cy)
     if (QWidget* ok = GetDlgItem(IDOK))
         SetDlgItemHeight(this, 1009, 2 * ok->height() + 5);
     PlaceDlgItemBeside(this, 1023, 1009, 0, 5);
+    if (QWidget* species = GetDlgItem(1033))
+        SetDlgItemWidth(this, 1023, species->width() - 35);
     PlaceDlgItemBeside(this, 1079, 1023, 5, 0);
+    SetDlgItemWidth(this, 1079, 30);
     PlaceDlgItemBeside(this, 1033, 1023, 0, 5);
     StretchDlgItemHeight(this, 1033, 1023, 0, 5);
 
@@ -398,31 +402,35 @@ void CDialogKbSpecies::OnSize(int cx, int cy)
         {1083, {{1087, 1088, 0}, {1085, 1086, 1228}, {1091, 1092, 1230}}},
     };
     QWidget* list = GetDlgItem(1033);
-    if (!list)
+    QWidget* genus = GetDlgItem(1023);
+    if (!list || !genus)
         return;
-    int top = list->y();
+    // The groups start level with the genus list, so that all four fit the
+    // smallest window; every row is 26 pixels high.
+    const int rowHeight = 26;
+    const int caption = 18;
+    int top = genus->y();
     const int left = list->geometry().right() + 1 + 5;
     for (const Group& g : groups) {
-        int y = top + 20;
+        int y = top + caption;
         QList<int> ids;
         for (const Row& r : g.rows) {
             int x = left + 25;
-            int h = 0;
             for (int id : {r.label, r.field, r.upDown}) {
                 QWidget* w = id ? GetDlgItem(id) : nullptr;
                 if (!w)
                     continue;
-                MoveDlgItem(this, id, x, y, 0, 0);
+                const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w);
+                MoveDlgItem(this, id, x, y + (text ? 1 : 0), 0, rowHeight - 2);
                 if (r.label == 1089 || r.label == 1091 || id != r.label)
                     x += w->width() + (id == r.field && r.upDown ? 2 : 5);
                 else
                     x = left + 130;
-                h = std::max(h, w->height());
                 ids.append(id);
             }
-            y += h + 4;
+            y += rowHeight;
         }
-        LayoutDlgItemGroup(this, g.box, ids, 25, 20);
+        LayoutDlgItemGroup(this, g.box, ids, 25, caption);
         if (QWidget* box = GetDlgItem(g.box))
             top = box->geometry().bottom() + 1 + 5;
     }
