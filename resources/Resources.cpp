@@ -1,4 +1,5 @@
 #include "resources/Resources.h"
+#include "resources/KbForms.h"
 
 #include "platform/ui/CmdTarget.h"
 
@@ -166,7 +167,7 @@ const DlgResource* Dialog(int id)
     for (const DlgResource& d : StandDialogs())
         if (d.id == id)
             return &d;
-    return nullptr;
+    return KbDialog(id);
 }
 
 QString LoadString(int id)
