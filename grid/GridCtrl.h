@@ -164,6 +164,7 @@ public:
     void SetGridLines(int lines) { m_nGridLines = lines; }
     int GetGridLines() const { return m_nGridLines; }
     void SetEditable(bool on) { m_bEditable = on; }
+    void EnableCellEditing(bool on) { SetEditable(on); }
     bool IsEditable() const { return m_bEditable; }
     void SetListMode(bool on) { m_bListMode = on; }
     bool GetListMode() const { return m_bListMode; }

@@ -1,0 +1,119 @@
+#pragma once
+// One table of a database file with columns declared at run time as pairs of
+// a name and a type text. Rows are read one at a time with typed getters, or
+// added with AddNew, the setters and UpdateChecked. Null is what the driver
+// reports as null, so every stored value reads back as stored.
+
+#include "exchange/access/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+// A column's value in the current row.
+struct CAccessValue
+{
+    QString type;        // canonical type word
+    qint32 intValue = 0;
+    double doubleValue = 0.0;
+    bool boolValue = false;
+    QString text;
+    bool isNull = false;
+
+    void SetInt(qint32 value) { intValue = value; isNull = false; }
+    void SetDouble(double value) { doubleValue = value; isNull = false; }
+    void SetBool(bool value) { boolValue = value; isNull = false; }
+};
+
+class CAccessRecordset
+{
+public:
+    // Declares the pairs (names[i], types[i]) for every i below the length of
+    // the shorter list. With an empty path the database's file is the path.
+    CAccessRecordset(const QString& path, const QString& table, const QStringList& names,
+                     const QStringList& types, CDatabase* database);
+    virtual ~CAccessRecordset();
+    CAccessRecordset(const CAccessRecordset&) = delete;
+    CAccessRecordset& operator=(const CAccessRecordset&) = delete;
+
+    bool AddColumn(const QString& name, const QString& type);
+    bool RemoveColumn(const QString& name);
+    QString GetColumnType(const QString& name) const;
+    // The longest text a text column takes (1024 unless its type text ends in digits).
+    int GetTextLength(const QString& name) const;
+    const QStringList& GetColumnOrder() const { return m_columns; }
+    int GetFieldCount() const { return int(m_cells.size()); }
+
+    int GetInt(const QString& name, int defaultValue) const;
+    double GetDouble(const QString& name, double defaultValue) const;
+    QString GetString(const QString& name, const QString& defaultValue) const;
+    bool SetString(const QString& name, const QString& text);
+    // The column's value cell, or null for an undeclared name.
+    CAccessValue* GetValueCell(const QString& name);
+
+    QString GetDefaultConnect() const { return GetAccessConnect(m_path); }
+    QString GetDefaultSQL() const { return QStringLiteral("[") + m_table + QStringLiteral("]"); }
+    QString GetPath() const { return m_path; }
+    QString GetTableName() const { return m_table; }
+
+    // Opens the table and reads its first row. A table that lacks a declared
+    // column or holds it with another type does not open; the message names
+    // each such column. With showErrors the message is shown in a box.
+    virtual bool OpenChecked(bool showErrors);
+    // Stores the row begun with AddNew.
+    virtual bool UpdateChecked(bool showErrors);
+    // The message of the last open, update or move that failed.
+    QString GetLastError() const { return m_lastError; }
+
+    bool IsOpen() const { return m_open; }
+    bool IsEOF() const { return m_eof; }
+    // Reads the next row; a read error ends the rows and sets GetLastError().
+    void MoveNext();
+    // Begins a new row with every value null.
+    void AddNew();
+    void Close();
+
+    static QString GetAccessConnect(const QString& path);
+    // "CREATE TABLE [table] ([name]WORD , ...);" run on the database. False
+    // for a database that is not open or is read only, a name holding "]",
+    // a column without a type text or a statement the database refuses (then
+    // the database's GetError() tells why).
+    static bool CreateTable(const QString& table, CDatabase* database, const QStringList& names,
+                            const QStringList& types);
+    static QString CreateTableSQL(const QString& table, const QStringList& names, const QStringList& types);
+    // The table's real columns and their type words; nothing when the file or
+    // the table cannot be read.
+    static void ListColumns(const QString& path, const QString& table, QStringList* names,
+                            QStringList* types);
+    static void ListColumns(CDatabase* database, const QString& table, QStringList* names,
+                            QStringList* types, QList<int>* textLengths = nullptr);
+    // A declared type text as a canonical type word.
+    static QString TypeWord(const QString& typeText);
+    // A SQLite column's declared type as a type word.
+    static QString SqliteTypeWord(const QString& declared);
+
+private:
+    struct Cursor;
+
+    bool openOn(CDatabase* database, QString* error);
+    bool readRow();
+    void report(const QString& message, bool show);
+
+    QString m_path;
+    QString m_table;
+    QStringList m_columns;
+    std::map<QString, std::unique_ptr<CAccessValue>> m_cells;
+    std::map<QString, int> m_textLengths;
+    int m_defaultTextLength = 1024;
+
+    CDatabase* m_database = nullptr;
+    std::unique_ptr<CDatabase> m_ownDatabase;
+    std::unique_ptr<Cursor> m_cursor;
+    std::map<QString, int> m_realTextLengths;
+    bool m_open = false;
+    bool m_eof = true;
+    bool m_adding = false;
+    QString m_lastError;
+};

@@ -1,0 +1,112 @@
+#include "exchange/access/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The value of one "KEY=value;" entry of a connect text, without regard to case.
+QString connectEntry(const QString& connect, const QString& key)
+{
+    for (const QString& part : connect.split(u';')) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq > 0 && part.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1);
+    }
+    return QString();
+}
+
+}  // namespace
+
+CDatabase::CDatabase() = default;
+
+CDatabase::~CDatabase()
+{
+    Close();
+}
+
+bool CDatabase::fail(const QString& message)
+{
+    m_error = message;
+    return false;
+}
+
+void CDatabase::Close()
+{
+    m_odbc.Close();
+    m_mdb.Close();
+    m_kind = Kind::None;
+    m_path.clear();
+}
+
+bool CDatabase::Open(const QString& dataSource, bool exclusive, bool readOnly, const QString& connect,
+                     bool useCursorLib)
+{
+    Q_UNUSED(exclusive);
+    Q_UNUSED(useCursorLib);
+    Close();
+    m_error.clear();
+    const QString path = dataSource.isEmpty() ? connectEntry(connect, QStringLiteral("DBQ")) : dataSource;
+    QFile file(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return fail(QStringLiteral("The database file '%1' does not exist.").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("The database file '%1' cannot be read: %2.").arg(path, file.errorString()));
+    const QByteArray head = file.read(32);
+    file.close();
+
+    if (mdb::LooksLikeAccessFile(head)) {
+        if (!m_mdb.Open(path))
+            return fail(m_mdb.Error());
+        m_kind = Kind::Access;
+    } else if (head.isEmpty() || head.startsWith(QByteArrayView("SQLite format 3\0", 16))) {
+        const QString text = odbc::SqliteConnectString(path, true);
+        if (text.isEmpty())
+            return fail(QStringLiteral("The database file name '%1' holds a ';'.").arg(path));
+        if (!m_odbc.Open(text))
+            return fail(m_odbc.Error());
+        m_kind = Kind::Sqlite;
+    } else {
+        return fail(QStringLiteral("'%1' is not a database file.").arg(path));
+    }
+    m_readOnly = readOnly;
+    m_path = path;
+    return true;
+}
+
+bool CDatabase::ExecuteSQL(const QString& sql)
+{
+    m_error.clear();
+    if (m_kind == Kind::None)
+        return fail(QStringLiteral("The database is not open."));
+    if (IsReadOnly())
+        return fail(QStringLiteral("The database '%1' is open for reading only.").arg(m_path));
+    if (!m_odbc.Execute(sql))
+        return fail(m_odbc.Error());
+    return true;
+}
+
+bool CDatabase::CreateDatabaseFile(const QString& path, QString* error)
+{
+    auto failWith = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (path.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive))
+        return failWith(QStringLiteral("Access database files cannot be created on this system."));
+    if (QFileInfo::exists(path))
+        return failWith(QStringLiteral("The file '%1' exists already.").arg(path));
+    const QString text = odbc::SqliteConnectString(path, false);
+    if (text.isEmpty())
+        return failWith(QStringLiteral("The database file name '%1' holds a ';'.").arg(path));
+    odbc::Connection connection;
+    // Writing the schema version puts a complete header into the new file.
+    if (!connection.Open(text) || !connection.Execute(QStringLiteral("PRAGMA user_version = 1"))) {
+        const QString why = connection.Error();
+        connection.Close();
+        QFile::remove(path);
+        return failWith(why);
+    }
+    return true;
+}

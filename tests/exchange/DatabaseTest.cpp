@@ -1,0 +1,237 @@
+// The table recordset: declarations, the SQL it sends, a SQLite round trip
+// and the messages of a table that does not open.
+
+#include "exchange/access/AccessRecordset.h"
+#include "exchange/access/Database.h"
+#include "platform/Messages.h"
+
+#include "TestUtil.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kNames{"STAND", "Stand name", "Plot size (acres)", "Single stand", "Notes", "Short"};
+const QStringList kTypes{"integer", "string", "double", "boolean", "memo", "string5"};
+
+// A new SQLite file holding the table "Stand" of kNames and kTypes.
+QString newDatabase(const QTemporaryDir& dir, const QString& name = QStringLiteral("data.sqlite"))
+{
+    const QString path = dir.filePath(name);
+    QString error;
+    EXPECT_TRUE(CDatabase::CreateDatabaseFile(path, &error)) << error.toStdString();
+    CDatabase db;
+    EXPECT_TRUE(db.Open(path, false, false, CAccessRecordset::GetAccessConnect(path))) << db.GetError().toStdString();
+    EXPECT_TRUE(CAccessRecordset::CreateTable(QStringLiteral("Stand"), &db, kNames, kTypes)) << db.GetError().toStdString();
+    return path;
+}
+
+}  // namespace
+
+TEST(AccessRecordset, TypeTextsDeclareTypeWords)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"int", "INTEGER"}, {"Integer", "INTEGER"}, {"SmallInt", "INTEGER"}, {"BigInt", "INTEGER"},
+        {"bool", "BOOLEAN"}, {"Boolean", "BOOLEAN"}, {"float", "DOUBLE"}, {"Double", "DOUBLE"},
+        {"memo", "MEMO"}, {"real", "STRING"}, {"single", "STRING"}, {"yesno", "STRING"},
+        {"text", "STRING"}, {"", "STRING"},
+    };
+    for (const auto& [text, word] : cases) {
+        CAccessRecordset rs(QString(), QStringLiteral("T"), {QStringLiteral("c")}, {QString::fromLatin1(text)}, nullptr);
+        EXPECT_EQ(rs.GetColumnType(QStringLiteral("c")), QString::fromLatin1(word)) << text;
+    }
+    // Declared SQLite types as the column listing reads them.
+    const std::pair<const char*, const char*> sqlite[] = {
+        {"INTEGER", "INTEGER"}, {"DOUBLE", "DOUBLE"}, {"YESNO", "BOOLEAN"}, {"TEXT(255)", "STRING"},
+        {"MEMO", "STRING"}, {"REAL", "DOUBLE"}, {"", "STRING"},
+    };
+    for (const auto& [declared, word] : sqlite)
+        EXPECT_EQ(CAccessRecordset::SqliteTypeWord(QString::fromLatin1(declared)), QString::fromLatin1(word)) << declared;
+}
+
+TEST(AccessRecordset, Declarations)
+{
+    CAccessRecordset rs(QString(), QStringLiteral("T"), {"a", "b", "c"}, {"string50", "TEXT(255)"}, nullptr);
+    EXPECT_EQ(rs.GetFieldCount(), 2);                     // three names, two types
+    EXPECT_EQ(rs.GetColumnType(QStringLiteral("c")), QString());
+    EXPECT_EQ(rs.GetTextLength(QStringLiteral("a")), 50);
+    EXPECT_EQ(rs.GetTextLength(QStringLiteral("b")), 1024);
+
+    EXPECT_TRUE(rs.AddColumn(QStringLiteral("a"), QStringLiteral("integer")));   // again: moves to the end
+    EXPECT_EQ(rs.GetColumnOrder(), (QStringList{"b", "a"}));
+    EXPECT_EQ(rs.GetColumnType(QStringLiteral("a")), QStringLiteral("INTEGER"));
+    EXPECT_EQ(rs.GetFieldCount(), 2);
+
+    EXPECT_FALSE(rs.AddColumn(QString(), QStringLiteral("integer")));
+    EXPECT_EQ(rs.GetFieldCount(), 2);
+    EXPECT_TRUE(rs.RemoveColumn(QStringLiteral("never")));
+    EXPECT_FALSE(rs.SetString(QStringLiteral("a"), QStringLiteral("1")));   // not a text column
+    EXPECT_TRUE(rs.SetString(QStringLiteral("b"), QStringLiteral("x")));
+}
+
+TEST(AccessRecordset, SqlTexts)
+{
+    EXPECT_EQ(CAccessRecordset::CreateTableSQL(QStringLiteral("Stand"), {"STAND", "Stand name"}, {"integer", "string"}),
+              QStringLiteral("CREATE TABLE [Stand] ([STAND]INTEGER , [Stand name]TEXT(255) );"));
+    EXPECT_EQ(CAccessRecordset::CreateTableSQL(QStringLiteral("S"), {"a", "b", "c"}, {"double", "boolean", "memo"}),
+              QStringLiteral("CREATE TABLE [S] ([a]DOUBLE , [b]YESNO , [c]MEMO );"));
+    EXPECT_EQ(CAccessRecordset::GetAccessConnect(QStringLiteral("/x/y.mdb")),
+              QStringLiteral("DBQ=/x/y.mdb;Driver={Driver do Microsoft Access (*.mdb)};DriverId=25;FIL=MS Access;"
+                             "MaxBufferSize=2048;MaxScanRows=8;PageTimeout=5;SafeTransactions=0;Threads=3;"
+                             "UID=admin;UserCommitSync=Yes;"));
+    CAccessRecordset rs(QStringLiteral("/x/y.mdb"), QStringLiteral("Plot size (acres)"), {}, {}, nullptr);
+    EXPECT_EQ(rs.GetDefaultSQL(), QStringLiteral("[Plot size (acres)]"));
+}
+
+TEST(AccessRecordset, SqliteRoundTripKeepsEveryValueAndReadsNullAsDefault)
+{
+    QTemporaryDir dir;
+    const QString path = newDatabase(dir);
+    struct Row
+    {
+        bool null;
+        qint32 stand;
+        QString name;
+        double size;
+        bool single;
+    };
+    // 32484, 1246576928 and -9.123e19 are stored values like any other.
+    const Row rows[] = {
+        {false, 32484, QStringLiteral("Épinette 漢"), -9.123e19, true},
+        {false, 1246576928, QStringLiteral("two"), 0.01, false},
+        {true, 0, QString(), 0, false},
+    };
+    {
+        CDatabase db;
+        ASSERT_TRUE(db.Open(path, false, false, CAccessRecordset::GetAccessConnect(path)));
+        CAccessRecordset rs(QString(), QStringLiteral("Stand"), kNames, kTypes, &db);
+        EXPECT_EQ(rs.GetPath(), path);
+        ASSERT_TRUE(rs.OpenChecked(false)) << rs.GetLastError().toStdString();
+        EXPECT_TRUE(rs.IsEOF());
+        for (const Row& row : rows) {
+            rs.AddNew();
+            if (!row.null) {
+                rs.GetValueCell(QStringLiteral("STAND"))->SetInt(row.stand);
+                EXPECT_TRUE(rs.SetString(QStringLiteral("Stand name"), row.name));
+                rs.GetValueCell(QStringLiteral("Plot size (acres)"))->SetDouble(row.size);
+                rs.GetValueCell(QStringLiteral("Single stand"))->SetBool(row.single);
+                EXPECT_TRUE(rs.SetString(QStringLiteral("Notes"), QString(3000, u'n')));
+                EXPECT_TRUE(rs.SetString(QStringLiteral("Short"), QStringLiteral("truncated")));
+            }
+            ASSERT_TRUE(rs.UpdateChecked(false)) << rs.GetLastError().toStdString();
+        }
+    }
+
+    CDatabase db;
+    ASSERT_TRUE(db.Open(QString(), false, false, CAccessRecordset::GetAccessConnect(path)));
+    CAccessRecordset rs(QString(), QStringLiteral("Stand"), kNames, kTypes, &db);
+    ASSERT_TRUE(rs.OpenChecked(false)) << rs.GetLastError().toStdString();
+    for (const Row& row : rows) {
+        ASSERT_FALSE(rs.IsEOF());
+        if (row.null) {
+            EXPECT_EQ(rs.GetInt(QStringLiteral("STAND"), -7), -7);
+            EXPECT_EQ(rs.GetDouble(QStringLiteral("Plot size (acres)"), -1.5), -1.5);
+            EXPECT_EQ(rs.GetString(QStringLiteral("Stand name"), QStringLiteral("default")), QString());
+            EXPECT_TRUE(rs.GetValueCell(QStringLiteral("Single stand"))->isNull);
+        } else {
+            EXPECT_EQ(rs.GetInt(QStringLiteral("STAND"), -7), row.stand);
+            EXPECT_EQ(rs.GetString(QStringLiteral("Stand name"), QString()), row.name);
+            EXPECT_EQ(rs.GetDouble(QStringLiteral("Plot size (acres)"), -1.5), row.size);
+            EXPECT_EQ(rs.GetValueCell(QStringLiteral("Single stand"))->boolValue, row.single);
+            EXPECT_EQ(rs.GetString(QStringLiteral("Notes"), QString()).size(), 1024);
+            EXPECT_EQ(rs.GetString(QStringLiteral("Short"), QString()), QStringLiteral("trunc"));
+        }
+        // Getters of another type give the default.
+        EXPECT_EQ(rs.GetInt(QStringLiteral("Plot size (acres)"), 5), 5);
+        EXPECT_EQ(rs.GetString(QStringLiteral("STAND"), QStringLiteral("d")), QStringLiteral("d"));
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_TRUE(rs.GetLastError().isEmpty());
+}
+
+TEST(AccessRecordset, TableThatDoesNotMatchItsDeclarationDoesNotOpen)
+{
+    QTemporaryDir dir;
+    const QString path = newDatabase(dir);
+    CDatabase db;
+    ASSERT_TRUE(db.Open(path));
+    RecordingMessages messages;
+
+    // Names differing only in case open, as the database matches them; a
+    // memo column may be declared either way.
+    {
+        CAccessRecordset rs(QString(), QStringLiteral("Stand"), {"stand", "Notes", "Stand name"},
+                            {"integer", "string", "memo"}, &db);
+        EXPECT_TRUE(rs.OpenChecked(true)) << rs.GetLastError().toStdString();
+    }
+    // A wrong type and a missing column: the message lists both, comparing
+    // names with case.
+    {
+        CAccessRecordset rs(QString(), QStringLiteral("Stand"), {"STAND", "Stand name", "Plot"},
+                            {"integer", "integer", "integer"}, &db);
+        EXPECT_FALSE(rs.OpenChecked(true));
+        ASSERT_EQ(messages.shown.size(), 1);
+        const QString text = messages.shown[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Stand: "))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\nField Errors: \n"
+                                                 "     wrong type for Stand name (INTEGER) should be STRING\n"
+                                                 "     unknown column: Plot\n")))
+            << text.toStdString();
+        EXPECT_EQ(rs.GetLastError(), text);
+    }
+    // Only the wrong type; and without showErrors nothing is shown.
+    {
+        CAccessRecordset rs(QString(), QStringLiteral("Stand"), {"Stand name"}, {"double"}, &db);
+        EXPECT_FALSE(rs.OpenChecked(false));
+        EXPECT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(rs.GetLastError().contains(QStringLiteral("wrong type for Stand name (DOUBLE) should be STRING")));
+    }
+    // A missing table: every column unknown.
+    {
+        CAccessRecordset rs(QString(), QStringLiteral("Plots"), {"PLOT"}, {"integer"}, &db);
+        EXPECT_FALSE(rs.OpenChecked(false));
+        EXPECT_TRUE(rs.GetLastError().startsWith(QStringLiteral("Plots: ")));
+        EXPECT_TRUE(rs.GetLastError().endsWith(QStringLiteral("     unknown column: PLOT\n")));
+    }
+    // A name that cannot be put in brackets is refused, not sent.
+    {
+        CAccessRecordset rs(QString(), QStringLiteral("Stand"), {"a] FROM x; --"}, {"integer"}, &db);
+        EXPECT_FALSE(rs.OpenChecked(false));
+        EXPECT_TRUE(rs.GetLastError().contains(QStringLiteral("']'")));
+        EXPECT_FALSE(CAccessRecordset::CreateTable(QStringLiteral("x]"), &db, {"a"}, {"integer"}));
+    }
+}
+
+TEST(AccessRecordset, FilesThatCannotBeOpenedOrCreated)
+{
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(CDatabase::CreateDatabaseFile(dir.filePath(QStringLiteral("new.mdb")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("new.mdb"))));
+
+    CDatabase db;
+    EXPECT_FALSE(db.Open(dir.filePath(QStringLiteral("missing.sqlite"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.sqlite"))));   // not created by opening
+    EXPECT_FALSE(db.Open(WriteTestFile(dir, QStringLiteral("text.sqlite"), "just some text, not a database")));
+    EXPECT_FALSE(db.GetError().isEmpty());
+    EXPECT_FALSE(db.Open(WriteTestFile(dir, QStringLiteral("bad.mdb"),
+                                       QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(100, 'x'))));
+
+    // A recordset without a database opens its path itself, and reports a bad one.
+    CAccessRecordset rs(dir.filePath(QStringLiteral("missing.sqlite")), QStringLiteral("Stand"), {"STAND"},
+                        {"integer"}, nullptr);
+    EXPECT_FALSE(rs.OpenChecked(false));
+    EXPECT_TRUE(rs.GetLastError().endsWith(QStringLiteral("     unknown column: STAND\n")));
+    EXPECT_FALSE(CAccessRecordset::CreateTable(QStringLiteral("T"), nullptr, {"a"}, {"integer"}));
+
+    const QString path = newDatabase(dir, QStringLiteral("own.sqlite"));
+    CAccessRecordset own(path, QStringLiteral("Stand"), {"STAND"}, {"integer"}, nullptr);
+    EXPECT_TRUE(own.OpenChecked(false)) << own.GetLastError().toStdString();
+    // Rows are added only after AddNew.
+    EXPECT_FALSE(own.UpdateChecked(false));
+}

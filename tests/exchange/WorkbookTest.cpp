@@ -1,0 +1,339 @@
+// Workbooks written from grids and read back, hand-made workbooks with every
+// kind of cell, and archives that must be refused.
+
+#include "exchange/excel/GridCtrlPlusExcel.h"
+#include "platform/xlsx/XlsxNumber.h"
+#include "platform/xlsx/XlsxReader.h"
+
+#include "TestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+using Parts = QList<std::pair<QString, QByteArray>>;
+
+// Writes a zip archive of the given parts.
+void writeZip(const QString& path, const Parts& parts)
+{
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, bytes] : parts) {
+        zip_source_t* src = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        ASSERT_GE(zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+const QByteArray kRels =
+    R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+    R"(</Relationships>)";
+
+// A workbook of one chart sheet "Chart" followed by the worksheet "Data"
+// whose sheetData is given, with the shared strings "zero", "one" and a rich
+// string "rich" with a phonetic run.
+Parts handMadeWorkbook(const QByteArray& sheetData)
+{
+    const QByteArray workbook =
+        R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+        R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+        R"(<sheet name="Chart" sheetId="2" r:id="rId2"/><sheet name="Data" sheetId="1" r:id="rId1"/>)"
+        R"(</sheets></workbook>)";
+    const QByteArray workbookRels =
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+        R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="/xl/chartsheets/sheet1.xml"/>)"
+        R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+        R"(</Relationships>)";
+    const QByteArray strings =
+        R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<si><t>zero</t></si><si><t xml:space="preserve"> one </t></si>)"
+        R"(<si><r><rPr><b/></rPr><t>ri</t></r><r><t>ch</t></r><rPh sb="0" eb="1"><t>phon</t></rPh></si>)"
+        R"(</sst>)";
+    const QByteArray sheet =
+        R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+        + sheetData + R"(</sheetData></worksheet>)";
+    return {{QStringLiteral("_rels/.rels"), kRels},
+            {QStringLiteral("xl/workbook.xml"), workbook},
+            {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels},
+            {QStringLiteral("xl/sharedStrings.xml"), strings},
+            {QStringLiteral("xl/worksheets/sheet1.xml"), sheet},
+            {QStringLiteral("xl/chartsheets/sheet1.xml"), QByteArray("<chartsheet/>")}};
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(Workbook, ThreeGridsWriteAndReadBackInOrderWithDefaultName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("three.xlsx"));
+    std::vector<std::unique_ptr<CGridCtrlPlusExcel>> owned;
+    QList<CGridCtrlPlusExcel*> grids;
+    for (int g = 0; g < 3; ++g) {
+        owned.push_back(std::make_unique<CGridCtrlPlusExcel>(3, 2, 1));
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c)
+                owned.back()->SetItemText(r, c, QStringLiteral("g%1 r%2 c%3").arg(g).arg(r).arg(c));
+        grids.append(owned.back().get());
+    }
+    owned[1]->SetItemText(1, 1, QStringLiteral("Épinette 漢 \"quoted\" <tag> & 0.10"));
+    owned[1]->SetItemText(2, 0, QString());
+    const QStringList names{QStringLiteral("Stand"), QStringLiteral("Plots"), QString()};
+    QString error;
+    ASSERT_TRUE(CGridCtrlPlusExcel::WriteWorkbook(&grids, true, path, &names, nullptr, &error)) << error.toStdString();
+
+    QStringList read;
+    EXPECT_EQ(CGridCtrlPlusExcel::GetSheetNames(path, &read), 3);
+    EXPECT_EQ(read, (QStringList{"Stand", "Plots", "Sheet3"}));
+    EXPECT_EQ(CGridCtrlPlusExcel::GetSheetNames(path, nullptr), 3);
+
+    // A grid one row and column larger: the extra cells come back empty.
+    CGridCtrlPlusExcel back(4, 3, 1);
+    back.SetItemText(3, 2, QStringLiteral("old"));
+    ASSERT_TRUE(back.ReadSheet(path, QStringLiteral("Plots"), &error)) << error.toStdString();
+    EXPECT_EQ(back.GetRowCount(), 4);
+    EXPECT_EQ(back.GetColumnCount(), 3);
+    EXPECT_EQ(back.GetFixedRowCount(), 1);
+    EXPECT_EQ(back.GetItemText(0, 0), QStringLiteral("g1 r0 c0"));
+    EXPECT_EQ(back.GetItemText(1, 1), QStringLiteral("Épinette 漢 \"quoted\" <tag> & 0.10"));
+    EXPECT_EQ(back.GetItemText(2, 0), QString());
+    EXPECT_EQ(back.GetItemText(2, 1), QStringLiteral("g1 r2 c1"));
+    EXPECT_EQ(back.GetItemText(3, 2), QString());
+
+    // A smaller grid reads only its own part; the name is matched with case.
+    CGridCtrlPlusExcel small(1, 1, 0);
+    ASSERT_TRUE(small.ReadSheet(path, QStringLiteral("Sheet3")));
+    EXPECT_EQ(small.GetItemText(0, 0), QStringLiteral("g2 r0 c0"));
+    EXPECT_FALSE(small.ReadSheet(path, QStringLiteral("plots"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("plots")));
+}
+
+TEST(Workbook, WithoutFixedCellsTheFirstFreeCellLandsInA1)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("free.xlsx"));
+    CGridCtrlPlusExcel grid(3, 3, 1);
+    grid.SetFixedColumnCount(1);
+    grid.SetItemText(0, 0, QStringLiteral("header"));
+    grid.SetItemText(1, 1, QStringLiteral("first"));
+    grid.SetItemText(2, 2, QStringLiteral("last"));
+    QList<CGridCtrlPlusExcel*> grids{&grid};
+    ASSERT_TRUE(CGridCtrlPlusExcel::WriteWorkbook(&grids, false, path));
+    CGridCtrlPlusExcel back(2, 2, 0);
+    ASSERT_TRUE(back.ReadSheet(path, QStringLiteral("Sheet1")));
+    EXPECT_EQ(back.GetItemText(0, 0), QStringLiteral("first"));
+    EXPECT_EQ(back.GetItemText(1, 1), QStringLiteral("last"));
+}
+
+TEST(Workbook, EmptyListStillSavesOneDefaultSheet)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.xlsx"));
+    const QList<CGridCtrlPlusExcel*> none;
+    ASSERT_TRUE(CGridCtrlPlusExcel::WriteWorkbook(&none, true, path));
+    QStringList names;
+    EXPECT_EQ(CGridCtrlPlusExcel::GetSheetNames(path, &names), 1);
+    EXPECT_EQ(names, QStringList{QStringLiteral("Sheet1")});
+    EXPECT_FALSE(CGridCtrlPlusExcel::WriteWorkbook(nullptr, true, path));
+}
+
+TEST(Workbook, FailedWriteKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.xlsx"));
+    CGridCtrlPlusExcel grid(1, 1, 0);
+    grid.SetItemText(0, 0, QStringLiteral("old"));
+    QList<CGridCtrlPlusExcel*> grids{&grid};
+    ASSERT_TRUE(CGridCtrlPlusExcel::WriteWorkbook(&grids, true, path));
+    const QByteArray before = fileBytes(path);
+
+    grid.SetItemText(0, 0, QStringLiteral("new"));
+    QString error;
+    // A name the format refuses, and a name used twice.
+    for (const QStringList& names : {QStringList{QStringLiteral("a/b")}, QStringList{QStringLiteral("x"), QStringLiteral("X")}}) {
+        QList<CGridCtrlPlusExcel*> list = grids;
+        if (names.size() == 2)
+            list.append(&grid);
+        error.clear();
+        EXPECT_FALSE(CGridCtrlPlusExcel::WriteWorkbook(&list, true, path, &names, nullptr, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(fileBytes(path), before);
+    }
+    // A write that runs out of room.
+    CGridCtrlPlusExcel big(3000, 10, 0);
+    for (int r = 0; r < 3000; ++r)
+        for (int c = 0; c < 10; ++c)
+            big.SetItemText(r, c, QStringLiteral("cell %1 %2 with some text").arg(r).arg(c));
+    QList<CGridCtrlPlusExcel*> bigList{&big};
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(CGridCtrlPlusExcel::WriteWorkbook(&bigList, true, path, nullptr, nullptr, &error));
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.xlsx")});
+}
+
+TEST(Workbook, HandMadeCellsOfEveryKind)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray cell;     // one <c> element in row 1
+        QString text;        // what cell A1 (or the cell named) reads as
+    };
+    const Case cases[] = {
+        {"shared string", R"(<c r="A1" t="s"><v>1</v></c>)", QStringLiteral(" one ")},
+        {"rich shared string without its phonetic run", R"(<c r="A1" t="s"><v>2</v></c>)", QStringLiteral("rich")},
+        {"shared string index out of range", R"(<c r="A1" t="s"><v>99</v></c>)", QString()},
+        {"inline string", R"(<c r="A1" t="inlineStr"><is><t>inline</t></is></c>)", QStringLiteral("inline")},
+        {"inline rich string", R"(<c r="A1" t="inlineStr"><is><r><t>in</t></r><r><t>line</t></r></is></c>)", QStringLiteral("inline")},
+        {"escaped control character", R"(<c r="A1" t="inlineStr"><is><t>a_x0009_b</t></is></c>)", QStringLiteral("a\tb")},
+        {"number", R"(<c r="A1"><v>7.0000000000000007E-2</v></c>)", QStringLiteral("0.07")},
+        {"typed number", R"(<c r="A1" t="n"><v>12</v></c>)", QStringLiteral("12")},
+        {"true", R"(<c r="A1" t="b"><v>1</v></c>)", QStringLiteral("-1")},
+        {"false", R"(<c r="A1" t="b"><v>0</v></c>)", QStringLiteral("0")},
+        {"error value", R"(<c r="A1" t="e"><v>#N/A</v></c>)", QStringLiteral("#N/A")},
+        {"formula with a string result", R"(<c r="A1" t="str"><f>A2</f><v>text</v></c>)", QStringLiteral("text")},
+        {"formula with a number result", R"(<c r="A1"><f>1/3</f><v>0.33333333333333331</v></c>)", QStringLiteral("0.333333333333333")},
+        {"formula without a cached value", R"(<c r="A1"><f>1/3</f></c>)", QString()},
+        {"cell without a value", R"(<c r="A1" s="1"/>)", QString()},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("hand.xlsx"));
+        writeZip(path, handMadeWorkbook(R"(<row r="1">)" + c.cell + R"(</row>)"));
+        CGridCtrlPlusExcel grid(2, 2, 0);
+        QString error;
+        ASSERT_TRUE(grid.ReadSheet(path, QStringLiteral("Data"), &error)) << error.toStdString();
+        EXPECT_EQ(grid.GetItemText(0, 0), c.text);
+    }
+}
+
+TEST(Workbook, ChartSheetsAreNotWorksheetsAndMissingReferencesCountOn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("refs.xlsx"));
+    // Row 1 without references; row 3 by its number with a gap at B; a row
+    // without a number follows row 3; cells far outside are skipped.
+    writeZip(path, handMadeWorkbook(R"(<row><c t="inlineStr"><is><t>a1</t></is></c><c><v>2</v></c></row>)"
+                                    R"(<row r="3"><c r="A3"><v>3</v></c><c r="C3"><v>4</v></c><c><v>5</v></c></row>)"
+                                    R"(<row><c><v>6</v></c></row>)"
+                                    R"(<row r="1048576"><c r="XFD1048576"><v>9</v></c></row>)"));
+    QStringList names;
+    EXPECT_EQ(CGridCtrlPlusExcel::GetSheetNames(path, &names), 1);
+    EXPECT_EQ(names, QStringList{QStringLiteral("Data")});
+    CGridCtrlPlusExcel grid(5, 5, 0);
+    ASSERT_TRUE(grid.ReadSheet(path, QStringLiteral("Data")));
+    EXPECT_EQ(grid.GetItemText(0, 0), QStringLiteral("a1"));
+    EXPECT_EQ(grid.GetItemText(0, 1), QStringLiteral("2"));
+    EXPECT_EQ(grid.GetItemText(2, 0), QStringLiteral("3"));
+    EXPECT_EQ(grid.GetItemText(2, 1), QString());
+    EXPECT_EQ(grid.GetItemText(2, 2), QStringLiteral("4"));
+    EXPECT_EQ(grid.GetItemText(2, 3), QStringLiteral("5"));
+    EXPECT_EQ(grid.GetItemText(3, 0), QStringLiteral("6"));
+    EXPECT_FALSE(grid.ReadSheet(path, QStringLiteral("Chart")));
+}
+
+TEST(Workbook, UnreadableFilesFailWithAMessage)
+{
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_EQ(CGridCtrlPlusExcel::GetSheetNames(dir.filePath(QStringLiteral("none.xlsx")), nullptr, &error), 0);
+    EXPECT_FALSE(error.isEmpty());
+
+    const QString text = WriteTestFile(dir, QStringLiteral("text.xlsx"), "not a zip archive");
+    error.clear();
+    EXPECT_EQ(CGridCtrlPlusExcel::GetSheetNames(text, nullptr, &error), 0);
+    EXPECT_FALSE(error.isEmpty());
+
+    Parts damaged = handMadeWorkbook(R"(<row><c><v>1</v></c>)");   // unclosed row
+    const QString path = dir.filePath(QStringLiteral("damaged.xlsx"));
+    writeZip(path, damaged);
+    CGridCtrlPlusExcel grid(2, 2, 0);
+    error.clear();
+    EXPECT_FALSE(grid.ReadSheet(path, QStringLiteral("Data"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("damaged"))) << error.toStdString();
+}
+
+TEST(Workbook, SizeLimitsRefuseOversizedParts)
+{
+    XlsxLimits limits;
+    limits.maxPartSize = 4000;
+    limits.ratioFloor = 1000;
+    limits.maxRatio = 10;
+    QByteArray rows;
+    for (int r = 1; r <= 100; ++r)
+        rows += "<row><c><v>1</v></c></row>";   // compresses about 19:1
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bomb.xlsx"));
+    writeZip(path, handMadeWorkbook(rows));
+    CXlsxReader reader(limits);
+    ASSERT_TRUE(reader.Open(path)) << reader.Error().toStdString();
+    EXPECT_FALSE(reader.ReadWorksheet(QStringLiteral("Data"), 10, 10, [](int, int, const QString&) {}));
+    EXPECT_TRUE(reader.Error().contains(QStringLiteral("compressed"))) << reader.Error().toStdString();
+
+    limits.maxRatio = 100000;
+    limits.maxPartSize = 2000;
+    CXlsxReader large(limits);
+    ASSERT_TRUE(large.Open(path));
+    EXPECT_FALSE(large.ReadWorksheet(QStringLiteral("Data"), 10, 10, [](int, int, const QString&) {}));
+    EXPECT_TRUE(large.Error().contains(QStringLiteral("too large"))) << large.Error().toStdString();
+
+    XlsxLimits few;
+    few.maxEntries = 3;
+    CXlsxReader crowded(few);
+    EXPECT_FALSE(crowded.Open(path));
+    EXPECT_TRUE(crowded.Error().contains(QStringLiteral("too many"))) << crowded.Error().toStdString();
+}
+
+TEST(Workbook, NumbersReadAsShortPlainText)
+{
+    const std::pair<double, const char*> cases[] = {
+        {7.0000000000000007E-2, "0.07"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {-2.5, "-2.5"},
+        {100, "100"},
+        {0, "0"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E+15"},
+        {123456789012345678.0, "1.23456789012346E+17"},
+        {0.0001, "0.0001"},
+        {1.5e-10, "0.00000000015"},
+        {1e-11, "1E-11"},
+        {-3.25e20, "-3.25E+20"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(WorkbookNumberText(value), QString::fromLatin1(text)) << value;
+}
+
+TEST(Workbook, ReadsAWorkbookSavedByAnotherSpreadsheetProgram)
+{
+    // Saved by a spreadsheet program from "1,Épinette,0.07" and "2,TRUE,=1/3".
+    const QString path = TestDataPath(QStringLiteral("workbook/number-bool-formula.xlsx"));
+    QStringList names;
+    ASSERT_EQ(CGridCtrlPlusExcel::GetSheetNames(path, &names), 1);
+    CGridCtrlPlusExcel grid(3, 3, 1);
+    ASSERT_TRUE(grid.ReadSheet(path, names[0]));
+    const char* expected[3][3] = {{"STAND", "Stand name", "Plot size"}, {"1", "Épinette", "0.07"},
+                                  {"2", "-1", "0.333333333333333"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(grid.GetItemText(r, c), QString::fromUtf8(expected[r][c])) << r << "," << c;
+}
