@@ -1,5 +1,7 @@
 #include "app/TAVRO3App.h"
+#include "app/TAVRO3View.h"
 #include "platform/ui/QtMessages.h"
+#include "views/ModuleViews.h"
 
 #include <QApplication>
 
@@ -8,6 +10,7 @@ int main(int argc, char* argv[])
     QApplication qapp(argc, argv);
     QtMessages messages;
     SetMessages(&messages);
+    CTAVRO3View::SetModuleViewFactory(CreateModuleView);
     int code = 0;
     {
         CTAVRO3App app(QApplication::arguments());

@@ -24,6 +24,9 @@ enum : int {
     IDS_WEB_SITE = 1000,            // address of the program's web page
     IDS_ABOUT_CONTACT = 1001,       // contact block of the About box
     IDB_CHECKS = 310,
+    IDD_MODELRUN_FORM = 312,        // the model-run module's form
+    IDD_RESULTS_EXPORT = 326,       // Export TAVRO Results to JYR
+    IDD_MODEL = 330,                // Regeneration Model
 };
 
 // Command ids of the program.
@@ -61,6 +64,8 @@ std::span<const ToolbarButton> Toolbar(int id);
 std::span<const Accelerator> MainAccelerators();
 // A dialog or form layout; null for an unknown id.
 const DlgResource* Dialog(int id);
+// The model-run module's form and dialogs (ModelRunDialogs.cpp).
+std::span<const DlgResource> ModelRunDialogs();
 // A string of the string table; empty for an unknown id.
 QString LoadString(int id);
 

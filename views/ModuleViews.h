@@ -1,0 +1,8 @@
+#pragma once
+// The module views the switcher makes: the model-run module's own view; the
+// other modules get the switcher's placeholder until their views exist.
+
+class CTAVRO3FormView;
+class QWidget;
+
+CTAVRO3FormView* CreateModuleView(int module, QWidget* parent);

@@ -1,0 +1,34 @@
+#pragma once
+// What the model-run view and its dialogs share: their layouts with the grid
+// class registered, the check images of the grids, and the membership checks
+// that keep borrowed pointers from reaching a freed record.
+
+#include "platform/ui/Notify.h"
+
+#include <QWidget>
+#include <memory>
+
+class CGridImageList;
+class CTAVRO3DataStructs;
+struct DlgResource;
+struct TAVRO3_StandStruct;
+struct TAVRO3_KnowledgebaseStruct;
+
+// The control with the id when it is a T, else null.
+template <class T>
+T* Control(const QWidget* owner, int id)
+{
+    return qobject_cast<T*>(FindControl(const_cast<QWidget*>(owner), id));
+}
+
+// The layout, after registering the grid control class it names.
+const DlgResource* ModelRunLayout(int resourceId);
+
+// The two 12-pixel check images: 0 a check mark, 1 a hollow one.
+std::unique_ptr<CGridImageList> MakeCheckImages();
+
+// The stand while it is one of data's stands, else null.
+TAVRO3_StandStruct* StandInData(const CTAVRO3DataStructs* data, const TAVRO3_StandStruct* stand);
+// The knowledgebase while it is one of data's knowledgebases, else null.
+TAVRO3_KnowledgebaseStruct* KnowledgebaseInData(const CTAVRO3DataStructs* data,
+                                                const TAVRO3_KnowledgebaseStruct* kb);
