@@ -24,11 +24,6 @@ const QString kOptionsPrompt = QStringLiteral("Click here for options");
 CDialogModel::CDialogModel(QWidget* parent) : CDialogEx(ModelRunLayout(Res::IDD_MODEL), parent)
 {
     setMinimumSize(300, 300);
-    if (auto* label = Control<QLabel>(this, 1009))
-        label->setWordWrap(true);
-    if (auto* list = Control<QListWidget>(this, 1216))
-        connect(list, &QListWidget::itemChanged, this,
-                [this, list](QListWidgetItem* item) { OnStandChecked(list->row(item)); });
 }
 
 void CDialogModel::Open(CTAVRO3DataStructs* data, TAVRO3_StandStruct* stand)
@@ -46,6 +41,11 @@ void CDialogModel::Open(CTAVRO3DataStructs* data, TAVRO3_StandStruct* stand)
 
 bool CDialogModel::OnInitDialog()
 {
+    if (auto* label = Control<QLabel>(this, 1009))
+        label->setWordWrap(true);
+    if (auto* list = Control<QListWidget>(this, 1216))
+        connect(list, &QListWidget::itemChanged, this,
+                [this, list](QListWidgetItem* item) { OnStandChecked(list->row(item)); });
     RestoreWindowPosition(this, QStringLiteral("screen"), QStringLiteral("Model settings"));
     return CDialogEx::OnInitDialog();
 }

@@ -41,12 +41,6 @@ CDialogResultsExport::CDialogResultsExport(QWidget* parent)
         "The species codes can differ between different JYR variants, so it is important to "
         "select the correct JYR variant.  "
         "Most of the rest of the dialog lists the contents of the KCP file.  ");
-    if (auto* label = Control<QLabel>(this, 1009))
-        label->setWordWrap(true);
-    if (auto* file = Control<QLabel>(this, 1082)) {
-        file->setTextFormat(Qt::PlainText);
-        file->setMinimumWidth(1);
-    }
 }
 
 CDialogResultsExport::~CDialogResultsExport()
@@ -57,6 +51,12 @@ CDialogResultsExport::~CDialogResultsExport()
 
 bool CDialogResultsExport::OnInitDialog()
 {
+    if (auto* label = Control<QLabel>(this, 1009))
+        label->setWordWrap(true);
+    if (auto* file = Control<QLabel>(this, 1082)) {
+        file->setTextFormat(Qt::PlainText);
+        file->setMinimumWidth(1);
+    }
     RestoreWindowPosition(this, QStringLiteral("screen"), kPlacement);
     const bool result = CDialogEx::OnInitDialog();
     if (auto* preview = Control<QPlainTextEdit>(this, 1173)) {
