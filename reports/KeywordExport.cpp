@@ -39,19 +39,6 @@ KeywordFileEnvironment CurrentKeywordFileEnvironment()
     return env;
 }
 
-QString GetVariantSpeciesCode(const TAVRO3_SpeciesStruct* species, const JYR_VariantStruct* variant)
-{
-    if (!species || !variant)
-        return QString();
-    const JYR_VariantSpeciesStruct* found =
-        JYR_VariantStruct::FindSpeciesByPlants(variant, species->symbol);
-    if (!found)
-        found = JYR_VariantStruct::FindSpeciesByGenus(variant, species->scientificName);
-    if (!found)
-        found = JYR_VariantStruct::FindSpeciesByCategory(variant, QString(), QString());
-    return found ? found->alphaCode : QString();
-}
-
 QString GetKeywordFileText(TAVRO3_StandStruct* stand, const JYR_VariantStruct* variant,
                            const QString& documentPath, const KeywordFileEnvironment& env)
 {

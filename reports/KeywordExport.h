@@ -4,6 +4,8 @@
 // numbers come from, the results as a text table, and the keywords that
 // establish the regeneration in the year of the stand's tally.
 
+#include "reports/StandResultsTable.h"  // GetVariantSpeciesCode
+
 #include <QDateTime>
 #include <QString>
 
@@ -25,10 +27,6 @@ struct KeywordFileEnvironment
 
 // The running program and the current local time.
 KeywordFileEnvironment CurrentKeywordFileEnvironment();
-
-// The species' two-letter code in the variant: by PLANTS symbol, else by
-// genus, else the variant's generic species; empty when none fits.
-QString GetVariantSpeciesCode(const TAVRO3_SpeciesStruct* species, const JYR_VariantStruct* variant);
 
 // The file text; empty without stand, knowledgebase or variant. Runs the
 // model for the stand. documentPath is empty for a document never saved.

@@ -2,8 +2,21 @@
 
 #include "grid/GridCtrlPlus.h"
 #include "model/Records.h"
-#include "reports/KeywordExport.h"
 #include "reports/ReportParts.h"
+#include "variants/VariantTable.h"
+
+QString GetVariantSpeciesCode(const TAVRO3_SpeciesStruct* species, const JYR_VariantStruct* variant)
+{
+    if (!species || !variant)
+        return QString();
+    const JYR_VariantSpeciesStruct* found =
+        JYR_VariantStruct::FindSpeciesByPlants(variant, species->symbol);
+    if (!found)
+        found = JYR_VariantStruct::FindSpeciesByGenus(variant, species->scientificName);
+    if (!found)
+        found = JYR_VariantStruct::FindSpeciesByCategory(variant, QString(), QString());
+    return found ? found->alphaCode : QString();
+}
 
 double ResultStemCount(const TAVRO3_StandResultsStruct& r)
 {

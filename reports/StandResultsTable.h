@@ -10,6 +10,11 @@ class CGridCtrlPlus;
 struct TAVRO3_StandStruct;
 struct TAVRO3_StandResultsStruct;
 struct JYR_VariantStruct;
+struct TAVRO3_SpeciesStruct;
+
+// The species' two-letter code in the growth simulator's variant: by PLANTS
+// symbol, else by genus, else the variant's generic species; empty when none fits.
+QString GetVariantSpeciesCode(const TAVRO3_SpeciesStruct* species, const JYR_VariantStruct* variant);
 
 // The six result counts of a species added up.
 double ResultStemCount(const TAVRO3_StandResultsStruct& result);

@@ -239,14 +239,17 @@ void CDialogModel::OnSize(int cx, int cy)
         if (QWidget* c = GetDlgItem(id))
             c->setGeometry(x, y, std::max(cw, 1), std::max(ch, 1));
     };
-    place(1009, 5, 5, w, 48);
-    place(1162, 5, 62, 100, 22);
-    place(1203, 110, 60, w - 105, 24);
-    place(1175, 5, 92, 100, 22);
-    place(1174, 110, 90, w - 105, 24);
-    place(1215, 5, 124, w, 22);
-    place(1217, 5, 150, w, 24);
-    place(1216, 5, 178, w, cy - 178 - 41);
+    QWidget* message = GetDlgItem(1009);
+    const int mh = std::max(48, message ? message->heightForWidth(w) : 0);
+    const int y = mh - 48;
+    place(1009, 5, 5, w, mh);
+    place(1162, 5, y + 62, 100, 22);
+    place(1203, 110, y + 60, w - 105, 24);
+    place(1175, 5, y + 92, 100, 22);
+    place(1174, 110, y + 90, w - 105, 24);
+    place(1215, 5, y + 124, w, 22);
+    place(1217, 5, y + 150, w, 24);
+    place(1216, 5, y + 178, w, cy - y - 178 - 41);
     place(2, cx - 80, cy - 31, 75, 26);
     place(1, cx - 160, cy - 31, 75, 26);
 }

@@ -205,13 +205,16 @@ void CDialogResultsExport::OnSize(int cx, int cy)
             c->setGeometry(x, y, std::max(cw, 1), std::max(ch, 1));
     };
     const int w = cx - 10;
-    place(1009, 5, 5, w, 64);
-    place(1081, 5, 75, 75, 26);
-    place(1083, cx - 95, 75, 90, 26);
-    place(1082, 85, 77, cx - 95 - 90, 22);
-    place(1175, 5, 109, 75, 22);
-    place(1174, 85, 107, std::min(w - 80, 320), 24);
-    place(1173, 5, 139, w, cy - 139 - 41);
+    QWidget* message = GetDlgItem(1009);
+    const int mh = std::max(64, message ? message->heightForWidth(w) : 0);
+    const int y = 11 + mh;
+    place(1009, 5, 5, w, mh);
+    place(1081, 5, y, 75, 26);
+    place(1083, cx - 95, y, 90, 26);
+    place(1082, 85, y + 2, cx - 95 - 90, 22);
+    place(1175, 5, y + 34, 75, 22);
+    place(1174, 85, y + 32, std::min(w - 80, 320), 24);
+    place(1173, 5, y + 64, w, cy - y - 64 - 41);
     place(2, cx - 80, cy - 31, 75, 26);
     place(1, cx - 160, cy - 31, 75, 26);
 }

@@ -812,7 +812,7 @@ void CFormViewTavro::FillReportList()
     grid->SetColumnWidth(0, 24);
     grid->AutoSizeColumn(2);
     grid->FitColumnToClient(1, 50);
-    grid->update();
+    grid->viewport()->repaint();
 }
 
 void CFormViewTavro::UpdateReportRow(int row)
@@ -860,7 +860,7 @@ void CFormViewTavro::OnReportListDblClick(int row)
         return;
     SetReportSelected(report, !IsReportSelected(report));
     UpdateReportRow(row);
-    m_reportGrid->repaint();
+    m_reportGrid->viewport()->repaint();
     UpdateTabControls();
 }
 
