@@ -55,7 +55,8 @@ QString GetTempFolder()
         if (privateFolder(fallback))
             return withSlash(fallback);
     }
-    return withSlash(temp);
+    // Never the shared folder itself: others can plant files and links there.
+    return QString();
 }
 
 void OpenProgramDocument(const QString& name)
@@ -76,8 +77,11 @@ bool ShowHtmlFile(const QString& html, const QString& name)
     QString file = BaseFileName(name);
     if (!file.contains(u'.'))
         file += QStringLiteral(".html");
-    const QString path = GetTempFolder() + file;
-    if (!WriteTextFile(path, html))
+    const QString folder = GetTempFolder();
+    if (folder.isEmpty())
+        return false;
+    const QString path = folder + file;
+    if (!WriteTextFileNoFollow(path, html))
         return false;
     return Shell()->Open(path);
 }

@@ -10,15 +10,15 @@ QString GetProgramFolder();
 // The user's own temporary folder "TAVRO3-<uid>" under the system's temporary
 // path (made with mode 0700 when missing), ending in '/'. A folder of that
 // name that is not the user's own, or cannot be made, gives way to the user's
-// cache folder; when even that fails, the plain temporary path.
+// cache folder; when even that fails, the empty text (never a shared folder).
 QString GetTempFolder();
 // Opens "Documents/<name>" beside the program with the shell, only when the
 // name is not empty and the file exists.
 void OpenProgramDocument(const QString& name);
 // Writes html (line feeds as CR LF, one byte per character) to the temporary
 // folder under name (".html" appended when the name holds no point) and opens
-// it with the shell. False for an empty html, a file that cannot be written,
-// or a shell that fails.
+// it with the shell. False for an empty html, no temporary folder, a file that
+// cannot be written, or a shell that fails. A link under the name is replaced.
 bool ShowHtmlFile(const QString& html, const QString& name);
 // The filter of a file dialog, "Text files(*.a; *.b)|*.a;*.b|...||", the entry
 // holding the default extension first.

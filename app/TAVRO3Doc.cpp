@@ -1,6 +1,7 @@
 #include "app/TAVRO3Doc.h"
 
 #include "app/ProgramServices.h"
+#include "app/RecordRef.h"
 #include "model/DataFile.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
@@ -57,7 +58,8 @@ void CTAVRO3Doc::SetFileFunctions(Reader reader, Writer writer)
 
 void CTAVRO3Doc::DataDeleter::operator()(CTAVRO3DataStructs* data) const
 {
-    CTAVRO3DataStructs::Delete(data);
+    // Every view's and dialog's reference into it goes with it.
+    DeleteDataObject(data);
 }
 
 CTAVRO3Doc::CTAVRO3Doc() = default;
@@ -163,7 +165,13 @@ void CTAVRO3Doc::toggleDebugFeatures()
 
 void CTAVRO3Doc::dumpContents()
 {
-    const QString path = GetTempFolder() + QStringLiteral("CurrentContents.txt");
+    const QString folder = GetTempFolder();
+    if (folder.isEmpty())
+        return;
+    const QString path = folder + QStringLiteral("CurrentContents.txt");
+    // The writer follows links; only this user can plant one in the folder.
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
     QString error;
     QStringList lost;
     g_writer(m_pData.get(), path, &error, &lost);

@@ -90,7 +90,7 @@ CTAVRO3FormView* CTAVRO3View::GetFormView()
     }
     CTAVRO3FormView* view = g_factory(module, this);
     if (!view)
-        return nullptr;
+        view = makePlaceholder(module, this);
     view->hide();
     view->setObjectName(QStringLiteral("view%1").arg(module));
     SetControlId(view, 0);

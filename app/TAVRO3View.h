@@ -28,8 +28,8 @@ public:
     // Writes the current module to the profile.
     ~CTAVRO3View() override;
 
-    // Makes the view of a module (a placeholder until the module's view is
-    // registered); the switcher owns it as a child window.
+    // Makes the view of a module; a factory that returns null for a module
+    // gets the placeholder. The switcher owns the view as a child window.
     using ModuleViewFactory = CTAVRO3FormView* (*)(int module, QWidget* parent);
     static void SetModuleViewFactory(ModuleViewFactory factory);
 

@@ -12,6 +12,15 @@ bool isQuoted(const QString& s, qsizetype minLength)
     return s.size() >= minLength && s.startsWith(u'"') && s.endsWith(u'"');
 }
 
+// A key written bare reads back as itself unless the reader would trim it,
+// take off its quotes, or see a comment or a section line; such a key is
+// written in quotes, which the reader takes off again.
+bool keyNeedsQuotes(const QString& key)
+{
+    return key.front().isSpace() || key.back().isSpace() || key.front() == u';'
+           || key.front() == u'[' || isQuoted(key, 3);
+}
+
 }  // namespace
 
 void CIniFile::Clear()
@@ -61,7 +70,13 @@ QString CIniFile::ToText() const
         out += name;
         out += QStringLiteral("]\n");
         for (const QString& key : s.keyOrder) {
-            out += key;
+            if (keyNeedsQuotes(key)) {
+                out += u'"';
+                out += key;
+                out += u'"';
+            } else {
+                out += key;
+            }
             out += u'=';
             out += *s.values.constFind(key);
             out += u'\n';
@@ -111,6 +126,11 @@ bool CIniFile::SetString(const QString& section, const QString& key, const QStri
                          bool quote)
 {
     if (section.isEmpty() || key.isEmpty())
+        return false;
+    // What the file cannot hold is refused: a line break anywhere, and an '='
+    // in a key (the first '=' of a line ends its key).
+    if (section.contains(u'\n') || key.contains(u'\n') || key.contains(u'=')
+        || value.contains(u'\n'))
         return false;
     auto s = m_sections.find(section);
     if (s == m_sections.end()) {

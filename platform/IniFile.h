@@ -28,6 +28,9 @@ public:
     double GetDouble(const QString& section, const QString& key) const;
     bool GetBool(const QString& section, const QString& key) const;
 
+    // False, and nothing stored, for an empty section or key, a line break in
+    // any of the three, or an '=' in the key. Every key stored reads back
+    // from the saved file as itself.
     bool SetString(const QString& section, const QString& key, const QString& value, bool quote);
     bool SetInt(const QString& section, const QString& key, int value);
     bool SetDouble(const QString& section, const QString& key, double value);

@@ -1,11 +1,13 @@
 #include "platform/Profile.h"
 
-#include "platform/TextUtil.h"
+#include "platform/Messages.h"
 #include "platform/TextFile.h"
+#include "platform/TextUtil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 // File layout, one item per line, UTF-8:
@@ -91,8 +93,12 @@ void CProfile::SetPath(const QString& path)
 {
     m_path = path;
     m_sections.clear();
+    m_index.clear();
+    m_valueIndex.clear();
     m_stamp = {};
     m_size = -1;
+    m_unreadable = false;
+    m_reported = false;
 }
 
 void CProfile::refresh()
@@ -100,22 +106,52 @@ void CProfile::refresh()
     const QFileInfo info(m_path);
     if (!info.exists()) {
         m_sections.clear();
+        m_index.clear();
+    m_valueIndex.clear();
         m_stamp = {};
         m_size = -1;
+        m_unreadable = false;
         return;
     }
     if (info.lastModified() == m_stamp && info.size() == m_size)
         return;
-    m_sections.clear();
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
+    // Not read again until the file changes.
     m_stamp = info.lastModified();
+    m_size = info.size();
+    QFile file(m_path);
+    QByteArray bytes;
+    // Only a regular file: opening a FIFO would wait for a writer.
+    bool ok = info.isFile() && file.open(QIODevice::ReadOnly);
+    if (ok) {
+        bytes = file.readAll();
+        ok = file.error() == QFileDevice::NoError;
+    }
+    if (!ok) {
+        // What is in memory stays: the defaults, or what was read before.
+        m_unreadable = true;
+        m_error = QStringLiteral("Cannot read the settings file %1: %2")
+                      .arg(QDir::toNativeSeparators(m_path),
+                           info.isFile() ? file.errorString()
+                                         : QStringLiteral("it is not a regular file."));
+        if (!m_reported) {
+            m_reported = true;
+            MessageBox(m_error + QStringLiteral("\nSettings are kept for this session only."),
+                       Msg::Ok | Msg::IconWarning);
+        }
+        return;
+    }
+    m_unreadable = false;
     m_size = bytes.size();
-    const QStringList lines = SplitTextLines(QString::fromUtf8(bytes));
-    Section* current = nullptr;
-    for (const QString& raw : lines) {
+    parse(QString::fromUtf8(bytes));
+}
+
+void CProfile::parse(const QString& text)
+{
+    m_sections.clear();
+    m_index.clear();
+    m_valueIndex.clear();
+    qsizetype current = -1;
+    for (const QString& raw : SplitTextLines(text)) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
@@ -123,7 +159,7 @@ void CProfile::refresh()
             const qsizetype close = line.lastIndexOf(u']');
             if (close < 1)
                 continue;
-            current = &sectionFor(line.mid(1, close - 1));
+            current = &sectionFor(line.mid(1, close - 1)) - m_sections.data();
             continue;
         }
         qsizetype pos = 0;
@@ -139,33 +175,63 @@ void CProfile::refresh()
             ++pos;
         Value v;
         v.name = name;
-        if (line.mid(pos).startsWith(u"dword:")) {
+        if (QStringView(line).mid(pos).startsWith(u"dword:")) {
             v.type = Type::Int;
             v.text = QString::number(ReadLeadingInt(QStringView(line).mid(pos + 6)));
         } else if (!unquote(line, pos, &v.text)) {
             continue;
         }
-        if (!current)
-            current = &sectionFor(QString());
-        bool replaced = false;
-        for (Value& old : current->values)
-            if (sameName(old.name, name)) {
-                old = v;
-                replaced = true;
-            }
-        if (!replaced)
-            current->values.append(v);
+        if (current < 0)
+            current = &sectionFor(QString()) - m_sections.data();
+        Section& s = m_sections[current];
+        const QString key = valueKey(s, name);
+        const auto old = m_valueIndex.constFind(key);
+        if (old != m_valueIndex.constEnd()) {
+            s.values[*old] = v;
+        } else {
+            m_valueIndex.insert(key, s.values.size());
+            s.values.append(v);
+        }
+    }
+}
+
+QString CProfile::valueKey(const Section& section, const QString& entry)
+{
+    return section.folded + u'\n' + entry.toCaseFolded();
+}
+
+void CProfile::reindex()
+{
+    m_index.clear();
+    m_valueIndex.clear();
+    for (qsizetype i = 0; i < m_sections.size(); ++i) {
+        const Section& s = m_sections[i];
+        m_index.insert(s.folded, i);
+        for (qsizetype k = 0; k < s.values.size(); ++k)
+            m_valueIndex.insert(valueKey(s, s.values[k].name), k);
     }
 }
 
 bool CProfile::save()
 {
+    if (m_unreadable) {
+        // Never replace a file whose content is unknown.
+        return true;
+    }
     QString text;
     for (const Section& s : std::as_const(m_sections)) {
-        text += u'[' + s.name + QStringLiteral("]\n");
+        text += u'[';
+        text += s.name;
+        text += QStringLiteral("]\n");
         for (const Value& v : s.values) {
-            text += quote(v.name) + u'=';
-            text += v.type == Type::Int ? QStringLiteral("dword:") + v.text : quote(v.text);
+            text += quote(v.name);
+            text += u'=';
+            if (v.type == Type::Int) {
+                text += QStringLiteral("dword:");
+                text += v.text;
+            } else {
+                text += quote(v.text);
+            }
             text += u'\n';
         }
         text += u'\n';
@@ -190,10 +256,8 @@ bool CProfile::save()
 
 CProfile::Section* CProfile::findSection(const QString& name)
 {
-    for (Section& s : m_sections)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
+    const auto it = m_index.constFind(name.toCaseFolded());
+    return it == m_index.constEnd() ? nullptr : &m_sections[*it];
 }
 
 CProfile::Section& CProfile::sectionFor(const QString& name)
@@ -201,7 +265,9 @@ CProfile::Section& CProfile::sectionFor(const QString& name)
     const QString clean = cleanSectionName(name);
     if (Section* s = findSection(clean))
         return *s;
-    m_sections.append({clean, {}});
+    const QString folded = clean.toCaseFolded();
+    m_index.insert(folded, m_sections.size());
+    m_sections.append({clean, folded, {}});
     return m_sections.last();
 }
 
@@ -210,10 +276,8 @@ CProfile::Value* CProfile::findValue(const QString& section, const QString& entr
     Section* s = findSection(cleanSectionName(section));
     if (!s)
         return nullptr;
-    for (Value& v : s->values)
-        if (sameName(v.name, entry))
-            return &v;
-    return nullptr;
+    const auto it = m_valueIndex.constFind(valueKey(*s, entry));
+    return it == m_valueIndex.constEnd() ? nullptr : &s->values[*it];
 }
 
 bool CProfile::setValue(const QString& section, const QString& entry, const QString& text,
@@ -224,7 +288,9 @@ bool CProfile::setValue(const QString& section, const QString& entry, const QStr
         v->text = text;
         v->type = type;
     } else {
-        sectionFor(section).values.append({entry, text, type});
+        Section& s = sectionFor(section);
+        m_valueIndex.insert(valueKey(s, entry), s.values.size());
+        s.values.append({entry, text, type});
     }
     return save();
 }
@@ -276,15 +342,15 @@ QStringList CProfile::SubSections(const QString& section)
     const QString clean = cleanSectionName(section);
     const qsizetype skip = clean.isEmpty() ? 0 : clean.size() + 1;
     QStringList names;
+    QSet<QString> known;
     for (const Section& s : std::as_const(m_sections)) {
         if (!isBelow(s.name, clean))
             continue;
         const QString child = s.name.mid(skip).section(u'\\', 0, 0);
-        bool known = false;
-        for (const QString& n : std::as_const(names))
-            known = known || sameName(n, child);
-        if (!known)
+        if (!known.contains(child.toCaseFolded())) {
+            known.insert(child.toCaseFolded());
             names.append(child);
+        }
     }
     return names;
 }
@@ -318,7 +384,8 @@ bool CProfile::DeleteSection(const QString& section)
     });
     if (m_sections.size() == before)
         return true;
-    if (m_sections.isEmpty() && QFile::exists(m_path)) {
+    reindex();
+    if (m_sections.isEmpty() && QFile::exists(m_path) && !m_unreadable) {
         if (!QFile::remove(m_path)) {
             m_error = QStringLiteral("Cannot remove %1.").arg(m_path);
             return false;
@@ -338,7 +405,10 @@ bool CProfile::DeleteEntry(const QString& section, const QString& entry)
         return true;
     const qsizetype removed =
         s->values.removeIf([&](const Value& v) { return sameName(v.name, entry); });
-    return removed == 0 || save();
+    if (removed == 0)
+        return true;
+    reindex();
+    return save();
 }
 
 namespace {

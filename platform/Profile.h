@@ -5,8 +5,11 @@
 // name a section below another one; the empty name is the top of the profile.
 // Every write reads the file again, changes the one value and replaces the
 // file atomically, so two running copies lose no entry of each other.
+// A file that exists but cannot be read is never written: the failure is
+// reported once, and values live in memory until the file reads again.
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,8 +44,10 @@ public:
     bool DeleteSection(const QString& section);
     bool DeleteEntry(const QString& section, const QString& entry);
 
-    // The error text of the last failed write.
+    // The error text of the last failed write or read.
     QString LastError() const { return m_error; }
+    // True while the file exists but could not be read.
+    bool Unreadable() const { return m_unreadable; }
 
 private:
     struct Value
@@ -54,10 +59,14 @@ private:
     struct Section
     {
         QString name;
+        QString folded;  // the name case-folded
         QList<Value> values;
     };
 
     void refresh();
+    void parse(const QString& text);
+    void reindex();
+    static QString valueKey(const Section& section, const QString& entry);
     bool save();
     Section* findSection(const QString& name);
     Section& sectionFor(const QString& name);
@@ -66,9 +75,15 @@ private:
 
     QString m_path;
     QList<Section> m_sections;
+    QHash<QString, qsizetype> m_index;  // case-folded section name -> position
+    // Case-folded section name, '\n', case-folded entry name -> position in
+    // the section's values (section names hold no line break).
+    QHash<QString, qsizetype> m_valueIndex;
     QDateTime m_stamp;
     qint64 m_size = -1;
     QString m_error;
+    bool m_unreadable = false;
+    bool m_reported = false;
 };
 
 // The program's profile. Its file is

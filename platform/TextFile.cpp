@@ -3,6 +3,12 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Windows-1252 for 0x80-0x9F; the five unassigned bytes keep their Latin-1 code.
@@ -121,7 +127,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     return true;
 }
 
-bool WriteTextFile(const QString& path, QStringView text, int* lost, QString* error)
+QByteArray TextFileBytes(QStringView text, int* lost)
 {
     const QByteArray bytes = EncodeAnsi(text, lost);
     // CR LF in one pass: QByteArray::replace moves the whole tail once per
@@ -133,5 +139,54 @@ bool WriteTextFile(const QString& path, QStringView text, int* lost, QString* er
             *d++ = '\r';
         *d++ = c;
     }
-    return WriteFileAtomically(path, out, error);
+    return out;
+}
+
+bool WriteTextFile(const QString& path, QStringView text, int* lost, QString* error)
+{
+    return WriteFileAtomically(path, TextFileBytes(text, lost), error);
+}
+
+bool WriteFileNoFollow(const QString& path, const QByteArray& bytes, QString* error)
+{
+    auto fail = [&](int code) {
+        if (error)
+            *error = qt_error_string(code);
+        return false;
+    };
+    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+    // mkostemp opens with O_CREAT | O_EXCL: a link under the new name fails it.
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            ::unlink(temp.constData());
+            return fail(code);
+        }
+        done += n;
+    }
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        return fail(code);
+    }
+    // rename replaces a link itself, not what it points to.
+    if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        return fail(code);
+    }
+    return true;
+}
+
+bool WriteTextFileNoFollow(const QString& path, QStringView text, int* lost, QString* error)
+{
+    return WriteFileNoFollow(path, TextFileBytes(text, lost), error);
 }

@@ -26,3 +26,13 @@ bool WriteTextFile(const QString& path, QStringView text, int* lost = nullptr,
 
 // Writes bytes atomically (a temporary file in the same folder, then a rename).
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The bytes WriteTextFile writes for text.
+QByteArray TextFileBytes(QStringView text, int* lost = nullptr);
+
+// For files in the temporary folder: writes a new file of its own (created
+// exclusively, mode 0600, never through a link) and renames it over the path,
+// so a link found under the name is replaced, never followed.
+bool WriteFileNoFollow(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool WriteTextFileNoFollow(const QString& path, QStringView text, int* lost = nullptr,
+                           QString* error = nullptr);

@@ -163,6 +163,9 @@ const DlgResource* Dialog(int id)
     for (const DlgResource& d : kDialogs)
         if (d.id == id)
             return &d;
+    for (const DlgResource& d : StandDialogs())
+        if (d.id == id)
+            return &d;
     for (const DlgResource& d : ModelRunDialogs())
         if (d.id == id)
             return &d;

@@ -24,6 +24,11 @@ enum : int {
     IDS_WEB_SITE = 1000,            // address of the program's web page
     IDS_ABOUT_CONTACT = 1001,       // contact block of the About box
     IDB_CHECKS = 310,
+    IDD_STAND_FORM = 320,           // the stand module's form
+    IDD_STAND_NEWSEED = 322,        // New Seedlings
+    IDD_STAND_TREATMENT = 323,      // Stand Treatment
+    IDD_STAND_TREATMENT_IMPORT = 324, // Import Treatments
+    IDD_PLOTS = 327,                // Manage Plots
     IDD_MODELRUN_FORM = 312,        // the model-run module's form
     IDD_RESULTS_EXPORT = 326,       // Export TAVRO Results to JYR
     IDD_MODEL = 330,                // Regeneration Model
@@ -64,6 +69,8 @@ std::span<const ToolbarButton> Toolbar(int id);
 std::span<const Accelerator> MainAccelerators();
 // A dialog or form layout; null for an unknown id.
 const DlgResource* Dialog(int id);
+// The stand module's form and dialogs (StandDialogs.cpp).
+std::span<const DlgResource> StandDialogs();
 // The model-run module's form and dialogs (ModelRunDialogs.cpp).
 std::span<const DlgResource> ModelRunDialogs();
 // A string of the string table; empty for an unknown id.

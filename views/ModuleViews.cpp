@@ -1,12 +1,14 @@
 #include "views/ModuleViews.h"
 
-#include "app/TAVRO3FormView.h"
 #include "app/TAVRO3View.h"
 #include "views/modelrun/FormViewTavro.h"
+#include "views/stand/FormViewStand.h"
 
 CTAVRO3FormView* CreateModuleView(int module, QWidget* parent)
 {
+    if (module == TAVRO3View_StandData)
+        return new CFormViewStand(parent);
     if (module == TAVRO3View_ModelRun)
         return new CFormViewTavro(parent);
-    return new CPlaceholderModuleView(module, parent);
+    return nullptr;
 }

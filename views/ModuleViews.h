@@ -1,6 +1,6 @@
 #pragma once
-// The module views the switcher makes: the model-run module's own view; the
-// other modules get the switcher's placeholder until their views exist.
+// The module views the switcher makes: the stand and model-run modules' own
+// views; the other modules get the switcher's placeholder until their views exist.
 
 class CTAVRO3FormView;
 class QWidget;

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QResizeEvent>
 
+#include <cmath>
+
 QWidget* CDataExchange::PrepareCtrl(int id)
 {
     m_lastControl = FindControl(m_pDlgWnd, id);
@@ -81,7 +83,8 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
     const QString text = GetWindowText(w).trimmed();
     qsizetype used = 0;
     const double v = ParseDoublePrefix(text, &used);
-    if (text.isEmpty() || used != text.size()) {
+    // "nan", "inf" and numbers beyond the double range are no user numbers.
+    if (text.isEmpty() || used != text.size() || !std::isfinite(v)) {
         refuse(pDX, QStringLiteral("Please enter a number."));
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/Profile.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 
 TEST(Document, StatusPanesFollowSetModified)
@@ -243,4 +244,22 @@ TEST(Document, RealFilesRoundTripAndABrokenFileChangesNothing)
     EXPECT_EQ(f.doc()->GetData(), data);
     EXPECT_EQ(f.doc()->GetPathName(), path);
     EXPECT_EQ(f.doc()->GetData()->stands.size(), 1u);
+}
+
+TEST(Document, DumpReplacesALinkInTheTemporaryFolder)
+{
+    ShellFixture f(true);
+    f.start();
+    const QString temp = GetTempFolder();
+    ASSERT_FALSE(temp.isEmpty());
+    QFile victim(f.dir.filePath("victim.txt"));
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("precious");
+    victim.close();
+    ASSERT_TRUE(QFile::link(victim.fileName(), temp + "CurrentContents.txt"));
+    f.frame()->RouteCommand(Res::ID_DEBUG_DUMP_ASCII);
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), QByteArray("precious"));
+    EXPECT_FALSE(QFileInfo(temp + "CurrentContents.txt").isSymLink());
+    EXPECT_TRUE(QFileInfo(temp + "CurrentContents.txt").isFile());
 }

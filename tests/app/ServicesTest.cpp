@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,58 @@ TEST(Services, TemporaryFolderIsTheUsersOwn)
     QDir().mkpath(dir.filePath("elsewhere"));
     ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), own));
     EXPECT_NE(GetTempFolder(), own + "/");
+}
+
+TEST(Services, TemporaryFolderIsNeverTheSharedOne)
+{
+    QTemporaryDir dir;
+    FakePaths paths(dir.filePath("prog"), dir.path());
+    RecordingShell shell;
+    // Someone else's link under the name, and no cache folder to be had.
+    const QString own = dir.filePath(QStringLiteral("TAVRO3-%1").arg(::getuid()));
+    QDir().mkpath(dir.filePath("elsewhere"));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), own));
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    QFile blocker(dir.filePath("cache"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache/below-a-file")));
+
+    EXPECT_EQ(GetTempFolder(), QString());
+    EXPECT_FALSE(ShowHtmlFile("<p>x</p>", "Details"));
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList({"cache"}));
+    EXPECT_TRUE(QDir(dir.filePath("elsewhere")).isEmpty());
+
+    if (oldCache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", oldCache);
+}
+
+TEST(Services, ShowHtmlFileReplacesALinkUnderItsName)
+{
+    QTemporaryDir dir;
+    FakePaths paths(dir.filePath("prog"), dir.path());
+    RecordingShell shell;
+    const QString temp = GetTempFolder();
+    ASSERT_FALSE(temp.isEmpty());
+    QFile victim(dir.filePath("victim.txt"));
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("precious");
+    victim.close();
+    ASSERT_TRUE(QFile::link(victim.fileName(), temp + "Details.html"));
+
+    ASSERT_TRUE(ShowHtmlFile("<p>x</p>", "Details"));
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), QByteArray("precious"));
+    EXPECT_FALSE(QFileInfo(temp + "Details.html").isSymLink());
+    QFile page(temp + "Details.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_EQ(page.readAll(), QByteArray("<p>x</p>"));
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList({"Details.html"}));
 }
 
 TEST(Services, OpenProgramDocumentOnlyOpensExistingFiles)

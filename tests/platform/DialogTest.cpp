@@ -136,3 +136,21 @@ TEST(Dialog, EscapeCancelsAndClickableStaticReports)
     EXPECT_EQ(dlg.destroyed, 1);
     EXPECT_EQ(dlg.count, 7);
 }
+
+TEST(Dialog, NumberFieldRefusesValuesThatAreNotFinite)
+{
+    RecordingMessages messages;
+    SettingsDialog dlg;
+    dlg.Create();
+    dlg.show();
+    const char* texts[] = {"nan", "NaN", "inf", "-Infinity", "1e999", "-1e999"};
+    for (const char* text : texts) {
+        messages.shown.clear();
+        typeInto(dlg.GetDlgItem(1002), text);
+        QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), 1) << text;
+        EXPECT_EQ(messages.shown[0].text, "Please enter a number.") << text;
+        EXPECT_TRUE(dlg.isVisible()) << text;
+        EXPECT_EQ(dlg.ratio, 0.25) << text;
+    }
+}

@@ -56,7 +56,7 @@ TEST(IniFile, LoadRules)
     EXPECT_EQ(ini.GetString("", "lost", false), "");
     // Repeated keys are written twice with the last value; a continued section keeps its place.
     EXPECT_EQ(ini.ToText(),
-              "[Heading]\nName=\"Stand 1\"\nQuoted=q\n\"\"=two\na=b=c\n;d=not a comment\n"
+              "[Heading]\nName=\"Stand 1\"\nQuoted=q\n\"\"=two\na=b=c\n\";d\"=not a comment\n"
               "k=5 ; note\ndup=2\ndup=2\nmore=yes\n\n");
 }
 
@@ -68,6 +68,38 @@ TEST(IniFile, NamesAreCaseSensitive)
     EXPECT_EQ(ini.GetString("S", "key", false), "");
     EXPECT_FALSE(ini.SetString("", "k", "v", false));
     EXPECT_FALSE(ini.SetString("S", "", "v", false));
+}
+
+TEST(IniFile, EveryKeyStoredReadsBackAfterSave)
+{
+    const QString keys[] = {
+        "plain", ";semi", "[open", "[both]", " lead", "trail ", "\tTab", "nb\u00a0",
+        "\"q\"", "\"\"q\"\"", "\"\"\"", "\"\"", "\"", "\"half", "half\"", "in\"side",
+        "a]", "sp ace", "x;y", "\u00e9\u20ac",
+    };
+    CIniFile ini;
+    for (const QString& key : keys) {
+        ASSERT_TRUE(ini.SetString("S", key, "[" + key + "]", false)) << key.toStdString();
+        ASSERT_TRUE(ini.SetString("[S]", key, key, true)) << key.toStdString();
+    }
+    const QString text = ini.ToText();
+    CIniFile back;
+    back.LoadText(text);
+    for (const QString& key : keys) {
+        EXPECT_EQ(back.GetString("S", key, false), "[" + key + "]") << key.toStdString();
+        EXPECT_EQ(back.GetString("[S]", key, true), key) << key.toStdString();
+    }
+    // A second trip changes nothing, so nested quotes do not wear off.
+    EXPECT_EQ(back.ToText(), text);
+
+    // What a line cannot hold is refused, and nothing is stored.
+    CIniFile refused;
+    EXPECT_FALSE(refused.SetString("S", "a=b", "v", false));
+    EXPECT_FALSE(refused.SetString("S", "a\nb", "v", false));
+    EXPECT_FALSE(refused.SetString("S", "k", "v\n[T]\nx=1", false));
+    EXPECT_FALSE(refused.SetString("S\nT", "k", "v", false));
+    EXPECT_FALSE(refused.HasSection("S"));
+    EXPECT_EQ(refused.ToText(), "");
 }
 
 TEST(IniFile, TypedValues)

@@ -1,9 +1,19 @@
+#include "platform/Messages.h"
 #include "platform/Profile.h"
 
 #include "TestUtil.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(Profile, NamesIgnoreCaseAndValuesSurviveReload)
 {
@@ -93,4 +103,132 @@ TEST(Profile, DefaultPathFollowsConfigHome)
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", old);
+}
+
+namespace {
+
+// Runs check() in a child process as the user "nobody" when this process is
+// root (root reads any file whatever its mode), else in this process.
+// The check's result; -1 when the user cannot be changed.
+int runAsNonRoot(const std::function<int()>& check)
+{
+    if (::geteuid() != 0)
+        return check();
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(255);
+        ::_exit(check());
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(Profile, UnreadableFileIsNeverWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+    const QByteArray content = "[settings]\n\"module\"=dword:4\n\"kept\"=\"yes\"\n\n";
+    const QString path = WriteTestFile(dir, "TAVRO-3.ini", content);
+    // Writable but not readable, and owned by the user who runs the check.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+
+    // Each failed step exits with its own number.
+    const int failed = runAsNonRoot([&]() {
+        RecordingMessages messages;
+        CProfile p(path);
+        if (p.GetInt("settings", "module", 0) != 0)  // the defaults, not guesses
+            return 1;
+        if (!p.WriteString("settings", "new", "value"))
+            return 2;
+        if (p.GetString("settings", "new") != "value")  // held in memory
+            return 3;
+        p.WriteInt("settings", "module", 2);
+        p.DeleteSection("");
+        p.GetString("settings", "kept");
+        if (messages.shown.size() != 1 || !messages.shown[0].text.contains("TAVRO-3.ini"))
+            return 4;
+        if (!p.Unreadable())
+            return 5;
+        return 0;
+    });
+    if (failed < 0)
+        GTEST_SKIP() << "cannot run as a user that a file mode stops";
+    EXPECT_EQ(failed, 0);
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    EXPECT_EQ(fileBytes(path), content);
+}
+
+TEST(Profile, FolderOrPipeInPlaceOfTheFileKeepsValuesInMemory)
+{
+    for (const bool pipe : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TAVRO-3.ini");
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+        }
+        RecordingMessages messages;
+        CProfile p(path);
+        EXPECT_EQ(p.GetString("settings", "x", "default"), "default");
+        EXPECT_TRUE(p.WriteString("settings", "x", "set"));
+        EXPECT_TRUE(p.WriteInt("settings", "n", 3));
+        EXPECT_EQ(p.GetString("settings", "x"), "set");
+        EXPECT_EQ(p.GetInt("settings", "n", 0), 3);
+        EXPECT_TRUE(p.DeleteSection(""));
+        EXPECT_EQ(QFileInfo(path).isDir(), !pipe);
+        EXPECT_EQ(QFileInfo(path + "/inside").isDir(), !pipe);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.contains("TAVRO-3.ini"));
+        EXPECT_FALSE(p.LastError().isEmpty());
+
+        // Readable again: the file counts again.
+        ASSERT_TRUE(pipe ? QFile::remove(path) : QDir(path).removeRecursively());
+        ASSERT_TRUE(p.WriteString("settings", "x", "saved"));
+        EXPECT_EQ(CProfile(path).GetString("settings", "x"), "saved");
+        EXPECT_FALSE(p.Unreadable());
+    }
+}
+
+TEST(Profile, ManySectionsAndEntriesReadInOnePass)
+{
+    // Forty thousand sections, one of them with many entries and repeats.
+    QByteArray text;
+    for (int i = 0; i < 40000; ++i)
+        text += "[Section " + QByteArray::number(i) + "]\n\"value\"=dword:" + QByteArray::number(i)
+                + "\n";
+    text += "[big]\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "\"e" + QByteArray::number(i % 10000) + "\"=\"" + QByteArray::number(i) + "\"\n";
+    QTemporaryDir dir;
+    const QString path = WriteTestFile(dir, "TAVRO-3.ini", text);
+    CProfile p(path);
+    EXPECT_EQ(p.GetInt("SECTION 39999", "VALUE", -1), 39999);
+    EXPECT_EQ(p.GetInt("section 0", "value", -1), 0);
+    EXPECT_EQ(p.SubSections("").size(), 40001);
+    EXPECT_EQ(p.Entries("big").size(), 10000);
+    EXPECT_EQ(p.GetString("big", "E9999"), "19999");
+    ASSERT_TRUE(p.WriteString("Section 20000", "value", "x"));
+    ASSERT_TRUE(p.DeleteEntry("big", "e0"));
+    CProfile again(path);
+    EXPECT_EQ(again.GetString("section 20000", "value"), "x");
+    EXPECT_EQ(again.GetString("big", "e1"), "10001");
+    EXPECT_EQ(again.GetString("big", "e0", "gone"), "gone");
 }

@@ -1,7 +1,5 @@
 #include "views/modelrun/DialogModel.h"
 
-#include "app/ProgramServices.h"
-#include "app/WindowPlacement.h"
 #include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "platform/ui/DialogLayout.h"
@@ -21,9 +19,10 @@ const QString kOptionsPrompt = QStringLiteral("Click here for options");
 
 }  // namespace
 
-CDialogModel::CDialogModel(QWidget* parent) : CDialogEx(ModelRunLayout(Res::IDD_MODEL), parent)
+CDialogModel::CDialogModel(QWidget* parent)
+    : CResizableDialog(Res::IDD_MODEL, QStringLiteral("Model settings"),
+                       QStringLiteral("DialogModel.pdf"), QSize(300, 300), parent)
 {
-    setMinimumSize(300, 300);
 }
 
 void CDialogModel::Open(CTAVRO3DataStructs* data, TAVRO3_StandStruct* stand)
@@ -46,26 +45,7 @@ bool CDialogModel::OnInitDialog()
     if (auto* list = Control<QListWidget>(this, 1216))
         connect(list, &QListWidget::itemChanged, this,
                 [this, list](QListWidgetItem* item) { OnStandChecked(list->row(item)); });
-    RestoreWindowPosition(this, QStringLiteral("screen"), QStringLiteral("Model settings"));
-    return CDialogEx::OnInitDialog();
-}
-
-bool CDialogModel::DestroyWindow()
-{
-    SaveWindowPosition(this, QStringLiteral("screen"), QStringLiteral("Model settings"));
-    return CDialogEx::DestroyWindow();
-}
-
-bool CDialogModel::OnHelpInfo()
-{
-    OpenProgramDocument(QStringLiteral("DialogModel.pdf"));
-    return true;
-}
-
-void CDialogModel::paintEvent(QPaintEvent* event)
-{
-    CDialogEx::paintEvent(event);
-    OnPaintSizeGrip(this);
+    return CResizableDialog::OnInitDialog();
 }
 
 void CDialogModel::FillKnowledgebaseCombo()
@@ -174,7 +154,7 @@ bool CDialogModel::OnCommand(int controlId, int code)
             OnOptionsCloseUp();
         return true;
     default:
-        return CDialogEx::OnCommand(controlId, code);
+        return CResizableDialog::OnCommand(controlId, code);
     }
 }
 

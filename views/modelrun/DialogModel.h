@@ -3,7 +3,7 @@
 // one stand, and the other stands to give the same two. The dialog changes
 // nothing itself; its opener stores what was chosen after OK.
 
-#include "platform/ui/Dialog.h"
+#include "views/common/ViewControls.h"
 
 #include <QHash>
 #include <QString>
@@ -13,7 +13,7 @@ struct CCF_VariantStruct;
 struct TAVRO3_StandStruct;
 struct TAVRO3_KnowledgebaseStruct;
 
-class CDialogModel : public CDialogEx
+class CDialogModel : public CResizableDialog
 {
     Q_OBJECT
 public:
@@ -24,10 +24,8 @@ public:
     void Open(CTAVRO3DataStructs* data, TAVRO3_StandStruct* stand);
 
     bool OnInitDialog() override;
-    bool DestroyWindow() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int controlId, int code) override;
-    bool OnHelpInfo() override;
     void OnSize(int cx, int cy) override;
 
     void FillKnowledgebaseCombo();
@@ -45,8 +43,6 @@ public:
     QHash<TAVRO3_StandStruct*, bool> m_stands;  // the other stands chosen
     bool m_bApply = false;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void OnStandChecked(int row);

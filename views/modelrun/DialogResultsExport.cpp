@@ -1,7 +1,5 @@
 #include "views/modelrun/DialogResultsExport.h"
 
-#include "app/ProgramServices.h"
-#include "app/WindowPlacement.h"
 #include "model/Records.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -26,14 +24,13 @@ const QString kNoKnowledgebaseMessage = QStringLiteral(
     "Go to the 'Assign Stands/Knowledgebases' tab \nto match a knowledgebase to this stand.");
 const QString kSettings = QStringLiteral("settings");
 const QString kJyrVariant = QStringLiteral("JYR variant");
-const QString kPlacement = QStringLiteral("Export Results Dialog");
 
 }  // namespace
 
 CDialogResultsExport::CDialogResultsExport(QWidget* parent)
-    : CDialogEx(ModelRunLayout(Res::IDD_RESULTS_EXPORT), parent)
+    : CResizableDialog(Res::IDD_RESULTS_EXPORT, QStringLiteral("Export Results Dialog"),
+                       QStringLiteral("DialogResultsExport.pdf"), QSize(500, 500), parent)
 {
-    setMinimumSize(500, 500);
     m_strMessage = QStringLiteral(
         "This dialog makes a *.KCP (keyword component) file that can be inserted into a JYR "
         "keyword file with the simulator's keyword-file editor.  "
@@ -57,8 +54,7 @@ bool CDialogResultsExport::OnInitDialog()
         file->setTextFormat(Qt::PlainText);
         file->setMinimumWidth(1);
     }
-    RestoreWindowPosition(this, QStringLiteral("screen"), kPlacement);
-    const bool result = CDialogEx::OnInitDialog();
+    const bool result = CResizableDialog::OnInitDialog();
     if (auto* preview = Control<QPlainTextEdit>(this, 1173)) {
         QFont font(QStringLiteral("Courier New"));
         font.setStyleHint(QFont::Monospace);
@@ -68,24 +64,6 @@ bool CDialogResultsExport::OnInitDialog()
         preview->setLineWrapMode(QPlainTextEdit::NoWrap);
     }
     return result;
-}
-
-bool CDialogResultsExport::DestroyWindow()
-{
-    SaveWindowPosition(this, QStringLiteral("screen"), kPlacement);
-    return CDialogEx::DestroyWindow();
-}
-
-bool CDialogResultsExport::OnHelpInfo()
-{
-    OpenProgramDocument(QStringLiteral("DialogResultsExport.pdf"));
-    return true;
-}
-
-void CDialogResultsExport::paintEvent(QPaintEvent* event)
-{
-    CDialogEx::paintEvent(event);
-    OnPaintSizeGrip(this);
 }
 
 void CDialogResultsExport::FillVariantCombo()
@@ -177,7 +155,7 @@ bool CDialogResultsExport::OnCommand(int controlId, int code)
         }
         return true;
     default:
-        return CDialogEx::OnCommand(controlId, code);
+        return CResizableDialog::OnCommand(controlId, code);
     }
 }
 

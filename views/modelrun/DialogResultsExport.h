@@ -3,7 +3,7 @@
 // file for the growth simulator, in the species codes of a chosen regional
 // variant, with a preview of the file.
 
-#include "platform/ui/Dialog.h"
+#include "views/common/ViewControls.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ class JYR_VariantTable;
 struct JYR_VariantStruct;
 struct TAVRO3_StandStruct;
 
-class CDialogResultsExport : public CDialogEx
+class CDialogResultsExport : public CResizableDialog
 {
     Q_OBJECT
 public:
@@ -20,10 +20,8 @@ public:
     ~CDialogResultsExport() override;
 
     bool OnInitDialog() override;
-    bool DestroyWindow() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int controlId, int code) override;
-    bool OnHelpInfo() override;
     void OnSize(int cx, int cy) override;
 
     void FillVariantCombo();
@@ -40,6 +38,4 @@ public:
     QString m_strMessage;
     QString m_strOutputFile;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

@@ -19,6 +19,7 @@
 #include "resources/Resources.h"
 #include "views/modelrun/DialogModel.h"
 #include "views/modelrun/DialogResultsExport.h"
+#include "views/common/ViewControls.h"
 #include "views/modelrun/ModelRunControls.h"
 
 #include <QComboBox>
@@ -72,7 +73,7 @@ bool IsMessageGrid(const CGridCtrlPlus* grid)
 }  // namespace
 
 CFormViewTavro::CFormViewTavro(QWidget* parent)
-    : CTAVRO3FormView(ModelRunLayout(Res::IDD_MODELRUN_FORM), parent)
+    : CTAVRO3FormView(ViewLayout(Res::IDD_MODELRUN_FORM), parent)
 {
     m_helpFile = QStringLiteral("Run Tavro.pdf");
     m_bStandsInRows = GetProfileString(kSettings, kStandsInRows, QStringLiteral("TRUE")) ==
@@ -139,7 +140,7 @@ void CFormViewTavro::MarkModified()
 
 TAVRO3_StandStruct* CFormViewTavro::CurrentStand() const
 {
-    return StandInData(Data(), m_pCurrentStand);
+    return m_currentStand.Get(Data());
 }
 
 // ---------------------------------------------------------------------------
@@ -173,9 +174,9 @@ void CFormViewTavro::DoDataExchange(CDataExchange* pDX)
             "Select a stand from the list on the list and the results of the TAVRO analysis "
             "will be displayed in the table on the right.  ");
         if (!CurrentStand()) {
-            m_pCurrentStand = nullptr;
+            m_currentStand.Clear();
             if (data && !data->stands.empty())
-                m_pCurrentStand = data->stands.front().get();
+                m_currentStand.Set(data->stands.front().get());
         }
         SetDlgItemText(1182, StandInfoText(CurrentStand()));
         FillStandList();
@@ -339,7 +340,7 @@ void CFormViewTavro::OnUpdate(CView* sender, int hint, intptr_t arg)
     if (hint == HINT_DATA_REPLACED) {
         if (m_assignGrid && m_assignGrid->GetRowCount() > 1)
             m_assignGrid->SetRowCount(1);
-        m_pCurrentStand = nullptr;
+        m_currentStand.Clear();
     } else if (hint == HINT_DEBUG_FEATURES) {
         LayoutResultsTab();
     }
@@ -686,10 +687,10 @@ void CFormViewTavro::OnStandListChange()
 {
     auto* list = Control<QListWidget>(this, 1178);
     QListWidgetItem* item = list ? list->currentItem() : nullptr;
-    m_pCurrentStand = nullptr;
+    m_currentStand.Clear();
     if (item && item->isSelected())
-        m_pCurrentStand = StandInData(
-            Data(), reinterpret_cast<TAVRO3_StandStruct*>(item->data(Qt::UserRole).value<quintptr>()));
+        m_currentStand.Set(StandInData(
+            Data(), reinterpret_cast<TAVRO3_StandStruct*>(item->data(Qt::UserRole).value<quintptr>())));
     Refill();
 }
 

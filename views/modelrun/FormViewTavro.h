@@ -2,9 +2,11 @@
 // The model-run module: which knowledgebase and crown-competition variant
 // each stand uses (assignment tab), the model's results for one stand
 // (results tab), and the HTML reports written to a folder (report tab).
-// The view holds pointers into the document's data object and checks that a
-// stand or knowledgebase is still there before each use.
+// The view holds pointers into the document's data object: its current stand
+// through a record reference, and the records its grid cells and list
+// entries carry are looked up in the data object before each use.
 
+#include "app/RecordRef.h"
 #include "app/TAVRO3FormView.h"
 #include "grid/GridImageList.h"
 #include "reports/ReportKit.h"
@@ -125,7 +127,7 @@ private:
     std::unique_ptr<CGridImageList> m_checkImages;
     int m_nSplitterPos = -1;
     bool m_bSplitterMoved = false;
-    TAVRO3_StandStruct* m_pCurrentStand = nullptr;
+    CStandRef m_currentStand;  // dropped when its stand or data object goes
     QHash<const TAVRO3_ReportStruct*, bool> m_selected;
     bool m_bFilling = false;
 };

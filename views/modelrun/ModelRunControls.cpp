@@ -1,21 +1,8 @@
 #include "views/modelrun/ModelRunControls.h"
 
-#include "grid/GridCtrlPlus.h"
 #include "grid/GridImageList.h"
 #include "model/DataStructs.h"
 #include "resources/Resources.h"
-
-const DlgResource* ModelRunLayout(int resourceId)
-{
-    static const bool registered = [] {
-        RegisterControlClass(QStringLiteral("CGridCtrlPlus"), [](QWidget* parent) -> QWidget* {
-            return new CGridCtrlPlus(0, 0, 0, parent);
-        });
-        return true;
-    }();
-    (void)registered;
-    return Res::Dialog(resourceId);
-}
 
 std::unique_ptr<CGridImageList> MakeCheckImages()
 {

@@ -1,7 +1,7 @@
 #pragma once
-// What the model-run view and its dialogs share: their layouts with the grid
-// class registered, the check images of the grids, and the membership checks
-// that keep borrowed pointers from reaching a freed record.
+// What the model-run view and its dialogs share: controls by id, the check
+// images of the grids, and the membership checks made before a pointer that
+// a grid cell or list entry carries is read.
 
 #include "platform/ui/Notify.h"
 
@@ -10,7 +10,6 @@
 
 class CGridImageList;
 class CTAVRO3DataStructs;
-struct DlgResource;
 struct TAVRO3_StandStruct;
 struct TAVRO3_KnowledgebaseStruct;
 
@@ -20,9 +19,6 @@ T* Control(const QWidget* owner, int id)
 {
     return qobject_cast<T*>(FindControl(const_cast<QWidget*>(owner), id));
 }
-
-// The layout, after registering the grid control class it names.
-const DlgResource* ModelRunLayout(int resourceId);
 
 // The two 12-pixel check images: 0 a check mark, 1 a hollow one.
 std::unique_ptr<CGridImageList> MakeCheckImages();

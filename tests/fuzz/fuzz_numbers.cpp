@@ -1,0 +1,123 @@
+// Number and field parsers on arbitrary text: the integer and decimal readers
+// agree with the C library in the "C" locale, and the splitters account for
+// every character.
+
+#include "platform/IniFile.h"
+#include "platform/TextUtil.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <string>
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& text)
+{
+    std::fprintf(stderr, "%s: \"%s\"\n", what, text.substr(0, 200).c_str());
+    std::abort();
+}
+
+locale_t cLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return c;
+}
+
+void checkNumbers(const std::string& s)
+{
+    const QString text = QString::fromLatin1(s.data(), qsizetype(s.size()));
+    // The C library stops at the first NUL; so does the text's parser (a NUL
+    // is no digit), so compare on the text up to it.
+    const char* z = s.c_str();
+
+    const long wide = strtol_l(z, nullptr, 10, cLocale());
+    const int expected = int(std::clamp<long>(wide, INT_MIN, INT_MAX));
+    if (ReadLeadingInt(text) != expected)
+        fail("ReadLeadingInt differs from strtol", s);
+
+    qsizetype used = 0;
+    const double v = ParseDoublePrefix(text, &used);
+    if (used < 0 || used > text.size())
+        fail("ParseDoublePrefix used more than the text", s);
+    if (used == 0 && v != 0.0)
+        fail("ParseDoublePrefix gave a value without reading", s);
+    // Hexadecimal numbers and "nan(...)" are C library forms the files never hold.
+    std::string lower = s.substr(0, std::strlen(z));
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("0x") != std::string::npos || lower.find("nan(") != std::string::npos)
+        return;
+    char* end = nullptr;
+    const double c = strtod_l(z, &end, cLocale());
+    if (qsizetype(end - z) != used)
+        fail("ParseDoublePrefix read another length than strtod", s);
+    if (!(std::isnan(c) ? std::isnan(v) : c == v && std::signbit(c) == std::signbit(v)))
+        fail("ParseDoublePrefix differs from strtod", s);
+}
+
+void checkSplit(const std::string& s)
+{
+    if (s.empty())
+        return;
+    // The first character is the delimiter, the rest the text.
+    const QString delimiter = QString(QChar(uchar(s[0])));
+    const QString text = QString::fromLatin1(s.data() + 1, qsizetype(s.size() - 1));
+
+    QStringList fields;
+    const int n = SplitFields(text, delimiter, false, false, &fields);
+    if (n != fields.size() || n < 1)
+        fail("SplitFields count", s);
+    // Untrimmed and quoted pieces give the text back, joined at the delimiter.
+    if (fields.join(delimiter) != text)
+        fail("SplitFields lost characters", s);
+    QStringList pieces;
+    const int m = SplitString(text, delimiter, true, true, &pieces);
+    if (m != pieces.size() || m != (text.isEmpty() ? 0 : n))
+        fail("SplitString count", s);
+    if (SplitString(text, delimiter, true, true, nullptr) != m)
+        fail("SplitString without a list counts otherwise", s);
+
+    QList<int> all;
+    QList<int> nonEmpty;
+    if (SplitToIntArray(text, delimiter, false, &all) != n || all.size() != n)
+        fail("SplitToIntArray count", s);
+    QStringList trimmed;
+    SplitFields(text, delimiter, true, true, &trimmed);
+    for (int i = 0; i < n; ++i)
+        if (all[i] != ReadLeadingInt(trimmed[i]))
+            fail("SplitToIntArray value", s);
+    const int kept = SplitToIntArray(text, delimiter, true, &nonEmpty);
+    if (kept != n - trimmed.count(QString()) || kept != nonEmpty.size())
+        fail("SplitToIntArray skipping empty pieces", s);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string s(reinterpret_cast<const char*>(data), size);
+    checkNumbers(s);
+    checkSplit(s);
+    // Each field after the first character on its own, as the readers take them.
+    if (s.size() > 1) {
+        const char delimiter = s[0];
+        size_t from = 1;
+        while (from <= s.size()) {
+            size_t to = s.find(delimiter, from);
+            if (to == std::string::npos)
+                to = s.size();
+            checkNumbers(s.substr(from, to - from));
+            from = to + 1;
+        }
+    }
+    return 0;
+}

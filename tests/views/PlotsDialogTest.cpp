@@ -1,0 +1,126 @@
+#include "StandFixture.h"
+
+#include "platform/ui/DragListBoxPlus.h"
+#include "views/stand/DialogPlots.h"
+
+#include <QListWidget>
+
+using PlotsDialog = StandFixture;
+
+namespace {
+
+QStringList Labels(QListWidget* list)
+{
+    QStringList labels;
+    for (int i = 0; i < list->count(); ++i)
+        labels << list->item(i)->text();
+    return labels;
+}
+
+}  // namespace
+
+TEST_F(PlotsDialog, LabelsRenumberingAndOrder)
+{
+    TAVRO3_StandStruct* stand = addStand({3, 0, 1});
+    std::vector<TAVRO3_PlotStruct*> before;
+    for (const auto& p : stand->plots)
+        before.push_back(p.get());
+    CDialogPlots dlg;
+    for (TAVRO3_PlotStruct* p : before)
+        dlg.AddRow(p);
+    dlg.Create();
+    auto* list = qobject_cast<CDragListBoxPlus*>(dlg.GetDlgItem(1183));
+    EXPECT_EQ(Labels(list), QStringList({"Existing plot 1 (3 records)", "Existing plot 2 (empty)",
+                                         "Existing plot 3 (1 records)"}));
+    EXPECT_FALSE(dlg.GetDlgItem(1021)->isEnabled());
+
+    // Plot 3 dragged above plot 1.
+    list->insertItem(0, list->takeItem(2));
+    NMDRAGLISTPLUS drop;
+    drop.item = 2;
+    SendNotify(list, CDragListBoxPlus::kDropped, &drop.hdr);
+    // Insert before the (new) first row.
+    ClickRow(list, 0);
+    QTest::mouseClick(dlg.GetDlgItem(1187), Qt::LeftButton);
+    EXPECT_FALSE(dlg.GetDlgItem(1185)->isHidden());
+    EXPECT_FALSE(dlg.GetDlgItem(IDOK)->isEnabled());
+    QTest::mouseClick(dlg.GetDlgItem(1185), Qt::LeftButton);
+    EXPECT_TRUE(dlg.GetDlgItem(1185)->isHidden());
+    EXPECT_EQ(Labels(list).front(), "New empty plot 4");
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), IDOK);
+    ASSERT_TRUE(dlg.ApplyToStand(stand));
+    ASSERT_EQ(stand->plots.size(), 4u);
+    EXPECT_TRUE(stand->plots[0]->observations.empty());
+    EXPECT_EQ(stand->plots[1].get(), before[2]);
+    EXPECT_EQ(stand->plots[2].get(), before[0]);
+    EXPECT_EQ(stand->plots[3].get(), before[1]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(stand->plots[size_t(i)]->name, QString::number(i + 1));
+}
+
+TEST_F(PlotsDialog, DeletedRowsCountInTheNextNumber)
+{
+    TAVRO3_StandStruct* stand = addStand({0, 0, 0, 0, 0});
+    CDialogPlots dlg;
+    for (const auto& p : stand->plots)
+        dlg.AddRow(p.get());
+    dlg.Create();
+    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(1183));
+    ClickRow(list, 0);
+    QTest::mouseClick(dlg.GetDlgItem(1021), Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.isEmpty());  // an empty plot goes without a question
+    QTest::mouseClick(dlg.GetDlgItem(1042), Qt::LeftButton);
+    EXPECT_EQ(Labels(list).back(), "New empty plot 6");
+    EXPECT_EQ(list->count(), 5);
+}
+
+TEST_F(PlotsDialog, DeletingAPlotWithStemsAsksWithTheSpeciesMostFirst)
+{
+    TAVRO3_StandStruct* stand = addStand({0});
+    TAVRO3_PlotStruct* plot = stand->plots[0].get();
+    TAVRO3_ObsStruct* oak = CTAVRO3DataStructs::NewObservation(plot);
+    oak->species = species("QURU");
+    oak->dbhList = {5, 6};
+    TAVRO3_ObsStruct* maple = CTAVRO3DataStructs::NewObservation(plot);
+    maple->species = species("ACRU");
+    maple->smSeed = 10;
+    CTAVRO3DataStructs::NewObservation(plot);  // no species
+    CDialogPlots dlg;
+    dlg.AddRow(plot);
+    dlg.Create();
+    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(1183));
+    ClickRow(list, 0);
+    messages.answers = {Msg::IdNo};
+    QTest::mouseClick(dlg.GetDlgItem(1021), Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "The plot contains the following species: \n     " + species("ACRU")->commonName
+                  + " (10 stems)\n     " + species("QURU")->commonName
+                  + " (2 stems)\n\nAre you sure you want to delete this plot?");
+    EXPECT_EQ(list->count(), 1);
+    // Nothing changed: OK ends as Cancel and the stand stays.
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), IDCANCEL);
+}
+
+TEST_F(PlotsDialog, ApplyingDeletionsDropsReferencesToThePlot)
+{
+    TAVRO3_StandStruct* stand = addStand({1, 1});
+    CPlotRef ref;
+    ref.Set(stand->plots[1].get());
+    CDialogPlots dlg;
+    for (const auto& p : stand->plots)
+        dlg.AddRow(p.get());
+    dlg.Create();
+    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(1183));
+    ClickRow(list, 1);
+    messages.answers = {Msg::IdYes};
+    QTest::mouseClick(dlg.GetDlgItem(1021), Qt::LeftButton);
+    dlg.OnOK();
+    ASSERT_TRUE(dlg.ApplyToStand(stand));
+    EXPECT_EQ(stand->plots.size(), 1u);
+    EXPECT_TRUE(ref.IsEmpty());
+    EXPECT_EQ(ref.Get(data()), nullptr);
+    EXPECT_FALSE(dlg.ApplyToStand(nullptr));
+}

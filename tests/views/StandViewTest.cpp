@@ -1,0 +1,305 @@
+#include "StandFixture.h"
+
+#include "app/RecordRef.h"
+#include "platform/Profile.h"
+#include "views/common/ViewControls.h"
+#include "views/stand/StandPages.h"
+
+#include <QAbstractButton>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+
+using StandView = StandFixture;
+
+TEST_F(StandView, NewDocumentShowsOnlyTheAddTab)
+{
+    open();
+    ASSERT_EQ(standTabs()->count(), 1);
+    EXPECT_EQ(standTabs()->tabText(0), "+Add+");
+    EXPECT_EQ(view->GetCurrentStand(), nullptr);
+    EXPECT_FALSE(item(1036)->isHidden());
+    EXPECT_FALSE(item(1037)->isEnabled());
+    EXPECT_TRUE(item(1012)->isHidden());
+    EXPECT_TRUE(item(1007)->isHidden());
+}
+
+TEST_F(StandView, ShowingAStandWithoutPlotsGivesItPlotOneWithoutModifying)
+{
+    addStand({});
+    TAVRO3_StandStruct* second = addStand({2});
+    open();
+    ASSERT_EQ(standTabs()->count(), 3);
+    TAVRO3_StandStruct* first = data()->stands.front().get();
+    EXPECT_EQ(view->GetCurrentStand(), first);
+    ASSERT_EQ(first->plots.size(), 1u);
+    EXPECT_EQ(first->plots.front()->name, "1");
+    EXPECT_FALSE(doc.IsModified());
+    auto* combo = qobject_cast<QComboBox*>(item(1034));
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), "Add plot");
+    EXPECT_EQ(combo->itemText(1), "1 (empty)");
+    EXPECT_EQ(combo->itemText(2), "Manage plots");
+    EXPECT_EQ(combo->currentIndex(), 1);
+
+    clickTab(standTabs(), 1);
+    EXPECT_EQ(view->GetCurrentStand(), second);
+    EXPECT_EQ(view->GetCurrentPlot(), second->plots.front().get());
+    EXPECT_EQ(combo->itemText(1), "1 (2 records)");
+    EXPECT_EQ(tally()->GetRowCount(), 3);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(StandView, NameEditRenamesTheTabAndMarksTheDocument)
+{
+    addStand({1});
+    open();
+    auto* name = qobject_cast<QLineEdit*>(item(1012));
+    name->selectAll();
+    QTest::keyClicks(name, "North");
+    EXPECT_EQ(data()->stands.front()->name, "North");
+    EXPECT_EQ(standTabs()->tabText(0), "North");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(StandView, PlotSizeBoundsAndMessages)
+{
+    addStand({1});
+    open();
+    auto* edit = qobject_cast<QLineEdit*>(item(1016));
+    EXPECT_EQ(edit->text(), "0.0100");
+    const struct
+    {
+        const char* typed;
+        double stored;      // right after typing
+        const char* message; // when the edit loses the focus
+        double corrected;
+    } cases[] = {
+        {"0.02", 0.02, "TAVRO plot size cannot exceed 1/100 acres (0.0100 acres)", 0.01},
+        {"0.0102", 0.0102, nullptr, 0.0102},
+        {"0.001", 0.001, "TAVRO plot size cannot be less than 1/300 acres (0.0033 acres)",
+         1.0 / 300},
+        {"", 0.01, nullptr, 0.01},
+        {"abc", 0.0, "TAVRO plot size cannot be less than 1/300 acres (0.0033 acres)", 1.0 / 300},
+    };
+    TAVRO3_StandStruct* stand = data()->stands.front().get();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        doc.SetModifiedFlag(false);
+        messages.shown.clear();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_DOUBLE_EQ(stand->plotSize, c.stored);
+        EXPECT_TRUE(doc.IsModified());
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &out);
+        if (c.message) {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0].text, c.message);
+        } else {
+            EXPECT_TRUE(messages.shown.isEmpty());
+        }
+        EXPECT_DOUBLE_EQ(stand->plotSize, c.corrected);
+    }
+}
+
+TEST_F(StandView, UnitListOffersUnitsAndFixedSizes)
+{
+    addStand({1});
+    open();
+    auto* units = qobject_cast<QComboBox*>(item(1090));
+    ASSERT_EQ(units->count(), 16);
+    EXPECT_EQ(units->itemText(0), "acres");
+    EXPECT_EQ(units->itemText(10), "meter radius");
+    EXPECT_EQ(units->itemText(11), "---------------");
+    EXPECT_EQ(units->itemText(14), "1/250 acre");
+    TAVRO3_StandStruct* stand = data()->stands.front().get();
+
+    ChooseItem(units, "1/250 acre");
+    EXPECT_DOUBLE_EQ(stand->plotSize, 0.004);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(units->currentText(), "acres");
+
+    doc.SetModifiedFlag(false);
+    ChooseItem(units, "---------------");
+    EXPECT_EQ(units->currentText(), "acres");
+    ChooseItem(units, "square feet");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(GetProfileString("screen", "plot size units"), "square feet");
+    EXPECT_EQ(GetWindowText(item(1016)), "174.24");
+    EXPECT_DOUBLE_EQ(stand->plotSize, 0.004);
+
+    // The next view uses the unit.
+    view.reset();
+    open();
+    EXPECT_EQ(view->GetPlotSizeUnit(), "square feet");
+    EXPECT_EQ(qobject_cast<QComboBox*>(item(1090))->currentText(), "square feet");
+}
+
+TEST_F(StandView, SiteListSetsTheSiteClass)
+{
+    addStand({1});
+    open();
+    TAVRO3_StandStruct* stand = data()->stands.front().get();
+    auto* site = qobject_cast<QComboBox*>(item(1092));
+    EXPECT_EQ(site->currentText(), "medium");
+    ChooseItem(site, "high");
+    EXPECT_EQ(stand->siteClass, 3);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(StandView, TallyDateIsReadAsMonthDayYearWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TAVRO3_StandStruct* stand = addStand({1});
+    stand->tallyDate = "03/11/2021";
+    TAVRO3_StandStruct* bad = addStand({1});
+    bad->tallyDate = "11.3.2021";
+    open();
+    auto* date = qobject_cast<QDateEdit*>(item(1178));
+    EXPECT_EQ(date->date(), QDate(2021, 3, 11));
+
+    // Text that is no such date shows today's date and stores nothing.
+    clickTab(standTabs(), 1);
+    EXPECT_EQ(date->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(bad->tallyDate, "11.3.2021");
+    EXPECT_FALSE(doc.IsModified());
+
+    // The user's date is stored as the file writes it.
+    date->setFocus();
+    date->setDate(QDate(2022, 7, 4));
+    EXPECT_EQ(bad->tallyDate, "07/04/2022");
+    EXPECT_TRUE(doc.IsModified());
+    QLocale::setDefault(before);
+}
+
+TEST_F(StandView, NewSeedlingSummaryFollowsTheKnowledgebases)
+{
+    TAVRO3_StandStruct* stand = addStand({1});
+    open();
+    EXPECT_EQ(GetWindowText(item(1131)), "There are no knowledgebases defined for this file");
+    EXPECT_FALSE(item(1132)->isEnabled());
+
+    TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(data());
+    CTAVRO3DataStructs::NewKbSpecies(kb, species("QURU"));
+    view->UpdateData(false);
+    EXPECT_EQ(GetWindowText(item(1131)),
+              "None of the knowledgebases have species that allow new seedling sources");
+
+    for (const char* symbol : {"ACRU", "BELE", "PRSE2"})
+        CTAVRO3DataStructs::NewKbSpecies(kb, species(symbol))->seedProb = 0.5;
+    stand->newSeedlings = {species("QURU"), species("PRSE2")};
+    view->UpdateData(false);
+    EXPECT_TRUE(item(1132)->isEnabled());
+    EXPECT_EQ(GetWindowText(item(1131)), species("PRSE2")->commonName);
+
+    // Selecting three and ticking one ticks all three; OK stores them in species order.
+    OnNextDialog([](QWidget* w) {
+        auto* list = qobject_cast<QListWidget*>(FindControl(w, 1033));
+        ASSERT_EQ(list->count(), 3);
+        list->selectAll();
+        list->item(1)->setCheckState(Qt::Checked);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(list->item(i)->checkState(), Qt::Checked);
+        QTest::mouseClick(FindControl(w, 1), Qt::LeftButton);
+    });
+    click(1132);
+    const std::vector<TAVRO3_SpeciesStruct*> expected = {species("ACRU"), species("BELE"),
+                                                         species("PRSE2")};
+    std::vector<TAVRO3_SpeciesStruct*> order = expected;
+    std::sort(order.begin(), order.end(), [this](auto* a, auto* b) {
+        auto pos = [this](auto* s) {
+            for (size_t i = 0; i < data()->speciesList.size(); ++i)
+                if (data()->speciesList[i].get() == s)
+                    return i;
+            return size_t(0);
+        };
+        return pos(a) < pos(b);
+    });
+    EXPECT_EQ(stand->newSeedlings, order);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(StandView, DeletingTheOnlyStandLeavesTheAddTab)
+{
+    addStand({2});
+    open();
+    messages.answers = {Msg::IdNo};
+    click(1043);
+    EXPECT_EQ(data()->stands.size(), 1u);
+    EXPECT_FALSE(doc.IsModified());
+    messages.answers = {Msg::IdYes};
+    click(1043);
+    EXPECT_EQ(messages.shown.back().text, "Are you sure you want to delete this stand?");
+    EXPECT_TRUE(data()->stands.empty());
+    EXPECT_EQ(view->GetCurrentStand(), nullptr);
+    ASSERT_EQ(standTabs()->count(), 1);
+    EXPECT_EQ(standTabs()->tabText(0), "+Add+");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(StandView, HtmlPageIsTheStandsOrTheListOfAll)
+{
+    QStringList asked;
+    StandPages& pages = GetStandPages();
+    const StandPages saved = pages;
+    pages.standData = [&](const TAVRO3_StandStruct* s) {
+        asked << "stand " + s->name;
+        return QStringLiteral("<html>stand</html>");
+    };
+    pages.standList = [&](const CTAVRO3DataStructs*) {
+        asked << "list";
+        return QStringLiteral("<html>list</html>");
+    };
+    addStand({1});
+    open();
+    doc.UpdateAllViews(nullptr, HINT_SHOW_HTML);
+    clickTab(standTabs(), 1);
+    doc.UpdateAllViews(nullptr, HINT_SHOW_HTML);
+    EXPECT_EQ(asked, QStringList({"stand Stand 1", "list"}));
+    EXPECT_EQ(shell.opened.size(), 2);
+    pages = saved;
+}
+
+TEST_F(StandView, ReplacingTheDataShowsTheNewDataObjectsFirstStand)
+{
+    addStand({2});
+    open();
+    tally()->SelectCell(2, 1);
+    const TAVRO3_StandStruct* old = view->GetCurrentStand();
+    ASSERT_NE(old, nullptr);
+    doc.OnNewDocument();
+    EXPECT_EQ(view->GetCurrentStand(), nullptr);
+    EXPECT_EQ(view->GetCurrentPlot(), nullptr);
+    ASSERT_EQ(standTabs()->count(), 1);
+    // The new data's stand shows with a fresh grid.
+    addStand({1});
+    doc.UpdateAllViews(nullptr, HINT_DATA_REPLACED);
+    EXPECT_EQ(view->GetCurrentStand(), data()->stands.front().get());
+    EXPECT_EQ(tally()->GetRowCount(), 2);
+}
+
+TEST_F(StandView, AStandDeletedWhileADialogIsOpenIsNotWritten)
+{
+    TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(data());
+    CTAVRO3DataStructs::NewKbSpecies(kb, species("ACRU"))->seedProb = 0.5;
+    TAVRO3_StandStruct* stand = addStand({1});
+    addStand({1});
+    open();
+    OnNextDialog([&](QWidget* w) {
+        DeleteStandRecord(stand);
+        auto* list = qobject_cast<QListWidget*>(FindControl(w, 1033));
+        list->item(0)->setCheckState(Qt::Checked);
+        QTest::mouseClick(FindControl(w, 1), Qt::LeftButton);
+    });
+    click(1132);
+    EXPECT_EQ(data()->stands.size(), 1u);
+    EXPECT_TRUE(data()->stands.front()->newSeedlings.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(view->GetCurrentStand(), nullptr);
+    EXPECT_EQ(standTabs()->count(), 2);
+}

@@ -1,0 +1,218 @@
+#include "StandFixture.h"
+
+#include "views/common/ViewControls.h"
+#include "views/stand/DialogPlots.h"
+
+#include <QListWidget>
+
+using Tally = StandFixture;
+
+namespace {
+
+// Rows per plot of a stand, in plot order.
+std::vector<int> RowsPerPlot(const TAVRO3_StandStruct* stand)
+{
+    std::vector<int> rows;
+    for (const auto& plot : stand->plots)
+        rows.push_back(int(plot->observations.size()));
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(Tally, GridShowsEveryRowOfTheStandAndMarksTheCurrentPlot)
+{
+    TAVRO3_StandStruct* stand = addStand({2, 0, 1});
+    stand->plots[0]->observations[0]->dbhList = {4.5, 10};
+    open();
+    CGridCtrlPlus* grid = tally();
+    ASSERT_EQ(grid->GetRowCount(), 4);
+    EXPECT_EQ(grid->GetItemText(0, 5), "Stump Sprout DBH list");
+    EXPECT_EQ(grid->GetItemText(1, 0), "1");
+    EXPECT_EQ(grid->GetItemText(1, 1), species("ACRU")->commonName);
+    EXPECT_EQ(grid->GetItemText(1, 2), "1");
+    EXPECT_EQ(grid->GetItemText(1, 5), GetSproutDbhText(stand->plots[0]->observations[0].get()));
+    EXPECT_EQ(grid->GetItemText(3, 0), "3");
+    EXPECT_EQ(grid->GetItemBkColour(1, 0), ColorRef(220, 255, 220));
+    EXPECT_EQ(grid->GetItemBkColour(3, 0), CLR_DEFAULT);
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 1));
+
+    // Moving the focus into plot 3 makes it the current plot.
+    grid->SelectCell(3, 2);
+    EXPECT_EQ(view->GetCurrentPlot(), stand->plots[2].get());
+    EXPECT_EQ(grid->GetItemBkColour(3, 0), ColorRef(220, 255, 220));
+    EXPECT_EQ(grid->GetItemBkColour(1, 0), CLR_DEFAULT);
+    EXPECT_EQ(qobject_cast<QComboBox*>(item(1034))->currentText(), "3 (1 records)");
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(Tally, KeyTable)
+{
+    const struct
+    {
+        const char* name;
+        int focusRow;  // 0: leave the focus as the refill put it
+        int focusCol;
+        int key;
+        Qt::KeyboardModifiers mods;
+        std::vector<int> rows;  // rows per plot afterwards
+        int currentPlot;        // index
+        CCellID focus;
+    } cases[] = {
+        {"Insert", 0, 0, Qt::Key_Insert, Qt::NoModifier, {2, 1, 1}, 0, {2, 1}},
+        {"Shift+Insert on the second-to-last plot", 2, 1, Qt::Key_Insert, Qt::ShiftModifier,
+         {1, 1, 2}, 2, {4, 1}},
+        {"Ctrl+Insert on the last plot", 3, 1, Qt::Key_Insert, Qt::ControlModifier,
+         {1, 1, 1, 1}, 3, {4, 1}},
+        {"Ctrl+Enter", 0, 0, Qt::Key_Return, Qt::ControlModifier, {2, 1, 1}, 0, {2, 1}},
+        {"Shift+Enter", 0, 0, Qt::Key_Return, Qt::ShiftModifier, {2, 1, 1}, 0, {2, 1}},
+        {"Ctrl+Shift+Enter", 0, 0, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier,
+         {1, 2, 1}, 1, {3, 1}},
+        {"Enter moves to the next cell", 2, 3, Qt::Key_Return, Qt::NoModifier, {1, 1, 1}, 1,
+         {2, 4}},
+        {"Enter in the bottom-right cell adds a row", 3, 5, Qt::Key_Return, Qt::NoModifier,
+         {1, 1, 2}, 2, {4, 1}},
+        {"Ctrl+Delete deletes the focus row", 2, 2, Qt::Key_Delete, Qt::ControlModifier,
+         {1, 0, 1}, 2, {2, 2}},
+        {"Shift+Delete of the last row goes one up", 3, 3, Qt::Key_Delete, Qt::ShiftModifier,
+         {1, 1, 0}, 1, {2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.reset();
+        doc.OnNewDocument();
+        TAVRO3_StandStruct* stand = addStand({1, 1, 1});
+        open();
+        if (c.focusRow > 0)
+            tally()->SelectCell(c.focusRow, c.focusCol);
+        QTest::keyClick(tally(), Qt::Key(c.key), c.mods);
+        EXPECT_EQ(RowsPerPlot(stand), c.rows);
+        ASSERT_LT(size_t(c.currentPlot), stand->plots.size());
+        EXPECT_EQ(view->GetCurrentPlot(), stand->plots[size_t(c.currentPlot)].get());
+        EXPECT_EQ(tally()->GetFocusCell(), c.focus);
+        EXPECT_EQ(doc.IsModified(), c.rows != std::vector<int>({1, 1, 1}));
+    }
+}
+
+TEST_F(Tally, ShiftInsertIsNotTakenByTheFramesPasteKey)
+{
+    addStand({1});
+    open();
+    QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Insert, Qt::ShiftModifier);
+    over.ignore();
+    QApplication::sendEvent(tally(), &over);
+    EXPECT_TRUE(over.isAccepted());
+}
+
+TEST_F(Tally, EditedCellsAreStoredAndRepaired)
+{
+    TAVRO3_StandStruct* stand = addStand({1});
+    open();
+    TAVRO3_ObsStruct* obs = stand->plots[0]->observations[0].get();
+    const int beeps = ErrorBeepCount();
+
+    typeInCell(tally(), 1, 1, "QURU");
+    EXPECT_EQ(obs->species, species("QURU"));
+    EXPECT_TRUE(doc.IsModified());
+    typeInCell(tally(), 1, 2, "-3");
+    EXPECT_EQ(obs->smSeed, 0);
+    EXPECT_EQ(tally()->GetItemText(1, 2), "0");
+    typeInCell(tally(), 1, 3, "12x");
+    EXPECT_EQ(obs->mdSeed, 12);
+    typeInCell(tally(), 1, 5, "-4.5, 8");
+    EXPECT_EQ(obs->dbhList, std::vector<double>({4.5, 8}));
+    EXPECT_EQ(ErrorBeepCount(), beeps);
+
+    // An unknown species beeps and leaves a row whose counts are read-only.
+    typeInCell(tally(), 1, 1, "xyz");
+    EXPECT_EQ(obs->species, nullptr);
+    EXPECT_EQ(ErrorBeepCount(), beeps + 1);
+    EXPECT_EQ(obs->mdSeed, 12);
+    EXPECT_TRUE(tally()->GetItemState(1, 3) & GridState::ReadOnly);
+    EXPECT_EQ(tally()->GetItemBkColour(1, 3), tally()->GetFixedBkColor());
+
+    // The Delete key empties a cell through the same handling.
+    typeInCell(tally(), 1, 1, "RM");
+    EXPECT_EQ(obs->species, species("ACRU"));
+    EXPECT_FALSE(tally()->GetItemState(1, 3) & GridState::ReadOnly);
+    tally()->SelectCell(1, 5);
+    QTest::keyClick(tally(), Qt::Key_Delete);
+    EXPECT_TRUE(obs->dbhList.empty());
+    tally()->SelectCell(1, 1);
+    QTest::keyClick(tally(), Qt::Key_Delete);
+    EXPECT_EQ(obs->species, nullptr);
+    EXPECT_EQ(ErrorBeepCount(), beeps + 2);
+}
+
+TEST_F(Tally, AddAndDeleteButtons)
+{
+    TAVRO3_StandStruct* stand = addStand({1, 1});
+    open();
+    click(1042);
+    EXPECT_EQ(RowsPerPlot(stand), std::vector<int>({2, 1}));
+    EXPECT_EQ(tally()->GetFocusCell(), CCellID(2, 1));
+    EXPECT_TRUE(item(1021)->isEnabled());
+    tally()->SelectCell(3, 4);
+    click(1021);
+    EXPECT_EQ(RowsPerPlot(stand), std::vector<int>({2, 0}));
+    EXPECT_EQ(tally()->GetFocusCell(), CCellID(2, 4));
+    EXPECT_EQ(view->GetCurrentPlot(), stand->plots[0].get());
+}
+
+TEST_F(Tally, PlotComboAddsAPlotAndOpensManagePlots)
+{
+    TAVRO3_StandStruct* stand = addStand({1, 2});
+    open();
+    ChooseItem(item(1034), "Add plot");
+    ASSERT_EQ(stand->plots.size(), 3u);
+    EXPECT_EQ(stand->plots[2]->name, "3");
+    EXPECT_EQ(view->GetCurrentPlot(), stand->plots[2].get());
+    EXPECT_TRUE(doc.IsModified());
+    ChooseItem(item(1034), "2 (2 records)");
+    EXPECT_EQ(view->GetCurrentPlot(), stand->plots[1].get());
+
+    // Deleting the current plot in the dialog falls back to the first plot.
+    doc.SetModifiedFlag(false);
+    messages.answers = {Msg::IdYes};
+    OnNextDialog([](QWidget* w) {
+        auto* list = qobject_cast<QListWidget*>(FindControl(w, 1183));
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->item(1)->text(), "Existing plot 2 (2 records)");
+        ClickRow(list, 1);
+        QTest::mouseClick(FindControl(w, 1021), Qt::LeftButton);
+        QTest::mouseClick(FindControl(w, 1), Qt::LeftButton);
+    });
+    ChooseItem(item(1034), "Manage plots");
+    ASSERT_EQ(stand->plots.size(), 2u);
+    EXPECT_EQ(RowsPerPlot(stand), std::vector<int>({1, 0}));
+    EXPECT_EQ(stand->plots[1]->name, "2");
+    EXPECT_EQ(view->GetCurrentPlot(), stand->plots[0].get());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(tally()->GetRowCount(), 2);
+}
+
+TEST_F(Tally, EditCopyCopiesTheTallyGridOnEitherTab)
+{
+    addStand({1});
+    open();
+    view->EditSelectAll();
+    EXPECT_TRUE(tally()->GetItemState(1, 1) & GridState::Selected);
+}
+
+TEST_F(Tally, RenumberedPlotsShowTheirNewNames)
+{
+    TAVRO3_StandStruct* stand = addStand({1, 1});
+    open();
+    OnNextDialog([](QWidget* w) {
+        auto* list = qobject_cast<QListWidget*>(FindControl(w, 1183));
+        ClickRow(list, 0);
+        QTest::mouseClick(FindControl(w, 1187), Qt::LeftButton);
+        QTest::mouseClick(FindControl(w, 1185), Qt::LeftButton);
+        QTest::mouseClick(FindControl(w, 1), Qt::LeftButton);
+    });
+    ChooseItem(item(1034), "Manage plots");
+    ASSERT_EQ(stand->plots.size(), 3u);
+    EXPECT_EQ(tally()->GetItemText(1, 0), "2");
+    EXPECT_EQ(tally()->GetItemText(2, 0), "3");
+    EXPECT_EQ(tally()->GetItemBkColour(1, 0), ColorRef(220, 255, 220));
+}

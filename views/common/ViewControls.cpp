@@ -1,0 +1,107 @@
+#include "views/common/ViewControls.h"
+
+#include "app/ProgramServices.h"
+#include "app/WindowPlacement.h"
+#include "grid/GridCtrlPlus.h"
+#include "platform/ui/DialogLayout.h"
+#include "resources/Resources.h"
+
+#include <QApplication>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+int g_beeps = 0;
+
+void RegisterViewControls()
+{
+    static const bool registered = [] {
+        RegisterControlClass(QStringLiteral("CGridCtrlPlus"),
+                             [](QWidget* parent) -> QWidget* {
+                                 return new CGridCtrlPlus(0, 0, 0, parent);
+                             });
+        RegisterControlClass(QStringLiteral("CSpinButtonCtrl"),
+                             [](QWidget* parent) -> QWidget* {
+                                 return new CSpinButtonCtrl(parent);
+                             });
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
+const DlgResource* ViewLayout(int resourceId)
+{
+    RegisterViewControls();
+    return Res::Dialog(resourceId);
+}
+
+CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int delta : {-1, 1}) {
+        auto* arrow = new QToolButton(this);
+        arrow->setArrowType(delta < 0 ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setAutoRepeat(true);
+        arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        arrow->setObjectName(delta < 0 ? QStringLiteral("up") : QStringLiteral("down"));
+        connect(arrow, &QToolButton::clicked, this, [this, delta] { Step(delta); });
+        layout->addWidget(arrow);
+    }
+}
+
+void CSpinButtonCtrl::Step(int delta)
+{
+    NMUPDOWN n;
+    n.iDelta = delta;
+    SendNotify(this, kDeltaPos, &n.hdr);
+}
+
+CResizableDialog::CResizableDialog(int resourceId, const QString& placementEntry,
+                                   const QString& helpFile, QSize minimumSize, QWidget* parent)
+    : CDialogEx(ViewLayout(resourceId), parent),
+      m_placementEntry(placementEntry),
+      m_helpFile(helpFile)
+{
+    setMinimumSize(minimumSize);
+    setSizeGripEnabled(false);
+}
+
+bool CResizableDialog::OnInitDialog()
+{
+    RestoreWindowPosition(this, QStringLiteral("screen"), m_placementEntry);
+    return CDialogEx::OnInitDialog();
+}
+
+bool CResizableDialog::DestroyWindow()
+{
+    SaveWindowPosition(this, QStringLiteral("screen"), m_placementEntry);
+    return CDialogEx::DestroyWindow();
+}
+
+bool CResizableDialog::OnHelpInfo()
+{
+    OpenProgramDocument(m_helpFile);
+    return true;
+}
+
+void CResizableDialog::paintEvent(QPaintEvent* event)
+{
+    CDialogEx::paintEvent(event);
+    OnPaintSizeGrip(this);
+}
+
+void ErrorBeep()
+{
+    ++g_beeps;
+    QApplication::beep();
+}
+
+int ErrorBeepCount()
+{
+    return g_beeps;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// What the module views and their dialogs share: their layouts with the
+// control classes those name (the numeric grid, the spin button), the
+// resizable dialog base, and the error beep.
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogResource.h"
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+// The layout of a form or dialog, after registering the control classes the
+// views' layouts use.
+const DlgResource* ViewLayout(int resourceId);
+
+// Up-down buttons: each click tells the owner kDeltaPos with an NMUPDOWN
+// record, delta -1 for the up arrow and 1 for the down arrow.
+struct NMUPDOWN
+{
+    NMHDR hdr;
+    int iPos = 0;
+    int iDelta = 0;
+};
+
+class CSpinButtonCtrl : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kDeltaPos = -722;
+    explicit CSpinButtonCtrl(QWidget* parent = nullptr);
+    // One step as the arrows make it.
+    void Step(int delta);
+};
+
+// A resizable dialog that keeps its rectangle in the profile section
+// "screen" under its own entry, opens its help document on the Help key,
+// draws a size grip and lays itself out on every resize.
+class CResizableDialog : public CDialogEx
+{
+    Q_OBJECT
+public:
+    CResizableDialog(int resourceId, const QString& placementEntry, const QString& helpFile,
+                     QSize minimumSize, QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    bool DestroyWindow() override;
+    bool OnHelpInfo() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_placementEntry;
+    QString m_helpFile;
+};
+
+// The platform's error sound; tests read how often it sounded.
+void ErrorBeep();
+int ErrorBeepCount();

@@ -1,0 +1,94 @@
+#include "views/stand/DialogStandNewSeed.h"
+
+#include "model/Records.h"
+#include "platform/ui/DialogLayout.h"
+#include "resources/Resources.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+constexpr int kSpeciesRole = Qt::UserRole;
+
+TAVRO3_SpeciesStruct* SpeciesOf(const QListWidgetItem* item)
+{
+    return reinterpret_cast<TAVRO3_SpeciesStruct*>(item->data(kSpeciesRole).value<quintptr>());
+}
+
+}  // namespace
+
+CDialogStandNewSeed::CDialogStandNewSeed(QWidget* parent)
+    : CResizableDialog(Res::IDD_STAND_NEWSEED, QStringLiteral("Stand New Seedling Dialog"),
+                       QStringLiteral("DialogStandNewSeedling.pdf"), QSize(300, 300), parent)
+{
+}
+
+void CDialogStandNewSeed::DoDataExchange(CDataExchange* pDX)
+{
+    if (pDX->m_bSaveAndValidate)
+        return;
+    if (!m_list) {
+        DDX_Control(pDX, 1033, m_list);
+        if (!m_list)
+            return;
+        m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_list->setSortingEnabled(true);
+        connect(m_list, &QListWidget::itemChanged, this,
+                [this](QListWidgetItem* item) { OnCheckChange(item); });
+    }
+    m_checking = true;
+    if (m_list->count() == 0)
+        for (TAVRO3_SpeciesStruct* s : m_species) {
+            auto* item = new QListWidgetItem(s->commonName, m_list);
+            item->setData(kSpeciesRole, QVariant::fromValue(quintptr(s)));
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        }
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        item->setCheckState(m_ticks.value(SpeciesOf(item), false) ? Qt::Checked : Qt::Unchecked);
+    }
+    m_checking = false;
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009)))
+        intro->setWordWrap(true);
+    SetDlgItemText(
+        1009,
+        QStringLiteral("The following is a list of species regenerating from seedlings that are "
+                       "defined in the current knowledgebases.  ")
+            + QStringLiteral("Select the species you with to include in the stand.  ")
+            + QStringLiteral("If a certain species stochastically regenerates, a fractional fixed "
+                             "number of individuals will be added to each plot in the stand "
+                             "according to the knowledgebase parameters.  "));
+}
+
+void CDialogStandNewSeed::OnCheckChange(QListWidgetItem* changed)
+{
+    if (m_checking || !m_list || !changed)
+        return;
+    m_checking = true;
+    // A tick on a selected item goes to every selected item.
+    QList<QListWidgetItem*> items = m_list->selectedItems();
+    if (!changed->isSelected())
+        items = {changed};
+    for (QListWidgetItem* item : items) {
+        item->setCheckState(changed->checkState());
+        if (item->checkState() == Qt::Checked)
+            m_ticks.insert(SpeciesOf(item), true);
+        else
+            m_ticks.remove(SpeciesOf(item));
+    }
+    m_checking = false;
+}
+
+void CDialogStandNewSeed::OnSize(int cx, int cy)
+{
+    PlaceDlgItemTopRight(this, IDOK);
+    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
+    QWidget* ok = GetDlgItem(IDOK);
+    QWidget* cancel = GetDlgItem(IDCANCEL);
+    if (!ok || !cancel)
+        return;
+    MoveDlgItem(this, 1009, 5, 5, ok->x() - 10, cancel->geometry().bottom() + 1 - 5);
+    const int top = cancel->geometry().bottom() + 1 + 5;
+    MoveDlgItem(this, 1033, 5, top, cx - 10, cy - 5 - top);
+}

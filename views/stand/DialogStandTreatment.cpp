@@ -1,0 +1,309 @@
+#include "views/stand/DialogStandTreatment.h"
+
+#include "model/Records.h"
+#include "platform/Messages.h"
+#include "platform/TextUtil.h"
+#include "platform/ui/DialogLayout.h"
+#include "resources/Resources.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QScopedValueRollback>
+#include <algorithm>
+
+namespace {
+
+constexpr int kRecordRole = Qt::UserRole;
+
+double& ClassValue(TAVRO3_TreatmentStruct* t, int index)
+{
+    switch (index) {
+    case 0: return t->smSeed;
+    case 1: return t->mdSeed;
+    case 2: return t->lgSeed;
+    default: return t->stump;
+    }
+}
+
+double ClassValue(const TAVRO3_TreatmentStruct* t, int index)
+{
+    return ClassValue(const_cast<TAVRO3_TreatmentStruct*>(t), index);
+}
+
+// The class of a control id, -1 for none.
+int ClassOf(int id)
+{
+    for (int i = 0; i < 4; ++i)
+        if (id == CDialogStandTreatment::kCheckIds[i] || id == CDialogStandTreatment::kEditIds[i]
+            || id == CDialogStandTreatment::kSpinIds[i])
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+CDialogStandTreatment::CDialogStandTreatment(QWidget* parent)
+    : CResizableDialog(Res::IDD_STAND_TREATMENT, QStringLiteral("Stand Treatment Dialog"),
+                       QStringLiteral("DialogStandTreatment.pdf"), QSize(400, 300), parent)
+{
+}
+
+CDialogStandTreatment::~CDialogStandTreatment() = default;
+
+bool CDialogStandTreatment::MatchesValues(const TAVRO3_TreatmentStruct* record) const
+{
+    if (!record)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (m_flags[i] && ClassValue(record, i) != m_values[i])
+            return false;
+    return true;
+}
+
+void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
+{
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    if (pDX->m_bSaveAndValidate) {
+        if (std::none_of(std::begin(m_flags), std::end(m_flags), [](bool f) { return f; })) {
+            pDX->PrepareCtrl(1138);
+            MessageBox(QStringLiteral("Check the size-classes you wish to set and enter the "
+                                      "probability of mortality in the corresponding edit-box."),
+                       Msg::Ok, this);
+            pDX->Fail();
+            return;
+        }
+        QList<TAVRO3_TreatmentStruct*> ticked;
+        for (int i = 0; list && i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                ticked.append(reinterpret_cast<TAVRO3_TreatmentStruct*>(
+                    list->item(i)->data(kRecordRole).value<quintptr>()));
+        if (ticked.isEmpty()) {
+            pDX->PrepareCtrl(1033);
+            MessageBox(QStringLiteral("Then select the species from the list on the right."),
+                       Msg::Ok, this);
+            pDX->Fail();
+            return;
+        }
+        m_bySymbol.clear();
+        for (TAVRO3_TreatmentStruct* record : std::as_const(ticked))
+            if (record && record->species)
+                m_bySymbol.insert(record->species->symbol, record);
+        return;
+    }
+    const QScopedValueRollback refilling(m_refilling, true);
+    for (int i = 0; i < 4; ++i) {
+        if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(kCheckIds[i])))
+            box->setChecked(m_flags[i]);
+        SetDlgItemText(kEditIds[i], FormatDouble(QStringLiteral("%0.2f"), m_values[i]));
+    }
+    if (auto* copy = qobject_cast<QComboBox*>(GetDlgItem(1192))) {
+        copy->clear();
+        copy->addItem(QStringLiteral("Copy values from a species"), QVariant::fromValue<quintptr>(0));
+        copy->setCurrentIndex(0);
+    }
+    if (list) {
+        if (list->count() == 0) {
+            list->setSortingEnabled(true);
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            for (const auto& record : m_records) {
+                auto* item = new QListWidgetItem(
+                    record->species ? record->species->commonName : QString(), list);
+                item->setData(kRecordRole, QVariant::fromValue(quintptr(record.get())));
+            }
+            connect(list, &QListWidget::itemChanged, this, [this] {
+                if (!m_refilling)
+                    OnSpeciesCheck();
+            });
+            connect(list, &QListWidget::currentRowChanged, this, [this] { EnableEdits(); });
+            connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnSpeciesDblClick(); });
+        }
+        const bool anyClass =
+            std::any_of(std::begin(m_flags), std::end(m_flags), [](bool f) { return f; });
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            const auto* record = reinterpret_cast<const TAVRO3_TreatmentStruct*>(
+                item->data(kRecordRole).value<quintptr>());
+            const bool matches = anyClass && MatchesValues(record);
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                           | (anyClass && !matches ? Qt::ItemIsEnabled : Qt::NoItemFlags));
+            item->setCheckState(matches ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    EnableEdits();
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009)))
+        intro->setWordWrap(true);
+    SetDlgItemText(1009, QStringLiteral("Check the size-classes you wish to set and enter the "
+                                        "probability of mortality in the corresponding "
+                                        "edit-box.  ")
+                             + QStringLiteral("Then select the species from the list on the "
+                                              "right.  "));
+    if (!m_eventFiltersSet) {
+        m_eventFiltersSet = true;
+        for (int id : kEditIds)
+            if (QWidget* edit = GetDlgItem(id))
+                edit->installEventFilter(this);
+    }
+}
+
+void CDialogStandTreatment::EnableEdits()
+{
+    for (int i = 0; i < 4; ++i) {
+        if (QWidget* w = GetDlgItem(kEditIds[i]))
+            w->setEnabled(m_flags[i]);
+        if (QWidget* w = GetDlgItem(kSpinIds[i]))
+            w->setEnabled(m_flags[i]);
+    }
+}
+
+void CDialogStandTreatment::OnClassCheck(int index)
+{
+    m_flags[index] = !m_flags[index];
+    UpdateData(false);
+}
+
+void CDialogStandTreatment::OnEditKillFocus(int index)
+{
+    double value = ParseDoublePrefix(GetDlgItemText(kEditIds[index]));
+    if (value != value)
+        value = 0;
+    if (value > 1)
+        value /= 100;
+    m_values[index] = std::clamp(value, 0.0, 1.0);
+    UpdateData(false);
+}
+
+void CDialogStandTreatment::OnSpinDelta(int index, int delta)
+{
+    m_values[index] = std::clamp(m_values[index] + (delta <= 0 ? 0.1 : -0.1), 0.0, 1.0);
+    UpdateData(false);
+}
+
+void CDialogStandTreatment::OnCopyDropDown()
+{
+    auto* copy = qobject_cast<QComboBox*>(GetDlgItem(1192));
+    if (!copy)
+        return;
+    const QScopedValueRollback refilling(m_refilling, true);
+    copy->clear();
+    std::vector<const TAVRO3_TreatmentStruct*> records;
+    for (const auto& record : m_records)
+        if (record->smSeed > 0 || record->mdSeed > 0 || record->lgSeed > 0 || record->stump > 0)
+            records.push_back(record.get());
+    std::stable_sort(records.begin(), records.end(), [](const auto* a, const auto* b) {
+        return a->species->commonName < b->species->commonName;
+    });
+    for (const TAVRO3_TreatmentStruct* record : records)
+        copy->addItem(record->species->commonName, QVariant::fromValue(quintptr(record)));
+}
+
+void CDialogStandTreatment::CopyValuesFrom(const TAVRO3_TreatmentStruct* record)
+{
+    if (!record)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        m_values[i] = ClassValue(record, i);
+        m_flags[i] = m_values[i] > 0;
+    }
+}
+
+void CDialogStandTreatment::OnCopyCloseUp()
+{
+    auto* copy = qobject_cast<QComboBox*>(GetDlgItem(1192));
+    if (!copy || m_refilling || copy->currentIndex() < 0)
+        return;
+    const auto record = copy->currentData().value<quintptr>();
+    // Only the records of this dialog.
+    for (const auto& r : m_records)
+        if (quintptr(r.get()) == record)
+            CopyValuesFrom(r.get());
+    UpdateData(false);
+}
+
+void CDialogStandTreatment::OnSpeciesDblClick()
+{
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    if (!list || !list->currentItem())
+        return;
+    CopyValuesFrom(reinterpret_cast<const TAVRO3_TreatmentStruct*>(
+        list->currentItem()->data(kRecordRole).value<quintptr>()));
+    UpdateData(false);
+}
+
+void CDialogStandTreatment::OnSpeciesCheck()
+{
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    QListWidgetItem* item = list ? list->currentItem() : nullptr;
+    if (!item)
+        return;
+    const auto* record =
+        reinterpret_cast<const TAVRO3_TreatmentStruct*>(item->data(kRecordRole).value<quintptr>());
+    const bool anyClass =
+        std::any_of(std::begin(m_flags), std::end(m_flags), [](bool f) { return f; });
+    if (anyClass && MatchesValues(record) && item->checkState() != Qt::Checked) {
+        const QScopedValueRollback refilling(m_refilling, true);
+        item->setCheckState(Qt::Checked);
+    }
+}
+
+bool CDialogStandTreatment::OnCommand(int controlId, int code)
+{
+    const int index = ClassOf(controlId);
+    if (index >= 0 && code == Cmd::Clicked && controlId == kCheckIds[index]) {
+        OnClassCheck(index);
+        return true;
+    }
+    if (controlId == 1192) {
+        if (code == Cmd::DropDown)
+            OnCopyDropDown();
+        else if (code == Cmd::CloseUp || code == Cmd::SelChange)
+            OnCopyCloseUp();
+        return true;
+    }
+    return CResizableDialog::OnCommand(controlId, code);
+}
+
+intptr_t CDialogStandTreatment::OnNotify(int controlId, NMHDR* header)
+{
+    const int index = ClassOf(controlId);
+    if (index >= 0 && header && header->code == CSpinButtonCtrl::kDeltaPos)
+        OnSpinDelta(index, reinterpret_cast<const NMUPDOWN*>(header)->iDelta);
+    return 0;
+}
+
+bool CDialogStandTreatment::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
+        const int index = ClassOf(GetControlId(static_cast<QWidget*>(watched)));
+        if (index >= 0 && !m_refilling)
+            OnEditKillFocus(index);
+    }
+    return CResizableDialog::eventFilter(watched, event);
+}
+
+void CDialogStandTreatment::OnSize(int cx, int cy)
+{
+    PlaceDlgItemTopRight(this, IDOK);
+    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
+    QWidget* ok = GetDlgItem(IDOK);
+    QWidget* cancel = GetDlgItem(IDCANCEL);
+    QWidget* group = GetDlgItem(1137);
+    if (!ok || !cancel || !group)
+        return;
+    MoveDlgItem(this, 1009, 5, 5, ok->x() - 10, cancel->geometry().bottom() + 1 - 5);
+    const int top = cancel->geometry().bottom() + 1 + 10;
+    const int captionHeight = GetDlgItemTextHeight(this, 1137);
+    int y = top + captionHeight + 10;
+    for (int i = 0; i < 4; ++i) {
+        MoveDlgItem(this, kCheckIds[i], 5 + 25, y, 0, 0);
+        PlaceDlgItemBeside(this, kEditIds[i], kCheckIds[i], 5, 0);
+        PlaceDlgItemBeside(this, kSpinIds[i], kEditIds[i], 2, 0);
+        y += GetDlgItem(kCheckIds[i])->height() + 5;
+    }
+    MoveDlgItem(this, 1192, 5 + 25, y + 5, 0, 0);
+    LayoutDlgItemGroup(this, 1137, {1138, 1136, 1223, 1146, 1226, 1192}, 25, captionHeight + 10);
+    const int listLeft = group->geometry().right() + 1 + 10;
+    MoveDlgItem(this, 1033, listLeft, top, cx - 5 - listLeft, cy - 5 - top);
+}

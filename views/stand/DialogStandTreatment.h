@@ -1,0 +1,58 @@
+#pragma once
+// "Stand Treatment" (the Quick set button): sets chosen mortalities for
+// chosen size classes of chosen species in one step.
+
+#include "views/common/ViewControls.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct TAVRO3_TreatmentStruct;
+
+class CDialogStandTreatment : public CResizableDialog
+{
+    Q_OBJECT
+public:
+    explicit CDialogStandTreatment(QWidget* parent = nullptr);
+    ~CDialogStandTreatment() override;
+
+    // Ids of each class's check box, edit and spin button.
+    static constexpr int kCheckIds[4] = {1138, 1139, 1140, 1141};
+    static constexpr int kEditIds[4] = {1136, 1144, 1145, 1146};
+    static constexpr int kSpinIds[4] = {1223, 1224, 1225, 1226};
+
+    // Working records (no owner), one per species, filled by the view.
+    std::vector<std::unique_ptr<TAVRO3_TreatmentStruct>> m_records;
+    // Records by PLANTS symbol; after OK exactly the ticked species.
+    QHash<QString, TAVRO3_TreatmentStruct*> m_bySymbol;
+    bool m_flags[4] = {false, false, false, false};
+    double m_values[4] = {0, 0, 0, 0};
+
+    // True when every ticked class's value equals the record's mortality of it.
+    bool MatchesValues(const TAVRO3_TreatmentStruct* record) const;
+
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int controlId, int code) override;
+    intptr_t OnNotify(int controlId, NMHDR* header) override;
+    void OnSize(int cx, int cy) override;
+
+    void OnClassCheck(int index);
+    void OnEditKillFocus(int index);
+    void OnSpinDelta(int index, int delta);
+    void OnCopyDropDown();
+    void OnCopyCloseUp();
+    void OnSpeciesDblClick();
+    void OnSpeciesCheck();
+    void EnableEdits();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Takes the record's four values and ticks the classes above 0.
+    void CopyValuesFrom(const TAVRO3_TreatmentStruct* record);
+    bool m_refilling = false;
+    bool m_eventFiltersSet = false;
+};

@@ -1,0 +1,286 @@
+#include "views/stand/DialogStandTreatmentImport.h"
+
+#include "grid/GridCtrlPlus.h"
+#include "model/DataStructs.h"
+#include "platform/Messages.h"
+#include "platform/TextUtil.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/FileDialogs.h"
+#include "resources/Resources.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace {
+
+constexpr COLORREF kGrey = ColorRef(128, 128, 128);
+
+}  // namespace
+
+CDialogStandTreatmentImport::CDialogStandTreatmentImport(QWidget* parent)
+    : CResizableDialog(Res::IDD_STAND_TREATMENT_IMPORT,
+                       QStringLiteral("Stand Import Treatment Dialog"),
+                       QStringLiteral("DialogStandTreatmentImport.pdf"), QSize(400, 300), parent)
+{
+}
+
+CDialogStandTreatmentImport::~CDialogStandTreatmentImport()
+{
+    FreeFileData();
+}
+
+void CDialogStandTreatmentImport::FreeFileData()
+{
+    m_chosenStand.Clear();
+    DeleteDataObject(m_fileData);
+    m_fileData = nullptr;
+}
+
+void CDialogStandTreatmentImport::SetCurrentStand(TAVRO3_StandStruct* stand)
+{
+    if (stand)
+        m_currentStand.Set(stand);
+    else
+        m_currentStand.Clear();
+}
+
+TAVRO3_StandStruct* CDialogStandTreatmentImport::GetChosenStand() const
+{
+    // A stand of the file read, or of the current stand's data object.
+    if (TAVRO3_StandStruct* stand = m_chosenStand.Get(m_fileData))
+        return stand;
+    return m_chosenStand.Get(m_currentStand.Data());
+}
+
+std::vector<TAVRO3_StandStruct*> CDialogStandTreatmentImport::ListedStands() const
+{
+    std::vector<TAVRO3_StandStruct*> stands;
+    const CTAVRO3DataStructs* data = m_mode == 1 ? m_fileData : m_currentStand.Data();
+    const TAVRO3_StandStruct* current = m_currentStand.Get(data);
+    if (!data || (m_mode == 0 && !current))
+        return stands;
+    for (const auto& s : data->stands)
+        if (s.get() != current)
+            stands.push_back(s.get());
+    return stands;
+}
+
+bool CDialogStandTreatmentImport::IsCurrentSpecies(const TAVRO3_SpeciesStruct* species) const
+{
+    if (!species)
+        return false;
+    for (const TAVRO3_SpeciesStruct* s : m_currentSpecies)
+        if (s->symbol == species->symbol)
+            return true;
+    return false;
+}
+
+bool CDialogStandTreatmentImport::HasUsableTreatment(const TAVRO3_StandStruct* stand) const
+{
+    for (const auto& t : stand->treatments)
+        if (IsCurrentSpecies(t->species))
+            return true;
+    return false;
+}
+
+void CDialogStandTreatmentImport::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Control(pDX, 1007, m_grid);
+    if (pDX->m_bSaveAndValidate) {
+        if (!GetChosenStand()) {
+            pDX->PrepareCtrl(1007);
+            MessageBox(QStringLiteral("You have not selected a stand to copy from"), Msg::Ok,
+                       this);
+            pDX->Fail();
+        }
+        return;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1150)))
+        b->setChecked(m_mode == 0);
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1151)))
+        b->setChecked(m_mode == 1);
+    FillStandGrid();
+    if (QWidget* path = GetDlgItem(1082))
+        path->setEnabled(m_mode == 1);
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009)))
+        intro->setWordWrap(true);
+    SetDlgItemText(1009, m_introText);
+}
+
+void CDialogStandTreatmentImport::OnCopyMode()
+{
+    m_mode = 0;
+    m_chosenStand.Clear();
+    UpdateData(false);
+}
+
+void CDialogStandTreatmentImport::OnImportFile()
+{
+    if (m_fileDialogOpen)
+        return;
+    FreeFileData();
+    m_fileDialogOpen = true;
+    QString path = FileDialogs()->GetOpenFileName(this, QString(), QStringLiteral("*.tavro3"),
+                                                  QStringLiteral("TAVRO-3 files|*.tavro3||"));
+    if (!path.isEmpty()) {
+        m_fileData = CTAVRO3DataStructs::Create();
+        if (!CTAVRO3DataStructs::ReadDataFile(m_fileData, path, true)) {
+            FreeFileData();
+            path.clear();
+        }
+    }
+    m_fileDialogOpen = false;
+    m_filePath = path;
+    SetDlgItemText(1082, path);
+    m_mode = path.isEmpty() ? 0 : 1;
+    UpdateData(false);
+}
+
+void CDialogStandTreatmentImport::FillStandGrid()
+{
+    if (!m_grid)
+        return;
+    if (!m_imagesMade) {
+        m_imagesMade = true;
+        m_images.Add(Res::CheckImage(0));
+        m_images.Add(Res::CheckImage(1));
+    }
+    m_grid->SetImageList(&m_images);
+    m_grid->SetEditable(false);
+    const std::vector<TAVRO3_StandStruct*> stands = ListedStands();
+    const TAVRO3_StandStruct* chosen = GetChosenStand();
+    m_grid->SetRedraw(false);
+    m_grid->DeleteAllItems();
+    if (stands.empty()) {
+        m_grid->SetRowCount(1);
+        m_grid->SetColumnCount(1);
+        m_grid->SetFixedRowCount(1);
+        m_grid->SetFixedColumnCount(1);
+        m_grid->SetItemText(0, 0, m_mode == 0 ? QStringLiteral("There are no other stands")
+                                              : QStringLiteral("There are no stands in the file"));
+        m_grid->SetRedraw(true);
+        m_grid->ExpandToFit();
+        return;
+    }
+    m_grid->SetColumnCount(2);
+    m_grid->SetRowCount(1 + int(stands.size()));
+    m_grid->SetFixedRowCount(1);
+    m_grid->SetFixedColumnCount(1);
+    m_grid->SetItemText(0, 1, QStringLiteral("Stands"));
+    int row = 1;
+    for (TAVRO3_StandStruct* stand : stands) {
+        m_grid->SetItemData(row, 0, quintptr(stand));
+        m_grid->SetItemImage(row, 0, stand == chosen ? 0 : -1);
+        m_grid->SetItemText(row, 1, stand->name);
+        m_grid->SetItemFgColour(row, 1, HasUsableTreatment(stand) ? ColorRef(0, 0, 0) : kGrey);
+        ++row;
+    }
+    m_grid->AutoSize();
+    m_grid->SetColumnWidth(0, 24);
+    m_grid->SetRedraw(true);
+    m_grid->FitColumnToClient(1, 50);
+}
+
+void CDialogStandTreatmentImport::SetRowImages()
+{
+    const TAVRO3_StandStruct* chosen = GetChosenStand();
+    for (int row = 1; row < m_grid->GetRowCount(); ++row)
+        m_grid->SetItemImage(row, 0,
+                             chosen && m_grid->GetItemData(row, 0) == quintptr(chosen) ? 0 : -1);
+    m_grid->RedrawColumn(0);
+}
+
+void CDialogStandTreatmentImport::OnStandDblClick(int row)
+{
+    if (!m_grid || row < 1 || row >= m_grid->GetRowCount())
+        return;
+    // The row's stand, found among the stands listed now.
+    TAVRO3_StandStruct* stand = nullptr;
+    for (TAVRO3_StandStruct* s : ListedStands())
+        if (quintptr(s) == m_grid->GetItemData(row, 0))
+            stand = s;
+    if (!stand)
+        return;
+    if (stand == GetChosenStand()) {
+        m_chosenStand.Clear();
+    } else if (HasUsableTreatment(stand)) {
+        QString text = QStringLiteral("This stand has the following treatments: \n");
+        for (const auto& t : stand->treatments) {
+            if (!IsCurrentSpecies(t->species))
+                continue;
+            QString values;
+            const struct
+            {
+                const char* format;
+                double value;
+            } parts[] = {{"Sm Seed: %0.2f; ", t->smSeed},
+                         {"Md Seed: %0.2f; ", t->mdSeed},
+                         {"Lg Seed: %0.2f; ", t->lgSeed},
+                         {"Stump: %0.2f; ", t->stump}};
+            for (const auto& p : parts)
+                if (p.value > 0)
+                    values += FormatDouble(QString::fromLatin1(p.format), p.value);
+            if (values.endsWith(QStringLiteral("; ")))
+                values.chop(2);
+            text += QStringLiteral("   - ") + t->species->commonName + QStringLiteral("  ")
+                    + values + QLatin1Char('\n');
+        }
+        MessageBox(text, Msg::Ok, this);
+        m_chosenStand.Set(stand);
+    } else if (!stand->treatments.empty()) {
+        QString text = QStringLiteral("The treatments in this stand are for the following "
+                                      "species: \n");
+        for (const auto& t : stand->treatments)
+            text += QStringLiteral("   - ")
+                    + (t->species ? t->species->commonName : QString()) + QLatin1Char('\n');
+        text += QStringLiteral(
+            "\nNone of these treatments effect the species found in your current stand.");
+        MessageBox(text, Msg::Ok, this);
+    } else {
+        MessageBox(QStringLiteral("There are no treatments defined for this stand"), Msg::Ok,
+                   this);
+    }
+    SetRowImages();
+}
+
+bool CDialogStandTreatmentImport::OnCommand(int controlId, int code)
+{
+    if (code == Cmd::Clicked && controlId == 1150) {
+        OnCopyMode();
+        return true;
+    }
+    if (code == Cmd::Clicked && controlId == 1151) {
+        OnImportFile();
+        return true;
+    }
+    return CResizableDialog::OnCommand(controlId, code);
+}
+
+intptr_t CDialogStandTreatmentImport::OnNotify(int controlId, NMHDR* header)
+{
+    if (controlId == 1007 && header && header->code == GRIDN_LBUTTONDBLCLK)
+        OnStandDblClick(reinterpret_cast<const GRIDNOTIFY*>(header)->row);
+    return 0;
+}
+
+void CDialogStandTreatmentImport::OnSize(int cx, int cy)
+{
+    PlaceDlgItemTopRight(this, IDOK);
+    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
+    QWidget* ok = GetDlgItem(IDOK);
+    QWidget* cancel = GetDlgItem(IDCANCEL);
+    if (!ok || !cancel)
+        return;
+    MoveDlgItem(this, 1009, 5, 5, ok->x() - 10, cancel->geometry().bottom() + 1 - 5);
+    MoveDlgItem(this, 1150, 5, cancel->geometry().bottom() + 1 + 10, 0, 0);
+    PlaceDlgItemBeside(this, 1151, 1150, 0, 5);
+    PlaceDlgItemBeside(this, 1082, 1151, 5, 0);
+    StretchDlgItemWidth(this, 1082, 1151, 0, 5);
+    QWidget* second = GetDlgItem(1151);
+    const int top = second ? second->geometry().bottom() + 1 + 5 : 0;
+    MoveDlgItem(this, 1007, 5, top, cx - 10, cy - 5 - top);
+    if (m_grid && m_grid->GetColumnCount() == 2)
+        m_grid->FitColumnToClient(1, 50);
+    else if (m_grid)
+        m_grid->ExpandToFit();
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The stand module: one tab per stand and "+Add+". A stand's tab shows its
+// header (name, tally date, plot size, site class, description), the species
+// that may arrive as new seedlings, and two inner tabs: the tally of every
+// plot in one grid, and the treatments. The view keeps no data of its own;
+// every edit goes into the document's records at once.
+
+#include "app/RecordRef.h"
+#include "app/TAVRO3FormView.h"
+
+#include <QString>
+#include <vector>
+
+class CGridCtrlPlus;
+class CTabCtrlPlus;
+class CTAVRO3DataStructs;
+struct TAVRO3_ObsStruct;
+struct TAVRO3_PlotStruct;
+struct TAVRO3_SpeciesStruct;
+struct TAVRO3_StandStruct;
+
+class CFormViewStand : public CTAVRO3FormView
+{
+    Q_OBJECT
+public:
+    explicit CFormViewStand(QWidget* parent = nullptr);
+    ~CFormViewStand() override;
+
+    // The document's data object, or null.
+    CTAVRO3DataStructs* GetData() const;
+    // The stand and plot shown, checked against the data object (null when gone).
+    TAVRO3_StandStruct* GetCurrentStand() const;
+    TAVRO3_PlotStruct* GetCurrentPlot() const;
+    int GetInnerTab() const { return m_innerTab; }
+    QString GetPlotSizeUnit() const { return m_plotSizeUnit; }
+    CGridCtrlPlus* GetTallyGrid() const { return m_tallyGrid; }
+    CGridCtrlPlus* GetTreatmentGrid() const { return m_treatmentGrid; }
+
+    void OnInitialUpdate() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnUpdate(CView* sender, int hint, intptr_t arg) override;
+    intptr_t OnNotify(int controlId, NMHDR* header) override;
+    bool OnCommand(int controlId, int code) override;
+    void OnSize(int cx, int cy) override;
+    void EditCopy() override;
+    void EditSelectAll() override;
+    bool OnUpdateCmdUI(CCmdUI* cmdUI) override;
+
+    // Header
+    void OnStandTabChange();
+    void OnNameChange();
+    void OnDescriptionChange();
+    void OnTallyDateChange();
+    void ShowPlotSize();
+    void OnPlotSizeChange();
+    void OnPlotSizeKillFocus();
+    void FillUnitsCombo();
+    void OnUnitsChange();
+    void OnSiteChange();
+    void OnDeleteStand();
+    void ShowNewSeedlingSummary();
+    void OnNewSeedlingSpecies();
+    void OnInnerTabChange();
+    // The species that may be chosen for new seedlings: those with a
+    // knowledgebase row whose new-seedling probability is above 0, in the
+    // species list's order.
+    std::vector<TAVRO3_SpeciesStruct*> QualifyingNewSeedlingSpecies() const;
+
+    // Plot Data tab
+    void FillPlotCombo();
+    void OnPlotComboChange();
+    void FillTallyGrid();
+    void FillTallyRow(int row);
+    void OnTallySelChange(int row, int col);
+    void OnEndEditTally(int row, int col);
+    void OnAddTallyRow();
+    void OnDeleteTallyRow();
+    void OnTallyForm();
+    // The keys of the tally grid; true when the key was taken.
+    bool OnTallyKey(int key, Qt::KeyboardModifiers modifiers);
+    // The tally row a grid row shows, checked against the current stand.
+    TAVRO3_ObsStruct* GetRowObservation(int row) const;
+
+    // Treatments tab
+    void FillTreatmentGrid();
+    void OnEndEditTreatment(int row, int col);
+    void OnClearTreatments();
+    void OnQuickSetTreatments();
+    void OnCopyTreatments();
+    void OnTreatmentReport();
+    // The species of the treatments grid's rows, in grid order.
+    std::vector<TAVRO3_SpeciesStruct*> TreatmentGridSpecies() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MarkModified();
+    void SetMessageText(const QString& text);
+    void SetCurrentStand(TAVRO3_StandStruct* stand);
+    void FillStandTabs();
+    // Shows, hides and enables the controls by the current state.
+    void UpdateControls();
+    // Sizes the tally grid's columns and rows to their content; the last
+    // column takes the width left.
+    void SizeTallyGrid();
+    void ColourTallyHeaders();
+    // The plot after the current one, made when the current one is the last.
+    void NextPlot();
+    // The row of the observation, searched from the bottom; -1 when absent.
+    int FindTallyRow(const TAVRO3_ObsStruct* obs) const;
+    void ShowHtmlPage();
+
+    CStandRef m_currentStand;
+    CPlotRef m_currentPlot;
+    QString m_introText;
+    QString m_plotSizeUnit;
+    bool m_plotSizeGuard = false;
+    // Set while the view writes its controls, whose change signals then are no edits.
+    bool m_loading = false;
+    int m_innerTab = 0;
+    int m_createChoice = 0;
+    CTabCtrlPlus* m_standTabs = nullptr;
+    CTabCtrlPlus* m_innerTabs = nullptr;
+    CGridCtrlPlus* m_tallyGrid = nullptr;
+    CGridCtrlPlus* m_treatmentGrid = nullptr;
+    CGridCtrlPlus* m_sourceGrid = nullptr;
+};

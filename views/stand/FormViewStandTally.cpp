@@ -1,0 +1,410 @@
+// The Plot Data tab: the plot combo and one grid of every tally row of the stand.
+
+#include "views/stand/FormViewStand.h"
+
+#include "app/ProgramServices.h"
+#include "app/TAVRO3Doc.h"
+#include "grid/GridCtrlPlus.h"
+#include "model/DataStructs.h"
+#include "platform/TextUtil.h"
+#include "platform/ui/DialogLayout.h"
+#include "views/common/ViewControls.h"
+#include "views/stand/DialogPlots.h"
+
+#include <QComboBox>
+#include <QScopedValueRollback>
+
+namespace {
+
+constexpr COLORREF kCurrentPlotColour = ColorRef(220, 255, 220);
+constexpr int kAddPlot = 1;
+constexpr int kManagePlots = 2;
+
+QString ColumnHint(int col)
+{
+    switch (col) {
+    case 0: return QStringLiteral("Plot Number");
+    case 1: return QStringLiteral("Species");
+    case 2: return QStringLiteral("count of Small Seedlings (<2 ft)");
+    case 3: return QStringLiteral("count of Medium Seedlings (2-4 ft)");
+    case 4: return QStringLiteral("count of Large Seedlings (>4 ft and <1.5 dbh)");
+    case 5: return QStringLiteral("comma-delimited list of Stump Sprout DBHs");
+    default: return QString();
+    }
+}
+
+QString PlotLabel(const TAVRO3_PlotStruct* plot)
+{
+    return plot->observations.empty()
+               ? plot->name + QStringLiteral(" (empty)")
+               : plot->name + FormatInt(QStringLiteral(" (%d records)"),
+                                        int(plot->observations.size()));
+}
+
+}  // namespace
+
+void CFormViewStand::FillPlotCombo()
+{
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1034));
+    const TAVRO3_StandStruct* stand = GetCurrentStand();
+    if (!combo || !stand)
+        return;
+    combo->clear();
+    combo->addItem(QStringLiteral("Add plot"), QVariant::fromValue<quintptr>(kAddPlot));
+    for (const auto& plot : stand->plots)
+        combo->addItem(PlotLabel(plot.get()), QVariant::fromValue(quintptr(plot.get())));
+    combo->addItem(QStringLiteral("Manage plots"), QVariant::fromValue<quintptr>(kManagePlots));
+    SetComboDroppedWidth(this, 1034);
+    if (const TAVRO3_PlotStruct* plot = GetCurrentPlot()) {
+        // The plot's own item, found by its text as the name begins it.
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i).startsWith(plot->name)) {
+                combo->setCurrentIndex(i);
+                break;
+            }
+    }
+}
+
+void CFormViewStand::OnPlotComboChange()
+{
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1034));
+    TAVRO3_StandStruct* stand = GetCurrentStand();
+    if (!combo || !stand)
+        return;
+    const auto choice = combo->currentData().value<quintptr>();
+    if (choice == kAddPlot) {
+        m_currentPlot.Set(CTAVRO3DataStructs::NewPlot(stand));
+        MarkModified();
+    } else if (choice == kManagePlots) {
+        CDialogPlots dlg(this);
+        dlg.m_introText =
+            QStringLiteral("You can change the list by adding, inserting or deleting plots.  ")
+            + QStringLiteral(
+                "They can be re-arranged by dragging and dropping them to new locations.  ")
+            + QStringLiteral("When you are finished all plots will be re-numbered in the new "
+                             "order listed here.  ");
+        for (const auto& plot : stand->plots)
+            dlg.AddRow(plot.get());
+        dlg.m_currentPlot = GetCurrentPlot();
+        const bool ok = dlg.DoModal() == IDOK;
+        stand = GetCurrentStand();
+        if (ok && stand) {
+            dlg.ApplyToStand(stand);
+            MarkModified();
+        }
+        if (dlg.m_currentPlot && stand) {
+            for (const auto& plot : stand->plots)
+                if (plot.get() == dlg.m_currentPlot)
+                    m_currentPlot.Set(plot.get());
+        }
+        // A plot the dialog deleted is no longer current; the refill takes the first.
+        if (!GetCurrentPlot())
+            m_currentPlot.Clear();
+    } else {
+        for (const auto& plot : stand->plots)
+            if (quintptr(plot.get()) == choice)
+                m_currentPlot.Set(plot.get());
+    }
+    UpdateData(false);
+}
+
+void CFormViewStand::FillTallyGrid()
+{
+    CGridCtrlPlus* grid = m_tallyGrid;
+    const TAVRO3_StandStruct* stand = GetCurrentStand();
+    if (!grid || !stand)
+        return;
+    grid->SetRedraw(false);
+    if (grid->GetRowCount() == 0) {
+        grid->SetCopyWithHeaders(true);
+        grid->SetEnterAsTab(true);
+        grid->SetColumnCount(6);
+        grid->SetRowCount(1);
+        grid->SetFixedRowCount(1);
+        grid->SetFixedColumnCount(1);
+        static const char* const kTitles[] = {"Plot", "Species", "Small Seedling",
+                                              "Medium Seedling", "Large Seedling",
+                                              "Stump Sprout DBH list"};
+        for (int col = 0; col < 6; ++col)
+            grid->SetItemText(0, col, QString::fromLatin1(kTitles[col]));
+    }
+    grid->SetSelectedRange(-1, -1, -1, -1);
+    grid->SetFocusCell(-1, -1);
+    size_t rows = 0;
+    for (const auto& plot : stand->plots)
+        rows += plot->observations.size();
+    // Every edit of a row fills that row again at once, so a grid that still
+    // shows the stand's rows in order (matched by address) only needs the
+    // plot column: switching plots stays quick in large stands.
+    bool same = grid->GetRowCount() == 1 + int(rows);
+    int shown = 1;
+    for (const auto& plot : stand->plots)
+        for (const auto& obs : plot->observations)
+            same = same && grid->GetItemData(shown++, 0) == quintptr(obs.get());
+    if (same && rows > 0) {
+        const TAVRO3_PlotStruct* current = GetCurrentPlot();
+        int row = 1;
+        int width = grid->GetCellExtent(0, 0).width();
+        for (const auto& plot : stand->plots) {
+            if (!plot->observations.empty()) {
+                grid->SetItemText(row, 0, plot->name);
+                width = std::max(width, grid->GetCellExtent(row, 0).width());
+            }
+            for (size_t i = 0; i < plot->observations.size(); ++i, ++row) {
+                grid->SetItemText(row, 0, plot->name);
+                grid->SetItemBkColour(row, 0, plot.get() == current ? kCurrentPlotColour
+                                                                     : CLR_DEFAULT);
+            }
+        }
+        grid->SetColumnWidth(0, width);
+        grid->FitColumnToClient(5, 50);
+    } else {
+        grid->SetRowCount(1);
+        grid->SetRowCount(1 + int(rows));
+        int row = 1;
+        for (const auto& plot : stand->plots)
+            for (const auto& obs : plot->observations) {
+                grid->SetItemData(row, 0, quintptr(obs.get()));
+                FillTallyRow(row);
+                ++row;
+            }
+        SizeTallyGrid();
+    }
+    SetMessageText(QString());
+    grid->SetRedraw(true);
+    if (const TAVRO3_PlotStruct* plot = GetCurrentPlot()) {
+        for (int r = 1; r < grid->GetRowCount(); ++r) {
+            const auto* obs = reinterpret_cast<const TAVRO3_ObsStruct*>(grid->GetItemData(r, 0));
+            if (obs && obs->owner == plot) {
+                grid->SelectCell(r, 1);
+                SetMessageText(ColumnHint(1));
+                break;
+            }
+        }
+    }
+}
+
+void CFormViewStand::FillTallyRow(int row)
+{
+    CGridCtrlPlus* grid = m_tallyGrid;
+    // Rows are filled from the stand the grid shows, so the row's record is live.
+    const auto* obs = reinterpret_cast<const TAVRO3_ObsStruct*>(grid->GetItemData(row, 0));
+    if (!obs)
+        return;
+    const TAVRO3_PlotStruct* current = GetCurrentPlot();
+    grid->SetItemText(row, 0, obs->owner ? obs->owner->name : QString());
+    grid->SetItemBkColour(row, 0, obs->owner == current && current ? kCurrentPlotColour
+                                                                     : CLR_DEFAULT);
+    grid->SetItemText(row, 1, obs->species ? obs->species->commonName : QString());
+    grid->SetItemText(row, 2, FormatInt(QStringLiteral("%d"), obs->smSeed));
+    grid->SetItemText(row, 3, FormatInt(QStringLiteral("%d"), obs->mdSeed));
+    grid->SetItemText(row, 4, FormatInt(QStringLiteral("%d"), obs->lgSeed));
+    grid->SetItemText(row, 5, GetSproutDbhText(obs));
+    for (int col = 2; col <= 5; ++col)
+        grid->SetItemEditable(row, col, obs->species != nullptr);
+}
+
+void CFormViewStand::SizeTallyGrid()
+{
+    m_tallyGrid->AutoSize();
+    m_tallyGrid->FitColumnToClient(5, 50);
+}
+
+void CFormViewStand::ColourTallyHeaders()
+{
+    // The grid's rows follow the stand's rows in order; they are matched by
+    // address only, and a grid out of step with the stand is filled again.
+    const TAVRO3_StandStruct* stand = GetCurrentStand();
+    if (!stand)
+        return;
+    const TAVRO3_PlotStruct* current = GetCurrentPlot();
+    int row = 1;
+    for (const auto& plot : stand->plots)
+        for (const auto& obs : plot->observations) {
+            if (row >= m_tallyGrid->GetRowCount()
+                || m_tallyGrid->GetItemData(row, 0) != quintptr(obs.get())) {
+                FillTallyGrid();
+                return;
+            }
+            m_tallyGrid->SetItemBkColour(row, 0, plot.get() == current ? kCurrentPlotColour
+                                                                        : CLR_DEFAULT);
+            ++row;
+        }
+    if (row != m_tallyGrid->GetRowCount())
+        FillTallyGrid();
+}
+
+TAVRO3_ObsStruct* CFormViewStand::GetRowObservation(int row) const
+{
+    const TAVRO3_StandStruct* stand = GetCurrentStand();
+    if (!m_tallyGrid || !stand || row < 1 || row >= m_tallyGrid->GetRowCount())
+        return nullptr;
+    const quintptr data = m_tallyGrid->GetItemData(row, 0);
+    if (!data)
+        return nullptr;
+    // Found among the stand's rows before anything of it is read.
+    auto find = [data](const TAVRO3_PlotStruct* plot) -> TAVRO3_ObsStruct* {
+        for (const auto& obs : plot->observations)
+            if (quintptr(obs.get()) == data)
+                return obs.get();
+        return nullptr;
+    };
+    if (const TAVRO3_PlotStruct* plot = GetCurrentPlot())
+        if (TAVRO3_ObsStruct* obs = find(plot))
+            return obs;
+    for (const auto& plot : stand->plots)
+        if (TAVRO3_ObsStruct* obs = find(plot.get()))
+            return obs;
+    return nullptr;
+}
+
+int CFormViewStand::FindTallyRow(const TAVRO3_ObsStruct* obs) const
+{
+    for (int row = m_tallyGrid->GetRowCount() - 1; row >= 1; --row)
+        if (m_tallyGrid->GetItemData(row, 0) == quintptr(obs))
+            return row;
+    return -1;
+}
+
+void CFormViewStand::OnTallySelChange(int row, int col)
+{
+    SetMessageText(ColumnHint(col));
+    if (const TAVRO3_ObsStruct* obs = GetRowObservation(row)) {
+        if (obs->owner != GetCurrentPlot()) {
+            m_currentPlot.Set(obs->owner);
+            const QScopedValueRollback loading(m_loading, true);
+            FillPlotCombo();
+            ColourTallyHeaders();
+            m_tallyGrid->viewport()->update();
+        }
+    }
+    UpdateControls();
+}
+
+void CFormViewStand::OnEndEditTally(int row, int col)
+{
+    TAVRO3_ObsStruct* obs = GetRowObservation(row);
+    CTAVRO3DataStructs* data = GetData();
+    if (!obs || !data)
+        return;
+    const QString text = m_tallyGrid->GetItemText(row, col).trimmed();
+    switch (col) {
+    case 1:
+        obs->species = CTAVRO3DataStructs::FindSpecies(data, text);
+        if (!obs->species)
+            ErrorBeep();
+        break;
+    case 2: obs->smSeed = ReadLeadingInt(text); break;
+    case 3: obs->mdSeed = ReadLeadingInt(text); break;
+    case 4: obs->lgSeed = ReadLeadingInt(text); break;
+    case 5:
+        obs->dbhList.clear();
+        CTAVRO3DataStructs::ParseNumberList(text, &obs->dbhList);
+        break;
+    default: return;
+    }
+    CTAVRO3DataStructs::ValidateObservation(obs);
+    MarkModified();
+    FillTallyRow(row);
+    m_tallyGrid->RedrawRow(row);
+    SizeTallyGrid();
+    m_tallyGrid->SelectCell(row, col);
+}
+
+void CFormViewStand::OnAddTallyRow()
+{
+    TAVRO3_PlotStruct* plot = GetCurrentPlot();
+    if (!plot)
+        return;
+    TAVRO3_ObsStruct* obs = CTAVRO3DataStructs::NewObservation(plot);
+    MarkModified();
+    UpdateData(false);
+    const int row = FindTallyRow(obs);
+    if (row > 0)
+        m_tallyGrid->SelectCell(row, 1);
+    UpdateControls();
+}
+
+void CFormViewStand::OnDeleteTallyRow()
+{
+    const CCellID focus = m_tallyGrid ? m_tallyGrid->GetFocusCell() : CCellID();
+    TAVRO3_ObsStruct* obs = GetRowObservation(focus.row);
+    if (!m_tallyGrid || !m_tallyGrid->IsValid(focus) || !obs)
+        return;
+    const int rows = m_tallyGrid->GetRowCount();
+    const bool last = focus.row == rows - 1;
+    const TAVRO3_ObsStruct* neighbour = GetRowObservation(last ? focus.row - 1 : focus.row + 1);
+    TAVRO3_PlotStruct* nextPlot = neighbour ? neighbour->owner : nullptr;
+    CTAVRO3DataStructs::DeleteObservation(obs, true);
+    MarkModified();
+    if (nextPlot)
+        m_currentPlot.Set(nextPlot);
+    UpdateData(false);
+    m_tallyGrid->setFocus(Qt::OtherFocusReason);
+    const int row = last ? focus.row - 1 : focus.row;
+    if (row >= m_tallyGrid->GetFixedRowCount() && row < m_tallyGrid->GetRowCount())
+        m_tallyGrid->SelectCell(row, focus.col);
+    UpdateControls();
+}
+
+void CFormViewStand::OnTallyForm()
+{
+    OpenProgramDocument(QStringLiteral("Tally.pdf"));
+}
+
+void CFormViewStand::NextPlot()
+{
+    TAVRO3_StandStruct* stand = GetCurrentStand();
+    if (!stand)
+        return;
+    const TAVRO3_PlotStruct* current = GetCurrentPlot();
+    if (stand->plots.empty() || (current && stand->plots.back().get() == current)) {
+        m_currentPlot.Set(CTAVRO3DataStructs::NewPlot(stand));
+        return;
+    }
+    if (!current) {
+        m_currentPlot.Set(stand->plots.front().get());
+        return;
+    }
+    for (size_t i = 0; i + 1 < stand->plots.size(); ++i)
+        if (stand->plots[i].get() == current) {
+            m_currentPlot.Set(stand->plots[i + 1].get());
+            return;
+        }
+}
+
+bool CFormViewStand::OnTallyKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!GetCurrentStand() || !m_tallyGrid || m_tallyGrid->IsEditing())
+        return false;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (key == Qt::Key_Insert) {
+        if (ctrl || shift)
+            NextPlot();
+        OnAddTallyRow();
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        if (!ctrl && !shift)
+            return false;
+        OnDeleteTallyRow();
+        return true;
+    }
+    if (!enter)
+        return false;
+    if (ctrl && shift)
+        NextPlot();
+    if (ctrl || shift) {
+        OnAddTallyRow();
+        return true;
+    }
+    const CCellID focus = m_tallyGrid->GetFocusCell();
+    if (focus.row == m_tallyGrid->GetRowCount() - 1
+        && focus.col == m_tallyGrid->GetColumnCount() - 1) {
+        OnAddTallyRow();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,250 @@
+// The Treatments tab: one row per species tallied in the stand with its four
+// mortalities, and the Clear, Quick set, Copy/Import and Report buttons.
+
+#include "views/stand/FormViewStand.h"
+
+#include "app/ProgramServices.h"
+#include "grid/GridCtrlPlus.h"
+#include "model/DataStructs.h"
+#include "platform/TextUtil.h"
+#include "views/stand/DialogStandTreatment.h"
+#include "views/stand/DialogStandTreatmentImport.h"
+#include "views/stand/StandPages.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+const char* const kMortalityTitles[] = {"Sm. Seed.", "Med. Seed.", "Lg. Seed.", "Stump spr."};
+
+// A typed probability: its leading number, read as a percentage above 1, kept within 0..1.
+double ReadProbability(const QString& text)
+{
+    double value = ParseDoublePrefix(text);
+    if (value != value)
+        value = 0;
+    if (value > 1)
+        value /= 100;
+    return std::clamp(value, 0.0, 1.0);
+}
+
+void ShowProbability(CGridCtrlPlus* grid, int row, int col, double value)
+{
+    grid->SetItemValue(row, col, QStringLiteral("%0.2f"), value);
+    if (value == 0)
+        grid->SetItemText(row, col, QString());
+}
+
+}  // namespace
+
+void CFormViewStand::FillTreatmentGrid()
+{
+    CGridCtrlPlus* grid = m_treatmentGrid;
+    TAVRO3_StandStruct* stand = GetCurrentStand();
+    if (!grid || !stand)
+        return;
+    std::vector<TAVRO3_SpeciesStruct*> species;
+    QSet<const TAVRO3_SpeciesStruct*> seen;
+    for (const auto& plot : stand->plots)
+        for (const auto& obs : plot->observations)
+            if (obs->species && !seen.contains(obs->species)) {
+                seen.insert(obs->species);
+                species.push_back(obs->species);
+            }
+    QString message;
+    if (stand->plots.empty())
+        message = QStringLiteral("No plots found.  You must enter all of your plot data before "
+                                 "defining treatments.  ");
+    else if (species.empty())
+        message = QStringLiteral("No species found in your data.  You must enter all of your "
+                                 "plot data before defining treatments.  ");
+    grid->SetRedraw(false);
+    grid->DeleteAllItems();
+    if (!message.isEmpty()) {
+        grid->SetRowCount(1);
+        grid->SetColumnCount(1);
+        grid->SetFixedRowCount(1);
+        grid->SetFixedColumnCount(1);
+        grid->SetItemText(0, 0, message);
+        grid->SetRedraw(true);
+        grid->ExpandToFit();
+        return;
+    }
+    grid->SetColumnCount(5);
+    grid->SetRowCount(1 + int(species.size()));
+    grid->SetFixedRowCount(1);
+    grid->SetFixedColumnCount(1);
+    grid->SetItemText(0, 0, QStringLiteral("Species"));
+    for (int col = 1; col <= 4; ++col)
+        grid->SetItemText(0, col, QString::fromLatin1(kMortalityTitles[col - 1]));
+    int row = 1;
+    for (TAVRO3_SpeciesStruct* s : species) {
+        grid->SetItemData(row, 0, quintptr(s));
+        grid->SetItemText(row, 0, s->commonName);
+        for (int col = 1; col <= 4; ++col)
+            ShowProbability(grid, row, col,
+                            CTAVRO3DataStructs::GetTreatmentValue(stand, s,
+                                                                  grid->GetItemText(0, col)));
+        ++row;
+    }
+    grid->SortTextItems(0, true);
+    grid->AutoSize();
+    grid->SetRedraw(true);
+    grid->FitColumnToClient(0, 50);
+}
+
+std::vector<TAVRO3_SpeciesStruct*> CFormViewStand::TreatmentGridSpecies() const
+{
+    std::vector<TAVRO3_SpeciesStruct*> species;
+    const CTAVRO3DataStructs* data = GetData();
+    if (!m_treatmentGrid || !data || m_treatmentGrid->GetColumnCount() < 5)
+        return species;
+    for (int row = 1; row < m_treatmentGrid->GetRowCount(); ++row) {
+        const quintptr cell = m_treatmentGrid->GetItemData(row, 0);
+        // Only species of the data object count.
+        for (const auto& s : data->speciesList)
+            if (quintptr(s.get()) == cell) {
+                species.push_back(s.get());
+                break;
+            }
+    }
+    return species;
+}
+
+void CFormViewStand::OnEndEditTreatment(int row, int col)
+{
+    TAVRO3_StandStruct* stand = GetCurrentStand();
+    const CTAVRO3DataStructs* data = GetData();
+    if (!stand || !data || row < 1 || col < 1)
+        return;
+    TAVRO3_SpeciesStruct* species = nullptr;
+    const quintptr cell = m_treatmentGrid->GetItemData(row, 0);
+    for (const auto& s : data->speciesList)
+        if (quintptr(s.get()) == cell)
+            species = s.get();
+    const QString title = m_treatmentGrid->GetItemText(0, col);
+    if (!species || title.isEmpty())
+        return;
+    const double value = ReadProbability(m_treatmentGrid->GetItemText(row, col));
+    CTAVRO3DataStructs::SetTreatmentValue(stand, species, title, value);
+    ShowProbability(m_treatmentGrid, row, col, value);
+    m_treatmentGrid->RedrawCell(row, col);
+    MarkModified();
+}
+
+void CFormViewStand::OnClearTreatments()
+{
+    TAVRO3_StandStruct* stand = GetCurrentStand();
+    if (!stand)
+        return;
+    while (!stand->treatments.empty())
+        CTAVRO3DataStructs::DeleteTreatment(stand->treatments.back().get(), true);
+    stand->treatmentsBySymbol.clear();
+    MarkModified();
+    UpdateData(false);
+}
+
+void CFormViewStand::OnQuickSetTreatments()
+{
+    TAVRO3_StandStruct* stand = GetCurrentStand();
+    if (!stand)
+        return;
+    CDialogStandTreatment dlg(this);
+    for (TAVRO3_SpeciesStruct* s : TreatmentGridSpecies()) {
+        if (dlg.m_bySymbol.contains(s->symbol))
+            continue;
+        auto record = std::make_unique<TAVRO3_TreatmentStruct>();
+        record->species = s;
+        dlg.m_bySymbol.insert(s->symbol, record.get());
+        dlg.m_records.push_back(std::move(record));
+    }
+    for (const auto& t : stand->treatments) {
+        if (!t->species)
+            continue;
+        if (TAVRO3_TreatmentStruct* record = dlg.m_bySymbol.value(t->species->symbol)) {
+            record->smSeed = t->smSeed;
+            record->mdSeed = t->mdSeed;
+            record->lgSeed = t->lgSeed;
+            record->stump = t->stump;
+        }
+    }
+    if (dlg.DoModal() != IDOK)
+        return;
+    stand = GetCurrentStand();
+    if (!stand) {
+        UpdateData(false);
+        return;
+    }
+    static const char* const kWords[] = {"small seedling", "medium seedling", "large seedling",
+                                         "stump sprouts"};
+    for (const auto& record : dlg.m_records) {
+        if (!dlg.m_bySymbol.contains(record->species->symbol))
+            continue;
+        for (int c = 0; c < 4; ++c)
+            if (dlg.m_flags[c])
+                CTAVRO3DataStructs::SetTreatmentValue(stand, record->species,
+                                                      QString::fromLatin1(kWords[c]),
+                                                      dlg.m_values[c]);
+    }
+    MarkModified();
+    UpdateData(false);
+}
+
+void CFormViewStand::OnCopyTreatments()
+{
+    TAVRO3_StandStruct* stand = GetCurrentStand();
+    if (!stand)
+        return;
+    CDialogStandTreatmentImport dlg(this);
+    dlg.m_introText =
+        QStringLiteral("You can copy treatments from other stands, or import them from another "
+                       "file.  ")
+        + QStringLiteral("The stands will be listed in the list below.  ")
+        + QStringLiteral("Select a stand by double-clicking on the table.  ")
+        + QStringLiteral("Grayed out stands either don't have treatments, or the treatments are "
+                         "for species not included in your current stand.  ");
+    dlg.SetCurrentStand(stand);
+    QSet<QString> symbols;
+    for (TAVRO3_SpeciesStruct* s : TreatmentGridSpecies())
+        if (!symbols.contains(s->symbol)) {
+            symbols.insert(s->symbol);
+            dlg.m_currentSpecies.push_back(s);
+        }
+    if (dlg.DoModal() != IDOK)
+        return;
+    stand = GetCurrentStand();
+    const TAVRO3_StandStruct* source = dlg.GetChosenStand();
+    CTAVRO3DataStructs* data = GetData();
+    if (!stand || !source || !data) {
+        UpdateData(false);
+        return;
+    }
+    for (const auto& t : source->treatments) {
+        if (!t->species || !symbols.contains(t->species->symbol))
+            continue;
+        // By PLANTS symbol alone, so that no code of this document can move
+        // a treatment to another species.
+        TAVRO3_SpeciesStruct* species =
+            CTAVRO3DataStructs::FindSpeciesBySymbol(data, t->species->symbol);
+        if (TAVRO3_TreatmentStruct* target = CTAVRO3DataStructs::GetTreatment(stand, species)) {
+            target->smSeed = t->smSeed;
+            target->mdSeed = t->mdSeed;
+            target->lgSeed = t->lgSeed;
+            target->stump = t->stump;
+        }
+    }
+    MarkModified();
+    UpdateData(false);
+}
+
+void CFormViewStand::OnTreatmentReport()
+{
+    TAVRO3_StandStruct* stand = GetCurrentStand();
+    const StandPages& pages = GetStandPages();
+    if (!stand || !pages.standTreatments)
+        return;
+    const QString html = pages.standTreatments(stand);
+    if (!html.isEmpty())
+        ShowHtmlFile(html, QString());
+}
