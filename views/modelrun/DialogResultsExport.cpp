@@ -19,9 +19,6 @@
 
 namespace {
 
-const QString kNoKnowledgebaseMessage = QStringLiteral(
-    "You have not selected a knowledgebase to use for this stand.  \n\n"
-    "Go to the 'Assign Stands/Knowledgebases' tab \nto match a knowledgebase to this stand.");
 const QString kSettings = QStringLiteral("settings");
 const QString kJyrVariant = QStringLiteral("JYR variant");
 
@@ -93,7 +90,7 @@ void CDialogResultsExport::UpdatePreview()
 {
     QString text;
     if (!m_pStand || !m_pStand->knowledgebase)
-        text = kNoKnowledgebaseMessage;
+        text = NoKnowledgebaseMessage();
     else if (m_pVariant)
         text = GetKeywordFileText();
     else
@@ -121,7 +118,7 @@ void CDialogResultsExport::DoDataExchange(CDataExchange* pDX)
         pDX->Fail();
     };
     if (!m_pStand || !m_pStand->knowledgebase)
-        return fail(kNoKnowledgebaseMessage, IDCANCEL);
+        return fail(NoKnowledgebaseMessage(), IDCANCEL);
     if (!m_pVariant)
         return fail(QStringLiteral("Select an JYR variant from the combo-box."), 1174);
     if (m_strOutputFile.isEmpty())

@@ -43,9 +43,6 @@ const QString kReportList = QStringLiteral("Report list");
 constexpr COLORREF kUnassignedColour = ColorRef(128, 0, 0);
 constexpr int kSettingsCommand = 999;
 
-const QString kNoKnowledgebaseMessage = QStringLiteral(
-    "You have not selected a knowledgebase to use for this stand.  \n\n"
-    "Go to the 'Assign Stands/Knowledgebases' tab \nto match a knowledgebase to this stand.");
 
 // Controls of each tab.
 const int kAssignControls[] = {1048, 1228, 1229, 1007};
@@ -710,7 +707,7 @@ void CFormViewTavro::ShowStandResults()
         return;
     }
     if (!KnowledgebaseInData(data, stand->knowledgebase)) {
-        ShowGridMessage(grid, kNoKnowledgebaseMessage);
+        ShowGridMessage(grid, NoKnowledgebaseMessage());
         return;
     }
     CTAVRO3DataStructs::RunStand(stand);

@@ -4,6 +4,13 @@
 #include "model/DataStructs.h"
 #include "resources/Resources.h"
 
+QString NoKnowledgebaseMessage()
+{
+    return QStringLiteral(
+        "You have not selected a knowledgebase to use for this stand.  \n\n"
+        "Go to the 'Assign Stands/Knowledgebases' tab \nto match a knowledgebase to this stand.");
+}
+
 std::unique_ptr<CGridImageList> MakeCheckImages()
 {
     auto list = std::make_unique<CGridImageList>(QSize(12, 12));

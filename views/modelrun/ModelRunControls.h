@@ -5,6 +5,7 @@
 
 #include "platform/ui/Notify.h"
 
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -19,6 +20,9 @@ T* Control(const QWidget* owner, int id)
 {
     return qobject_cast<T*>(FindControl(const_cast<QWidget*>(owner), id));
 }
+
+// What the results tab and the export dialog show for a stand without knowledgebase.
+QString NoKnowledgebaseMessage();
 
 // The two 12-pixel check images: 0 a check mark, 1 a hollow one.
 std::unique_ptr<CGridImageList> MakeCheckImages();
