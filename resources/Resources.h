@@ -29,6 +29,9 @@ enum : int {
     IDD_STAND_TREATMENT = 323,      // Stand Treatment
     IDD_STAND_TREATMENT_IMPORT = 324, // Import Treatments
     IDD_PLOTS = 327,                // Manage Plots
+    IDD_MODELRUN_FORM = 312,        // the model-run module's form
+    IDD_RESULTS_EXPORT = 326,       // Export TAVRO Results to JYR
+    IDD_MODEL = 330,                // Regeneration Model
 };
 
 // Command ids of the program.
@@ -68,6 +71,8 @@ std::span<const Accelerator> MainAccelerators();
 const DlgResource* Dialog(int id);
 // The stand module's form and dialogs (StandDialogs.cpp).
 std::span<const DlgResource> StandDialogs();
+// The model-run module's form and dialogs (ModelRunDialogs.cpp).
+std::span<const DlgResource> ModelRunDialogs();
 // A string of the string table; empty for an unknown id.
 QString LoadString(int id);
 

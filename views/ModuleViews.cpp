@@ -2,6 +2,7 @@
 
 #include "app/TAVRO3View.h"
 #include "views/kb/FormViewKnb.h"
+#include "views/modelrun/FormViewTavro.h"
 #include "views/stand/FormViewStand.h"
 
 CTAVRO3FormView* CreateModuleView(int module, QWidget* parent)
@@ -10,5 +11,7 @@ CTAVRO3FormView* CreateModuleView(int module, QWidget* parent)
         return new CFormViewKnb(parent);
     if (module == TAVRO3View_StandData)
         return new CFormViewStand(parent);
+    if (module == TAVRO3View_ModelRun)
+        return new CFormViewTavro(parent);
     return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The module views the switcher makes: the knowledgebase and stand modules'
-// own views; the other modules get the switcher's placeholder until their views exist.
+// The module views the switcher makes: the knowledgebase, stand and model-run
+// modules' own views; the species-code module gets the switcher's placeholder until its view exists.
 
 class CTAVRO3FormView;
 class QWidget;
