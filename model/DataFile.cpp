@@ -349,9 +349,9 @@ struct Columns
 class Reader
 {
 public:
-    Reader(CTAVRO3DataStructs* data, const CIniFile& ini, long long budget,
+    Reader(CTAVRO3DataStructs* data, const CIniFile& ini, long long budget, const QString& path,
            DataFileProblems* problems)
-        : m_data(data), m_ini(ini), m_budget(budget), m_p(problems)
+        : m_data(data), m_ini(ini), m_budget(budget), m_path(path), m_p(problems)
     {
     }
 
@@ -363,6 +363,7 @@ private:
     void warning(const QString& text) { m_p->warnings.append(text); }
 
     int takeCount(const QString& sec, const QString& key);
+    bool holds(const QString& sec, const QString& key = QString());
     Columns readColumns(RowKind kind, const QString& listKey, const QString& delimKey,
                         const QString& defaultList, const QString& what);
     TAVRO3_SpeciesStruct* findSpecies(const QString& code) const;
@@ -374,7 +375,9 @@ private:
     CTAVRO3DataStructs* m_data;
     const CIniFile& m_ini;
     long long m_budget;
+    QString m_path;
     DataFileProblems* m_p;
+    bool m_incomplete = false;
     bool m_older110 = false;
     bool m_older105 = false;
     Columns m_kb, m_obs, m_trt;
@@ -396,6 +399,24 @@ int Reader::takeCount(const QString& sec, const QString& key)
     }
     m_budget -= n;
     return n;
+}
+
+// A section or row that a count declares and the file lacks means the file
+// was cut short: the first one is an error and ends the reading. A row is
+// missing when its value is empty, quotes and all.
+bool Reader::holds(const QString& sec, const QString& key)
+{
+    if (m_incomplete)
+        return false;
+    if (key.isEmpty() ? m_ini.HasSection(sec) : !m_ini.GetString(sec, key, false).isEmpty())
+        return true;
+    m_incomplete = true;
+    const QString file = m_path.isEmpty() ? QStringLiteral("The file")
+                                          : QStringLiteral("The file '") + m_path + u'\'';
+    error(file + QStringLiteral(" is incomplete: ") +
+          (key.isEmpty() ? QString() : u'\'' + key + QStringLiteral("' of ")) +
+          QStringLiteral("section '") + sec + QStringLiteral("' is missing."));
+    return false;
 }
 
 Columns Reader::readColumns(RowKind kind, const QString& listKey, const QString& delimKey,
@@ -490,6 +511,8 @@ void Reader::applyKb(TAVRO3_KbSpeciesStruct* r, const QStringList& v) const
 void Reader::readKnowledgebase(int index)
 {
     const QString sec = QStringLiteral("Knowledgebase") + number(index);
+    if (!holds(sec))
+        return;
     TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(m_data);
     kb->name = str(sec, QStringLiteral("Name"));
     QString description = str(sec, QStringLiteral("Description"));
@@ -531,6 +554,8 @@ void Reader::readKnowledgebase(int index)
 void Reader::readStand(int index)
 {
     const QString sec = QStringLiteral("Stand") + number(index);
+    if (!holds(sec))
+        return;
     TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(m_data);
     stand->name = str(sec, QStringLiteral("Stand name"));
     stand->description = str(sec, QStringLiteral("Description"));
@@ -582,13 +607,18 @@ void Reader::readStand(int index)
     const int plots = takeCount(sec, QStringLiteral("Plot count"));
     QStringList v;
     for (int k = 0; k < plots; ++k) {
-        TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);
         const QString psec = sec + QStringLiteral("Plot") + number(k);
+        if (!holds(psec))
+            return;
+        TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);
         plot->name = str(psec, QStringLiteral("Plot name"));
         const int rows = takeCount(psec, QStringLiteral("Observation count"));
         for (int m = 0; m < rows; ++m) {
+            const QString key = QStringLiteral("Observation") + number(m);
+            if (!holds(psec, key))
+                return;
             v.clear();
-            const QString code = m_obs.split(str(psec, QStringLiteral("Observation") + number(m)), &v);
+            const QString code = m_obs.split(str(psec, key), &v);
             TAVRO3_SpeciesStruct* species = findSpecies(code);
             if (!species)
                 warning(QStringLiteral("Unrecognized species code '") + code +
@@ -629,8 +659,11 @@ void Reader::readStand(int index)
         return;
     const int treatments = takeCount(sec, QStringLiteral("Treatment count"));
     for (int t = 0; t < treatments; ++t) {
+        const QString key = QStringLiteral("Treatment") + number(t);
+        if (!holds(sec, key))
+            return;
         v.clear();
-        const QString code = m_trt.split(str(sec, QStringLiteral("Treatment") + number(t)), &v);
+        const QString code = m_trt.split(str(sec, key), &v);
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
             warning(QStringLiteral("Unrecognized species code '") + code +
@@ -675,7 +708,7 @@ void Reader::run()
         error(QStringLiteral("Can not find species field for knowledgebase species list"));
     } else {
         const int count = takeCount(kHeading, QStringLiteral("Knowledgebase count"));
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count && !m_incomplete; ++i)
             readKnowledgebase(i);
     }
 
@@ -695,11 +728,11 @@ void Reader::run()
     if (m_trt.speciesColumn < 0)
         warning(QStringLiteral(
             "Can not find species field for treatment list- treatments will not be imported"));
-    if (m_obs.speciesColumn < 0)
+    if (m_obs.speciesColumn < 0 || m_incomplete)
         return;
 
     const int stands = takeCount(kHeading, QStringLiteral("Stand count"));
-    for (int i = 0; i < stands; ++i)
+    for (int i = 0; i < stands && !m_incomplete; ++i)
         readStand(i);
 }
 
@@ -711,12 +744,13 @@ void clearDocument(CTAVRO3DataStructs* data)
     data->knowledgebases.clear();
 }
 
-void readInto(CTAVRO3DataStructs* data, QByteArrayView bytes, DataFileProblems* problems)
+void readInto(CTAVRO3DataStructs* data, QByteArrayView bytes, const QString& path,
+              DataFileProblems* problems)
 {
     CIniFile ini;
     ini.LoadText(DecodeAnsi(bytes));
     const long long lines = bytes.count('\n') + 1;
-    Reader(data, ini, 2 * lines + 1024, problems).run();
+    Reader(data, ini, 2 * lines + 1024, path, problems).run();
 }
 
 }  // namespace
@@ -762,7 +796,7 @@ bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& p
         p.errors.append(QStringLiteral("Could not open file '") + path + u'\'');
         bytes.clear();
     }
-    readInto(data, bytes, &p);
+    readInto(data, bytes, path, &p);
     if (showMessages) {
         const QString text = DataFileProblemsText(p);
         if (!text.isEmpty())
@@ -779,7 +813,7 @@ bool ReadDataFileBytes(CTAVRO3DataStructs* data, QByteArrayView bytes, DataFileP
     if (!data)
         return false;
     clearDocument(data);
-    readInto(data, bytes, &p);
+    readInto(data, bytes, QString(), &p);
     return p.errors.isEmpty();
 }
 

@@ -242,4 +242,17 @@ TEST(Document, RealFilesRoundTripAndABrokenFileChangesNothing)
     EXPECT_EQ(f.doc()->GetData(), data);
     EXPECT_EQ(f.doc()->GetPathName(), path);
     EXPECT_EQ(f.doc()->GetData()->stands.size(), 1u);
+
+    // A copy cut short: an error naming the file and what is missing.
+    QFile whole(path);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = f.file("cut.TAVRO3", bytes.left(bytes.size() * 6 / 10));
+    EXPECT_EQ(f.app->OpenDocumentFile(cut), nullptr);
+    ASSERT_EQ(f.messages.shown.size(), 2);
+    EXPECT_TRUE(f.messages.shown[1].text.contains("The file '" + cut +
+                                                  "' is incomplete: section 'Stand0' is missing."))
+        << f.messages.shown[1].text.toStdString();
+    EXPECT_EQ(f.doc()->GetData(), data);
+    EXPECT_EQ(f.doc()->GetPathName(), path);
 }

@@ -712,6 +712,14 @@ std::vector<ReadCase> readCases()
              EXPECT_EQ(stand(d, 1).plots.size(), 1u);
              EXPECT_EQ(stand(d, 1).treatments.size(), 1u);
          }},
+        {"cut_exercise2.tavro3", false,
+         {QStringLiteral("The file '") + TestDataPath(QStringLiteral("docfile/cut_exercise2.tavro3")) +
+          QStringLiteral("' is incomplete: 'Observation1' of section 'Stand0Plot2' is missing.")},
+         {},
+         [](const CTAVRO3DataStructs* d) {
+             ASSERT_EQ(d->stands.size(), 1u);
+             EXPECT_EQ(stand(d, 0).plots.size(), 3u);  // the third one cut short
+         }},
         {"nonfinite.tavro3", true, {}, {},
          [](const CTAVRO3DataStructs* d) {
              const TAVRO3_KbSpeciesStruct& r = *d->knowledgebases.at(0)->rows.at(0);
@@ -785,6 +793,52 @@ TEST_F(DataFileTest, ReadsFixtures)
         EXPECT_EQ(problems.warnings, c.warnings);
         EXPECT_TRUE(messages.shown.isEmpty());
         c.check(d.get());
+    }
+}
+
+// A declared section or row that the file lacks: the read fails and names it.
+TEST_F(DataFileTest, MissingSectionOrRowFailsTheRead)
+{
+    using D = CTAVRO3DataStructs;
+    Data d = newData();
+    fillDocument(d.get());
+    ASSERT_TRUE(D::WriteDataFile(d.get(), path("whole.tavro3")));
+    const QString whole = writtenText(path("whole.tavro3"));
+
+    // The text without a section (empty key) or without one key line of it.
+    auto without = [&](const QString& section, const QString& key) {
+        QString text = whole;
+        const qsizetype start = text.indexOf(u'[' + section + QStringLiteral("]\n"));
+        EXPECT_GE(start, 0) << section.toStdString();
+        if (key.isEmpty())
+            return text.remove(start, text.indexOf(QStringLiteral("\n\n"), start) + 2 - start);
+        const qsizetype line = text.indexOf(u'\n' + key + u'=', start) + 1;
+        EXPECT_GT(line, start) << key.toStdString();
+        return text.remove(line, text.indexOf(u'\n', line) + 1 - line);
+    };
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* missing;
+    } cases[] = {
+        {"Knowledgebase1", "", "section 'Knowledgebase1'"},
+        {"Stand1", "", "section 'Stand1'"},
+        {"Stand0Plot1", "", "section 'Stand0Plot1'"},
+        {"Stand0Plot0", "Observation2", "'Observation2' of section 'Stand0Plot0'"},
+        {"Stand0", "Treatment1", "'Treatment1' of section 'Stand0'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        const QString file = path("cut.tavro3");
+        ASSERT_TRUE(WriteTextFile(file, without(QString::fromLatin1(c.section), QString::fromLatin1(c.key))));
+        Data back = newData();
+        DataFileProblems problems;
+        EXPECT_FALSE(D::ReadDataFile(back.get(), file, false, &problems));
+        EXPECT_EQ(problems.errors, QStringList(QStringLiteral("The file '") + file +
+                                               QStringLiteral("' is incomplete: ") +
+                                               QString::fromLatin1(c.missing) +
+                                               QStringLiteral(" is missing.")));
     }
 }
 
