@@ -384,9 +384,9 @@ private:
     QString m_dbhDelimiter;
 };
 
-// Every record a file describes takes at least one line of it (blank
-// knowledgebase rows aside, which the slack covers): a count beyond that is
-// an error, not millions of records.
+// Every record a file describes takes at least one entry that the reader
+// keeps (blank knowledgebase rows aside, which the slack covers): a count
+// beyond that is an error, not millions of records.
 int Reader::takeCount(const QString& sec, const QString& key)
 {
     const int n = m_ini.GetInt(sec, key);
@@ -540,8 +540,12 @@ void Reader::readKnowledgebase(int index)
     const int count = takeCount(sec, QStringLiteral("Species count"));
     QStringList v;
     for (int j = 0; j < count; ++j) {
+        // A row without a species is left out by the writer: no row, no warning.
+        const QString row = str(sec, QStringLiteral("Species") + number(j));
+        if (row.isEmpty())
+            continue;
         v.clear();
-        const QString code = m_kb.split(str(sec, QStringLiteral("Species") + number(j)), &v);
+        const QString code = m_kb.split(row, &v);
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
             warning(QStringLiteral("Unrecognized species code '") + code + u'\'');
@@ -736,6 +740,166 @@ void Reader::run()
         readStand(i);
 }
 
+// ---------------------------------------------------------------- loading
+
+// The index that number() writes at the start of text (digits, no leading
+// zero); -1 when there is none. *rest gets what follows it.
+int leadingIndex(QStringView text, QStringView* rest)
+{
+    qsizetype n = 0;
+    long long value = 0;
+    while (n < text.size() && text[n] >= u'0' && text[n] <= u'9' && value <= INT_MAX) {
+        value = value * 10 + (text[n].unicode() - u'0');
+        ++n;
+    }
+    if (n == 0 || value > INT_MAX || (text[0] == u'0' && n > 1))
+        return -1;
+    *rest = text.sliced(n);
+    return int(value);
+}
+
+// The record a section holds, as the reader names the sections.
+struct SectionName
+{
+    enum Kind { Other, Heading, Codes, Knowledgebase, Stand, Plot } kind = Other;
+    int index = -1;  // of the knowledgebase or stand
+    int plot = -1;
+};
+
+SectionName parseSection(QStringView name)
+{
+    SectionName s;
+    QStringView rest;
+    if (name == kHeading) {
+        s.kind = SectionName::Heading;
+    } else if (name == u"Mnemonics" || name == u"Numeric codes") {
+        s.kind = SectionName::Codes;
+    } else if (name.startsWith(u"Knowledgebase")) {
+        s.index = leadingIndex(name.sliced(13), &rest);
+        if (s.index >= 0 && rest.isEmpty())
+            s.kind = SectionName::Knowledgebase;
+    } else if (name.startsWith(u"Stand")) {
+        s.index = leadingIndex(name.sliced(5), &rest);
+        if (s.index >= 0 && rest.isEmpty()) {
+            s.kind = SectionName::Stand;
+        } else if (s.index >= 0 && rest.startsWith(u"Plot")) {
+            s.plot = leadingIndex(rest.sliced(4), &rest);
+            if (s.plot >= 0 && rest.isEmpty())
+                s.kind = SectionName::Plot;
+        }
+    }
+    return s;
+}
+
+// Fills ini with what the reader will look at and nothing else: the keys it
+// reads, of the sections and rows that the counts declare. A file of sections
+// or keys that nothing refers to then costs no memory beyond its text. Four
+// passes, as each level's counts stand in the level above: the heading, then
+// knowledgebases and stands, then their rows and the plots, then tally rows.
+// Returns the number of entries kept.
+long long loadReferenced(CIniFile* ini, QStringView text, const CTAVRO3DataStructs* data)
+{
+    static const char16_t* const kHeadingKeys[] = {
+        u"File Type", u"Version", kCodesCompleteKey, u"Knowledgebase count",
+        u"Knowledgebase fields", u"Knowledgebase field delimiter", u"Stand count",
+        u"Observation fields", u"Observation field delimiter", u"Observation DBH list delimiter",
+        u"Treatment fields", u"Treatment field delimiter", nullptr};
+    static const char16_t* const kKbKeys[] = {u"Name", u"Description", u"HighMu", u"LowMu",
+                                              u"Author", u"Email", u"Species count", nullptr};
+    static const char16_t* const kStandKeys[] = {
+        u"Stand name", u"Description", u"Tally date", u"Plot size", u"Site class",
+        u"Knowledgebase index", u"JYR variant", u"New Seedlings", u"Plot count",
+        u"Treatment count", nullptr};
+    static const char16_t* const kPlotKeys[] = {u"Plot name", u"Observation count", nullptr};
+    // Knowledgebases, stands and plots: their own keys in one pass, their rows
+    // in the next.
+    struct Level
+    {
+        const char16_t* const* keys;
+        const char16_t* rowPrefix;
+        const char16_t* rowCount;
+        int pass;
+    };
+    static const Level kLevels[] = {{kKbKeys, u"Species", u"Species count", 2},
+                                    {kStandKeys, u"Treatment", u"Treatment count", 2},
+                                    {kPlotKeys, u"Observation", u"Observation count", 3}};
+
+    auto count = [&](const QString& sec, const char16_t* key) {
+        return std::max(0, ini->GetInt(sec, QString::fromUtf16(key)));
+    };
+    long long kept = 0;
+    int pass = 1;
+    int kbs = 0, stands = 0;
+
+    // What the current section keeps in this pass, worked out once per section.
+    QString last;
+    const char16_t* const* fixed = nullptr;  // the keys of the section's record
+    const char16_t* rowPrefix = nullptr;     // "Species", "Treatment", "Observation"
+    int rows = 0;                            // how many rows are declared
+    bool codes = false;
+    auto enter = [&](const QString& sec) {
+        last = sec;
+        fixed = nullptr;
+        rowPrefix = nullptr;
+        codes = false;
+        const SectionName n = parseSection(sec);
+        const Level* level = nullptr;
+        switch (n.kind) {
+        case SectionName::Heading:
+            fixed = pass == 1 ? kHeadingKeys : nullptr;
+            return;
+        case SectionName::Codes:
+            codes = pass == 1;
+            return;
+        case SectionName::Knowledgebase:
+            level = n.index < kbs ? &kLevels[0] : nullptr;
+            break;
+        case SectionName::Stand:
+            level = n.index < stands ? &kLevels[1] : nullptr;
+            break;
+        case SectionName::Plot:
+            if (n.index < stands && pass >= 3 &&
+                n.plot < count(QStringLiteral("Stand") + number(n.index), u"Plot count"))
+                level = &kLevels[2];
+            break;
+        case SectionName::Other:
+            return;
+        }
+        if (level && pass == level->pass)
+            fixed = level->keys;
+        if (level && pass == level->pass + 1) {
+            rowPrefix = level->rowPrefix;
+            rows = count(sec, level->rowCount);
+        }
+    };
+    auto keep = [&](const QString& sec, QStringView key) {
+        if (sec != last)
+            enter(sec);
+        bool wanted = false;
+        if (codes) {
+            wanted = data->speciesBySymbol.contains(key.toString());
+        } else if (rowPrefix && key.startsWith(QStringView(rowPrefix))) {
+            QStringView rest;
+            const int i = leadingIndex(key.sliced(QStringView(rowPrefix).size()), &rest);
+            wanted = i >= 0 && i < rows && rest.isEmpty();
+        }
+        for (const char16_t* const* k = fixed; k && *k && !wanted; ++k)
+            wanted = key == QStringView(*k);
+        kept += wanted;
+        return wanted;
+    };
+    for (; pass <= 4; ++pass) {
+        last.clear();
+        enter(last);
+        ini->AddText(text, keep);
+        if (pass == 1) {
+            kbs = count(kHeading, u"Knowledgebase count");
+            stands = count(kHeading, u"Stand count");
+        }
+    }
+    return kept;
+}
+
 // Stands first: they point to knowledgebases. The records free their own
 // plots, rows, treatments and results; species, codes and variants stay.
 void clearDocument(CTAVRO3DataStructs* data)
@@ -744,13 +908,13 @@ void clearDocument(CTAVRO3DataStructs* data)
     data->knowledgebases.clear();
 }
 
-void readInto(CTAVRO3DataStructs* data, QByteArrayView bytes, const QString& path,
+void readInto(CTAVRO3DataStructs* data, QString text, const QString& path,
               DataFileProblems* problems)
 {
     CIniFile ini;
-    ini.LoadText(DecodeAnsi(bytes));
-    const long long lines = bytes.count('\n') + 1;
-    Reader(data, ini, 2 * lines + 1024, path, problems).run();
+    const long long entries = loadReferenced(&ini, text, data);
+    text = QString();  // not held beside the records
+    Reader(data, ini, entries + 1024, path, problems).run();
 }
 
 }  // namespace
@@ -796,7 +960,9 @@ bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& p
         p.errors.append(QStringLiteral("Could not open file '") + path + u'\'');
         bytes.clear();
     }
-    readInto(data, bytes, path, &p);
+    QString text = DecodeAnsi(bytes);
+    bytes = QByteArray();  // not held beside its text
+    readInto(data, std::move(text), path, &p);
     if (showMessages) {
         const QString text = DataFileProblemsText(p);
         if (!text.isEmpty())
@@ -813,7 +979,7 @@ bool ReadDataFileBytes(CTAVRO3DataStructs* data, QByteArrayView bytes, DataFileP
     if (!data)
         return false;
     clearDocument(data);
-    readInto(data, bytes, QString(), &p);
+    readInto(data, DecodeAnsi(bytes), QString(), &p);
     return p.errors.isEmpty();
 }
 

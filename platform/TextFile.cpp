@@ -55,19 +55,7 @@ QByteArray EncodeAnsi(QStringView text, int* lost)
 QStringList SplitTextLines(const QString& text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start < n) {
-        qsizetype lf = text.indexOf(u'\n', start);
-        qsizetype end = lf < 0 ? n : lf;
-        qsizetype len = end - start;
-        if (lf >= 0 && len > 0 && text[end - 1] == u'\r')
-            --len;
-        lines.append(text.mid(start, len));
-        if (lf < 0)
-            break;
-        start = lf + 1;
-    }
+    ForEachTextLine(text, [&](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 

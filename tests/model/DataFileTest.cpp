@@ -9,10 +9,15 @@
 #include "TestUtil.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -114,7 +119,7 @@ void fillDocument(CTAVRO3DataStructs* d)
     r->rootCount = 12;
     r->rootRank = 8;
     r->rootProb = 0.05;
-    D::NewKbSpecies(kb, nullptr);  // blank row: not written, dropped on reading
+    D::NewKbSpecies(kb, nullptr);  // blank row: not written, dropped silently on reading
     D::NewKbSpecies(kb, sp(d, "ACRU"))->stumpProb = 0.9;
     D::NewKnowledgebase(d)->name = QStringLiteral("Empty");
 
@@ -383,8 +388,7 @@ TEST_F(DataFileTest, RoundTripGivesTheSameBytesAndData)
     ASSERT_TRUE(D::ReadDataFile(back.get(), path("1.tavro3"), false, &problems));
     EXPECT_EQ(problems.errors, QStringList());
     EXPECT_EQ(problems.warnings,
-              QStringList({QStringLiteral("Unrecognized species code ''"),
-                           QStringLiteral("Unrecognized species code '' in stand 'North \"block\"' plot 1")}));
+              QStringList({QStringLiteral("Unrecognized species code '' in stand 'North \"block\"' plot 1")}));
 
     // Values read back.
     EXPECT_EQ(sp(back.get(), "ABAM")->mnemonic, QStringLiteral("ZA"));
@@ -678,8 +682,7 @@ std::vector<ReadCase> readCases()
              EXPECT_EQ(s.treatments[0]->smSeed, 0.9);  // numeric code 660, the same species
          }},
         {"short_rows.tavro3", true, {},
-         {QStringLiteral("Unrecognized species code ''"),
-          QStringLiteral("Unrecognized species code '' in stand 'Short' plot 1"),
+         {QStringLiteral("Unrecognized species code '' in stand 'Short' plot 1"),
           QStringLiteral("Unrecognized species code '' in stand 'Short' plot 1"),
           QStringLiteral("Unrecognized species code '' in stand 'Short' treatment 0"),
           QStringLiteral("Unrecognized species code '' in stand 'Short' treatment 1")},
@@ -840,6 +843,64 @@ TEST_F(DataFileTest, MissingSectionOrRowFailsTheRead)
                                                QString::fromLatin1(c.missing) +
                                                QStringLiteral(" is missing.")));
     }
+}
+
+// Reads the file into a new data object while the process may grow by no more
+// than ten times the file's size, then ends the process: exit code 0 when the
+// read gave `ok`, that many stands and those errors, 1 when it gave something
+// else; a reader that wants more memory dies on its allocation.
+[[noreturn]] void readWithinTenTimesTheSize(const QString& file, bool ok, size_t stands,
+                                             const QStringList& errors)
+{
+    Data d = newData();
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        std::_Exit(2);
+    const long long pages = statm.readAll().split(' ').value(0).toLongLong();
+    const rlimit limit{rlim_t(pages * sysconf(_SC_PAGESIZE) + 10 * QFileInfo(file).size()),
+                       RLIM_INFINITY};
+    if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(2);
+    DataFileProblems problems;
+    const bool result = CTAVRO3DataStructs::ReadDataFile(d.get(), file, false, &problems);
+    std::_Exit(result == ok && d->stands.size() == stands && problems.errors == errors ? 0 : 1);
+}
+
+// Memory follows what the file holds, not what its counts declare: a count
+// beyond what the file holds is refused before anything is built for it, and
+// sections nobody refers to are not kept. Each read runs in a process of its
+// own with its memory bounded.
+TEST_F(DataFileTest, ReadingTakesMemoryAfterTheFileNotItsCounts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray heading = "[Heading]\nFile Type=\"TAVRO-3\"\nVersion=\"1.1.0\"\n"
+                               "Knowledgebase count=0\nStand count=2000000\n";
+    const QString blank = path("blank.tavro3");
+    {
+        QFile f(blank);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(heading + QByteArray(1000000 - heading.size(), '\n'));
+    }
+    EXPECT_EXIT(readWithinTenTimesTheSize(
+                    blank, false, 0,
+                    {QStringLiteral("The value of 'Stand count' in section 'Heading' (2000000) "
+                                    "is more than the file can hold")}),
+                ::testing::ExitedWithCode(0), "");
+
+    // A two-stand document followed by 21 MB of small sections.
+    Data d = newData();
+    fillDocument(d.get());
+    const QString padded = path("padded.tavro3");
+    ASSERT_TRUE(CTAVRO3DataStructs::WriteDataFile(d.get(), padded));
+    {
+        QByteArray tail;
+        for (int i = 0; tail.size() < 21000000; ++i)
+            tail += "[X" + QByteArray::number(i) + "]\r\na=\r\n";
+        QFile f(padded);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(tail);
+    }
+    EXPECT_EXIT(readWithinTenTimesTheSize(padded, true, 2, {}), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DataFileTest, MissingFileClearsTheDocumentAndKeepsCodes)
