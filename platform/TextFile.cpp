@@ -1,7 +1,12 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -78,9 +83,59 @@ bool ReadTextFileLines(const QString& path, QStringList* lines, QString* error)
     return true;
 }
 
+namespace {
+
+// The file that a save replaces: a symbolic link is followed to its target,
+// so the target is replaced and the link stays. Empty, with *error set, when
+// the link cannot be resolved or the target is not a file that a rename may
+// replace (a device, a pipe or a socket would become a plain file).
+QString saveTarget(const QString& path, QString* error)
+{
+    const QString loop = QStringLiteral(
+        "It is a symbolic link that cannot be resolved: its links lead round in a loop.");
+    QString target = QFileInfo(path).absoluteFilePath();
+    for (int links = 0; QFileInfo(target).isSymLink(); ++links) {
+        if (links == 40) {
+            *error = loop;
+            return QString();
+        }
+        target = QFileInfo(target).symLinkTarget();
+    }
+    struct stat st;
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            *error = QStringLiteral("It is a device, not a file.");
+        else if (S_ISFIFO(st.st_mode))
+            *error = QStringLiteral("It is a named pipe (FIFO), not a file.");
+        else if (S_ISSOCK(st.st_mode))
+            *error = QStringLiteral("It is a socket, not a file.");
+        return error->isEmpty() ? target : QString();
+    }
+    if (errno == ELOOP) {
+        *error = loop;
+        return QString();
+    }
+    if (target != QFileInfo(path).absoluteFilePath() &&
+        !QFileInfo(QFileInfo(target).absolutePath()).isDir()) {
+        *error = QStringLiteral("It is a symbolic link to \"%1\", in a folder that does not exist.")
+                     .arg(target);
+        return QString();
+    }
+    return target;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile f(path);
+    QString refused;
+    const QString target = saveTarget(path, &refused);
+    if (target.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
+    QSaveFile f(target);
     // Unbuffered, so a short write (disk full, size limit) shows here; a
     // buffered QSaveFile can commit a truncated file without an error.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

@@ -45,4 +45,6 @@ bool WriteTextFile(const QString& path, QStringView text, int* lost = nullptr,
                    QString* error = nullptr);
 
 // Writes bytes atomically (a temporary file in the same folder, then a rename).
+// A symbolic link is followed to its target; a link that cannot be resolved,
+// a device, a pipe and a socket are refused with *error set.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
