@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -894,8 +895,10 @@ TEST_F(DataFileTest, ReadingTakesMemoryAfterTheFileNotItsCounts)
     ASSERT_TRUE(CTAVRO3DataStructs::WriteDataFile(d.get(), padded));
     {
         QByteArray tail;
+        tail.reserve(21000100);
+        char section[32];
         for (int i = 0; tail.size() < 21000000; ++i)
-            tail += "[X" + QByteArray::number(i) + "]\r\na=\r\n";
+            tail.append(section, std::snprintf(section, sizeof section, "[X%d]\r\na=\r\n", i));
         QFile f(padded);
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write(tail);
