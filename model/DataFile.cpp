@@ -362,6 +362,7 @@ private:
     void error(const QString& text) { m_p->errors.append(text); }
     void warning(const QString& text) { m_p->warnings.append(text); }
 
+    int count(const QString& sec, const QString& key) const;
     int takeCount(const QString& sec, const QString& key);
     bool holds(const QString& sec, const QString& key = QString());
     Columns readColumns(RowKind kind, const QString& listKey, const QString& delimKey,
@@ -384,9 +385,16 @@ private:
     QString m_dbhDelimiter;
 };
 
-// Every record a file describes takes at least one entry that the reader
-// keeps (blank knowledgebase rows aside, which the slack covers): a count
-// beyond that is an error, not millions of records.
+// Every declared section and row must be there (see holds), except the
+// knowledgebase rows that the writer leaves out. Their count alone is
+// checked: every record takes at least one entry that the reader keeps,
+// blank rows aside, which the slack covers, so a count beyond that is an
+// error, not a loop over millions of rows.
+int Reader::count(const QString& sec, const QString& key) const
+{
+    return std::max(0, m_ini.GetInt(sec, key));
+}
+
 int Reader::takeCount(const QString& sec, const QString& key)
 {
     const int n = m_ini.GetInt(sec, key);
@@ -537,9 +545,9 @@ void Reader::readKnowledgebase(int index)
     }
     kb->description = description;
 
-    const int count = takeCount(sec, QStringLiteral("Species count"));
+    const int rows = takeCount(sec, QStringLiteral("Species count"));
     QStringList v;
-    for (int j = 0; j < count; ++j) {
+    for (int j = 0; j < rows; ++j) {
         // A row without a species is left out by the writer: no row, no warning.
         const QString row = str(sec, QStringLiteral("Species") + number(j));
         if (row.isEmpty())
@@ -608,7 +616,7 @@ void Reader::readStand(int index)
         if (TAVRO3_SpeciesStruct* s = findSpecies(code))
             CTAVRO3DataStructs::SetStandSpecies(s, stand, true);
 
-    const int plots = takeCount(sec, QStringLiteral("Plot count"));
+    const int plots = count(sec, QStringLiteral("Plot count"));
     QStringList v;
     for (int k = 0; k < plots; ++k) {
         const QString psec = sec + QStringLiteral("Plot") + number(k);
@@ -616,7 +624,7 @@ void Reader::readStand(int index)
             return;
         TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);
         plot->name = str(psec, QStringLiteral("Plot name"));
-        const int rows = takeCount(psec, QStringLiteral("Observation count"));
+        const int rows = count(psec, QStringLiteral("Observation count"));
         for (int m = 0; m < rows; ++m) {
             const QString key = QStringLiteral("Observation") + number(m);
             if (!holds(psec, key))
@@ -661,7 +669,7 @@ void Reader::readStand(int index)
 
     if (m_trt.speciesColumn < 0)
         return;
-    const int treatments = takeCount(sec, QStringLiteral("Treatment count"));
+    const int treatments = count(sec, QStringLiteral("Treatment count"));
     for (int t = 0; t < treatments; ++t) {
         const QString key = QStringLiteral("Treatment") + number(t);
         if (!holds(sec, key))
@@ -711,8 +719,8 @@ void Reader::run()
     if (m_kb.speciesColumn < 0) {
         error(QStringLiteral("Can not find species field for knowledgebase species list"));
     } else {
-        const int count = takeCount(kHeading, QStringLiteral("Knowledgebase count"));
-        for (int i = 0; i < count && !m_incomplete; ++i)
+        const int kbs = count(kHeading, QStringLiteral("Knowledgebase count"));
+        for (int i = 0; i < kbs && !m_incomplete; ++i)
             readKnowledgebase(i);
     }
 
@@ -735,7 +743,7 @@ void Reader::run()
     if (m_obs.speciesColumn < 0 || m_incomplete)
         return;
 
-    const int stands = takeCount(kHeading, QStringLiteral("Stand count"));
+    const int stands = count(kHeading, QStringLiteral("Stand count"));
     for (int i = 0; i < stands && !m_incomplete; ++i)
         readStand(i);
 }

@@ -703,18 +703,17 @@ std::vector<ReadCase> readCases()
              EXPECT_TRUE(stand(d, 0).treatments.empty());
          }},
         {"absurd_counts.tavro3", false,
-         {QStringLiteral("The value of 'Knowledgebase count' in section 'Heading' (2000000000) is more than the file can hold"),
-          QStringLiteral("The value of 'Plot count' in section 'Stand0' (2000000000) is more than the file can hold"),
-          QStringLiteral("The value of 'Observation count' in section 'Stand1Plot0' (2147483647) is more than the file can hold")},
+         {QStringLiteral("The value of 'Species count' in section 'Knowledgebase0' (2000000000) is more than the file can hold"),
+          QStringLiteral("The file '") + TestDataPath(QStringLiteral("docfile/absurd_counts.tavro3")) +
+              QStringLiteral("' is incomplete: 'Observation1' of section 'Stand0Plot0' is missing.")},
          {},
          [](const CTAVRO3DataStructs* d) {
-             EXPECT_TRUE(d->knowledgebases.empty());
-             ASSERT_EQ(d->stands.size(), 2u);
-             EXPECT_EQ(stand(d, 0).knowledgebase, nullptr);
-             EXPECT_TRUE(stand(d, 0).plots.empty());
+             ASSERT_EQ(d->knowledgebases.size(), 1u);
+             EXPECT_TRUE(d->knowledgebases[0]->rows.empty());
+             ASSERT_EQ(d->stands.size(), 1u);
+             EXPECT_EQ(stand(d, 0).knowledgebase, d->knowledgebases[0].get());
+             EXPECT_EQ(stand(d, 0).plots.at(0)->observations.size(), 1u);
              EXPECT_TRUE(stand(d, 0).treatments.empty());
-             EXPECT_EQ(stand(d, 1).plots.size(), 1u);
-             EXPECT_EQ(stand(d, 1).treatments.size(), 1u);
          }},
         {"cut_exercise2.tavro3", false,
          {QStringLiteral("The file '") + TestDataPath(QStringLiteral("docfile/cut_exercise2.tavro3")) +
@@ -884,8 +883,8 @@ TEST_F(DataFileTest, ReadingTakesMemoryAfterTheFileNotItsCounts)
     }
     EXPECT_EXIT(readWithinTenTimesTheSize(
                     blank, false, 0,
-                    {QStringLiteral("The value of 'Stand count' in section 'Heading' (2000000) "
-                                    "is more than the file can hold")}),
+                    {QStringLiteral("The file '") + blank +
+                     QStringLiteral("' is incomplete: section 'Stand0' is missing.")}),
                 ::testing::ExitedWithCode(0), "");
 
     // A two-stand document followed by 21 MB of small sections.
