@@ -93,13 +93,16 @@ bool CTAVRO3Doc::OnSaveDocument(const QString& path)
 {
     QString error;
     QStringList lost;
+    const QFileInfo before(path);
+    const bool existed = before.exists() || before.isSymLink();
     const bool ok = g_writer(m_pData.get(), path, &error, &lost);
     if (!ok) {
         QString text = QStringLiteral("The document could not be saved as %1.")
                            .arg(QDir::toNativeSeparators(path));
         if (!error.isEmpty())
             text += QStringLiteral("\n\n") + error;
-        text += QStringLiteral("\n\nThe file on disk was not changed.");
+        if (existed)
+            text += QStringLiteral("\n\nThe file on disk was not changed.");
         MessageBox(text, Msg::Ok | Msg::IconError);
         return false;
     }
