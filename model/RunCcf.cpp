@@ -137,6 +137,44 @@ int SourceRank(const TAVRO3_KbSpeciesStruct* kb, int type)
 
 }  // namespace
 
+double TAVRO3_PlotResultsStruct::d10() const
+{
+    double d = 0.0, c = 0.0;
+    Projection(ccfSpecies, siteClass, &d, &c);
+    return d;
+}
+
+double TAVRO3_PlotResultsStruct::ccf10() const
+{
+    double d = 0.0, c = 0.0;
+    Projection(ccfSpecies, siteClass, &d, &c);
+    return c;
+}
+
+// The walk's rule: all stems while the target stays above the CCF so far,
+// the share that fills it when it lies within this source, else none.
+double TAVRO3_PlotResultsStruct::kept() const
+{
+    const double target = CcfTarget(siteClass);
+    const double perAcre = spa();
+    const double s = perAcre * ccf10();
+    if (target > sumCcfBefore + s)
+        return perAcre;
+    if (target > sumCcfBefore)
+        return perAcre * (target - sumCcfBefore) / s;
+    return 0.0;
+}
+
+QString TAVRO3_PlotResultsStruct::ccfRow() const
+{
+    static const QString notFound = QStringLiteral("not found");
+    if (!ccfSpecies)
+        return notFound;
+    if (ccfSpecies->species == species)
+        return QString();
+    return ccfSpecies->symbol;
+}
+
 WalkContext::WalkContext(const TAVRO3_StandStruct* s) : stand(s)
 {
     if (!stand)
@@ -218,11 +256,10 @@ bool CTAVRO3DataStructs::RunCCF(TAVRO3_PlotStruct* plot)
     if (!plot || !plot->owner)
         return false;
     WalkContext context(plot->owner);
-    return WalkPlot(plot, &context, nullptr);
+    return WalkPlot(plot, &context);
 }
 
-bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spare,
-              std::vector<int>* entries)
+bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, std::vector<int>* entries)
 {
     if (!plot || !context || plot->owner != context->stand || !context->Ready())
         return false;
@@ -351,61 +388,30 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spa
             order[i] = keys[i].index;
     }
 
-    // The walk: keep stems in order until the target is filled.
-    static const QString notFound = QStringLiteral("not found");
-    static const QString ownRow;
-    const double target = ctx.target;
+    // The walk: keep stems in order until the target is filled. The record
+    // keeps what the kept stems follow from (TAVRO3_PlotResultsStruct::kept).
+    const qint8 siteClass = qint8(ctx.siteClass >= 1 && ctx.siteClass <= 3 ? ctx.siteClass : 0);
     double sumCcf = 0.0;
     plot->results.reserve(plot->results.size() + sources.size());
     if (entries)
         entries->reserve(entries->size() + sources.size());
+    TAVRO3_PlotResultsStruct result;
+    result.plot = plot;
+    result.plotSize = plotSize;
+    result.siteClass = siteClass;
     for (uint32_t i : order) {
         const CCF_ObsStruct& src = sources[i];
-        const double s = src.spa * src.ccf10;
-        double kept = 0.0;
-        if (target > sumCcf + s)
-            kept = src.spa;
-        else if (target > sumCcf)
-            kept = src.spa * (target - sumCcf) / s;
-        std::unique_ptr<TAVRO3_PlotResultsStruct> result;
-        if (spare && !spare->empty()) {
-            // Records of the last run are cold: fetch a few ahead.
-            if (spare->size() > 8)
-                __builtin_prefetch((*spare)[spare->size() - 9].get(), 1);
-            result = std::move(spare->back());
-            spare->pop_back();
-        } else {
-            result = std::make_unique<TAVRO3_PlotResultsStruct>();
-        }
-        // Every field is written: a reused record keeps nothing of its last run.
-        static_assert(sizeof(TAVRO3_PlotResultsStruct) == 16 + 8 + 10 * 8 + sizeof(QString),
-                      "a new field of the plot results must be written here");
-        result->plot = plot;
-        result->species = src.species;
-        result->source = src.source;
-        result->rank = src.rank;
-        result->count = src.count;
-        result->countAdded = kept * plotSize;
-        result->expected = src.expected;
-        result->spa = src.spa;
-        result->stumpDbh = src.stumpDbh;
-        result->d10 = src.d10;
-        result->ccf10 = src.ccf10;
-        result->ccf10Spa = s;
-        result->sumCcf = sumCcf + s;
-        result->ccf10SpaAdded = kept * src.ccf10;
-        // A reused record often holds the text already.
-        const QString* row = &ownRow;
-        if (!src.ccfSpecies)
-            row = &notFound;
-        else if (src.ccfSpecies->species != src.species)
-            row = &src.ccfSpecies->symbol;
-        if (!result->ccfRow.isSharedWith(*row))
-            result->ccfRow = *row;
-        plot->results.push_back(std::move(result));
+        result.species = src.species;
+        result.ccfSpecies = src.ccfSpecies;
+        result.expected = src.expected;
+        result.sumCcfBefore = sumCcf;
+        result.countOrStumpDbh = src.source == TAVRO3_STUMP_SPROUTS ? src.stumpDbh : double(src.count);
+        result.rank = src.rank;
+        result.source = qint8(src.source);
+        plot->results.append(result);
         if (entries)
             entries->push_back(src.entry);
-        sumCcf += s;
+        sumCcf += src.spa * src.ccf10;
     }
     return true;
 }
