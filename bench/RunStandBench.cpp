@@ -5,8 +5,12 @@
 //   RunDocument            a document of 1000 stands of 100 plots each, run
 //                          for the first time (first:1) and again (first:0);
 //                          the first run counts the heap its results take
-//                          (result_bytes, bytes_per_result) and starts on
-//                          memory handed back to the system
+//                          (result_bytes, bytes_per_result); each repetition
+//                          makes a new document, on memory handed back to the
+//                          system (fresh:1) or on the heap an earlier
+//                          document freed (fresh:0)
+//   TouchFreshMemory       one write to each page of 600 MiB new to the
+//                          process: what fresh memory costs a first run here
 //   ResultDigest           a digest of every result field of 100 stands of
 //                          100 plots; an error when it differs from the
 //                          digest of the results as the model first gave them
@@ -18,6 +22,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -227,15 +232,27 @@ BENCHMARK(RunStand)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 void RunDocument(benchmark::State& state)
 {
     const bool first = state.range(1) != 0;
+    const bool fresh = state.range(2) != 0;
     const int stands = int(state.range(0));
     std::unique_ptr<Document> doc;
     size_t sources = 0;
     size_t heapBefore = 0;
+    if (!fresh) {
+        // A document run and freed before: the heap holds its memory.
+        doc = std::make_unique<Document>();
+        for (int i = 0; i < stands; ++i)
+            doc->NewStand(100);
+        for (const auto& stand : doc->data->stands)
+            CTAVRO3DataStructs::RunStand(stand.get());
+        if (first)
+            doc.reset();
+    }
     for (auto _ : state) {
         if (first || !doc) {
             state.PauseTiming();
             doc.reset();
-            malloc_trim(0);
+            if (fresh)
+                malloc_trim(0);
             doc = std::make_unique<Document>();
             for (int i = 0; i < stands; ++i)
                 doc->NewStand(100);
@@ -265,11 +282,33 @@ void RunDocument(benchmark::State& state)
     SetCounters(state, sources, size_t(stands) * 100);
 }
 BENCHMARK(RunDocument)
-    ->ArgNames({"stands", "first"})
-    ->Args({1000, 1})
-    ->Args({1000, 0})
+    ->ArgNames({"stands", "first", "fresh"})
+    ->Args({1000, 1, 1})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 0, 0})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
+
+// The floor of a first run on fresh memory: touching as many bytes of memory
+// new to the process as the results of RunDocument take (one write a page).
+void TouchFreshMemory(benchmark::State& state)
+{
+    const size_t bytes = size_t(state.range(0)) << 20;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        auto* block = static_cast<char*>(std::malloc(bytes));
+        state.ResumeTiming();
+        for (size_t i = 0; i < bytes; i += 4096)
+            block[i] = 1;
+        benchmark::DoNotOptimize(block);
+        state.PauseTiming();
+        std::free(block);
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(TouchFreshMemory)->ArgName("MiB")->Arg(600)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The digest of the results as the model gave them before their storage was
 // made compact: every later change must keep it.

@@ -266,7 +266,12 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, std::vector<int>* e
     WalkContext& ctx = *context;
     const unsigned walk = ++ctx.walks;
     const double plotSize = ctx.plotSize;
-    std::vector<CCF_ObsStruct> sources;
+    // Working lists kept from walk to walk, so that a plot's walk allocates
+    // only its results.
+    thread_local std::vector<CCF_ObsStruct> sources;
+    thread_local std::vector<uint32_t> order;
+    thread_local std::vector<uint64_t> keys;
+    sources.clear();
     sources.reserve(plot->observations.size() * 4 + ctx.stand->newSeedlings.size());
 
     auto makeSource = [&](int entryIndex, const WalkContext::Species& e, int type) {
@@ -364,9 +369,9 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, std::vector<int>* e
     }
 
     // The order of the sources.
-    std::vector<uint32_t> order(sources.size());
+    order.resize(sources.size());
     if (ctx.PrepareKeys()) {
-        std::vector<uint64_t> keys(sources.size());
+        keys.resize(sources.size());
         for (size_t i = 0; i < sources.size(); ++i) {
             const CCF_ObsStruct& src = sources[i];
             const uint32_t projection =
@@ -377,15 +382,15 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, std::vector<int>* e
         for (size_t i = 0; i < keys.size(); ++i)
             order[i] = uint32_t(keys[i]);
     } else {
-        std::vector<NumberKey> keys(sources.size());
+        std::vector<NumberKey> numberKeys(sources.size());
         for (size_t i = 0; i < sources.size(); ++i) {
             const CCF_ObsStruct& src = sources[i];
-            keys[i] = NumberKey{RankKey(src.rank), uint32_t(i), 100000.0 - src.d10,
-                                100000.0 - src.ccf10, src.species};
+            numberKeys[i] = NumberKey{RankKey(src.rank), uint32_t(i), 100000.0 - src.d10,
+                                      100000.0 - src.ccf10, src.species};
         }
-        std::sort(keys.begin(), keys.end(), NumberLess);
-        for (size_t i = 0; i < keys.size(); ++i)
-            order[i] = keys[i].index;
+        std::sort(numberKeys.begin(), numberKeys.end(), NumberLess);
+        for (size_t i = 0; i < numberKeys.size(); ++i)
+            order[i] = numberKeys[i].index;
     }
 
     // The walk: keep stems in order until the target is filled. The record
