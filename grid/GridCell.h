@@ -18,6 +18,8 @@ public:
     COLORREF bkColor = CLR_DEFAULT;
     COLORREF fgColor = CLR_DEFAULT;
     bool hasValue = false;  // the numeric grid keeps value beside the text
+    // Set while the cell is in use in its grid's store; a copy does not take it.
+    bool made = false;
     quintptr param = 0;
     // The cell's own font; none while it follows the grid's font (changing
     // the grid's font gives every cell the new font).
@@ -26,6 +28,8 @@ public:
 
     CGridCell() = default;
     CGridCell(const CGridCell& other) { *this = other; }
+    CGridCell(CGridCell&&) noexcept = default;
+    CGridCell& operator=(CGridCell&&) noexcept = default;
     CGridCell& operator=(const CGridCell& other)
     {
         if (this == &other)
