@@ -183,7 +183,6 @@ WalkContext::WalkContext(const TAVRO3_StandStruct* s) : stand(s)
     variant = stand->ccfVariant;
     siteClass = stand->siteClass;
     plotSize = stand->plotSize;
-    target = CcfTarget(siteClass);
     // Stems per acre divide by the plot size.
     m_ready = kb && variant && stand->owner && std::isfinite(plotSize) && plotSize > 0.0;
     m_species.reserve(32);

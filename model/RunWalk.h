@@ -52,7 +52,6 @@ public:
     const CCF_VariantStruct* variant = nullptr;
     int siteClass = 0;
     double plotSize = 0.0;
-    double target = 0.0;  // the site class's CCF target
     unsigned walks = 0;   // plots walked with this context
 
 private:
