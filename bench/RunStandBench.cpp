@@ -214,7 +214,7 @@ void RunStand(benchmark::State& state)
     const int plots = int(state.range(0));
     for (int i = 0; i < kPlotsPerRound / plots; ++i)
         doc.NewStand(plots);
-    // The first run makes the result records; later runs reuse them.
+    // The first run allocates the results; later runs reuse their storage.
     for (const auto& stand : doc.data->stands)
         CTAVRO3DataStructs::RunStand(stand.get());
     for (auto _ : state)
@@ -228,7 +228,7 @@ void RunStand(benchmark::State& state)
 BENCHMARK(RunStand)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Every stand of the document once, as report generation runs them. The
-// first run allocates every result record; later runs reuse them.
+// first run allocates the results; later runs reuse their storage.
 void RunDocument(benchmark::State& state)
 {
     const bool first = state.range(1) != 0;
