@@ -66,6 +66,13 @@ CTAVRO3Doc::CTAVRO3Doc() = default;
 
 CTAVRO3Doc::~CTAVRO3Doc() = default;
 
+const JYR_VariantTable& CTAVRO3Doc::GetVariantTable() const
+{
+    if (!m_pVariantTable)
+        m_pVariantTable = std::make_unique<JYR_VariantTable>();
+    return *m_pVariantTable;
+}
+
 bool CTAVRO3Doc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
