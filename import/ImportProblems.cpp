@@ -4,6 +4,13 @@
 
 #include <cmath>
 
+ImportProblems ImportError(const QString& text)
+{
+    ImportProblems p;
+    p.errors.append(text);
+    return p;
+}
+
 QString ImportListText(const QString& heading, const QStringList& items, int cap)
 {
     QString text = heading;

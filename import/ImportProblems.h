@@ -13,6 +13,9 @@ struct ImportProblems
     bool ok() const { return errors.isEmpty(); }
 };
 
+// Problems of one error.
+ImportProblems ImportError(const QString& text);
+
 // "<heading>" then "     - <item>\n" for at most cap items and, when there
 // are more, "     - plus <n> more warnings...\n".
 QString ImportListText(const QString& heading, const QStringList& items, int cap);

@@ -15,8 +15,7 @@ const QString kCouldNotOpen = QStringLiteral("Could not open file");
 
 ImportProblems failed(const QStringList& details)
 {
-    ImportProblems p;
-    p.errors.append(kCouldNotOpen);
+    ImportProblems p = ImportError(kCouldNotOpen);
     p.errors.append(details);
     return p;
 }

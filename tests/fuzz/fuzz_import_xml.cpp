@@ -3,18 +3,13 @@
 
 #include "import/xml/XmlNode.h"
 #include "import/xml/XmlStandImport.h"
-#include "model/DataStructs.h"
+#include "FuzzImport.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-struct DataDeleter
-{
-    void operator()(CTAVRO3DataStructs* d) const { CTAVRO3DataStructs::Delete(d); }
-};
 
 // Walks the tree as a reader would.
 int walk(const CXmlNode& node, int depth)
@@ -34,8 +29,8 @@ int walk(const CXmlNode& node, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    static std::unique_ptr<CTAVRO3DataStructs, DataDeleter> data(CTAVRO3DataStructs::Create());
-    const QByteArrayView input(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    CTAVRO3DataStructs* data = FuzzData();
+    const QByteArrayView input = FuzzBytes(bytes, size);
 
     XmlParseResult r;
     const CXmlNode top = CXmlNode::ParseText(input, QByteArray(), &r);
@@ -43,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         walk(top, 0);
     (void)CXmlNode::GuessEncoding(input);
 
-    const XmlStandImportResult result = ImportXmlStandBytes(data.get(), input, QStringLiteral("x.xml"));
+    const XmlStandImportResult result = ImportXmlStandBytes(data, input, QStringLiteral("x.xml"));
     const size_t expected = result.ok() ? 1 : 0;
     if (data->stands.size() != expected)
         std::abort();

@@ -3,31 +3,21 @@
 
 #include "import/zol/Zol3File.h"
 #include "import/zol/Zol3Import.h"
-#include "model/DataStructs.h"
+#include "FuzzImport.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
-
-namespace {
-
-struct DataDeleter
-{
-    void operator()(CTAVRO3DataStructs* d) const { CTAVRO3DataStructs::Delete(d); }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    static std::unique_ptr<CTAVRO3DataStructs, DataDeleter> data(CTAVRO3DataStructs::Create());
-    const QByteArrayView input(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    CTAVRO3DataStructs* data = FuzzData();
+    const QByteArrayView input = FuzzBytes(bytes, size);
 
     ZOL3File plants(NewZOL3File());
     if (ReadZOL3PlantSpeciesBytes(plants.get(), input, QStringLiteral("x.zol3")))
-        ApplyZol3SpeciesCodes(plants.get(), data.get());
+        ApplyZol3SpeciesCodes(plants.get(), data);
 
-    const ImportProblems r = ImportZol3StandsBytes(data.get(), input);
+    const ImportProblems r = ImportZol3StandsBytes(data, input);
     if (!r.ok() && !data->stands.empty())
         std::abort();
     while (!data->stands.empty())
