@@ -56,7 +56,8 @@ public:
     bool stands();
 
 private:
-    // A count of the section, taken from the budget; -1 when too large.
+    // A count of the section (0 for 0 or less), taken from the budget; -1
+    // when it is more than the file can hold.
     int count(const QString& section, const char* key);
     bool stand(int s);
     void readObs(ZOL3_UnderObsStruct* obs, const QString& section, const QString& prefix) const;
@@ -78,6 +79,8 @@ int Reader::count(const QString& section, const char* key)
 {
     const QString k = QString::fromLatin1(key);
     const int n = m_file->ini->GetInt(section, k);
+    if (n <= 0)
+        return 0;  // reads nothing
     if (!m_budget.Take(n)) {
         if (m_errors)
             m_errors->append(
