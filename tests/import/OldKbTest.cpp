@@ -167,3 +167,16 @@ TEST_F(ImportTest, FlatMessagesCapWarningsAt10WithTheFormatHelp)
 }
 
 }  // namespace
+
+namespace {
+
+// A name from another system's path is cut at its last "\" as well as "/".
+TEST_F(ImportTest, FlatKbNamedAfterTheFileName)
+{
+    QTemporaryDir dir;
+    const QString path = WriteTestFile(dir, "C:\\kb\\old.dat", "");
+    ASSERT_TRUE(ImportKbFlatFile(data, path).ok());
+    EXPECT_EQ(data->knowledgebases.at(0)->name, u"old.dat");
+}
+
+}  // namespace
