@@ -166,10 +166,6 @@ TEST_F(ImportTest, FlatMessagesCapWarningsAt10WithTheFormatHelp)
     EXPECT_EQ(data->knowledgebases.size(), 1u);
 }
 
-}  // namespace
-
-namespace {
-
 // A name from another system's path is cut at its last "\" as well as "/".
 TEST_F(ImportTest, FlatKbNamedAfterTheFileName)
 {
