@@ -1,10 +1,12 @@
 #include "views/ModuleViews.h"
 
 #include "app/TAVRO3View.h"
+#include "views/species/FormViewSpp.h"
 #include "views/stand/FormViewStand.h"
 
 CTAVRO3FormView* CreateModuleView(int module, QWidget* parent)
 {
+    if (module == TAVRO3View_SpeciesCodes) return new CFormViewSpp(parent);
     if (module == TAVRO3View_StandData)
         return new CFormViewStand(parent);
     return nullptr;
