@@ -48,4 +48,5 @@ struct SpeciesCodeFileType
     const char* extension;
     bool (*read)(const QString& path, CTAVRO3DataStructs* data);
 };
+// The readers by extension (with the view: they are its own readers).
 std::span<const SpeciesCodeFileType> SpeciesCodeFileTypes();
