@@ -38,6 +38,7 @@ bool defaultWriter(const CTAVRO3DataStructs* data, const QString& path, QString*
 
 CTAVRO3Doc::Reader g_reader = defaultReader;
 CTAVRO3Doc::Writer g_writer = defaultWriter;
+std::function<void(QWidget*)> g_registryDialog;
 
 const QString kSettings = QStringLiteral("settings");
 const QString kDebugFeatures = QStringLiteral("debug features");
@@ -54,6 +55,11 @@ void CTAVRO3Doc::SetFileFunctions(Reader reader, Writer writer)
 {
     g_reader = reader ? std::move(reader) : Reader(defaultReader);
     g_writer = writer ? std::move(writer) : Writer(defaultWriter);
+}
+
+void CTAVRO3Doc::SetRegistryDialog(std::function<void(QWidget* parent)> run)
+{
+    g_registryDialog = std::move(run);
 }
 
 void CTAVRO3Doc::DataDeleter::operator()(CTAVRO3DataStructs* data) const
@@ -221,6 +227,10 @@ bool CTAVRO3Doc::OnCmdMsg(int id)
     case Res::ID_DEBUG_DUMP_HTML:
         ShowHtmlFile(HtmlFileContents(m_pData.get(), CurrentReportEnvironment()),
                      QStringLiteral("report.html"));
+        return true;
+    case Res::ID_DEBUG_REGISTRY:
+        if (g_registryDialog)
+            g_registryDialog(GetFrame());
         return true;
     case Res::ID_DEBUG_OPEN_PROGRAM_FOLDER:
         if (QFileInfo(GetProgramFolder()).isDir())

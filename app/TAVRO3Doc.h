@@ -61,6 +61,9 @@ public:
     using Writer = std::function<bool(const CTAVRO3DataStructs* data, const QString& path,
                                       QString* error, QStringList* lostFields)>;
     static void SetFileFunctions(Reader reader, Writer writer);
+    // What "Registry Entries" runs (the settings dialog, made by the views);
+    // nothing while none is set.
+    static void SetRegistryDialog(std::function<void(QWidget* parent)> run);
 
 private:
     void toggleDebugFeatures();

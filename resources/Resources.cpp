@@ -167,6 +167,9 @@ const DlgResource* Dialog(int id)
     for (const DlgResource& d : StandDialogs())
         if (d.id == id)
             return &d;
+    for (const DlgResource& d : SpeciesSettingsDialogs())
+        if (d.id == id)
+            return &d;
     for (const DlgResource& d : ModelRunDialogs())
         if (d.id == id)
             return &d;

@@ -1,6 +1,5 @@
 #pragma once
-// The module views the switcher makes: the knowledgebase, stand and model-run
-// modules' own views; the species-code module gets the switcher's placeholder until its view exists.
+// The module views the switcher makes, one per module.
 
 class CTAVRO3FormView;
 class QWidget;
