@@ -2,6 +2,7 @@
 #include "app/TAVRO3Doc.h"
 #include "app/TAVRO3View.h"
 #include "platform/ui/QtMessages.h"
+#include "views/FileReaders.h"
 #include "views/ModuleViews.h"
 #include "views/settings/DialogRegistry.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QtMessages messages;
     SetMessages(&messages);
     CTAVRO3View::SetModuleViewFactory(CreateModuleView);
+    InstallFileReaders();
     CTAVRO3Doc::SetRegistryDialog(RunRegistryDialog);
     int code = 0;
     {
