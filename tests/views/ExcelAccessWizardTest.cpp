@@ -180,6 +180,15 @@ TEST_F(ExcelAccessWizard, StepOneWritesADatabaseAndRemembersTheChoices)
     EXPECT_EQ(GetProfileInt("screen", "Excel/Access Stand Dialog multi stands", -1), 1);
 }
 
+TEST_F(ExcelAccessWizard, StepOneWritesAWorkbookByDefault)
+{
+    const QString path = dir.filePath("new.xlsx");
+    ASSERT_TRUE(writeTemplate(path, false)) << messages.shown.value(0).text.toStdString();
+    EXPECT_TRUE(fileDialogs.requests[0].filter.startsWith("Excel spreadsheet files"));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(shell.opened, QStringList{path});
+}
+
 TEST_F(ExcelAccessWizard, AnAccessFileCannotBeCreatedAndTheDialogStaysOpen)
 {
     openDialog();
