@@ -140,6 +140,11 @@ bool CDialogExcelAccessStand::OnInitDialog()
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }
     }
+    // At the smallest size the three tabs share the width, their texts cut short.
+    if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1084))) {
+        tabs->setUsesScrollButtons(false);
+        tabs->setElideMode(Qt::ElideRight);
+    }
     if (auto* path = qobject_cast<QLabel*>(GetDlgItem(1082)))
         path->setTextFormat(Qt::PlainText);
     if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(1092)))
