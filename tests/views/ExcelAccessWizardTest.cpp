@@ -43,7 +43,6 @@ struct ExcelAccessWizard : StandFixture
         own = std::make_unique<CDialogExcelAccessStand>();
         dlg = own.get();
         dlg->m_pDocData = data();
-        dlg->resize(700, 550);
         dlg->Create();
         dlg->show();
         QApplication::processEvents();
@@ -201,6 +200,19 @@ TEST_F(ExcelAccessWizard, AnAccessFileCannotBeCreatedAndTheDialogStaysOpen)
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+// Remembered values the dialog cannot use open it on the first tab with a workbook.
+TEST_F(ExcelAccessWizard, UnusableProfileValuesFallBackToTheDefaults)
+{
+    WriteProfileInt("screen", "Excel/Access Stand Dialog mode", 7);
+    WriteProfileString("screen", "Excel/Access Stand Dialog file extension", "txt");
+    WriteProfileInt("screen", "Excel/Access Stand Dialog multi stands", 5);
+    openDialog();
+    EXPECT_EQ(dlg->m_step, 0);
+    EXPECT_EQ(qobject_cast<CTabCtrlPlus*>(ctl(1084))->currentIndex(), 0);
+    EXPECT_EQ(dlg->m_fileType, "xlsx");
+    EXPECT_EQ(dlg->m_standMode, 0);
 }
 
 TEST_F(ExcelAccessWizard, StepTwoOnlyExplains)
