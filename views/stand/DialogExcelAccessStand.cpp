@@ -126,7 +126,9 @@ CDialogExcelAccessStand::~CDialogExcelAccessStand() = default;
 
 bool CDialogExcelAccessStand::OnInitDialog()
 {
-    m_step = std::clamp(GetProfileInt(kSection, kModeKey, 0), 0, 2);
+    m_step = GetProfileInt(kSection, kModeKey, 0);
+    if (m_step < 0 || m_step > 2)
+        m_step = 0;
     m_fileType = GetProfileString(kSection, kExtensionKey, QStringLiteral("xlsx"));
     if (FileKindIndex(m_fileType) < 0)
         m_fileType = QStringLiteral("xlsx");
