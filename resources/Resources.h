@@ -25,6 +25,7 @@ enum : int {
     IDS_WEB_SITE = 1000,            // address of the program's web page
     IDS_ABOUT_CONTACT = 1001,       // contact block of the About box
     IDB_CHECKS = 310,
+    IDD_EXCEL_ACCESS_STAND = 315,   // Import Excel/Access Data
     IDD_STAND_FORM = 320,           // the stand module's form
     IDD_REGISTRY = 321,             // Registry Settings
     IDD_STAND_NEWSEED = 322,        // New Seedlings

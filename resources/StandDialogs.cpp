@@ -1,5 +1,5 @@
-// The stand module's form and its dialogs: plots, New Seedlings, treatments
-// and the treatment import.
+// The stand module's form and its dialogs: plots, New Seedlings, treatments,
+// the treatment import and the workbook and database import.
 
 #include "resources/Resources.h"
 
@@ -98,7 +98,28 @@ const DlgItem kTreatmentImportItems[] = {
     {2, C::Button, "Cancel", 400, 36, 75, 26},
 };
 
+const DlgItem kExcelAccessItems[] = {
+    {1009, C::Static, "", 5, 5, 420, 57},
+    {1084, C::Custom, "", 5, 67, 590, 420, 0, "CTabCtrlPlus"},
+    {1011, C::Static, "", 10, 100, 580, 40},
+    {1081, C::Button, "File", 10, 145, 90, 26},
+    {1082, C::Static, "File", 105, 147, 485, 22, Style::Border},
+    {1087, C::Radio, "The file will only have a single stand", 10, 176, 300, 22, Style::Group},
+    {1088, C::Radio, "The file will have multiple stands", 10, 203, 300, 22},
+    {1089, C::Static, "Plot size units:", 10, 230, 110, 22},
+    {1090, C::ComboBox, "", 125, 228, 140, 24},
+    {1096, C::Static, "", 10, 257, 580, 220},
+    {1171, C::Static, "Step 2", 10, 145, 580, 330},
+    {1092, C::ListBox, "", 10, 176, 180, 300},
+    {1094, C::Custom, "", 195, 176, 5, 300, 0, "CSplitterCtrl"},
+    {1093, C::Custom, "Grid", 205, 176, 385, 300, 0, "CGridCtrlPlus"},
+    {1, C::DefButton, "OK", 520, 5, 75, 26},
+    {2, C::Button, "Cancel", 520, 36, 75, 26},
+};
+
 const DlgResource kStandDialogs[] = {
+    {IDD_EXCEL_ACCESS_STAND, "Import Excel/Access Data", 600, 490, kExcelAccessItems,
+     int(std::size(kExcelAccessItems))},
     {IDD_STAND_FORM, "", 700, 480, kStandForm, int(std::size(kStandForm))},
     {IDD_STAND_NEWSEED, "New Seedlings", 390, 320, kNewSeedItems, int(std::size(kNewSeedItems))},
     {IDD_STAND_TREATMENT, "Stand Treatment", 480, 330, kTreatmentItems,

@@ -6,6 +6,7 @@
 #include "import/zol/Zol3Import.h"
 #include "views/kb/FormViewKnb.h"
 #include "views/species/SpeciesCodeImport.h"
+#include "views/stand/DialogExcelAccessStand.h"
 #include "views/stand/StandImport.h"
 
 namespace {
@@ -29,4 +30,11 @@ void InstallFileReaders()
     GetSpeciesCodeFileReaders().readZolPlants = ReadZolPlants;
     SetStandFileReader(QStringLiteral("xml"), ReadXmlStandFile);
     SetStandFileReader(QStringLiteral("zol3"), ReadZol3StandFile);
+    StandExcelAccessImport() = [](QWidget* parent, CTAVRO3DataStructs* document,
+                                  const auto& take) {
+        CDialogExcelAccessStand dlg(parent);
+        dlg.m_pDocData = document;
+        if (dlg.DoModal() == IDOK && dlg.GetImportData())
+            take(dlg.GetImportData(), dlg.m_filePath);
+    };
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Puts the readers of other programs' files and of older formats behind the
-// views' import choices: knowledgebase files, species codes and stands.
+// views' import choices: knowledgebase files, species codes and stands, and
+// the workbook and database import wizard of the stand view.
 
 void InstallFileReaders();

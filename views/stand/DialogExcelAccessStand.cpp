@@ -1,0 +1,573 @@
+#include "views/stand/DialogExcelAccessStand.h"
+
+#include "app/ProgramServices.h"
+#include "grid/GridCtrlPlus.h"
+#include "model/DataStructs.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/SplitterCtrl.h"
+#include "platform/ui/TabCtrlPlus.h"
+#include "resources/Resources.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <algorithm>
+
+namespace {
+
+const QString kSection = QStringLiteral("screen");
+const QString kModeKey = QStringLiteral("Excel/Access Stand Dialog mode");
+const QString kExtensionKey = QStringLiteral("Excel/Access Stand Dialog file extension");
+const QString kMultiKey = QStringLiteral("Excel/Access Stand Dialog multi stands");
+const QString kUnitsKey = QStringLiteral("plot size units");
+const QString kWarningsEntry = QStringLiteral("~~~ WARNINGS ~~~");
+constexpr int kSplitterWidth = 5;
+
+// The file types a data-entry file can have, in the order the filter rotates
+// through them.
+struct FileKind
+{
+    const char* extension;
+    const char* filter;
+};
+constexpr FileKind kFileKinds[] = {
+    {"xlsx", "Excel spreadsheet files (*.xlsx)|*.xlsx|"},
+    {"mdb", "Access database files (*.mdb)|*.mdb|"},
+    {"sqlite", "SQLite database files (*.sqlite)|*.sqlite|"},
+};
+
+int FileKindIndex(const QString& type)
+{
+    for (int i = 0; i < int(std::size(kFileKinds)); ++i)
+        if (type.compare(QLatin1String(kFileKinds[i].extension), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool IsWorkbook(const QString& type)
+{
+    return type.compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsDatabase(const QString& type)
+{
+    return type.compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0
+           || type.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0;
+}
+
+const char* const kStep2Parts[] = {
+    "There are many ways for you to enter data into the empty file.  ",
+    "You can enter their numbers manually, either on your computer or on some hand-held device.  ",
+    "You could cut-and-paste them from another file.  ",
+    "Or you may have an external program that will fill the file with your data.  ",
+    "\n\n",
+    "When you have your data in the file return to this dialog and use the 'Import data from a "
+    "file' tab to import your data.  ",
+    "\n\n",
+    "There will be a 'Stand' worksheet/table where you can enter the stand name, description and "
+    "other information.  ",
+    "For multiple stand files, enter the information for each stand.  ",
+    "For multiple stand files, you must also enter a unique index in the STAND column.  ",
+    "The \u2018Plots\u2019 table will also have a STAND column for the stand index so the plots "
+    "will be assigned to the correct stand.  ",
+    "\n\n",
+    "The plot size is assumed to be 1/100 acre.  ",
+    "If the plots are a different size you must enter the correct plot size in the 'Stand' "
+    "worksheet/table.  ",
+    "You can choose the units for the plot size in the \u2018Step 1\u2019 tab.  ",
+    "\n\n",
+    "The \u2018Stand\u2019 worksheet will also have a place to enter the plot count.  ",
+    "Normally you won\u2019t need this because the plots are entered in the \u2018Plots\u2019 "
+    "table.  ",
+    "However, if you have inventoried a stand with empty plots (without species observations) "
+    "there is no way to enter them into the Plots table (because they have no data).  ",
+    "In that case, you must enter the true plot count in the \u2018Stands\u2019 worksheet.  ",
+    "\n\n",
+    "There will be a 'Plots' worksheet/table where most of your data goes.  ",
+    "The layout is similar to the stand entry screen in this program.  ",
+    "For multiple stand files there will be a STAND column for the stand index.  ",
+    "This is how the plots are matched to the correct stand listed in the \u2018Stand\u2019 "
+    "worksheet/table.  ",
+    "If you have inventoried stands with empty plots (without species observations) there is no "
+    "way to enter them into the Plots table (because they have no data). In that case, you must "
+    "enter the true plot count in the \u2018Stands\u2019 worksheet.  ",
+    "\n\n",
+    "The \u2018SPECIES\u2019 worksheet contains the species list, along with the codes for the "
+    "species.  ",
+    "The species codes columns will be populated from the species list in the \u201cSpecies "
+    "codes\u201d module.  ",
+    "When you enter data in the \u2018Plots\u2019 worksheet, the TAVRO-3 program must match the "
+    "codes with a species.  ",
+    "It will look up the species code in the \u2018SPECIES\u2019 table. You can change species "
+    "codes if it becomes necessary while you\u2019re entering data.  ",
+    "\n\n",
+};
+
+}  // namespace
+
+CDialogExcelAccessStand::CDialogExcelAccessStand(QWidget* parent)
+    : CResizableDialog(Res::IDD_EXCEL_ACCESS_STAND, QStringLiteral("Excel/Access Stand Dialog"),
+                       QStringLiteral("DialogExcelAccess.pdf"), QSize(500, 400), parent)
+{
+    m_introText = QStringLiteral(
+        "Importing data is a three step process.  "
+        "The first step is to create an empty Access or Excel file using this dialog.  "
+        "The second step is for you to populate the empty file with your data.  "
+        "The third step is to return to this dialog and import your data.  ");
+}
+
+CDialogExcelAccessStand::~CDialogExcelAccessStand() = default;
+
+bool CDialogExcelAccessStand::OnInitDialog()
+{
+    m_step = GetProfileInt(kSection, kModeKey, 0);
+    if (m_step < 0 || m_step > 2)
+        m_step = 0;
+    m_fileType = GetProfileString(kSection, kExtensionKey, QStringLiteral("xlsx"));
+    if (FileKindIndex(m_fileType) < 0)
+        m_fileType = QStringLiteral("xlsx");
+    m_standMode = GetProfileInt(kSection, kMultiKey, 0) == 1 ? 1 : 0;
+    m_plotSizeUnits = GetProfileString(kSection, kUnitsKey, QStringLiteral("acres"));
+    m_filePath.clear();
+    for (int id : {1009, 1011, 1096, 1171}) {
+        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id))) {
+            label->setWordWrap(true);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+    // At the smallest size the three tabs share the width, their texts cut short.
+    if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1084))) {
+        tabs->setUsesScrollButtons(false);
+        tabs->setElideMode(Qt::ElideRight);
+    }
+    if (auto* path = qobject_cast<QLabel*>(GetDlgItem(1082)))
+        path->setTextFormat(Qt::PlainText);
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(1092)))
+        connect(list, &QListWidget::currentRowChanged, this, [this] { OnSelchangeStandList(); });
+    return CResizableDialog::OnInitDialog();
+}
+
+bool CDialogExcelAccessStand::DestroyWindow()
+{
+    WriteProfileInt(kSection, kModeKey, m_step);
+    WriteProfileString(kSection, kExtensionKey, m_fileType);
+    WriteProfileInt(kSection, kMultiKey, m_standMode);
+    return CResizableDialog::DestroyWindow();
+}
+
+void CDialogExcelAccessStand::ShowDlgItem(int id, bool visible, bool enabled)
+{
+    if (QWidget* w = GetDlgItem(id)) {
+        w->setVisible(visible);
+        w->setEnabled(enabled);
+    }
+}
+
+void CDialogExcelAccessStand::SetUpTabs()
+{
+    if (!m_tabs)
+        return;
+    if (m_tabs->count() == 0) {
+        m_tabs->InsertItem(0, QStringLiteral("Step 1: Create an empty file"), 0);
+        m_tabs->InsertItem(1, QStringLiteral("Step 2: Populate the file"), 1);
+        m_tabs->InsertItem(2, QStringLiteral("Step 3: Import data from a file"), 2);
+    }
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (m_tabs->GetItemData(i) == m_step)
+            m_tabs->setCurrentIndex(i);
+}
+
+QString CDialogExcelAccessStand::Step1Notes() const
+{
+    QString notes;
+    const bool mnemonics = m_pDocData && !m_pDocData->speciesByMnemonic.isEmpty();
+    const bool numerics = m_pDocData && !m_pDocData->speciesByNumericCode.isEmpty();
+    if (!mnemonics && !numerics)
+        notes += QStringLiteral(
+            "WARNING: There are no mnemonic or numeric species codes defined.  Any species codes "
+            "in the file must be a PLANTS database symbol.  If you wish to use species codes, you "
+            "should go to the 'Species Codes' module define some codes for species.  \n\n");
+    else if (!mnemonics)
+        notes += QStringLiteral(
+            "WARNING: There are no mnemonic species codes defined.  Any species codes in the file "
+            "must be a defined numeric code or a PLANTS database symbol.  If you wish to use "
+            "mnemonic species codes, you should go to the 'Species Codes' module define some "
+            "codes for species.  \n\n");
+    else if (!numerics)
+        notes += QStringLiteral(
+            "WARNING: There are no numeric species codes defined.  Any species codes in the file "
+            "must be a defined mnemonic code or a PLANTS database symbol.  If you wish to use "
+            "numeric species codes, you should go to the 'Species Codes' module define some "
+            "codes for species.  \n\n");
+    if (m_filePath.isEmpty())
+        return notes;
+    const QString worksheet = QStringLiteral("worksheet");
+    notes += (m_standMode == 1 ? QStringLiteral("You are creating a file for multiple stands.  ")
+                               : QStringLiteral("You are creating a file for a single stand.  "))
+             + StandInstruction(m_standMode == 1, worksheet) + QStringLiteral("  \n\n");
+    notes += PlotSizeInstruction(m_plotSizeUnits, worksheet) + QStringLiteral("  \n\n");
+    return notes;
+}
+
+void CDialogExcelAccessStand::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Control(pDX, 1084, m_tabs);
+    DDX_Control(pDX, 1093, m_preview);
+    DDX_Control(pDX, 1094, m_splitter);
+    if (pDX->m_bSaveAndValidate) {
+        DDX_Radio(pDX, 1087, m_standMode);
+        m_standMode = m_standMode == 1 ? 1 : 0;
+        if (m_filePath.isEmpty()) {
+            MessageBox(QStringLiteral("Use the 'File' button to select a file"), Msg::Ok, this);
+            pDX->PrepareCtrl(1081);
+            pDX->Fail();
+            return;
+        }
+        if (m_step != 0)
+            return;
+        CWaitCursor wait;
+        QString error;
+        bool written = false;
+        if (IsWorkbook(m_fileType))
+            written = WriteExcelTemplate(&error);
+        else if (IsDatabase(m_fileType))
+            written = WriteAccessTemplate(&error);
+        else {
+            pDX->Fail();
+            return;
+        }
+        if (written) {
+            Shell()->Open(m_filePath);
+            return;
+        }
+        if (!error.isEmpty())
+            MessageBox(error, Msg::Ok, this);
+        pDX->Fail();
+        return;
+    }
+
+    SetUpTabs();
+    const bool haveFile = !m_filePath.isEmpty();
+    SetDlgItemText(1081, m_step == 2 ? QStringLiteral("Input File") : QStringLiteral("Empty File"));
+    SetDlgItemText(1082, haveFile ? m_filePath : QStringLiteral("<--- press to select a file"));
+    for (int id : {1087, 1088, 1089, 1090})
+        ShowDlgItem(id, m_step == 0, haveFile);
+    ShowDlgItem(1096, m_step == 0);
+    ShowDlgItem(1171, m_step == 1);
+    ShowDlgItem(1081, m_step != 1);
+    ShowDlgItem(1082, m_step != 1);
+    ShowDlgItem(IDOK, true, m_step != 1);
+    ShowDlgItem(1092, m_step == 2, GetImportData() != nullptr);
+    ShowDlgItem(1094, m_step == 2);
+    ShowDlgItem(1093, m_step == 2, GetImportData() != nullptr);
+
+    if (m_step == 0) {
+        m_stepText = QStringLiteral(
+            "Select the options for the empty file.  "
+            "The report will provide instructions for populating the file with your data.  ");
+        if (auto* units = qobject_cast<QComboBox*>(GetDlgItem(1090))) {
+            if (units->count() == 0) {
+                QStringList names;
+                CTAVRO3DataStructs::GetAreaUnits(&names);
+                units->addItems(names);
+                SetComboDroppedWidth(this, 1090);
+            }
+            units->setCurrentIndex(units->findText(m_plotSizeUnits));
+        }
+        SetDlgItemText(1096, Step1Notes());
+    } else if (m_step == 1) {
+        m_stepText = QStringLiteral(
+            "Step 2 is for you to populate the empty file with your data.  "
+            "If you have not already done so, go to the 'Create an empty file' tab a set up your "
+            "data file.  ");
+        if (m_step2Text.isEmpty())
+            for (const char* part : kStep2Parts)
+                m_step2Text += QString::fromUtf8(part);
+        SetDlgItemText(1171, m_step2Text);
+    } else {
+        m_stepText = QStringLiteral(
+            "This screen will allow you to see the how the data will be imported.  "
+            "Check to make sure the plots are going into the correct stands, and that the plot "
+            "data is correct.  ");
+        FillStandList();
+    }
+    SetDlgItemText(1009, m_introText);
+    SetDlgItemText(1011, m_stepText);
+    DDX_Radio(pDX, 1087, m_standMode);
+}
+
+void CDialogExcelAccessStand::OnOK()
+{
+    // The populate tab has nothing to accept.
+    if (m_step == 1)
+        return;
+    CResizableDialog::OnOK();
+}
+
+void CDialogExcelAccessStand::OnSelchangeTab()
+{
+    if (m_tabs && m_tabs->currentIndex() >= 0)
+        m_step = int(m_tabs->GetItemData(m_tabs->currentIndex()));
+    m_filePath.clear();
+    DiscardImportData();
+    UpdateData(false);
+}
+
+QString CDialogExcelAccessStand::FileFilter() const
+{
+    // The current type first, then the others in turn; an unknown type
+    // counts as a workbook.
+    const int first = std::max(0, FileKindIndex(m_fileType));
+    QString filter;
+    for (int i = 0; i < int(std::size(kFileKinds)); ++i)
+        filter += QString::fromUtf8(kFileKinds[(first + i) % std::size(kFileKinds)].filter);
+    return filter + QLatin1Char('|');
+}
+
+void CDialogExcelAccessStand::OnFileButton()
+{
+    if (m_fileDialogOpen)
+        return;
+    m_fileDialogOpen = true;
+    const QString filter = FileFilter();
+    const QString chosen =
+        m_step == 2
+            ? FileDialogs()->GetOpenFileName(this, QString(), m_filePath, filter)
+            : FileDialogs()->GetSaveFileName(this, QString(), m_filePath, filter, m_fileType);
+    m_fileDialogOpen = false;
+    if (!chosen.isEmpty()) {
+        CWaitCursor wait;
+        m_filePath = QFileInfo(chosen).absoluteFilePath();
+        m_fileType = QFileInfo(m_filePath).suffix();
+        if (m_step == 2 && !ImportFile())
+            m_filePath.clear();
+    }
+    UpdateData(false);
+}
+
+void CDialogExcelAccessStand::OnSelchangeUnits()
+{
+    if (auto* units = qobject_cast<QComboBox*>(GetDlgItem(1090)); units && units->currentIndex() >= 0) {
+        m_plotSizeUnits = units->currentText();
+        WriteProfileString(kSection, kUnitsKey, m_plotSizeUnits);
+    }
+    UpdateData(false);
+}
+
+void CDialogExcelAccessStand::FillStandList()
+{
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1092));
+    if (!list)
+        return;
+    const QSignalBlocker block(list);
+    list->clear();
+    const CTAVRO3DataStructs* data = GetImportData();
+    if (!data) {
+        list->addItem(QStringLiteral("no file"));
+        ShowStandPreview(nullptr);
+        return;
+    }
+    if (!m_warnings.isEmpty())
+        list->addItem(kWarningsEntry);
+    for (const auto& stand : data->stands) {
+        auto* item = new QListWidgetItem(stand->name, list);
+        item->setData(Qt::UserRole, QVariant::fromValue(quintptr(stand.get())));
+    }
+    if (m_warnings.isEmpty() && !data->stands.empty()) {
+        list->setCurrentRow(0);
+        ShowStandPreview(data->stands.front().get());
+    } else {
+        list->setCurrentRow(m_warnings.isEmpty() ? -1 : 0);
+        ShowStandPreview(nullptr);
+    }
+}
+
+void CDialogExcelAccessStand::OnSelchangeStandList()
+{
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1092));
+    const TAVRO3_StandStruct* stand = nullptr;
+    if (list && list->currentItem() && GetImportData()) {
+        const quintptr value = list->currentItem()->data(Qt::UserRole).value<quintptr>();
+        // Only a stand the import data object still holds.
+        for (const auto& s : GetImportData()->stands)
+            if (value == quintptr(s.get()))
+                stand = s.get();
+    }
+    ShowStandPreview(stand);
+}
+
+void CDialogExcelAccessStand::ShowPreviewMessage(const QString& text)
+{
+    m_preview->SetRowCount(1);
+    m_preview->SetColumnCount(1);
+    m_preview->SetFixedRowCount(1);
+    m_preview->SetFixedColumnCount(1);
+    m_preview->SetItemText(0, 0, text);
+    m_preview->ExpandColumnsToFit();
+    m_preview->ExpandRowsToFit();
+    m_preview->ExpandColumnsToFit();
+}
+
+bool CDialogExcelAccessStand::PreviewShowsMessage() const
+{
+    return m_preview && m_preview->GetRowCount() == m_preview->GetFixedRowCount()
+           && m_preview->GetColumnCount() == m_preview->GetFixedColumnCount();
+}
+
+void CDialogExcelAccessStand::ShowStandPreview(const TAVRO3_StandStruct* stand)
+{
+    if (!m_preview)
+        return;
+    m_preview->SetEditable(false);
+    m_preview->DeleteAllItems();
+    m_preview->SetRowCount(0);
+    m_preview->SetColumnCount(0);
+    m_preview->SetFixedRowCount(0);
+    m_preview->SetFixedColumnCount(0);
+    if (!GetImportData()) {
+        ShowPreviewMessage(QStringLiteral("Use the 'Input File' button to open a file."));
+        return;
+    }
+    if (!m_errorText.isEmpty()) {
+        ShowPreviewMessage(QStringLiteral("ERROR:\n") + m_errorText);
+        return;
+    }
+    if (!stand) {
+        if (m_warnings.isEmpty()) {
+            ShowPreviewMessage(QStringLiteral("Select a stand from the list"));
+        } else {
+            QString text = QStringLiteral("WARNINGS: \n");
+            for (const QString& w : m_warnings)
+                text += QStringLiteral("   - ") + w + QLatin1Char('\n');
+            ShowPreviewMessage(text);
+        }
+        return;
+    }
+    const QStringList headers{"PLOT", "Species", "Small seedling", "Medium seedling",
+                              "Large seedling", "Sprout DBHs"};
+    int rows = 1;
+    for (const auto& plot : stand->plots)
+        rows += int(plot->observations.size());
+    m_preview->SetColumnCount(int(headers.size()));
+    m_preview->SetRowCount(rows);
+    m_preview->SetFixedRowCount(1);
+    for (int c = 0; c < headers.size(); ++c)
+        m_preview->SetItemText(0, c, headers[c]);
+    int row = 1;
+    for (const auto& plot : stand->plots) {
+        for (const auto& obs : plot->observations) {
+            m_preview->SetItemText(row, 0, plot->name);
+            if (obs->species)
+                m_preview->SetItemText(row, 1, obs->species->commonName);
+            const int counts[] = {obs->smSeed, obs->mdSeed, obs->lgSeed};
+            for (int i = 0; i < 3; ++i)
+                if (counts[i] > 0)
+                    m_preview->SetItemValue(row, 2 + i, QStringLiteral("%0.0f"), counts[i]);
+            if (!obs->dbhList.empty())
+                m_preview->SetItemText(row, 5, GetSproutDbhText(obs.get()));
+            ++row;
+        }
+    }
+    m_preview->AutoSize();
+    m_preview->FitColumnToClient(1, 50);
+}
+
+bool CDialogExcelAccessStand::OnCommand(int controlId, int code)
+{
+    if (code == Cmd::Clicked && controlId == 1081) {
+        OnFileButton();
+        return true;
+    }
+    if (code == Cmd::Clicked && (controlId == 1087 || controlId == 1088)) {
+        m_standMode = controlId == 1088 ? 1 : 0;
+        UpdateData(false);
+        return true;
+    }
+    if (code == Cmd::SelChange && controlId == 1090) {
+        OnSelchangeUnits();
+        return true;
+    }
+    if (code == Cmd::SelChange && controlId == 1092) {
+        OnSelchangeStandList();
+        return true;
+    }
+    return CResizableDialog::OnCommand(controlId, code);
+}
+
+intptr_t CDialogExcelAccessStand::OnNotify(int controlId, NMHDR* header)
+{
+    if (!header)
+        return 0;
+    if (controlId == 1084 && header->code == CTabCtrlPlus::kTabSelChange)
+        OnSelchangeTab();
+    else if (controlId == 1094 && header->code == CSplitterCtrl::kSplitterMoved)
+        OnSplitterMoved();
+    return 0;
+}
+
+void CDialogExcelAccessStand::OnSize(int cx, int cy)
+{
+    PlaceDlgItemTopRight(this, IDOK);
+    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
+    QWidget* ok = GetDlgItem(IDOK);
+    QWidget* cancel = GetDlgItem(IDCANCEL);
+    QWidget* file = GetDlgItem(1081);
+    if (!ok || !cancel || !file || !m_splitter)
+        return;
+    MoveDlgItem(this, 1009, 5, 5, ok->x() - 10, ok->height() + cancel->height() + 5);
+    const int tabTop = GetDlgItem(1009)->geometry().bottom() + 1 + 5;
+    MoveDlgItem(this, 1084, 5, tabTop, cx - 10, cy - 5 - tabTop);
+    const QRect display = GetTabCtrlDisplayRect(this, 1084).adjusted(5, 5, -5, -5);
+    MoveDlgItem(this, 1011, 10, display.top(), cx - 20, 0);
+    PlaceDlgItemBeside(this, 1081, 1011, 0, 5);
+    PlaceDlgItemBeside(this, 1082, 1081, 5, 0);
+    StretchDlgItemWidth(this, 1082, 1081, 0, 5, 10);
+    const int stepBottom = GetDlgItem(1011)->geometry().bottom() + 1;
+    MoveDlgItem(this, 1171, 10, stepBottom + 5, cx - 20, cy - 10 - (stepBottom + 5));
+
+    PlaceDlgItemBeside(this, 1087, 1081, 0, 5);
+    PlaceDlgItemBeside(this, 1088, 1087, 0, 5);
+    PlaceDlgItemBeside(this, 1089, 1088, 0, 5);
+    PlaceDlgItemBeside(this, 1090, 1089, 5, 0);
+    const int unitsBottom = GetDlgItem(1090)->geometry().bottom() + 1;
+    MoveDlgItem(this, 1096, 10, unitsBottom + 5, cx - 20, cy - 10 - (unitsBottom + 5));
+
+    const int lower = 2 * file->width();
+    const int upper = cx - lower;
+    m_splitter->SetLimits(lower, upper);
+    if (lower >= 0 && upper >= 0)
+        m_splitterPos = std::max(lower, std::min(m_splitterPos, upper));
+    const int top = file->geometry().bottom() + 1 + 5;
+    MoveDlgItem(this, 1094, m_splitterPos, top, kSplitterWidth, cy - 10 - top);
+    OnSplitterMoved();
+}
+
+void CDialogExcelAccessStand::OnSplitterMoved()
+{
+    QWidget* file = GetDlgItem(1081);
+    if (!m_splitter || !file)
+        return;
+    m_splitterPos = m_splitter->geometry().left();
+    const int top = file->geometry().bottom() + 1 + 5;
+    const int bottom = height() - 10;
+    MoveDlgItem(this, 1092, 10, top, m_splitterPos - 5 - 10, bottom - top);
+    const int previewLeft = m_splitter->geometry().right() + 1 + 5;
+    MoveDlgItem(this, 1093, previewLeft, top, width() - 10 - previewLeft, bottom - top);
+    if (m_preview) {
+        if (PreviewShowsMessage()) {
+            m_preview->ExpandColumnsToFit();
+            m_preview->ExpandRowsToFit();
+            m_preview->ExpandColumnsToFit();
+        } else {
+            m_preview->FitColumnToClient(1, 50);
+        }
+    }
+    update();
+}
