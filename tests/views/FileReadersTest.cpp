@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 namespace {
 struct DataDeleter
 {
@@ -27,7 +29,18 @@ StandFileReader StandReader(const QString& extension)
 // The program's views read the other programs' files once the readers are installed.
 TEST(FileReaders, ViewsReachTheImportReaders)
 {
+    // Other tests of this program see the readers as they were.
+    const std::vector<StandFileType> standTypes = StandFileTypes();
+    const SpeciesCodeFileReaders speciesReaders = GetSpeciesCodeFileReaders();
+    const ExcelAccessImport wizard = StandExcelAccessImport();
+    const auto restore = qScopeGuard([&] {
+        StandFileTypes() = standTypes;
+        GetSpeciesCodeFileReaders() = speciesReaders;
+        StandExcelAccessImport() = wizard;
+        CFormViewKnb::SetKbFileReaders({}, {});
+    });
     InstallFileReaders();
+    EXPECT_TRUE(StandExcelAccessImport());
 
     DataPtr kbData(CTAVRO3DataStructs::Create());
     EXPECT_TRUE(CFormViewKnb::ReadOldKbFile(TestDataPath("import/qkb/full.qkb"), kbData.get()));
