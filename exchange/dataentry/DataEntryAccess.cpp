@@ -146,7 +146,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
     auto rowsFailed = [&](CAccessRecordset& rs) {
         if (read.Budget().Exceeded()) {
             m_overBudget = true;
-            *error = read.Budget().Message();
+            *error = read.Budget().TooManyRecordsText();
             return true;
         }
         if (!rs.GetLastError().isEmpty()) {
@@ -239,7 +239,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
     read.CheckAnyStand();
     if (!read.Reconcile()) {
         m_overBudget = true;
-        *error = read.Budget().Message();
+        *error = read.Budget().TooManyRecordsText();
         return false;
     }
     return true;

@@ -22,7 +22,7 @@ constexpr qint64 kSheetRows = 1048576;
 struct SheetRead
 {
     CXlsxReader* reader = nullptr;
-    CRecordBudget* budget = nullptr;
+    RecordBudget* budget = nullptr;
     QString error;
     bool overBudget = false;
 
@@ -99,7 +99,7 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
     auto sheetFailed = [&]() {
         if (sheet.overBudget) {
             m_overBudget = true;
-            *error = sheet.budget->Message();
+            *error = sheet.budget->TooManyRecordsText();
         } else {
             *error = QStringLiteral("Can not open tables in '") + path + QStringLiteral("'  ") + sheet.error;
         }
@@ -267,7 +267,7 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
 
     if (!read.Reconcile()) {
         m_overBudget = true;
-        *error = read.Budget().Message();
+        *error = read.Budget().TooManyRecordsText();
         return false;
     }
     read.CheckAnyStand();

@@ -3,7 +3,7 @@
 // SPECIES table, stands and their defaults, Plots rows grouped into plots,
 // the plot-count reconciliation and the closing checks.
 
-#include "exchange/dataentry/RecordBudget.h"
+#include "model/RecordBudget.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,7 +41,7 @@ public:
               QStringList* warnings, qint64 budget);
 
     void Warn(const QString& text) { m_warnings->append(text); }
-    CRecordBudget& Budget() { return m_budget; }
+    RecordBudget& Budget() { return m_budget; }
     bool Multiple() const { return m_multiple; }
 
     // Species codes of one SPECIES row; numeric below 1 sets no code.
@@ -83,7 +83,7 @@ private:
     bool m_multiple;
     Wording m_wording;
     QStringList* m_warnings;
-    CRecordBudget m_budget;
+    RecordBudget m_budget;
     std::unordered_map<int, StandInput> m_inputs;             // Stand table stands
     std::vector<int> m_inputOrder;
     std::unordered_map<TAVRO3_StandStruct*, int> m_specified; // Plot count given

@@ -4,7 +4,7 @@
 
 #include "exchange/access/AccessRecordset.h"
 #include "exchange/access/Database.h"
-#include "exchange/dataentry/RecordBudget.h"
+#include "model/RecordBudget.h"
 #include "exchange/excel/GridCtrlPlusExcel.h"
 #include "model/DataStructs.h"
 #include "platform/Clock.h"

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
+// How many records one import may read and make.
+inline constexpr qint64 kImportRecordBudget = 1000000;
+
 class CTAVRO3DataStructs;
 
 class CExcelAccessStand
@@ -32,7 +35,7 @@ public:
     // The last import's error text and warnings.
     QString m_errorText;
     QStringList m_warnings;
-    // How many records an import may read and make (RecordBudget.h).
+    // How many records an import may read and make (model/RecordBudget.h).
     qint64 m_recordBudget;
 
     // What the last import read (owned), or null.

@@ -1,6 +1,6 @@
 #include "import/xml/XmlStandImport.h"
 
-#include "import/RecordBudget.h"
+#include "model/RecordBudget.h"
 #include "import/xml/XmlNode.h"
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"

@@ -1,7 +1,7 @@
 #include "import/zol/Zol3File.h"
 
 #include "import/ImportProblems.h"
-#include "import/RecordBudget.h"
+#include "model/RecordBudget.h"
 #include "platform/IniFile.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
