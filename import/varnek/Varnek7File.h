@@ -254,8 +254,8 @@ struct Varnek7NEK_Struct
 struct VarnekReadResult
 {
     bool ok = false;
-    QStringList errors;
-    QStringList warnings;
+    QStringList errors;    // shown after "ERROR:\n", one per line
+    QString refusal;       // a file that was read but cannot be used, shown alone
 };
 
 class CVarnek7File
