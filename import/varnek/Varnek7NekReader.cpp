@@ -67,7 +67,8 @@ struct Reader
     }
     QString Text(const QString& key) const { return ini.GetString(section, key, true); }
     int Int(const char* key) const { return ini.GetInt(section, QString::fromLatin1(key)); }
-    double Real(const char* key) const { return ini.GetDouble(section, QString::fromLatin1(key)); }
+    double Real(const QString& key) const { return ini.GetDouble(section, key); }
+    double Real(const char* key) const { return Real(QString::fromLatin1(key)); }
     bool Bool(const char* key) const { return ini.GetBool(section, QString::fromLatin1(key)); }
     Varnek7Species* Species(const QString& code) const
     {
@@ -208,8 +209,8 @@ void ReadSizeClassPlotKeys(const Reader& r, Varnek7NEK_UnderPlot_Struct* p)
     p->BunchFern = r.Real("Bunch fern");
     p->Grass = r.Real("Grass");
     for (int i = 0; i < 3; ++i) {
-        p->DecCover[i] = r.Real(Key("Dec cover %1", i + 1).toLatin1().constData());
-        p->EvrCover[i] = r.Real(Key("Evr cover %1", i + 1).toLatin1().constData());
+        p->DecCover[i] = r.Real(Key("Dec cover %1", i + 1));
+        p->EvrCover[i] = r.Real(Key("Evr cover %1", i + 1));
     }
     for (int i = 0; i < 3; ++i) {
         p->DecSpecies[i] = r.Species(r.Text(Key("Dec spp %1", i + 1)));
