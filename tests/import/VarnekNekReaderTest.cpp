@@ -294,3 +294,78 @@ TEST(VarnekNekReader, OldStandFailuresAndLineEnds)
 }
 
 }  // namespace
+
+namespace {
+
+// An old stand file of header lines only: version, line 12, line 13 and
+// line 15; other header lines blank.
+QStringList OldHeader(const char* version, const char* line12, const char* line13,
+                      const char* line15 = "")
+{
+    QStringList lines(26);
+    lines[0] = QString::fromLatin1(version);
+    lines[11] = QString::fromLatin1(line12);
+    lines[12] = QString::fromLatin1(line13);
+    lines[14] = QString::fromLatin1(line15);
+    lines[25] = QStringLiteral("-1");  // an empty overstory block
+    return lines;
+}
+
+TEST(VarnekOldStand, HeaderRules)
+{
+    SetTodayForTesting(QDate(2020, 6, 1));
+    VarnekDEF_Struct* def = CVarnekFile::CreateDefaultDef(QString());
+    const struct
+    {
+        QStringList lines;
+        int year, dbh, siteClass, siteIndex;
+        const char* warning;  // the last warning
+    } cases[] = {
+            {OldHeader("6.00", "1106  98", "  10.02  01"), 1998, 1, 2, 65,
+             "two-digit tally year, set to 1998"},
+            {OldHeader("6.00", "1106  20", "  10.02  01"), 2020, 1, 2, 65,
+             "two-digit tally year, set to 2020"},
+            {OldHeader("6.00", "1306  21", "  10.02  01"), 1921, 1, 2, 65,
+             "two-digit tally year, set to 1921"},
+            {OldHeader("6.01", "13062001", "  10.02  01"), 2001, 3, 2, 65, nullptr},
+            {OldHeader("6.00", "11062001", "  10.02  01", "0000000 5   0"), 2001, 1, 2, 65, nullptr},
+    };
+    for (const auto& c : cases) {
+        VarnekNEK_Struct* nek = CVarnekFile::CreateNek(def);
+        QStringList messages;
+        ASSERT_TRUE(CVarnekFile::ParseNekLines(&c.lines, nek, &messages));
+        EXPECT_EQ(nek->TallyYear, c.year);
+        EXPECT_EQ(nek->DbhSizeClasses, c.dbh);
+        EXPECT_EQ(nek->SiteClass, c.siteClass);
+        EXPECT_EQ(nek->SiteIndex, c.siteIndex);
+        EXPECT_EQ(nek->SiteSpecies->Code, u"QUVE");
+        if (c.warning) {
+            EXPECT_EQ(messages.value(messages.size() - 1), QString::fromLatin1(c.warning));
+        }
+        CVarnekFile::FreeNek(nek);
+    }
+
+    // Version 5.1: checkmark layout and the forced line-19 code; 5.5 reads "771" as "711".
+    QStringList v51 = OldHeader("V5.10", "11062001", "   5.01  31", "0000000 2771 60");
+    v51[18] = QStringLiteral("1035009");
+    v51[19] = QStringLiteral("   1   2   3   4");
+    v51[20] = QStringLiteral("   5   6   7   8");
+    VarnekNEK_Struct* nek = CVarnekFile::CreateNek(def);
+    nek->SpeciesCodeType = 3;
+    ASSERT_TRUE(CVarnekFile::ParseNekLines(&v51, nek, nullptr));
+    EXPECT_EQ(nek->Version, 5.1);
+    EXPECT_EQ(nek->Line19Code6, 2);
+    EXPECT_EQ(nek->Checkmark[0], 3);
+    EXPECT_EQ(nek->Checkmark[1], 1);
+    EXPECT_EQ(nek->Checkmark[6], 2);
+    EXPECT_EQ(nek->Checkmark[2], 4);
+    EXPECT_EQ(nek->Checkmark[3], 5);
+    EXPECT_EQ(nek->Checkmark[5], 8);
+    ASSERT_TRUE(nek->SiteSpecies);
+    EXPECT_EQ(nek->SiteSpecies->QobNumber, 711);
+    CVarnekFile::FreeNek(nek);
+    CVarnekFile::FreeDef(def);
+    SetTodayForTesting(QDate());
+}
+
+}  // namespace
