@@ -3,6 +3,7 @@
 #include "import/varnek/Varnek7File.h"
 #include "platform/Clock.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -45,13 +46,19 @@ void Renumber(Row* row, const std::vector<std::unique_ptr<Row>>* rows)
     }
 }
 
-// Keeps the first occurrence of each species, in place; drops nulls.
+// Keeps the first occurrence of each species, in place; drops nulls. One
+// pass: a file may list a species many thousand times.
 void CleanList(std::vector<Varnek7Species*>& list)
 {
-    for (int i = int(list.size()) - 1; i >= 0; --i) {
-        if (!list[i] || std::find(list.begin(), list.begin() + i, list[i]) != list.begin() + i)
-            list.erase(list.begin() + i);
-    }
+    QSet<Varnek7Species*> seen;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&seen](Varnek7Species* sp) {
+                                  if (!sp || seen.contains(sp))
+                                      return true;
+                                  seen.insert(sp);
+                                  return false;
+                              }),
+               list.end());
 }
 
 Varnek7Species* DefSpecies(const Varnek7NEK_Struct* nek, const char* code)

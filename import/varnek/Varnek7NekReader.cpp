@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -75,11 +76,13 @@ struct Reader
         return CVarnek7File::FindSpecies(nek->Def, SpeciesKindCode, code);
     }
     Varnek7Species* SpeciesOf(const char* key) const { return Species(Text(key)); }
-    // The known species of a comma-separated list of codes.
+    // The known species of a comma-separated list of codes. A repeat is
+    // left out at once (the repair would drop it), so the list stays short.
     void SpeciesList(const char* key, std::vector<Varnek7Species*>* out) const
     {
         for (const QString& code : SplitRow(Text(key))) {
-            if (Varnek7Species* sp = Species(code))
+            Varnek7Species* sp = Species(code);
+            if (sp && std::find(out->begin(), out->end(), sp) == out->end())
                 out->push_back(sp);
         }
     }

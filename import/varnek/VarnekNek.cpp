@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <climits>
@@ -365,19 +366,15 @@ bool CVarnekFile::CollectExoticSpecies(VarnekNEK_Struct* nek)
     if (!nek)
         return false;
     const bool extended = nek->UnderCruiseType == 2;
+    QSet<VarnekSpecies*> onPlots;  // in some understory plot's invasive list
+    if (extended) {
+        for (const auto& u : nek->UnderPlots)
+            onPlots.unite(QSet<VarnekSpecies*>(u->Invasive.begin(), u->Invasive.end()));
+    }
     for (const auto& plot : nek->OverPlots) {
         for (const auto& tree : plot->Trees) {
             VarnekSpecies* sp = tree->Species;
-            if (!sp || !sp->Exotic)
-                continue;
-            const bool onPlot = extended
-                                && std::any_of(nek->UnderPlots.begin(), nek->UnderPlots.end(),
-                                               [sp](const auto& u) {
-                                                   return std::find(u->Invasive.begin(),
-                                                                    u->Invasive.end(), sp)
-                                                          != u->Invasive.end();
-                                               });
-            if (!onPlot)
+            if (sp && sp->Exotic && !onPlots.contains(sp))
                 AppendOnce(nek->OffPlotInvasive, sp);
         }
     }
