@@ -1,6 +1,7 @@
 // Reading a DEF7 file over a definition, and the species-code import built on it.
 
 #include "import/varnek/Varnek7File.h"
+#include "import/varnek/VarnekText.h"
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
@@ -82,12 +83,6 @@ void ApplyColumn(Varnek7DEF_Species_Struct* row, const QString& name, const QStr
         row->Name = value;
 }
 
-bool EndsWithNoCase(const QString& path, const QString& ending)
-{
-    return path.size() >= ending.size()
-           && AsciiCompareNoCase(QStringView(path).right(ending.size()), ending) == 0;
-}
-
 }  // namespace
 
 QString VarnekErrorText(const QStringList& errors)
@@ -103,7 +98,7 @@ bool CVarnek7File::ReadDefFile(Varnek7DEF_Struct* def, QStringList* errors, cons
     // The file chooser belongs to the views: they always hand over a path.
     if (!def || path.isEmpty())
         return false;
-    if (EndsWithNoCase(path, QStringLiteral(".DEF")))
+    if (VarnekText::EndsWithNoCase(path, QStringLiteral(".DEF")))
         return ImportOldDef(def, errors, path);
 
     CIniFile ini;

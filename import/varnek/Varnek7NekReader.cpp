@@ -2,6 +2,7 @@
 
 #include "import/varnek/RecordBudget.h"
 #include "import/varnek/Varnek7File.h"
+#include "import/varnek/VarnekText.h"
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
@@ -226,20 +227,6 @@ void ReadSizeClassPlotKeys(const Reader& r, Varnek7NEK_UnderPlot_Struct* p)
     p->SiteSpecies = r.SpeciesOf("Site species");
 }
 
-bool EndsWithNoCase(const QString& path, const QString& ending)
-{
-    return path.size() >= ending.size()
-           && AsciiCompareNoCase(QStringView(path).right(ending.size()), ending) == 0;
-}
-
-// The file's name without folder and extension.
-QString FileTitle(const QString& path)
-{
-    const QString name = BaseFileName(path);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? name : name.left(dot);
-}
-
 const QString kTooManyRows = QStringLiteral("The file lists more rows than it holds");
 
 // Reads everything after the header check; false when the counts ask for
@@ -296,7 +283,7 @@ bool ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& path,
     nek->UnevenType = h.Int("Uneven type");
 
     if (nek->Stand.isEmpty())
-        nek->Stand = FileTitle(path);
+        nek->Stand = VarnekText::FileTitle(path);
     switch (nek->OverCruiseType) {
     case 1:
     case 3:
@@ -401,7 +388,7 @@ bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, co
     // The file chooser belongs to the views: they always hand over a path.
     if (!nek || path.isEmpty())
         return false;
-    if (EndsWithNoCase(path, QStringLiteral(".NEK")))
+    if (VarnekText::EndsWithNoCase(path, QStringLiteral(".NEK")))
         return ImportOldNek(nek, messages, path);
 
     QString error;

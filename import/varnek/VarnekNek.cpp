@@ -4,6 +4,7 @@
 #include "import/ImportTables.h"
 #include "import/varnek/Varnek7File.h"
 #include "import/varnek/VarnekFile.h"
+#include "import/varnek/VarnekText.h"
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
@@ -703,11 +704,8 @@ bool CVarnek7File::ImportOldNek(Varnek7NEK_Struct* nek, QStringList* messages, c
         nek->Operability = old->Operability;
         nek->Access = old->Access;
         nek->DeerImpact = old->DeerImpact;
-        if (nek->Stand.isEmpty()) {
-            const QString name = BaseFileName(path);
-            const qsizetype dot = name.lastIndexOf(u'.');
-            nek->Stand = dot < 0 ? name : name.left(dot);
-        }
+        if (nek->Stand.isEmpty())
+            nek->Stand = VarnekText::FileTitle(path);
 
         nek->OverPlots.clear();
         const bool heights = oc == 1 || oc == 4 || oc == 7 || oc == 8;
