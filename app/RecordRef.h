@@ -77,6 +77,13 @@ public:
     CKnowledgebaseRef() = default;
     void Set(TAVRO3_KnowledgebaseStruct* kb);
     TAVRO3_KnowledgebaseStruct* Get(const CTAVRO3DataStructs* data) const;
+    // The data object the knowledgebase was set in; null once it went.
+    CTAVRO3DataStructs* Data() const
+    {
+        return static_cast<CTAVRO3DataStructs*>(const_cast<void*>(m_chain[0]));
+    }
+    // The knowledgebase while it is one of the knowledgebases of the data object it was set in.
+    TAVRO3_KnowledgebaseStruct* Get() const { return Get(Data()); }
 };
 
 // Drops every reference that passes through the record.

@@ -38,6 +38,7 @@ bool defaultWriter(const CTAVRO3DataStructs* data, const QString& path, QString*
 
 CTAVRO3Doc::Reader g_reader = defaultReader;
 CTAVRO3Doc::Writer g_writer = defaultWriter;
+std::function<void(QWidget*)> g_registryDialog;
 
 const QString kSettings = QStringLiteral("settings");
 const QString kDebugFeatures = QStringLiteral("debug features");
@@ -56,6 +57,11 @@ void CTAVRO3Doc::SetFileFunctions(Reader reader, Writer writer)
     g_writer = writer ? std::move(writer) : Writer(defaultWriter);
 }
 
+void CTAVRO3Doc::SetRegistryDialog(std::function<void(QWidget* parent)> run)
+{
+    g_registryDialog = std::move(run);
+}
+
 void CTAVRO3Doc::DataDeleter::operator()(CTAVRO3DataStructs* data) const
 {
     // Every view's and dialog's reference into it goes with it.
@@ -65,6 +71,13 @@ void CTAVRO3Doc::DataDeleter::operator()(CTAVRO3DataStructs* data) const
 CTAVRO3Doc::CTAVRO3Doc() = default;
 
 CTAVRO3Doc::~CTAVRO3Doc() = default;
+
+const JYR_VariantTable& CTAVRO3Doc::GetVariantTable() const
+{
+    if (!m_pVariantTable)
+        m_pVariantTable = std::make_unique<JYR_VariantTable>();
+    return *m_pVariantTable;
+}
 
 bool CTAVRO3Doc::OnNewDocument()
 {
@@ -93,13 +106,16 @@ bool CTAVRO3Doc::OnSaveDocument(const QString& path)
 {
     QString error;
     QStringList lost;
+    const QFileInfo before(path);
+    const bool existed = before.exists() || before.isSymLink();
     const bool ok = g_writer(m_pData.get(), path, &error, &lost);
     if (!ok) {
         QString text = QStringLiteral("The document could not be saved as %1.")
                            .arg(QDir::toNativeSeparators(path));
         if (!error.isEmpty())
             text += QStringLiteral("\n\n") + error;
-        text += QStringLiteral("\n\nThe file on disk was not changed.");
+        if (existed)
+            text += QStringLiteral("\n\nThe file on disk was not changed.");
         MessageBox(text, Msg::Ok | Msg::IconError);
         return false;
     }
@@ -211,6 +227,10 @@ bool CTAVRO3Doc::OnCmdMsg(int id)
     case Res::ID_DEBUG_DUMP_HTML:
         ShowHtmlFile(HtmlFileContents(m_pData.get(), CurrentReportEnvironment()),
                      QStringLiteral("report.html"));
+        return true;
+    case Res::ID_DEBUG_REGISTRY:
+        if (g_registryDialog)
+            g_registryDialog(GetFrame());
         return true;
     case Res::ID_DEBUG_OPEN_PROGRAM_FOLDER:
         if (QFileInfo(GetProgramFolder()).isDir())

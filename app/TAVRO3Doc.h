@@ -32,8 +32,8 @@ public:
 
     // The data object: null until the first New or Open, then never null.
     CTAVRO3DataStructs* GetData() const { return m_pData.get(); }
-    // The growth simulator's variant catalogue, built with the document.
-    const JYR_VariantTable& GetVariantTable() const { return m_variantTable; }
+    // The growth simulator's variant catalogue, built on first use.
+    const JYR_VariantTable& GetVariantTable() const;
 
     bool OnNewDocument() override;
     // Reads into a fresh data object; only a successful read replaces the
@@ -61,6 +61,9 @@ public:
     using Writer = std::function<bool(const CTAVRO3DataStructs* data, const QString& path,
                                       QString* error, QStringList* lostFields)>;
     static void SetFileFunctions(Reader reader, Writer writer);
+    // What "Registry Entries" runs (the settings dialog, made by the views);
+    // nothing while none is set.
+    static void SetRegistryDialog(std::function<void(QWidget* parent)> run);
 
 private:
     void toggleDebugFeatures();
@@ -71,7 +74,7 @@ private:
         void operator()(CTAVRO3DataStructs* data) const;
     };
     // Declared first so that it goes after the data object.
-    JYR_VariantTable m_variantTable;
+    mutable std::unique_ptr<JYR_VariantTable> m_pVariantTable;
     std::unique_ptr<CTAVRO3DataStructs, DataDeleter> m_pData;
 };
 

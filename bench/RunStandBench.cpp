@@ -3,11 +3,28 @@
 //   RunStand/<plots>       stands of 100, 1000 and 10000 plots, 20000 plots in
 //                          all (cost per source and per plot should stay flat)
 //   RunDocument            a document of 1000 stands of 100 plots each, run
-//                          for the first time (first:1) and again (first:0)
+//                          for the first time (first:1) and again (first:0);
+//                          the first run counts the heap its results take
+//                          (result_bytes, bytes_per_result); each repetition
+//                          makes a new document, on memory handed back to the
+//                          system (fresh:1) or on the heap an earlier
+//                          document freed (fresh:0)
+//   TouchFreshMemory       one write to each page of 600 MiB new to the
+//                          process: what fresh memory costs a first run here
+//   ResultDigest           a digest of every result field of 100 stands of
+//                          100 plots; an error when it differs from the
+//                          digest of the results as the model first gave them
 
 #include "model/DataStructs.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <memory>
 #include <random>
@@ -106,6 +123,80 @@ size_t CountSources(const TAVRO3_StandStruct* stand)
     return n;
 }
 
+// FNV-1a over every field the run writes, in order.
+struct Digest
+{
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, size_t n)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    }
+    void Add(double x) { Bytes(&x, sizeof x); }
+    void Add(int x) { Bytes(&x, sizeof x); }
+    void Add(const QString& text)
+    {
+        Add(int(text.size()));
+        Bytes(text.constData(), size_t(text.size()) * sizeof(QChar));
+    }
+};
+
+uint64_t ResultDigestOf(const CTAVRO3DataStructs* data)
+{
+    Digest d;
+    for (const auto& stand : data->stands) {
+        d.Add(stand->expansionFactor);
+        int plotIndex = 0;
+        for (const auto& plot : stand->plots) {
+            for (const auto& obs : plot->observations) {
+                d.Add(obs->postSmSeed);
+                d.Add(obs->postMdSeed);
+                d.Add(obs->postLgSeed);
+                d.Add(obs->stumpSurvival);
+            }
+            d.Add(int(plot->results.size()));
+            for (const auto& r : plot->results) {
+                d.Add(r->plot == plot.get() ? plotIndex : -1);
+                d.Add(r->species->symbol);
+                d.Add(int(r->source));
+                d.Add(r->rank);
+                d.Add(r->count());
+                d.Add(r->countAdded());
+                d.Add(r->expected);
+                d.Add(r->spa());
+                d.Add(r->stumpDbh());
+                d.Add(r->d10());
+                d.Add(r->ccf10());
+                d.Add(r->ccf10Spa());
+                d.Add(r->sumCcf());
+                d.Add(r->ccf10SpaAdded());
+                d.Add(r->ccfRow());
+            }
+            ++plotIndex;
+        }
+        d.Add(int(stand->results.size()));
+        for (const auto& r : stand->results) {
+            d.Add(r->owner == stand.get() ? 1 : 0);
+            d.Add(r->species->symbol);
+            for (double x : {r->initialSmSeed, r->initialMdSeed, r->initialLgSeed,
+                             r->initialStumps, r->newSeedlingCount, r->rootSuckerCount,
+                             r->initialTotal, r->postSmSeed, r->postMdSeed, r->postLgSeed,
+                             r->postStumps, r->resultSmSeed, r->resultMdSeed, r->resultLgSeed,
+                             r->resultStumpSprouts, r->resultNewSeedlings, r->resultRootSuckers,
+                             r->resultTotal})
+                d.Add(x);
+            d.Add(int(r->tallyPlots.size()));
+            int inStand = 0;
+            for (const auto& plot : stand->plots)
+                inStand += r->tallyPlots.contains(plot.get()) ? 1 : 0;
+            d.Add(inStand);
+            d.Add(stand->resultsBySpecies.value(r->species) == r.get() ? 1 : 0);
+        }
+    }
+    return d.h;
+}
+
 void SetCounters(benchmark::State& state, size_t sources, size_t plots)
 {
     using benchmark::Counter;
@@ -123,7 +214,7 @@ void RunStand(benchmark::State& state)
     const int plots = int(state.range(0));
     for (int i = 0; i < kPlotsPerRound / plots; ++i)
         doc.NewStand(plots);
-    // The first run makes the result records; later runs reuse them.
+    // The first run allocates the results; later runs reuse their storage.
     for (const auto& stand : doc.data->stands)
         CTAVRO3DataStructs::RunStand(stand.get());
     for (auto _ : state)
@@ -137,28 +228,52 @@ void RunStand(benchmark::State& state)
 BENCHMARK(RunStand)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Every stand of the document once, as report generation runs them. The
-// first run allocates every result record; later runs reuse them.
+// first run allocates the results; later runs reuse their storage.
 void RunDocument(benchmark::State& state)
 {
     const bool first = state.range(1) != 0;
+    const bool fresh = state.range(2) != 0;
     const int stands = int(state.range(0));
     std::unique_ptr<Document> doc;
     size_t sources = 0;
+    size_t heapBefore = 0;
+    if (!fresh) {
+        // A document run and freed before: the heap holds its memory.
+        doc = std::make_unique<Document>();
+        for (int i = 0; i < stands; ++i)
+            doc->NewStand(100);
+        for (const auto& stand : doc->data->stands)
+            CTAVRO3DataStructs::RunStand(stand.get());
+        if (first)
+            doc.reset();
+    }
     for (auto _ : state) {
         if (first || !doc) {
             state.PauseTiming();
             doc.reset();
+            if (fresh)
+                malloc_trim(0);
             doc = std::make_unique<Document>();
             for (int i = 0; i < stands; ++i)
                 doc->NewStand(100);
             if (!first)
                 for (const auto& stand : doc->data->stands)
                     CTAVRO3DataStructs::RunStand(stand.get());
+            heapBefore = mallinfo2().uordblks;
             state.ResumeTiming();
         }
         for (const auto& stand : doc->data->stands)
             benchmark::DoNotOptimize(CTAVRO3DataStructs::RunStand(stand.get()));
         state.PauseTiming();
+        if (first) {
+            const double bytes = double(mallinfo2().uordblks) - double(heapBefore);
+            state.counters["result_bytes"] = bytes;
+            sources = 0;
+            for (const auto& stand : doc->data->stands)
+                for (const auto& plot : stand->plots)
+                    sources += plot->results.size();
+            state.counters["bytes_per_result"] = bytes / double(sources);
+        }
         sources = 0;
         for (const auto& stand : doc->data->stands)
             sources += CountSources(stand.get());
@@ -167,11 +282,58 @@ void RunDocument(benchmark::State& state)
     SetCounters(state, sources, size_t(stands) * 100);
 }
 BENCHMARK(RunDocument)
-    ->ArgNames({"stands", "first"})
-    ->Args({1000, 1})
-    ->Args({1000, 0})
+    ->ArgNames({"stands", "first", "fresh"})
+    ->Args({1000, 1, 1})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 0, 0})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
+
+// The floor of a first run on fresh memory: touching as many bytes of memory
+// new to the process as the results of RunDocument take (one write a page).
+void TouchFreshMemory(benchmark::State& state)
+{
+    const size_t bytes = size_t(state.range(0)) << 20;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        auto* block = static_cast<char*>(std::malloc(bytes));
+        state.ResumeTiming();
+        for (size_t i = 0; i < bytes; i += 4096)
+            block[i] = 1;
+        benchmark::DoNotOptimize(block);
+        state.PauseTiming();
+        std::free(block);
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(TouchFreshMemory)->ArgName("MiB")->Arg(600)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The digest of the results as the model gave them before their storage was
+// made compact: every later change must keep it.
+constexpr uint64_t kResultDigest = 0xc2f5cbb40b1dcf8dull;
+
+void ResultDigest(benchmark::State& state)
+{
+    Document doc;
+    for (int i = 0; i < 100; ++i)
+        doc.NewStand(100);
+    uint64_t digest = 0;
+    for (auto _ : state) {
+        for (const auto& stand : doc.data->stands)
+            CTAVRO3DataStructs::RunStand(stand.get());
+        digest = ResultDigestOf(doc.data.get());
+    }
+    static std::string text;
+    text = "digest " + QString::number(digest, 16).toStdString();
+    state.SetLabel(text);
+    if (digest != kResultDigest) {
+        text = "the results differ from the model's first results: " + text;
+        state.SkipWithError(text.c_str());
+    }
+}
+BENCHMARK(ResultDigest)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,22 +10,26 @@
 class CGridCell
 {
 public:
+    // Ordered so that no padding is left between the fields.
     quint32 state = 0;
     quint32 format = 0;
     QString text;
     int image = -1;
     COLORREF bkColor = CLR_DEFAULT;
     COLORREF fgColor = CLR_DEFAULT;
+    bool hasValue = false;  // the numeric grid keeps value beside the text
+    // Set while the cell is in use in its grid's store; a copy does not take it.
+    bool made = false;
     quintptr param = 0;
     // The cell's own font; none while it follows the grid's font (changing
     // the grid's font gives every cell the new font).
     std::unique_ptr<QFont> font;
-    // The number the numeric grid keeps beside the text.
     double value = 0.0;
-    bool hasValue = false;
 
     CGridCell() = default;
     CGridCell(const CGridCell& other) { *this = other; }
+    CGridCell(CGridCell&&) noexcept = default;
+    CGridCell& operator=(CGridCell&&) noexcept = default;
     CGridCell& operator=(const CGridCell& other)
     {
         if (this == &other)
@@ -43,3 +47,4 @@ public:
         return *this;
     }
 };
+static_assert(sizeof(CGridCell) <= 72, "a new field of the cell should fill padding");

@@ -64,9 +64,8 @@ void CGridCtrl::SetFont(const QFont& font)
     m_logFont = font;
     QAbstractScrollArea::setFont(font);
     for (GridRow& r : m_rows)
-        for (auto& cell : r.cells)
-            if (cell)
-                cell->font.reset();
+        for (CGridCell& cell : r.cells)
+            cell.font.reset();
     const QFontMetrics fm(m_logFont);
     m_nMargin = fm.horizontalAdvance(QLatin1Char(' '));
     m_nDefCellHeight = fm.height() + std::max(fm.leading(), 0) + 2 * m_nMargin;
@@ -91,7 +90,7 @@ const CGridCell* CGridCtrl::PeekCell(int row, int col) const
     if (!IsValid(row, col))
         return nullptr;
     const GridRow& r = m_rows[size_t(row)];
-    return r.cells.empty() ? nullptr : r.cells[size_t(col)].get();
+    return r.Cell(size_t(col));
 }
 
 quint32 CGridCtrl::DefaultFormat(int row, int col) const
@@ -102,13 +101,6 @@ quint32 CGridCtrl::DefaultFormat(int row, int col) const
     return f && size_t(col) < f->size() ? (*f)[size_t(col)] : 0;
 }
 
-std::unique_ptr<CGridCell> CGridCtrl::CreateCell(int row, int col) const
-{
-    auto cell = std::make_unique<CGridCell>();
-    cell->format = DefaultFormat(row, col);
-    return cell;
-}
-
 CGridCell* CGridCtrl::MakeCell(int row, int col)
 {
     if (!IsValid(row, col))
@@ -116,10 +108,13 @@ CGridCell* CGridCtrl::MakeCell(int row, int col)
     GridRow& r = m_rows[size_t(row)];
     if (r.cells.empty())
         r.cells.resize(size_t(m_nCols));
-    auto& slot = r.cells[size_t(col)];
-    if (!slot)
-        slot = CreateCell(row, col);
-    return slot.get();
+    CGridCell& slot = r.cells[size_t(col)];
+    if (!slot.made) {
+        slot = CGridCell();
+        slot.format = DefaultFormat(row, col);
+        slot.made = true;
+    }
+    return &slot;
 }
 
 void CGridCtrl::EmptyCell(CGridCell* cell, int row, int col)
@@ -140,7 +135,7 @@ std::shared_ptr<const std::vector<quint32>> CGridCtrl::FormatsBelow(int row) con
     std::vector<quint32> f(size_t(m_nCols), 0);
     bool any = false;
     for (int c = 0; c < m_nCols; ++c) {
-        const CGridCell* cell = r.cells[size_t(c)].get();
+        const CGridCell* cell = r.Cell(size_t(c));
         f[size_t(c)] = cell ? cell->format : DefaultFormat(row, c);
         any = any || f[size_t(c)] != 0;
     }
@@ -169,7 +164,7 @@ bool CGridCtrl::SetRowCount(int rows)
         for (int row = rows; row < m_nRows; ++row) {
             GridRow& r = m_rows[size_t(row)];
             for (int col = 0; col < int(r.cells.size()); ++col)
-                if (CGridCell* cell = r.cells[size_t(col)].get())
+                if (CGridCell* cell = r.Cell(size_t(col)))
                     EmptyCell(cell, row, col);
         }
         m_rows.resize(size_t(rows));
@@ -210,7 +205,7 @@ bool CGridCtrl::SetColumnCount(int cols)
         for (int row = 0; row < m_nRows; ++row) {
             GridRow& r = m_rows[size_t(row)];
             for (int col = cols; col < int(r.cells.size()); ++col)
-                if (CGridCell* cell = r.cells[size_t(col)].get())
+                if (CGridCell* cell = r.Cell(size_t(col)))
                     EmptyCell(cell, row, col);
             if (!r.cells.empty())
                 r.cells.resize(size_t(cols));
@@ -289,7 +284,7 @@ bool CGridCtrl::DeleteRow(int row)
     ClearSelectionAndFocus();
     GridRow& r = m_rows[size_t(row)];
     for (int col = 0; col < int(r.cells.size()); ++col)
-        if (CGridCell* cell = r.cells[size_t(col)].get())
+        if (CGridCell* cell = r.Cell(size_t(col)))
             EmptyCell(cell, row, col);
     m_rows.erase(m_rows.begin() + row);
     m_rowHeights.Erase(row);
@@ -306,7 +301,7 @@ bool CGridCtrl::DeleteAllItems()
     for (int row = 0; row < m_nRows; ++row) {
         GridRow& r = m_rows[size_t(row)];
         for (int col = 0; col < int(r.cells.size()); ++col)
-            if (CGridCell* cell = r.cells[size_t(col)].get())
+            if (CGridCell* cell = r.Cell(size_t(col)))
                 EmptyCell(cell, row, col);
     }
     m_rows.clear();

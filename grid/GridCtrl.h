@@ -276,13 +276,11 @@ public:
 
 protected:
     // Cell store. Cells are made on first write; a cell not yet made reads as
-    // empty with the format its row was given when it was added.
+    // empty with the format its row was given when it was added. A made cell
+    // starts empty, with no image, default colours and that format.
     const CGridCell* PeekCell(int row, int col) const;
     CGridCell* MakeCell(int row, int col);
     quint32 DefaultFormat(int row, int col) const;
-    // A new cell for (row, col): empty, no image, default colours, the format
-    // the position was given when its row or column was added.
-    virtual std::unique_ptr<CGridCell> CreateCell(int row, int col) const;
     // Empties a cell before it goes away: state 0 (leaves the selection), no text.
     virtual void EmptyCell(CGridCell* cell, int row, int col);
     // A cell's text as a copy writes it.
@@ -401,10 +399,20 @@ protected:
 
     struct GridRow
     {
-        // Made cells, one slot per column; empty while no cell of the row is made.
-        std::vector<std::unique_ptr<CGridCell>> cells;
+        // One cell per column, kept by value; empty while no cell of the row
+        // is made. Only cells with made set are in use.
+        std::vector<CGridCell> cells;
         // Formats given to the row's cells when it was added; none: all 0.
         std::shared_ptr<const std::vector<quint32>> formats;
+
+        CGridCell* Cell(size_t col)
+        {
+            return col < cells.size() && cells[col].made ? &cells[col] : nullptr;
+        }
+        const CGridCell* Cell(size_t col) const
+        {
+            return col < cells.size() && cells[col].made ? &cells[col] : nullptr;
+        }
     };
     std::vector<GridRow> m_rows;
 
@@ -458,5 +466,4 @@ private:
     int m_sizingStart = 0;  // left (top) edge of the column (row) being resized
     Qt::CursorShape m_cursor = Qt::ArrowCursor;
     friend class CGridCtrlPlus;
-    friend struct GridCellStore;
 };

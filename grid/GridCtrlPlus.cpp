@@ -338,10 +338,11 @@ bool CGridCtrlPlus::CopyFrom(const CGridCtrlPlus* other)
         if (!src.cells.empty()) {
             dst.cells.resize(size_t(m_nCols));
             for (int col = 0; col < m_nCols; ++col)
-                if (const CGridCell* c = src.cells[size_t(col)].get()) {
-                    auto copy = std::make_unique<CGridCell>(*c);
-                    copy->state &= ~(GridState::Focused | GridState::Selected | GridState::DropHilited);
-                    dst.cells[size_t(col)] = std::move(copy);
+                if (const CGridCell* c = src.Cell(size_t(col))) {
+                    CGridCell& copy = dst.cells[size_t(col)];
+                    copy = *c;
+                    copy.state &= ~(GridState::Focused | GridState::Selected | GridState::DropHilited);
+                    copy.made = true;
                 }
         }
         if (!sameFont)
@@ -384,15 +385,13 @@ bool CGridCtrlPlus::Transpose()
     for (int i = 0; i < oldRows; ++i) {
         GridRow& src = old[size_t(i)];
         for (int j = 0; j < oldCols; ++j) {
-            std::unique_ptr<CGridCell> cell;
-            if (!src.cells.empty())
-                cell = std::move(src.cells[size_t(j)]);
+            CGridCell* cell = src.Cell(size_t(j));
             GridRow& dst = m_rows[size_t(j)];
             if (cell) {
                 cell->state &= ~(GridState::Focused | GridState::Selected | GridState::DropHilited);
                 if (dst.cells.empty())
                     dst.cells.resize(size_t(m_nCols));
-                dst.cells[size_t(i)] = std::move(cell);
+                dst.cells[size_t(i)] = std::move(*cell);
             } else {
                 const quint32 format =
                     src.formats && size_t(j) < src.formats->size() ? (*src.formats)[size_t(j)] : 0;

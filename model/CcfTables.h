@@ -3,6 +3,8 @@
 // after ten years, by species or group, size class and site class, for each
 // built-in growth-simulator variant.
 
+#include "platform/LazyHash.h"
+
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -19,7 +21,9 @@ struct CCF_VariantStruct
     QString code;                         // "QV", "QW" or "QX"
     QString name;                         // display name
     std::vector<std::unique_ptr<CCF_SpeciesStruct>> rows;  // table order; owns them
-    QHash<QString, CCF_SpeciesStruct*> rowMap;  // size class + symbol, exact; owns nothing
+    // Size class + symbol, exact; owns nothing. The built-in variants fill
+    // it on first use.
+    LazyHash<QString, CCF_SpeciesStruct*> rowMap;
 };
 
 // One row of a variant.

@@ -272,9 +272,9 @@ void Columns<Row>::apply(Row* row, const QStringList& v) const
 class Reader
 {
 public:
-    Reader(CTAVRO3DataStructs* data, const CIniFile& ini, long long budget,
+    Reader(CTAVRO3DataStructs* data, const CIniFile& ini, long long budget, const QString& path,
            DataFileProblems* problems)
-        : m_data(data), m_ini(ini), m_budget(budget), m_p(problems)
+        : m_data(data), m_ini(ini), m_budget(budget), m_path(path), m_p(problems)
     {
     }
 
@@ -285,7 +285,9 @@ private:
     void error(const QString& text) { m_p->errors.append(text); }
     void warning(const QString& text) { m_p->warnings.append(text); }
 
+    int count(const QString& sec, const QString& key) const;
     int takeCount(const QString& sec, const QString& key);
+    bool holds(const QString& sec, const QString& key = QString());
     template <class Row>
     Columns<Row> readColumns(const RowTable<Row>& table, const QString& what);
     TAVRO3_SpeciesStruct* findSpecies(const QString& code) const;
@@ -296,7 +298,9 @@ private:
     CTAVRO3DataStructs* m_data;
     const CIniFile& m_ini;
     long long m_budget;
+    QString m_path;
     DataFileProblems* m_p;
+    bool m_incomplete = false;
     bool m_older110 = false;
     bool m_older105 = false;
     Columns<TAVRO3_KbSpeciesStruct> m_kb;
@@ -304,9 +308,16 @@ private:
     Columns<TAVRO3_TreatmentStruct> m_trt;
 };
 
-// Every record a file describes takes at least one line of it (blank
-// knowledgebase rows aside, which the slack covers): a count beyond that is
-// an error, not millions of records.
+// Every declared section and row must be there (see holds), except the
+// knowledgebase rows that the writer leaves out. Their count alone is
+// checked: every record takes at least one entry that the reader keeps,
+// blank rows aside, which the slack covers, so a count beyond that is an
+// error, not a loop over millions of rows.
+int Reader::count(const QString& sec, const QString& key) const
+{
+    return std::max(0, m_ini.GetInt(sec, key));
+}
+
 int Reader::takeCount(const QString& sec, const QString& key)
 {
     const int n = m_ini.GetInt(sec, key);
@@ -319,6 +330,24 @@ int Reader::takeCount(const QString& sec, const QString& key)
     }
     m_budget -= n;
     return n;
+}
+
+// A section or row that a count declares and the file lacks means the file
+// was cut short: the first one is an error and ends the reading. A row is
+// missing when its value is empty, quotes and all.
+bool Reader::holds(const QString& sec, const QString& key)
+{
+    if (m_incomplete)
+        return false;
+    if (key.isEmpty() ? m_ini.HasSection(sec) : !m_ini.GetString(sec, key, false).isEmpty())
+        return true;
+    m_incomplete = true;
+    const QString file = m_path.isEmpty() ? QStringLiteral("The file")
+                                          : QStringLiteral("The file '") + m_path + u'\'';
+    error(file + QStringLiteral(" is incomplete: ") +
+          (key.isEmpty() ? QString() : u'\'' + key + QStringLiteral("' of ")) +
+          QStringLiteral("section '") + sec + QStringLiteral("' is missing."));
+    return false;
 }
 
 template <class Row>
@@ -389,6 +418,8 @@ void Reader::readCodes()
 void Reader::readKnowledgebase(int index)
 {
     const QString sec = QStringLiteral("Knowledgebase") + number(index);
+    if (!holds(sec))
+        return;
     TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(m_data);
     kb->name = str(sec, QStringLiteral("Name"));
     QString description = str(sec, QStringLiteral("Description"));
@@ -413,11 +444,15 @@ void Reader::readKnowledgebase(int index)
     }
     kb->description = description;
 
-    const int count = takeCount(sec, QStringLiteral("Species count"));
+    const int rows = takeCount(sec, QStringLiteral("Species count"));
     QStringList v;
-    for (int j = 0; j < count; ++j) {
+    for (int j = 0; j < rows; ++j) {
+        // A row without a species is left out by the writer: no row, no warning.
+        const QString row = str(sec, QStringLiteral("Species") + number(j));
+        if (row.isEmpty())
+            continue;
         v.clear();
-        const QString code = m_kb.split(str(sec, QStringLiteral("Species") + number(j)), &v);
+        const QString code = m_kb.split(row, &v);
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
             warning(QStringLiteral("Unrecognized species code '") + code + u'\'');
@@ -430,6 +465,8 @@ void Reader::readKnowledgebase(int index)
 void Reader::readStand(int index)
 {
     const QString sec = QStringLiteral("Stand") + number(index);
+    if (!holds(sec))
+        return;
     TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(m_data);
     stand->name = str(sec, QStringLiteral("Stand name"));
     stand->description = str(sec, QStringLiteral("Description"));
@@ -469,16 +506,21 @@ void Reader::readStand(int index)
         if (TAVRO3_SpeciesStruct* s = findSpecies(code))
             CTAVRO3DataStructs::SetStandSpecies(s, stand, true);
 
-    const int plots = takeCount(sec, QStringLiteral("Plot count"));
+    const int plots = count(sec, QStringLiteral("Plot count"));
     QStringList v;
     for (int k = 0; k < plots; ++k) {
-        TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);
         const QString psec = sec + QStringLiteral("Plot") + number(k);
+        if (!holds(psec))
+            return;
+        TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);
         plot->name = str(psec, QStringLiteral("Plot name"));
-        const int rows = takeCount(psec, QStringLiteral("Observation count"));
+        const int rows = count(psec, QStringLiteral("Observation count"));
         for (int m = 0; m < rows; ++m) {
+            const QString key = QStringLiteral("Observation") + number(m);
+            if (!holds(psec, key))
+                return;
             v.clear();
-            const QString code = m_obs.split(str(psec, QStringLiteral("Observation") + number(m)), &v);
+            const QString code = m_obs.split(str(psec, key), &v);
             TAVRO3_SpeciesStruct* species = findSpecies(code);
             if (!species)
                 warning(QStringLiteral("Unrecognized species code '") + code +
@@ -492,10 +534,13 @@ void Reader::readStand(int index)
 
     if (m_trt.speciesColumn < 0)
         return;
-    const int treatments = takeCount(sec, QStringLiteral("Treatment count"));
+    const int treatments = count(sec, QStringLiteral("Treatment count"));
     for (int t = 0; t < treatments; ++t) {
+        const QString key = QStringLiteral("Treatment") + number(t);
+        if (!holds(sec, key))
+            return;
         v.clear();
-        const QString code = m_trt.split(str(sec, QStringLiteral("Treatment") + number(t)), &v);
+        const QString code = m_trt.split(str(sec, key), &v);
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
             warning(QStringLiteral("Unrecognized species code '") + code +
@@ -524,8 +569,8 @@ void Reader::run()
     if (m_kb.speciesColumn < 0) {
         error(QStringLiteral("Can not find species field for knowledgebase species list"));
     } else {
-        const int count = takeCount(kHeading, QStringLiteral("Knowledgebase count"));
-        for (int i = 0; i < count; ++i)
+        const int kbs = count(kHeading, QStringLiteral("Knowledgebase count"));
+        for (int i = 0; i < kbs && !m_incomplete; ++i)
             readKnowledgebase(i);
     }
 
@@ -541,12 +586,172 @@ void Reader::run()
     if (m_trt.speciesColumn < 0)
         warning(QStringLiteral(
             "Can not find species field for treatment list- treatments will not be imported"));
-    if (m_obs.speciesColumn < 0)
+    if (m_obs.speciesColumn < 0 || m_incomplete)
         return;
 
-    const int stands = takeCount(kHeading, QStringLiteral("Stand count"));
-    for (int i = 0; i < stands; ++i)
+    const int stands = count(kHeading, QStringLiteral("Stand count"));
+    for (int i = 0; i < stands && !m_incomplete; ++i)
         readStand(i);
+}
+
+// ---------------------------------------------------------------- loading
+
+// The index that number() writes at the start of text (digits, no leading
+// zero); -1 when there is none. *rest gets what follows it.
+int leadingIndex(QStringView text, QStringView* rest)
+{
+    qsizetype n = 0;
+    long long value = 0;
+    while (n < text.size() && text[n] >= u'0' && text[n] <= u'9' && value <= INT_MAX) {
+        value = value * 10 + (text[n].unicode() - u'0');
+        ++n;
+    }
+    if (n == 0 || value > INT_MAX || (text[0] == u'0' && n > 1))
+        return -1;
+    *rest = text.sliced(n);
+    return int(value);
+}
+
+// The record a section holds, as the reader names the sections.
+struct SectionName
+{
+    enum Kind { Other, Heading, Codes, Knowledgebase, Stand, Plot } kind = Other;
+    int index = -1;  // of the knowledgebase or stand
+    int plot = -1;
+};
+
+SectionName parseSection(QStringView name)
+{
+    SectionName s;
+    QStringView rest;
+    if (name == kHeading) {
+        s.kind = SectionName::Heading;
+    } else if (name == u"Mnemonics" || name == u"Numeric codes") {
+        s.kind = SectionName::Codes;
+    } else if (name.startsWith(u"Knowledgebase")) {
+        s.index = leadingIndex(name.sliced(13), &rest);
+        if (s.index >= 0 && rest.isEmpty())
+            s.kind = SectionName::Knowledgebase;
+    } else if (name.startsWith(u"Stand")) {
+        s.index = leadingIndex(name.sliced(5), &rest);
+        if (s.index >= 0 && rest.isEmpty()) {
+            s.kind = SectionName::Stand;
+        } else if (s.index >= 0 && rest.startsWith(u"Plot")) {
+            s.plot = leadingIndex(rest.sliced(4), &rest);
+            if (s.plot >= 0 && rest.isEmpty())
+                s.kind = SectionName::Plot;
+        }
+    }
+    return s;
+}
+
+// Fills ini with what the reader will look at and nothing else: the keys it
+// reads, of the sections and rows that the counts declare. A file of sections
+// or keys that nothing refers to then costs no memory beyond its text. Four
+// passes, as each level's counts stand in the level above: the heading, then
+// knowledgebases and stands, then their rows and the plots, then tally rows.
+// Returns the number of entries kept.
+long long loadReferenced(CIniFile* ini, QStringView text, const CTAVRO3DataStructs* data)
+{
+    static const char16_t* const kHeadingKeys[] = {
+        u"File Type", u"Version", kCodesCompleteKey, u"Knowledgebase count",
+        u"Knowledgebase fields", u"Knowledgebase field delimiter", u"Stand count",
+        u"Observation fields", u"Observation field delimiter", u"Observation DBH list delimiter",
+        u"Treatment fields", u"Treatment field delimiter", nullptr};
+    static const char16_t* const kKbKeys[] = {u"Name", u"Description", u"HighMu", u"LowMu",
+                                              u"Author", u"Email", u"Species count", nullptr};
+    static const char16_t* const kStandKeys[] = {
+        u"Stand name", u"Description", u"Tally date", u"Plot size", u"Site class",
+        u"Knowledgebase index", u"JYR variant", u"New Seedlings", u"Plot count",
+        u"Treatment count", nullptr};
+    static const char16_t* const kPlotKeys[] = {u"Plot name", u"Observation count", nullptr};
+    // Knowledgebases, stands and plots: their own keys in one pass, their rows
+    // in the next.
+    struct Level
+    {
+        const char16_t* const* keys;
+        const char16_t* rowPrefix;
+        const char16_t* rowCount;
+        int pass;
+    };
+    static const Level kLevels[] = {{kKbKeys, u"Species", u"Species count", 2},
+                                    {kStandKeys, u"Treatment", u"Treatment count", 2},
+                                    {kPlotKeys, u"Observation", u"Observation count", 3}};
+
+    auto count = [&](const QString& sec, const char16_t* key) {
+        return std::max(0, ini->GetInt(sec, QString::fromUtf16(key)));
+    };
+    long long kept = 0;
+    int pass = 1;
+    int kbs = 0, stands = 0;
+
+    // What the current section keeps in this pass, worked out once per section.
+    QString last;
+    const char16_t* const* fixed = nullptr;  // the keys of the section's record
+    const char16_t* rowPrefix = nullptr;     // "Species", "Treatment", "Observation"
+    int rows = 0;                            // how many rows are declared
+    bool codes = false;
+    auto enter = [&](const QString& sec) {
+        last = sec;
+        fixed = nullptr;
+        rowPrefix = nullptr;
+        codes = false;
+        const SectionName n = parseSection(sec);
+        const Level* level = nullptr;
+        switch (n.kind) {
+        case SectionName::Heading:
+            fixed = pass == 1 ? kHeadingKeys : nullptr;
+            return;
+        case SectionName::Codes:
+            codes = pass == 1;
+            return;
+        case SectionName::Knowledgebase:
+            level = n.index < kbs ? &kLevels[0] : nullptr;
+            break;
+        case SectionName::Stand:
+            level = n.index < stands ? &kLevels[1] : nullptr;
+            break;
+        case SectionName::Plot:
+            if (n.index < stands && pass >= 3 &&
+                n.plot < count(QStringLiteral("Stand") + number(n.index), u"Plot count"))
+                level = &kLevels[2];
+            break;
+        case SectionName::Other:
+            return;
+        }
+        if (level && pass == level->pass)
+            fixed = level->keys;
+        if (level && pass == level->pass + 1) {
+            rowPrefix = level->rowPrefix;
+            rows = count(sec, level->rowCount);
+        }
+    };
+    auto keep = [&](const QString& sec, QStringView key) {
+        if (sec != last)
+            enter(sec);
+        bool wanted = false;
+        if (codes) {
+            wanted = data->speciesBySymbol.contains(key.toString());
+        } else if (rowPrefix && key.startsWith(QStringView(rowPrefix))) {
+            QStringView rest;
+            const int i = leadingIndex(key.sliced(QStringView(rowPrefix).size()), &rest);
+            wanted = i >= 0 && i < rows && rest.isEmpty();
+        }
+        for (const char16_t* const* k = fixed; k && *k && !wanted; ++k)
+            wanted = key == QStringView(*k);
+        kept += wanted;
+        return wanted;
+    };
+    for (; pass <= 4; ++pass) {
+        last.clear();
+        enter(last);
+        ini->AddText(text, keep);
+        if (pass == 1) {
+            kbs = count(kHeading, u"Knowledgebase count");
+            stands = count(kHeading, u"Stand count");
+        }
+    }
+    return kept;
 }
 
 // Stands first: they point to knowledgebases. The records free their own
@@ -557,12 +762,13 @@ void clearDocument(CTAVRO3DataStructs* data)
     data->knowledgebases.clear();
 }
 
-void readInto(CTAVRO3DataStructs* data, QByteArrayView bytes, DataFileProblems* problems)
+void readInto(CTAVRO3DataStructs* data, QString text, const QString& path,
+              DataFileProblems* problems)
 {
     CIniFile ini;
-    ini.LoadText(DecodeAnsi(bytes));
-    const long long lines = bytes.count('\n') + 1;
-    Reader(data, ini, 2 * lines + 1024, problems).run();
+    const long long entries = loadReferenced(&ini, text, data);
+    text = QString();  // not held beside the records
+    Reader(data, ini, entries + 1024, path, problems).run();
 }
 
 }  // namespace
@@ -608,7 +814,9 @@ bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& p
         p.errors.append(QStringLiteral("Could not open file '") + path + u'\'');
         bytes.clear();
     }
-    readInto(data, bytes, &p);
+    QString text = DecodeAnsi(bytes);
+    bytes = QByteArray();  // not held beside its text
+    readInto(data, std::move(text), path, &p);
     if (showMessages) {
         const QString text = DataFileProblemsText(p);
         if (!text.isEmpty())
@@ -625,7 +833,7 @@ bool ReadDataFileBytes(CTAVRO3DataStructs* data, QByteArrayView bytes, DataFileP
     if (!data)
         return false;
     clearDocument(data);
-    readInto(data, bytes, &p);
+    readInto(data, DecodeAnsi(bytes), QString(), &p);
     return p.errors.isEmpty();
 }
 

@@ -116,25 +116,25 @@ QString RowKey(int sizeClass, const QString& symbol)
     return FormatInt(QStringLiteral("%d"), sizeClass) + symbol;
 }
 
-// Gives every species without rows of its own in a class the rows of its
-// surrogate, by entering the surrogate's record under the species' key.
-void AddSurrogateKeys(CTAVRO3DataStructs* data)
+// The map of a built-in variant: its first rowCount rows under their own
+// keys, then every species without rows of its own in a class under the key
+// of its surrogate's row, from the surrogate columns of the variant.
+void BuildRowMap(const CCF_VariantStruct* variant, size_t rowCount,
+                 const std::vector<qsizetype>& columns, QHash<QString, CCF_SpeciesStruct*>& map)
 {
+    for (size_t i = 0; i < rowCount && i < variant->rows.size(); ++i) {
+        CCF_SpeciesStruct* row = variant->rows[i].get();
+        map.insert(RowKey(row->sizeClass, row->symbol), row);
+    }
     const BuiltInTables& t = Tables();
-    std::vector<CCF_VariantStruct*> variants;
-    for (const QString& code : t.surrogateCodes)
-        variants.push_back(CTAVRO3DataStructs::LookupCCFVariant(data, code));
     for (const SurrogateEntry& e : t.surrogates)
         for (int c = 2; c <= 5; ++c)
-            for (size_t v = 0; v < variants.size(); ++v) {
-                CCF_VariantStruct* variant = variants[v];
-                if (!variant)
-                    continue;
+            for (qsizetype column : columns) {
                 // A copy of the pointer: the insert may move the map's storage.
                 CCF_SpeciesStruct* const row =
-                    variant->rowMap.value(RowKey(c, e.surrogates[qsizetype(v)]), nullptr);
+                    map.value(RowKey(c, e.surrogates[column]), nullptr);
                 if (row)
-                    variant->rowMap.insert(RowKey(c, e.symbol), row);
+                    map.insert(RowKey(c, e.symbol), row);
             }
 }
 
@@ -155,8 +155,14 @@ int CTAVRO3DataStructs::LoadCCFTables(CTAVRO3DataStructs* data)
         data->ccfVariantsByCode.insert(variant->code, variant.get());
         data->ccfVariants.push_back(std::move(variant));
     }
+    // Rows come in blocks of one variant: the code is compared, not hashed.
+    const QString* lastCode = nullptr;
+    CCF_VariantStruct* variant = nullptr;
     for (const RowEntry& e : t.rows) {
-        CCF_VariantStruct* variant = LookupCCFVariant(data, e.code);
+        if (!lastCode || *lastCode != e.code) {
+            variant = LookupCCFVariant(data, e.code);
+            lastCode = &e.code;
+        }
         if (!variant)
             continue;
         auto row = std::make_unique<CCF_SpeciesStruct>();
@@ -170,10 +176,21 @@ int CTAVRO3DataStructs::LoadCCFTables(CTAVRO3DataStructs* data)
         row->ccfSite2 = e.values[3];
         row->dbhSite3 = e.values[4];
         row->ccfSite3 = e.values[5];
-        variant->rowMap.insert(RowKey(row->sizeClass, row->symbol), row.get());
         variant->rows.push_back(std::move(row));
     }
-    AddSurrogateKeys(data);
+    // The row maps are filled on first use, each from the rows and surrogate
+    // columns its variant has now.
+    for (const auto& v : data->ccfVariants) {
+        std::vector<qsizetype> columns;
+        for (qsizetype c = 0; c < t.surrogateCodes.size(); ++c)
+            if (LookupCCFVariant(data, t.surrogateCodes[c]) == v.get())
+                columns.push_back(c);
+        const CCF_VariantStruct* owner = v.get();
+        const size_t rowCount = v->rows.size();
+        v->rowMap.SetBuilder([owner, rowCount, columns](QHash<QString, CCF_SpeciesStruct*>& map) {
+            BuildRowMap(owner, rowCount, columns, map);
+        });
+    }
     return int(data->ccfVariants.size());
 }
 

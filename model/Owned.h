@@ -2,6 +2,7 @@
 // Records held by their owner in a vector of unique_ptr.
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -11,10 +12,11 @@ template <class T>
 void FreeFrom(std::vector<std::unique_ptr<T>>* owned, T* item)
 {
     if (owned) {
-        auto it = std::find_if(owned->begin(), owned->end(),
+        // From the back: owners are emptied from the back, which stays linear.
+        auto it = std::find_if(owned->rbegin(), owned->rend(),
                                [item](const std::unique_ptr<T>& p) { return p.get() == item; });
-        if (it != owned->end()) {
-            owned->erase(it);
+        if (it != owned->rend()) {
+            owned->erase(std::next(it).base());
             return;
         }
     }

@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <QString>
+#include <QtGlobal>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -71,24 +73,94 @@ struct TAVRO3_StandResultsStruct
     QHash<TAVRO3_PlotStruct*, int> tallyPlots;  // plots with a tally row of the species, value 1
 };
 
-// The model's output for one regeneration source on a plot.
+// The model's output for one regeneration source on a plot, kept by value in
+// its plot's results. The walk's settings are stored with it; the numbers
+// that follow from them are computed when read, with the walk's own
+// arithmetic, so they read exactly as the walk made them.
 struct TAVRO3_PlotResultsStruct
 {
     TAVRO3_PlotStruct* plot = nullptr;
     TAVRO3_SpeciesStruct* species = nullptr;
-    int source = 0;              // TAVRO3_SourceType
-    int rank = 0;
-    double count = 0.0;
-    double countAdded = 0.0;     // stems kept on the plot
+    const CCF_SpeciesStruct* ccfSpecies = nullptr;  // the crown-competition row; null: none
     double expected = 0.0;       // expected stems on the plot
-    double spa = 0.0;            // stems per acre
-    double stumpDbh = 0.0;
-    double d10 = 0.0;            // DBH per stem after ten years
-    double ccf10 = 0.0;          // CCF per stem after ten years
-    double ccf10Spa = 0.0;
-    double sumCcf = 0.0;
-    double ccf10SpaAdded = 0.0;
-    QString ccfRow;              // "", another row's symbol, or "not found"
+    double plotSize = 0.0;       // the stand's plot size at the walk (acres)
+    double sumCcfBefore = 0.0;   // CCF of the sources walked before this one
+    double countOrStumpDbh = 0.0;  // a stump sprout's stump DBH, else the count
+    int rank = 0;
+    qint8 source = 0;            // TAVRO3_SourceType
+    qint8 siteClass = 0;         // the stand's site class at the walk, 1 to 3, else 0
+
+    double count() const { return source == TAVRO3_STUMP_SPROUTS ? 1.0 : countOrStumpDbh; }
+    double stumpDbh() const { return source == TAVRO3_STUMP_SPROUTS ? countOrStumpDbh : 0.0; }
+    double spa() const { return expected / plotSize; }  // stems per acre
+    double d10() const;          // DBH per stem after ten years
+    double ccf10() const;        // CCF per stem after ten years
+    double ccf10Spa() const { return spa() * ccf10(); }
+    double sumCcf() const { return sumCcfBefore + ccf10Spa(); }
+    double kept() const;         // stems per acre kept
+    double countAdded() const { return kept() * plotSize; }  // stems kept on the plot
+    double ccf10SpaAdded() const { return kept() * ccf10(); }
+    QString ccfRow() const;      // "", another row's symbol, or "not found"
+};
+static_assert(sizeof(TAVRO3_PlotResultsStruct) <= 64, "a plot result should stay compact");
+
+// A borrowed record of a RecordList, used as an owning pointer of an
+// array of owned records is used: ->, *, get().
+template <typename T>
+class RecordRef
+{
+public:
+    explicit RecordRef(T* p) : m_p(p) {}
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    T& operator*() const { return *m_p; }
+    operator T*() const { return m_p; }
+
+private:
+    T* m_p;
+};
+
+// An owner's records stored by value in one block, read as an array of
+// owned records is read: results[i], at(i) and iteration give RecordRefs.
+template <typename T>
+class RecordList
+{
+public:
+    class const_iterator
+    {
+    public:
+        using value_type = RecordRef<T>;
+        using difference_type = std::ptrdiff_t;
+        const_iterator() = default;
+        explicit const_iterator(T* p) : m_p(p) {}
+        RecordRef<T> operator*() const { return RecordRef<T>(m_p); }
+        const_iterator& operator++() { ++m_p; return *this; }
+        const_iterator operator++(int) { const_iterator old = *this; ++m_p; return old; }
+        bool operator==(const const_iterator& other) const = default;
+
+    private:
+        T* m_p = nullptr;
+    };
+
+    size_t size() const { return m_records.size(); }
+    bool empty() const { return m_records.empty(); }
+    // Keeps the storage for the next records.
+    void clear() { m_records.clear(); }
+    void reserve(size_t n) { m_records.reserve(n); }
+    size_t capacity() const { return m_records.capacity(); }
+    RecordRef<T> operator[](size_t i) const { return RecordRef<T>(mutableData() + i); }
+    RecordRef<T> at(size_t i) const { return RecordRef<T>(&const_cast<T&>(m_records.at(i))); }
+    // Appends a copy of record. Earlier records stay where they are while the
+    // reserved capacity suffices.
+    void append(const T& record) { m_records.push_back(record); }
+    const_iterator begin() const { return const_iterator(mutableData()); }
+    const_iterator end() const { return const_iterator(mutableData() + m_records.size()); }
+
+private:
+    // The list owns its records as an array of owned records does: a const
+    // list gives records that may be changed.
+    T* mutableData() const { return const_cast<T*>(m_records.data()); }
+    std::vector<T> m_records;
 };
 
 // Mortality of one species in one stand, probabilities 0 to 1 by convention.
@@ -123,7 +195,7 @@ struct TAVRO3_PlotStruct
     TAVRO3_StandStruct* owner = nullptr;
     QString name;
     std::vector<std::unique_ptr<TAVRO3_ObsStruct>> observations;
-    std::vector<std::unique_ptr<TAVRO3_PlotResultsStruct>> results;  // walk order
+    RecordList<TAVRO3_PlotResultsStruct> results;  // walk order
 };
 
 struct TAVRO3_StandStruct

@@ -139,6 +139,44 @@ int SourceRank(const TAVRO3_KbSpeciesStruct* kb, int type)
 
 }  // namespace
 
+double TAVRO3_PlotResultsStruct::d10() const
+{
+    double d = 0.0, c = 0.0;
+    Projection(ccfSpecies, siteClass, &d, &c);
+    return d;
+}
+
+double TAVRO3_PlotResultsStruct::ccf10() const
+{
+    double d = 0.0, c = 0.0;
+    Projection(ccfSpecies, siteClass, &d, &c);
+    return c;
+}
+
+// The walk's rule: all stems while the target stays above the CCF so far,
+// the share that fills it when it lies within this source, else none.
+double TAVRO3_PlotResultsStruct::kept() const
+{
+    const double target = CcfTarget(siteClass);
+    const double perAcre = spa();
+    const double s = perAcre * ccf10();
+    if (target > sumCcfBefore + s)
+        return perAcre;
+    if (target > sumCcfBefore)
+        return perAcre * (target - sumCcfBefore) / s;
+    return 0.0;
+}
+
+QString TAVRO3_PlotResultsStruct::ccfRow() const
+{
+    static const QString notFound = QStringLiteral("not found");
+    if (!ccfSpecies)
+        return notFound;
+    if (ccfSpecies->species == species)
+        return QString();
+    return ccfSpecies->symbol;
+}
+
 WalkContext::WalkContext(const TAVRO3_StandStruct* s) : stand(s)
 {
     if (!stand)
@@ -147,7 +185,6 @@ WalkContext::WalkContext(const TAVRO3_StandStruct* s) : stand(s)
     variant = stand->ccfVariant;
     siteClass = stand->siteClass;
     plotSize = stand->plotSize;
-    target = CcfTarget(siteClass);
     // Stems per acre divide by the plot size.
     m_ready = kb && variant && stand->owner && std::isfinite(plotSize) && plotSize > 0.0;
     m_species.reserve(32);
@@ -220,18 +257,22 @@ bool CTAVRO3DataStructs::RunCCF(TAVRO3_PlotStruct* plot)
     if (!plot || !plot->owner)
         return false;
     WalkContext context(plot->owner);
-    return WalkPlot(plot, &context, nullptr);
+    return WalkPlot(plot, &context);
 }
 
-bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spare,
-              std::vector<int>* entries)
+bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, std::vector<int>* entries)
 {
     if (!plot || !context || plot->owner != context->stand || !context->Ready())
         return false;
     WalkContext& ctx = *context;
     const unsigned walk = ++ctx.walks;
     const double plotSize = ctx.plotSize;
-    std::vector<CCF_ObsStruct> sources;
+    // Working lists kept from walk to walk, so that a plot's walk allocates
+    // only its results.
+    thread_local std::vector<CCF_ObsStruct> sources;
+    thread_local std::vector<uint32_t> order;
+    thread_local std::vector<uint64_t> keys;
+    sources.clear();
     sources.reserve(plot->observations.size() * 4 + ctx.stand->newSeedlings.size());
 
     auto makeSource = [&](int entryIndex, const WalkContext::Species& e, int type) {
@@ -329,9 +370,9 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spa
     }
 
     // The order of the sources.
-    std::vector<uint32_t> order(sources.size());
+    order.resize(sources.size());
     if (ctx.PrepareKeys()) {
-        std::vector<uint64_t> keys(sources.size());
+        keys.resize(sources.size());
         for (size_t i = 0; i < sources.size(); ++i) {
             const CCF_ObsStruct& src = sources[i];
             const uint32_t projection =
@@ -342,72 +383,41 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spa
         for (size_t i = 0; i < keys.size(); ++i)
             order[i] = uint32_t(keys[i]);
     } else {
-        std::vector<NumberKey> keys(sources.size());
+        std::vector<NumberKey> numberKeys(sources.size());
         for (size_t i = 0; i < sources.size(); ++i) {
             const CCF_ObsStruct& src = sources[i];
-            keys[i] = NumberKey{RankKey(src.rank), uint32_t(i), 100000.0 - src.d10,
-                                100000.0 - src.ccf10, src.species};
+            numberKeys[i] = NumberKey{RankKey(src.rank), uint32_t(i), 100000.0 - src.d10,
+                                      100000.0 - src.ccf10, src.species};
         }
-        std::sort(keys.begin(), keys.end(), NumberLess);
-        for (size_t i = 0; i < keys.size(); ++i)
-            order[i] = keys[i].index;
+        std::sort(numberKeys.begin(), numberKeys.end(), NumberLess);
+        for (size_t i = 0; i < numberKeys.size(); ++i)
+            order[i] = numberKeys[i].index;
     }
 
-    // The walk: keep stems in order until the target is filled.
-    static const QString notFound = QStringLiteral("not found");
-    static const QString ownRow;
-    const double target = ctx.target;
+    // The walk: keep stems in order until the target is filled. The record
+    // keeps what the kept stems follow from (TAVRO3_PlotResultsStruct::kept).
+    const qint8 siteClass = qint8(ctx.siteClass >= 1 && ctx.siteClass <= 3 ? ctx.siteClass : 0);
     double sumCcf = 0.0;
     plot->results.reserve(plot->results.size() + sources.size());
     if (entries)
         entries->reserve(entries->size() + sources.size());
+    TAVRO3_PlotResultsStruct result;
+    result.plot = plot;
+    result.plotSize = plotSize;
+    result.siteClass = siteClass;
     for (uint32_t i : order) {
         const CCF_ObsStruct& src = sources[i];
-        const double s = src.spa * src.ccf10;
-        double kept = 0.0;
-        if (target > sumCcf + s)
-            kept = src.spa;
-        else if (target > sumCcf)
-            kept = src.spa * (target - sumCcf) / s;
-        std::unique_ptr<TAVRO3_PlotResultsStruct> result;
-        if (spare && !spare->empty()) {
-            // Records of the last run are cold: fetch a few ahead.
-            if (spare->size() > 8)
-                __builtin_prefetch((*spare)[spare->size() - 9].get(), 1);
-            result = std::move(spare->back());
-            spare->pop_back();
-        } else {
-            result = std::make_unique<TAVRO3_PlotResultsStruct>();
-        }
-        // Every field is written: a reused record keeps nothing of its last run.
-        static_assert(sizeof(TAVRO3_PlotResultsStruct) == 16 + 8 + 10 * 8 + sizeof(QString),
-                      "a new field of the plot results must be written here");
-        result->plot = plot;
-        result->species = src.species;
-        result->source = src.source;
-        result->rank = src.rank;
-        result->count = src.count;
-        result->countAdded = kept * plotSize;
-        result->expected = src.expected;
-        result->spa = src.spa;
-        result->stumpDbh = src.stumpDbh;
-        result->d10 = src.d10;
-        result->ccf10 = src.ccf10;
-        result->ccf10Spa = s;
-        result->sumCcf = sumCcf + s;
-        result->ccf10SpaAdded = kept * src.ccf10;
-        // A reused record often holds the text already.
-        const QString* row = &ownRow;
-        if (!src.ccfSpecies)
-            row = &notFound;
-        else if (src.ccfSpecies->species != src.species)
-            row = &src.ccfSpecies->symbol;
-        if (!result->ccfRow.isSharedWith(*row))
-            result->ccfRow = *row;
-        plot->results.push_back(std::move(result));
+        result.species = src.species;
+        result.ccfSpecies = src.ccfSpecies;
+        result.expected = src.expected;
+        result.sumCcfBefore = sumCcf;
+        result.countOrStumpDbh = src.source == TAVRO3_STUMP_SPROUTS ? src.stumpDbh : double(src.count);
+        result.rank = src.rank;
+        result.source = qint8(src.source);
+        plot->results.append(result);
         if (entries)
             entries->push_back(src.entry);
-        sumCcf += s;
+        sumCcf += src.spa * src.ccf10;
     }
     return true;
 }

@@ -100,8 +100,7 @@ bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
     bool ran = false;
     for (const auto& plotPtr : stand->plots) {
         TAVRO3_PlotStruct* plot = plotPtr.get();
-        // The last run's result records of the plot are reused by the walk.
-        PlotResultPool spare = std::move(plot->results);
+        // The list keeps its storage from the last run.
         plot->results.clear();
         for (const auto& obs : plot->observations) {
             if (!obs->species)
@@ -123,23 +122,24 @@ bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
             }
         }
         entries.clear();
-        if (WalkPlot(plot, &context, &spare, &entries))
+        if (WalkPlot(plot, &context, &entries))
             ran = true;
         for (size_t i = 0; i < plot->results.size(); ++i) {
-            const TAVRO3_PlotResultsStruct* result = plot->results[i].get();
+            const TAVRO3_PlotResultsStruct* result = plot->results[i];
             TAVRO3_StandResultsStruct* r = resultsOf(context.At(entries[i]));
+            const double added = result->countAdded();
             switch (result->source) {
-            case TAVRO3_SMALL_SEEDLINGS: r->resultSmSeed += result->countAdded; break;
-            case TAVRO3_MEDIUM_SEEDLINGS: r->resultMdSeed += result->countAdded; break;
-            case TAVRO3_LARGE_SEEDLINGS: r->resultLgSeed += result->countAdded; break;
-            case TAVRO3_STUMP_SPROUTS: r->resultStumpSprouts += result->countAdded; break;
+            case TAVRO3_SMALL_SEEDLINGS: r->resultSmSeed += added; break;
+            case TAVRO3_MEDIUM_SEEDLINGS: r->resultMdSeed += added; break;
+            case TAVRO3_LARGE_SEEDLINGS: r->resultLgSeed += added; break;
+            case TAVRO3_STUMP_SPROUTS: r->resultStumpSprouts += added; break;
             case TAVRO3_NEW_SEEDLINGS:
-                r->resultNewSeedlings += result->countAdded;
-                r->newSeedlingCount += result->count;
+                r->resultNewSeedlings += added;
+                r->newSeedlingCount += result->count();
                 break;
             case TAVRO3_ROOT_SUCKERS:
-                r->resultRootSuckers += result->countAdded;
-                r->rootSuckerCount += result->count;
+                r->resultRootSuckers += added;
+                r->rootSuckerCount += result->count();
                 break;
             default: break;
             }

@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-using PlotResultPool = std::vector<std::unique_ptr<TAVRO3_PlotResultsStruct>>;
-
 // The stand's knowledgebase, variant, site class and plot size, and per
 // species its knowledgebase row and, by source type, its crown-competition
 // row, rank, projection and sort key.
@@ -54,7 +52,6 @@ public:
     const CCF_VariantStruct* variant = nullptr;
     int siteClass = 0;
     double plotSize = 0.0;
-    double target = 0.0;  // the site class's CCF target
     unsigned walks = 0;   // plots walked with this context
 
 private:
@@ -65,9 +62,7 @@ private:
     QHash<const TAVRO3_SpeciesStruct*, int> m_index;
 };
 
-// The walk of one plot of the context's stand (CTAVRO3DataStructs::RunCCF).
-// Result records are taken from spare while it has any, so a rerun reuses
-// the last run's records; spare may be null. entries, when given, gets the
-// context entry of each result appended, in order.
-bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, PlotResultPool* spare,
-              std::vector<int>* entries = nullptr);
+// The walk of one plot of the context's stand (CTAVRO3DataStructs::RunCCF),
+// appending to the plot's results. entries, when given, gets the context
+// entry of each result appended, in order.
+bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, std::vector<int>* entries = nullptr);

@@ -37,7 +37,7 @@ void CTAVRO3DataStructs::DeleteStand(TAVRO3_StandStruct* stand, bool unlink)
     if (!stand)
         return;
     while (!stand->plots.empty())
-        DeletePlot(stand->plots.front().get());
+        DeletePlot(stand->plots.back().get());
     stand->treatments.clear();
     stand->treatmentsBySymbol.clear();
     EmptyRunResults(stand);

@@ -85,19 +85,40 @@ bool CTAVRO3DataStructs::ApplyTreatments(TAVRO3_StandStruct* stand)
         return false;
     // A probability outside 0..1 would make counts negative: clamp it first.
     // The words "sm seed", "med seed", "lg seed" and "stump" name the four
-    // fields; the row is looked up once per tally row.
-    auto mortality = [](const TAVRO3_TreatmentStruct* t, double TAVRO3_TreatmentStruct::*field) {
-        return t ? ClampProbability(t->*field) : 0.0;
+    // fields. Each species' row is looked up by symbol once per run; the
+    // tally rows find it by the species.
+    struct Survival
+    {
+        double sm = 1.0, md = 1.0, lg = 1.0, stump = 1.0;
     };
+    QHash<const TAVRO3_SpeciesStruct*, Survival> bySpecies;
+    const TAVRO3_SpeciesStruct* lastSpecies = nullptr;
+    bool haveLast = false;
+    Survival last;
     for (const auto& plot : stand->plots) {
         for (const auto& obs : plot->observations) {
             const TAVRO3_SpeciesStruct* s = obs->species;
-            const TAVRO3_TreatmentStruct* t =
-                s ? stand->treatmentsBySymbol.value(s->symbol, nullptr) : nullptr;
-            obs->postSmSeed = obs->smSeed * (1.0 - mortality(t, &TAVRO3_TreatmentStruct::smSeed));
-            obs->postMdSeed = obs->mdSeed * (1.0 - mortality(t, &TAVRO3_TreatmentStruct::mdSeed));
-            obs->postLgSeed = obs->lgSeed * (1.0 - mortality(t, &TAVRO3_TreatmentStruct::lgSeed));
-            obs->stumpSurvival = 1.0 - mortality(t, &TAVRO3_TreatmentStruct::stump);
+            if (!haveLast || s != lastSpecies) {
+                auto it = bySpecies.find(s);
+                if (it == bySpecies.end()) {
+                    Survival v;
+                    if (const TAVRO3_TreatmentStruct* t =
+                            s ? stand->treatmentsBySymbol.value(s->symbol, nullptr) : nullptr) {
+                        v.sm = 1.0 - ClampProbability(t->smSeed);
+                        v.md = 1.0 - ClampProbability(t->mdSeed);
+                        v.lg = 1.0 - ClampProbability(t->lgSeed);
+                        v.stump = 1.0 - ClampProbability(t->stump);
+                    }
+                    it = bySpecies.insert(s, v);
+                }
+                last = it.value();
+                lastSpecies = s;
+                haveLast = true;
+            }
+            obs->postSmSeed = obs->smSeed * last.sm;
+            obs->postMdSeed = obs->mdSeed * last.md;
+            obs->postLgSeed = obs->lgSeed * last.lg;
+            obs->stumpSurvival = last.stump;
         }
     }
     return true;

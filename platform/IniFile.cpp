@@ -7,7 +7,7 @@
 
 namespace {
 
-bool isQuoted(const QString& s, qsizetype minLength)
+bool isQuoted(QStringView s, qsizetype minLength)
 {
     return s.size() >= minLength && s.startsWith(u'"') && s.endsWith(u'"');
 }
@@ -27,6 +27,7 @@ void CIniFile::Clear()
 {
     m_sectionOrder.clear();
     m_sections.clear();
+    m_values.clear();
 }
 
 bool CIniFile::Load(const QString& path)
@@ -42,22 +43,31 @@ bool CIniFile::Load(const QString& path)
 void CIniFile::LoadText(const QString& text)
 {
     Clear();
+    AddText(text, {});
+}
+
+// Line by line without a list of them: a file of short lines would take
+// many times its size as separate strings.
+void CIniFile::AddText(QStringView text, const KeyFilter& keep)
+{
     QString current;
-    for (const QString& line : SplitTextLines(text)) {
+    ForEachTextLine(text, [&](QStringView line) {
         if (line.isEmpty() || line[0] == u';')
-            continue;
+            return;
         if (line[0] == u'[' && line.endsWith(u']') && line.size() >= 2) {
-            current = line.mid(1, line.size() - 2);
-            continue;
+            current = line.mid(1, line.size() - 2).toString();
+            return;
         }
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0 || current.isEmpty())
-            continue;
-        QString key = line.left(eq).trimmed();
+            return;
+        QStringView key = line.left(eq).trimmed();
         if (isQuoted(key, 3))
             key = key.mid(1, key.size() - 2);
-        SetString(current, key, line.mid(eq + 1).trimmed(), false);
-    }
+        if (keep && !keep(current, key))
+            return;
+        SetString(current, key.toString(), line.mid(eq + 1).trimmed().toString(), false);
+    });
 }
 
 QString CIniFile::ToText() const
@@ -78,7 +88,7 @@ QString CIniFile::ToText() const
                 out += key;
             }
             out += u'=';
-            out += *s.values.constFind(key);
+            out += *m_values.constFind({name, key});
             out += u'\n';
         }
         out += u'\n';
@@ -95,11 +105,8 @@ QString CIniFile::GetString(const QString& section, const QString& key, bool unq
 {
     if (section.isEmpty() || key.isEmpty())
         return QString();
-    const auto s = m_sections.constFind(section);
-    if (s == m_sections.constEnd())
-        return QString();
-    const auto v = s->values.constFind(key);
-    if (v == s->values.constEnd())
+    const auto v = m_values.constFind({section, key});
+    if (v == m_values.constEnd())
         return QString();
     QString value = v->trimmed();
     if (unquote && isQuoted(value, 2))
@@ -137,7 +144,7 @@ bool CIniFile::SetString(const QString& section, const QString& key, const QStri
         m_sectionOrder.append(section);
         s = m_sections.insert(section, Section());
     }
-    s->values.insert(key, quote ? u'"' + value + u'"' : value);
+    m_values.insert({section, key}, quote ? u'"' + value + u'"' : value);
     s->keyOrder.append(key);
     return true;
 }

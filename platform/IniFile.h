@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CIniFile
 {
 public:
@@ -22,6 +24,12 @@ public:
     QString ToText() const;
     // Loads from text already in memory (same rules as Load).
     void LoadText(const QString& text);
+    // Which key lines AddText keeps: asked with the section and the key as
+    // they would be stored.
+    using KeyFilter = std::function<bool(const QString& section, QStringView key)>;
+    // Adds the key lines of text that keep accepts (all when it is empty), by
+    // the rules of Load, to what the object holds.
+    void AddText(QStringView text, const KeyFilter& keep);
 
     QString GetString(const QString& section, const QString& key, bool unquote) const;
     int GetInt(const QString& section, const QString& key) const;
@@ -40,11 +48,13 @@ public:
 private:
     struct Section
     {
-        QHash<QString, QString> values;
         QStringList keyOrder;
     };
     QStringList m_sectionOrder;
     QHash<QString, Section> m_sections;
+    // Values of every section in one map, by section and key: a map of its
+    // own takes kilobytes even for a section of one key.
+    QHash<std::pair<QString, QString>, QString> m_values;
 };
 
 // Splits text at any of the delimiter characters outside double quotes.

@@ -1,7 +1,10 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -61,19 +64,7 @@ QByteArray EncodeAnsi(QStringView text, int* lost)
 QStringList SplitTextLines(const QString& text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start < n) {
-        qsizetype lf = text.indexOf(u'\n', start);
-        qsizetype end = lf < 0 ? n : lf;
-        qsizetype len = end - start;
-        if (lf >= 0 && len > 0 && text[end - 1] == u'\r')
-            --len;
-        lines.append(text.mid(start, len));
-        if (lf < 0)
-            break;
-        start = lf + 1;
-    }
+    ForEachTextLine(text, [&](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
@@ -96,9 +87,59 @@ bool ReadTextFileLines(const QString& path, QStringList* lines, QString* error)
     return true;
 }
 
+namespace {
+
+// The file that a save replaces: a symbolic link is followed to its target,
+// so the target is replaced and the link stays. Empty, with *error set, when
+// the link cannot be resolved or the target is not a file that a rename may
+// replace (a device, a pipe or a socket would become a plain file).
+QString saveTarget(const QString& path, QString* error)
+{
+    const QString loop = QStringLiteral(
+        "It is a symbolic link that cannot be resolved: its links lead round in a loop.");
+    QString target = QFileInfo(path).absoluteFilePath();
+    for (int links = 0; QFileInfo(target).isSymLink(); ++links) {
+        if (links == 40) {
+            *error = loop;
+            return QString();
+        }
+        target = QFileInfo(target).symLinkTarget();
+    }
+    struct stat st;
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            *error = QStringLiteral("It is a device, not a file.");
+        else if (S_ISFIFO(st.st_mode))
+            *error = QStringLiteral("It is a named pipe (FIFO), not a file.");
+        else if (S_ISSOCK(st.st_mode))
+            *error = QStringLiteral("It is a socket, not a file.");
+        return error->isEmpty() ? target : QString();
+    }
+    if (errno == ELOOP) {
+        *error = loop;
+        return QString();
+    }
+    if (target != QFileInfo(path).absoluteFilePath() &&
+        !QFileInfo(QFileInfo(target).absolutePath()).isDir()) {
+        *error = QStringLiteral("It is a symbolic link to \"%1\", in a folder that does not exist.")
+                     .arg(target);
+        return QString();
+    }
+    return target;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile f(path);
+    QString refused;
+    const QString target = saveTarget(path, &refused);
+    if (target.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
+    QSaveFile f(target);
     // Unbuffered, so a short write (disk full, size limit) shows here; a
     // buffered QSaveFile can commit a truncated file without an error.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

@@ -11,6 +11,26 @@ QString DecodeAnsi(QByteArrayView bytes);
 // Characters without a byte become '?'; *lost (optional) is increased by their number.
 QByteArray EncodeAnsi(QStringView text, int* lost = nullptr);
 
+// Calls f with each line of decoded file text, by the rules above, without
+// copying the text.
+template <class F>
+void ForEachTextLine(QStringView text, F&& f)
+{
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        const qsizetype lf = text.indexOf(u'\n', start);
+        const qsizetype end = lf < 0 ? n : lf;
+        qsizetype len = end - start;
+        if (lf >= 0 && len > 0 && text[end - 1] == u'\r')
+            --len;
+        f(text.sliced(start, len));
+        if (lf < 0)
+            break;
+        start = lf + 1;
+    }
+}
+
 // Splits decoded file text into lines by the rules above.
 QStringList SplitTextLines(const QString& text);
 
@@ -25,6 +45,8 @@ bool WriteTextFile(const QString& path, QStringView text, int* lost = nullptr,
                    QString* error = nullptr);
 
 // Writes bytes atomically (a temporary file in the same folder, then a rename).
+// A symbolic link is followed to its target; a link that cannot be resolved,
+// a device, a pipe and a socket are refused with *error set.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // The bytes WriteTextFile writes for text.

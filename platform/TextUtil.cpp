@@ -1,5 +1,8 @@
 #include "platform/TextUtil.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -27,69 +30,244 @@ bool skipSpaceAndSign(QStringView text, qsizetype* i)
 inline char16_t upperAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c; }
 inline char16_t lowerAscii(char16_t c) { return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c; }
 
-enum class ConvKind { None, Int, Double, Bad };
-
-// Checks that format holds exactly one conversion and reports its kind.
-ConvKind conversionKind(const QString& format)
+// A format held once checked: the one conversion's kind and, for the plain
+// "%d", "%f" and "%.Nf" forms, the text around it so that the number can be
+// written with std::to_chars.
+struct ParsedFormat
 {
-    ConvKind kind = ConvKind::None;
+    enum Kind : unsigned char { Bad, Int, Double };
+    enum Fast : unsigned char { General, Decimal, Fixed };
+    Kind kind = Bad;
+    Fast fast = General;
+    int precision = 6;   // digits after the point of Fixed
+    QString before;      // text before the conversion, "%%" as "%"
+    QString after;       // text after it
+    QByteArray general;  // the format for QString::asprintf
+};
+
+// Checks that format holds exactly one conversion and notes its kind, and
+// whether the number may be written with to_chars.
+ParsedFormat parseFormat(const QString& format)
+{
+    ParsedFormat parsed;
+    ParsedFormat::Kind kind = ParsedFormat::Bad;
+    bool any = false;
+    bool plain = false;
+    qsizetype convStart = 0, convEnd = 0;
+    qsizetype modifierStart = 0, modifierEnd = 0;
     const qsizetype n = format.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (format[i] != u'%')
             continue;
+        const qsizetype start = i;
         ++i;
         if (i < n && format[i] == u'%')
             continue;
-        while (i < n && QStringView(u"-+ 0#").contains(format[i]))
+        // Flags '0' and '-' change nothing without a width.
+        bool otherFlag = false;
+        while (i < n && QStringView(u"-+ 0#").contains(format[i])) {
+            otherFlag = otherFlag || format[i] == u'+' || format[i] == u' ' || format[i] == u'#';
             ++i;
+        }
+        const qsizetype widthStart = i;
         while (i < n && format[i].isDigit() && format[i].unicode() < 128)
             ++i;
+        const bool width = i > widthStart;
+        int precision = -1;
         if (i < n && format[i] == u'.') {
             ++i;
-            while (i < n && format[i].isDigit() && format[i].unicode() < 128)
+            precision = 0;
+            while (i < n && format[i].isDigit() && format[i].unicode() < 128) {
+                precision = std::min(precision * 10 + (format[i].unicode() - '0'), 1000);
                 ++i;
+            }
         }
         // Length modifiers that do not change the argument's meaning here.
+        const qsizetype modifiers = i;
         while (i < n && (format[i] == u'l' || format[i] == u'h'))
             ++i;
         if (i >= n)
-            return ConvKind::Bad;
-        ConvKind k;
-        switch (format[i].unicode()) {
+            return ParsedFormat();
+        ParsedFormat::Kind k;
+        const char16_t letter = format[i].unicode();
+        switch (letter) {
         case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
-            k = ConvKind::Int;
+            k = ParsedFormat::Int;
             break;
         case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-            k = ConvKind::Double;
+            k = ParsedFormat::Double;
             break;
         default:
-            return ConvKind::Bad;
+            return ParsedFormat();
         }
-        if (kind != ConvKind::None)
-            return ConvKind::Bad;
+        if (any)
+            return ParsedFormat();
+        any = true;
         kind = k;
+        convStart = start;
+        convEnd = i + 1;
+        modifierStart = modifiers;
+        modifierEnd = i;
+        if (!otherFlag && !width) {
+            if ((letter == 'd' || letter == 'i') && precision < 0) {
+                parsed.fast = ParsedFormat::Decimal;
+                plain = true;
+            } else if (letter == 'f' && precision <= 100) {
+                parsed.fast = ParsedFormat::Fixed;
+                parsed.precision = precision < 0 ? 6 : precision;
+                plain = true;
+            }
+        }
     }
-    return kind;
+    if (!any)
+        return ParsedFormat();
+    parsed.kind = kind;
+    if (plain) {
+        parsed.before = format.first(convStart);
+        parsed.after = format.sliced(convEnd);
+        parsed.before.replace(QStringLiteral("%%"), QStringLiteral("%"));
+        parsed.after.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    }
+    // Without the 'l'/'h' length modifiers, which QString::asprintf would apply to an int.
+    parsed.general = (format.first(modifierStart) + format.sliced(modifierEnd)).toUtf8();
+    return parsed;
 }
 
-// Removes 'l'/'h' length modifiers, which QString::asprintf would apply to an int.
-// Called only on formats that conversionKind() accepted.
-QByteArray plainFormat(const QString& format)
+// The parsed form of a format, from a small per-thread cache: formats are
+// few and come back over and over (a grid column, a file's numbers).
+const ParsedFormat& cachedFormat(const QString& format)
 {
-    QString out;
-    out.reserve(format.size());
-    bool inConversion = false;
-    for (QChar ch : format) {
-        if (!inConversion) {
-            inConversion = ch == u'%';
-        } else if (ch == u'l' || ch == u'h') {
-            continue;
-        } else if (!QStringView(u"-+ 0#.0123456789").contains(ch)) {
-            inConversion = false;  // the conversion letter, or the second '%' of "%%"
+    struct Entry
+    {
+        bool used = false;
+        QString format;  // a copy of its own, so no one else changes it
+        ParsedFormat parsed;
+    };
+    constexpr size_t kEntries = 8;
+    thread_local Entry entries[kEntries];
+    thread_local size_t last = 0;
+    auto same = [&format](const Entry& e) {
+        return e.used && e.format.size() == format.size()
+               && std::equal(format.begin(), format.end(), e.format.begin());
+    };
+    if (same(entries[last]))
+        return entries[last].parsed;
+    for (size_t i = 0; i < kEntries; ++i)
+        if (same(entries[i])) {
+            last = i;
+            return entries[i].parsed;
         }
-        out += ch;
+    last = (last + 1) % kEntries;
+    Entry& e = entries[last];
+    e.used = true;
+    e.format = QString(format.constData(), format.size());
+    e.parsed = parseFormat(format);
+    return e.parsed;
+}
+
+// True when x lies exactly halfway between two numbers of the given count of
+// decimals. to_chars rounds such a tie to even, the general formatter away
+// from zero.
+bool isDecimalTie(double x, int decimals)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const int biased = int(bits >> 52) & 0x7FF;
+    uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
+    if (biased == 0x7FF || (biased == 0 && mantissa == 0))
+        return false;
+    int exponent = -1074;
+    if (biased != 0) {
+        mantissa |= uint64_t(1) << 52;
+        exponent = biased - 1075;
     }
-    return out.toUtf8();
+    // x * 10^d = mantissa * 5^d * 2^(exponent + d): a tie when, after the
+    // mantissa's trailing zero bits, exactly one factor 1/2 remains.
+    return exponent + decimals + std::countr_zero(mantissa) == -1;
+}
+
+// Fixed notation of a finite x with 0 to 22 decimals, rounded half away from
+// zero as the general formatter rounds, from the exact binary value with
+// 128-bit integers. False (nothing written) outside the range where that
+// works: |x| of 2^64 / 10^decimals or more, or below 2^-74.
+bool fastFixed(double x, int decimals, char* out, qsizetype* length)
+{
+    using u128 = unsigned __int128;
+    static constexpr auto kPowers = [] {
+        std::array<u128, 23> p{};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i)
+            p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    if (decimals < 0 || decimals > 22)
+        return false;
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const int biased = int(bits >> 52) & 0x7FF;
+    uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
+    int exponent = -1074;
+    if (biased == 0x7FF)
+        return false;
+    if (biased != 0) {
+        mantissa |= uint64_t(1) << 52;
+        exponent = biased - 1075;
+    }
+    uint64_t scaled = 0;  // |x| * 10^decimals, rounded
+    if (mantissa != 0) {
+        if (exponent >= 0) {
+            if (exponent > 10)
+                return false;
+            const u128 n = u128(mantissa << exponent) * kPowers[size_t(decimals)];
+            if (n >> 64)
+                return false;
+            scaled = uint64_t(n);
+        } else {
+            const int shift = -exponent;
+            if (shift > 127)
+                return false;
+            const u128 n = u128(mantissa) * kPowers[size_t(decimals)];
+            u128 q = n >> shift;
+            const u128 rest = n - (q << shift);
+            if (rest >= (u128(1) << (shift - 1)))
+                ++q;
+            if (q >> 64)
+                return false;
+            scaled = uint64_t(q);
+        }
+    }
+    char digits[24];
+    const char* begin = digits;
+    const char* end = std::to_chars(digits, digits + sizeof digits, scaled).ptr;
+    const qsizetype count = end - digits;
+    char* p = out;
+    if (bits >> 63 && mantissa != 0)
+        *p++ = '-';
+    if (count <= decimals) {
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, decimals - count, '0');
+        p = std::copy(begin, end, p);
+    } else {
+        p = std::copy(begin, end - decimals, p);
+        if (decimals > 0) {
+            *p++ = '.';
+            p = std::copy(end - decimals, end, p);
+        }
+    }
+    *length = p - out;
+    return true;
+}
+
+// before + the number's characters + after, in one allocation.
+QString joined(const ParsedFormat& f, const char* digits, qsizetype count)
+{
+    QString out(f.before.size() + count + f.after.size(), Qt::Uninitialized);
+    QChar* p = out.data();
+    std::copy_n(f.before.constData(), f.before.size(), p);
+    p += f.before.size();
+    for (qsizetype i = 0; i < count; ++i)
+        *p++ = QLatin1Char(digits[i]);
+    std::copy_n(f.after.constData(), f.after.size(), p);
+    return out;
 }
 
 }  // namespace
@@ -217,16 +395,39 @@ double ParseDoublePrefix(QStringView text, qsizetype* consumed)
 
 QString FormatInt(const QString& format, int value)
 {
-    if (conversionKind(format) != ConvKind::Int)
+    const ParsedFormat& f = cachedFormat(format);
+    if (f.kind != ParsedFormat::Int)
         return QString();
-    return QString::asprintf(plainFormat(format).constData(), value);
+    if (f.fast == ParsedFormat::Decimal) {
+        char digits[16];
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+        return joined(f, digits, r.ptr - digits);
+    }
+    return QString::asprintf(f.general.constData(), value);
 }
 
 QString FormatDouble(const QString& format, double value)
 {
-    if (conversionKind(format) != ConvKind::Double)
+    const ParsedFormat& f = cachedFormat(format);
+    if (f.kind != ParsedFormat::Double)
         return QString();
-    return QString::asprintf(plainFormat(format).constData(), value);
+    if (f.fast == ParsedFormat::Fixed) {
+        // 309 digits before the point, sign, point and up to 100 decimals.
+        char digits[420];
+        qsizetype length = 0;
+        if (fastFixed(value, f.precision, digits, &length))
+            return joined(f, digits, length);
+        if (std::isfinite(value) && !isDecimalTie(value, f.precision)) {
+            // Both zeros are written without a sign.
+            if (value == 0.0)
+                value = 0.0;
+            const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value,
+                                                         std::chars_format::fixed, f.precision);
+            if (r.ec == std::errc())
+                return joined(f, digits, r.ptr - digits);
+        }
+    }
+    return QString::asprintf(f.general.constData(), value);
 }
 
 QString BaseFileName(const QString& path)

@@ -23,26 +23,6 @@ QString ProbabilityText(double value, const QString& format)
     return value > 0 ? FormatDouble(format, value) : QString();
 }
 
-QString StandHeading(const QString& name)
-{
-    if (name.contains(QLatin1StringView("Stand")))
-        return HtmlEscape(name);
-    return QStringLiteral("Stand: ") + HtmlEscape(name);
-}
-
-QString ListItem(const char* kind, size_t index, const QString& name)
-{
-    return QStringLiteral("   <LI><A HREF=\"#") + QLatin1StringView(kind) + QString::number(index) +
-           QStringLiteral("\">") + HtmlEscape(name) + QStringLiteral("</A></LI>\n");
-}
-
-QString SectionAnchor(const char* kind, size_t index)
-{
-    const QString id = QLatin1StringView(kind) + QString::number(index);
-    return QStringLiteral("<A NAME=\"") + id + QStringLiteral("\" ID=\"") + id +
-           QStringLiteral("\"></A>\n");
-}
-
 QString KnowledgebaseItems(const CTAVRO3DataStructs* data)
 {
     QString s = QStringLiteral("<H2>Knowledgebase List: </H2>\n<UL>\n");
@@ -78,7 +58,7 @@ QString StandSections(const CTAVRO3DataStructs* data, const ReportEnvironment& e
     for (size_t i = 0; i < data->stands.size(); ++i) {
         const TAVRO3_StandStruct* stand = data->stands[i].get();
         s += SectionAnchor("stand", i);
-        s += QStringLiteral("<H2>") + StandHeading(stand->name) + QStringLiteral("</H2>\n");
+        s += QStringLiteral("<H2>") + StandLabel(stand->name) + QStringLiteral("</H2>\n");
         s += HtmlStandData(stand, false, env);
         s += kSectionEnd;
     }
@@ -130,7 +110,7 @@ QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
     QString s;
     if (standalone) {
         s += HtmlPageStart(QStringLiteral("TAVRO-3 Stand Dump"), env);
-        s += QStringLiteral("<H1>") + StandHeading(stand->name) + QStringLiteral("</H1>\n");
+        s += QStringLiteral("<H1>") + StandLabel(stand->name) + QStringLiteral("</H1>\n");
     }
     s += DescriptionLine(stand->description);
 

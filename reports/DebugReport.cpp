@@ -281,22 +281,22 @@ QString CcfWalk(const TAVRO3_StandStruct* stand, const QString& kb, const QStrin
             grid.SetItemText(r, 1, SpeciesLabel(pr->species));
             QString source = CTAVRO3DataStructs::GetEnumText(pr->source, sourceWord);
             if (pr->source == TAVRO3_STUMP_SPROUTS)
-                source += FormatDouble(u" (%0.1f)"_s, pr->stumpDbh);
+                source += FormatDouble(u" (%0.1f)"_s, pr->stumpDbh());
             grid.SetItemText(r, 2, source);
             grid.SetItemValue(r, 3, f5, pr->expected);
             grid.SetItemValue(r, 4, u"%0.0f"_s, pr->rank);
-            grid.SetItemValue(r, 5, f5, pr->spa);
-            grid.SetItemValue(r, 6, f5, pr->d10);
-            grid.SetItemValue(r, 7, f5, pr->ccf10);
-            grid.SetItemValue(r, 8, f5, pr->ccf10Spa);
-            grid.SetItemValue(r, 9, f5, pr->sumCcf);
-            if (pr->countAdded > 0) {
-                grid.SetItemValue(r, 10, f5, pr->countAdded);
-                grid.SetRowBkColor(r, pr->countAdded == pr->expected ? kKeptWholeColour
+            grid.SetItemValue(r, 5, f5, pr->spa());
+            grid.SetItemValue(r, 6, f5, pr->d10());
+            grid.SetItemValue(r, 7, f5, pr->ccf10());
+            grid.SetItemValue(r, 8, f5, pr->ccf10Spa());
+            grid.SetItemValue(r, 9, f5, pr->sumCcf());
+            if (pr->countAdded() > 0) {
+                grid.SetItemValue(r, 10, f5, pr->countAdded());
+                grid.SetRowBkColor(r, pr->countAdded() == pr->expected ? kKeptWholeColour
                                                                      : kKeptInPartColour);
             }
-            if (pr->ccf10SpaAdded > 0)
-                grid.SetItemValue(r, 11, f5, pr->ccf10SpaAdded);
+            if (pr->ccf10SpaAdded() > 0)
+                grid.SetItemValue(r, 11, f5, pr->ccf10SpaAdded());
         }
     }
     const int last = grid.GetRowCount() - 1;
@@ -341,10 +341,10 @@ QString FinalResults(const TAVRO3_StandStruct* stand, CReportGrid& grid)
             grid.SetItemText(r, 1, SpeciesLabel(pr->species));
             grid.SetItemText(r, 2, CTAVRO3DataStructs::GetEnumText(pr->source, sourceWord));
             grid.SetItemValue(r, 3, u"%0.0f"_s, pr->rank);
-            grid.SetItemValue(r, 4, f4, pr->count);
+            grid.SetItemValue(r, 4, f4, pr->count());
             grid.SetItemValue(r, 5, f4, pr->expected);
-            grid.SetItemValue(r, 6, f4, pr->countAdded);
-            grid.SetItemValue(r, 7, f4, PerAcre(pr->countAdded, stand->plotSize));
+            grid.SetItemValue(r, 6, f4, pr->countAdded());
+            grid.SetItemValue(r, 7, f4, PerAcre(pr->countAdded(), stand->plotSize));
         }
     }
     const int last = grid.GetRowCount() - 1;

@@ -19,6 +19,26 @@ QString DescriptionLine(const QString& description)
     return QStringLiteral("Description: <B>") + HtmlEscape(text) + QStringLiteral("</B><BR>\n");
 }
 
+QString StandLabel(const QString& name)
+{
+    if (name.contains(QLatin1StringView("Stand")))
+        return HtmlEscape(name);
+    return QStringLiteral("Stand: ") + HtmlEscape(name);
+}
+
+QString ListItem(const char* kind, size_t index, const QString& name)
+{
+    return QStringLiteral("   <LI><A HREF=\"#") + QLatin1StringView(kind) + QString::number(index) +
+           QStringLiteral("\">") + HtmlEscape(name) + QStringLiteral("</A></LI>\n");
+}
+
+QString SectionAnchor(const char* kind, size_t index)
+{
+    const QString id = QLatin1StringView(kind) + QString::number(index);
+    return QStringLiteral("<A NAME=\"") + id + QStringLiteral("\" ID=\"") + id +
+           QStringLiteral("\"></A>\n");
+}
+
 QString PlotSizeNotes(double plotSize)
 {
     QString notes;

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 
 struct TAVRO3_SpeciesStruct;
 struct TAVRO3_KbSpeciesStruct;
@@ -12,6 +13,12 @@ QString SpeciesLabel(const TAVRO3_SpeciesStruct* species);
 // "Description: <B>...</B><BR>" with line breaks as ";  "; empty for an
 // empty description.
 QString DescriptionLine(const QString& description);
+// A stand's name, escaped, after "Stand: " unless the name says "Stand" itself.
+QString StandLabel(const QString& name);
+// "   <LI><A HREF="#<kind><index>"><escaped name></A></LI>" and a line feed.
+QString ListItem(const char* kind, size_t index, const QString& name);
+// "<A NAME="<kind><index>" ID="<kind><index>"></A>" and a line feed.
+QString SectionAnchor(const char* kind, size_t index);
 // The notes on a plot size the model rounds to its limits.
 QString PlotSizeNotes(double plotSize);
 // Stems per acre of stems on an area in acres; 0 where there is no area to

@@ -269,10 +269,10 @@ QString HtmlPlotDetails(TAVRO3_StandStruct* stand, const ReportEnvironment& env)
             grid.SetItemText(r, 0, SpeciesLabel(pr->species));
             grid.SetItemText(r, 1, CTAVRO3DataStructs::GetEnumText(pr->source, source));
             grid.SetItemValue(r, 2, kF0, pr->rank);
-            grid.SetItemValue(r, 3, kF3, pr->count);
+            grid.SetItemValue(r, 3, kF3, pr->count());
             grid.SetItemValue(r, 4, kF3, pr->expected);
-            grid.SetItemValue(r, 5, kF3, pr->countAdded);
-            grid.SetItemValue(r, 6, kF3, PerAcre(pr->countAdded, stand->plotSize));
+            grid.SetItemValue(r, 5, kF3, pr->countAdded());
+            grid.SetItemValue(r, 6, kF3, PerAcre(pr->countAdded(), stand->plotSize));
         }
         // By the numbers: "9.000" is less than "10.000".
         grid.SortByValues(5, false, 1, -1);

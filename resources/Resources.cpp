@@ -1,4 +1,5 @@
 #include "resources/Resources.h"
+#include "resources/KbForms.h"
 
 #include "platform/ui/CmdTarget.h"
 
@@ -166,7 +167,13 @@ const DlgResource* Dialog(int id)
     for (const DlgResource& d : StandDialogs())
         if (d.id == id)
             return &d;
-    return nullptr;
+    for (const DlgResource& d : SpeciesSettingsDialogs())
+        if (d.id == id)
+            return &d;
+    for (const DlgResource& d : ModelRunDialogs())
+        if (d.id == id)
+            return &d;
+    return KbDialog(id);
 }
 
 QString LoadString(int id)

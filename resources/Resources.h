@@ -18,6 +18,7 @@ enum : int {
     IDR_MAINFRAME_256 = 129,        // the high-colour toolbar
     IDD_ABOUTBOX = 100,
     IDD_TAVRO3_FORM = 101,          // the module switcher's button bar
+    IDD_SPECIES_FORM = 102,         // the species-code module's form
     IDS_TOOLBAR_STANDARD = 124,
     IDS_TOOLBAR_CUSTOMIZE = 125,
     IDS_EDIT_MENU = 306,
@@ -25,10 +26,14 @@ enum : int {
     IDS_ABOUT_CONTACT = 1001,       // contact block of the About box
     IDB_CHECKS = 310,
     IDD_STAND_FORM = 320,           // the stand module's form
+    IDD_REGISTRY = 321,             // Registry Settings
     IDD_STAND_NEWSEED = 322,        // New Seedlings
     IDD_STAND_TREATMENT = 323,      // Stand Treatment
     IDD_STAND_TREATMENT_IMPORT = 324, // Import Treatments
     IDD_PLOTS = 327,                // Manage Plots
+    IDD_MODELRUN_FORM = 312,        // the model-run module's form
+    IDD_RESULTS_EXPORT = 326,       // Export TAVRO Results to JYR
+    IDD_MODEL = 330,                // Regeneration Model
 };
 
 // Command ids of the program.
@@ -68,6 +73,10 @@ std::span<const Accelerator> MainAccelerators();
 const DlgResource* Dialog(int id);
 // The stand module's form and dialogs (StandDialogs.cpp).
 std::span<const DlgResource> StandDialogs();
+// The model-run module's form and dialogs (ModelRunDialogs.cpp).
+std::span<const DlgResource> ModelRunDialogs();
+// The species-code form and the registry dialog (SpeciesSettingsDialogs.cpp).
+std::span<const DlgResource> SpeciesSettingsDialogs();
 // A string of the string table; empty for an unknown id.
 QString LoadString(int id);
 

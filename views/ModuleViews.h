@@ -1,6 +1,5 @@
 #pragma once
-// The module views the switcher makes: the stand module's own view; the
-// other modules get the switcher's placeholder until their views exist.
+// The module views the switcher makes, one per module.
 
 class CTAVRO3FormView;
 class QWidget;

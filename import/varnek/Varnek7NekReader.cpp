@@ -1,6 +1,6 @@
 // Reading a NEK7 stand file, and the stand import built on it.
 
-#include "import/varnek/RecordBudget.h"
+#include "import/RecordBudget.h"
 #include "import/varnek/Varnek7File.h"
 #include "import/varnek/VarnekText.h"
 #include "model/DataStructs.h"
@@ -227,12 +227,20 @@ void ReadSizeClassPlotKeys(const Reader& r, Varnek7NEK_UnderPlot_Struct* p)
     p->SiteSpecies = r.SpeciesOf("Site species");
 }
 
-const QString kTooManyRows = QStringLiteral("The file lists more rows than it holds");
+// Takes a count read from key of section from the budget; the error when the
+// file cannot hold that many rows.
+QString TakeCount(RecordBudget& budget, const Reader& r, const char* key, int count)
+{
+    if (budget.Take(count))
+        return QString();
+    return RecordBudget::TooLargeText(QString::fromLatin1(key),
+                                      QStringLiteral("section '") + r.section + u'\'', count);
+}
 
-// Reads everything after the header check; false when the counts ask for
-// more rows than the file has lines.
-bool ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& path,
-              RecordBudget& budget)
+// Reads everything after the header check; the error when a count asks for
+// more rows than the file can hold.
+QString ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& path,
+                 RecordBudget& budget)
 {
     Reader h{ini, nek, kHeader};
     nek->FilePath = path;
@@ -307,8 +315,9 @@ bool ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& path,
 
     nek->OverPlots.clear();
     const int overCount = h.Int("Overstory plot count");
-    if (!budget.Take(overCount))
-        return false;
+    QString error = TakeCount(budget, h, "Overstory plot count", overCount);
+    if (!error.isEmpty())
+        return error;
     for (int i = 0; i < overCount; ++i) {
         Varnek7NEK_OverPlot_Struct* plot = CVarnek7File::NewOverPlot(nek);
         const Reader r{ini, nek, Key("Overstory plot %1", i)};
@@ -318,8 +327,8 @@ bool ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& path,
             variables.replace(QStringLiteral("htct,"), QStringLiteral("count, height, "));
         const QStringList names = SplitNames(variables);
         const int trees = r.Int("Tree count");
-        if (!budget.Take(trees))
-            return false;
+        if (!(error = TakeCount(budget, r, "Tree count", trees)).isEmpty())
+            return error;
         for (int j = 0; j < trees; ++j)
             FillTree(r, names, r.Text(Key("Tree %1", j)), CVarnek7File::NewTree(plot));
         CVarnek7File::ValidateOverPlot(plot);
@@ -328,8 +337,8 @@ bool ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& path,
         const Reader r{ini, nek, QStringLiteral("Overstory alternate data")};
         const QStringList names = SplitNames(r.Text("variables"));
         const int rows = r.Int("count");
-        if (!budget.Take(rows))
-            return false;
+        if (!(error = TakeCount(budget, r, "count", rows)).isEmpty())
+            return error;
         for (int j = 0; j < rows; ++j)
             FillAltData(r, names, r.Text(Key("Data %1", j)), CVarnek7File::NewAltOverData(nek));
     }
@@ -337,8 +346,8 @@ bool ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& path,
     nek->UnderPlots.clear();
     const int type = nek->UnderCruiseType;
     const int underCount = type >= 2 && type <= 4 ? h.Int("Understory plot count") : 0;
-    if (!budget.Take(underCount))
-        return false;
+    if (!(error = TakeCount(budget, h, "Understory plot count", underCount)).isEmpty())
+        return error;
     for (int i = 0; i < underCount; ++i) {
         Varnek7NEK_UnderPlot_Struct* plot = CVarnek7File::NewUnderPlot(nek);
         const Reader r{ini, nek, Key("Understory plot %1", i)};
@@ -355,8 +364,8 @@ bool ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& path,
         if (type != 2) {
             const QStringList names = SplitNames(r.Text("Obs variables"));
             const int rows = r.Int("Obs count");
-            if (!budget.Take(rows))
-                return false;
+            if (!(error = TakeCount(budget, r, "Obs count", rows)).isEmpty())
+                return error;
             for (int j = 0; j < rows; ++j) {
                 const QString line = r.Text(Key("Obs %1", j));
                 if (type == 3)
@@ -378,7 +387,7 @@ bool ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& path,
     nek->NnisNearStand.clear();
     h.SpeciesList("NNIS off plot", &nek->NnisOffPlot);
     h.SpeciesList("NNIS near stand", &nek->NnisNearStand);
-    return true;
+    return QString();
 }
 
 }  // namespace
@@ -406,9 +415,8 @@ bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, co
             error = QStringLiteral("The file is not recognized as a VARNEK NEK7 file");
     }
     if (error.isEmpty()) {
-        RecordBudget budget(bytes.count('\n') + 1);
-        if (!ReadBody(ini, nek, path, budget))
-            error = kTooManyRows;
+        RecordBudget budget = RecordBudget::ForLines(bytes.count('\n') + 1);
+        error = ReadBody(ini, nek, path, budget);
         ValidateNek(nek);
     }
     if (!error.isEmpty()) {

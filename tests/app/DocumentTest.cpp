@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <sys/stat.h>
+
 TEST(Document, StatusPanesFollowSetModified)
 {
     ShellFixture f;
@@ -82,14 +84,19 @@ TEST(Document, SaveRoundTripAndFailedSave)
     f.doc()->SetModified("DAT", true);
 
     // Save As into a folder that cannot take the file: a clear message, nothing changes.
+    // Only a file that was there is said to be unchanged.
     f.dialogs.answers = {f.dir.filePath("fail/x.TAVRO3")};
     f.frame()->RouteCommand(ID::FILE_SAVE);
     ASSERT_EQ(f.messages.shown.size(), 1);
     EXPECT_TRUE(f.messages.shown[0].text.contains("No space left on device"));
-    EXPECT_TRUE(f.messages.shown[0].text.contains("The file on disk was not changed."));
+    EXPECT_FALSE(f.messages.shown[0].text.contains("The file on disk was not changed."));
     EXPECT_TRUE(f.doc()->IsModified());
     EXPECT_EQ(f.frame()->GetPaneText(4), "STAND");
     EXPECT_TRUE(f.doc()->GetPathName().isEmpty());
+    f.dialogs.answers = {f.file("failing.TAVRO3", "stands=3")};
+    f.frame()->RouteCommand(ID::FILE_SAVE);
+    ASSERT_EQ(f.messages.shown.size(), 2);
+    EXPECT_TRUE(f.messages.shown[1].text.contains("The file on disk was not changed."));
 
     // A good name: saved, indicators cleared, title and recent list follow.
     const QString path = f.dir.filePath("mine");
@@ -244,6 +251,30 @@ TEST(Document, RealFilesRoundTripAndABrokenFileChangesNothing)
     EXPECT_EQ(f.doc()->GetData(), data);
     EXPECT_EQ(f.doc()->GetPathName(), path);
     EXPECT_EQ(f.doc()->GetData()->stands.size(), 1u);
+
+    // A copy cut short: an error naming the file and what is missing.
+    QFile whole(path);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = f.file("cut.TAVRO3", bytes.left(bytes.size() * 6 / 10));
+    EXPECT_EQ(f.app->OpenDocumentFile(cut), nullptr);
+    ASSERT_EQ(f.messages.shown.size(), 2);
+    EXPECT_TRUE(f.messages.shown[1].text.contains("The file '" + cut +
+                                                  "' is incomplete: section 'Stand0' is missing."))
+        << f.messages.shown[1].text.toStdString();
+    EXPECT_EQ(f.doc()->GetData(), data);
+    EXPECT_EQ(f.doc()->GetPathName(), path);
+
+    // Saving over a named pipe is refused with the reason; the pipe stays.
+    const QString pipe = f.dir.filePath("pipe.TAVRO3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    f.dialogs.answers = {pipe};
+    f.frame()->RouteCommand(ID::FILE_SAVE_AS);
+    ASSERT_EQ(f.messages.shown.size(), 3);
+    EXPECT_TRUE(f.messages.shown[2].text.contains(
+        "It is a named pipe (FIFO), not a file.\n\nThe file on disk was not changed."));
+    EXPECT_EQ(QFileInfo(pipe).isFile(), false);
+    EXPECT_EQ(f.doc()->GetPathName(), path);
 }
 
 TEST(Document, DumpReplacesALinkInTheTemporaryFolder)

@@ -105,7 +105,9 @@ TEST(VarnekNekReader, Failures)
             {dir.filePath(QStringLiteral("none.nek7")),
              "Could not open file for import, does it exist?"},
             {quoted, "The file is not recognized as a VARNEK NEK7 file"},
-            {Fixture("counts.nek7"), "The file lists more rows than it holds"},
+            {Fixture("counts.nek7"),
+             "The value of 'Tree count' in section 'Overstory plot 0' (2000000000) is more than "
+             "the file can hold"},
     };
     for (const auto& c : cases) {
         const NekPtr nek(CVarnek7File::CreateNek());

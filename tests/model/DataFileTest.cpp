@@ -10,10 +10,16 @@
 #include "TestUtil.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -115,7 +121,7 @@ void fillDocument(CTAVRO3DataStructs* d)
     r->rootCount = 12;
     r->rootRank = 8;
     r->rootProb = 0.05;
-    D::NewKbSpecies(kb, nullptr);  // blank row: not written, dropped on reading
+    D::NewKbSpecies(kb, nullptr);  // blank row: not written, dropped silently on reading
     D::NewKbSpecies(kb, sp(d, "ACRU"))->stumpProb = 0.9;
     D::NewKnowledgebase(d)->name = QStringLiteral("Empty");
 
@@ -384,8 +390,7 @@ TEST_F(DataFileTest, RoundTripGivesTheSameBytesAndData)
     ASSERT_TRUE(D::ReadDataFile(back.get(), path("1.tavro3"), false, &problems));
     EXPECT_EQ(problems.errors, QStringList());
     EXPECT_EQ(problems.warnings,
-              QStringList({QStringLiteral("Unrecognized species code ''"),
-                           QStringLiteral("Unrecognized species code '' in stand 'North \"block\"' plot 1")}));
+              QStringList({QStringLiteral("Unrecognized species code '' in stand 'North \"block\"' plot 1")}));
 
     // Values read back.
     EXPECT_EQ(sp(back.get(), "ABAM")->mnemonic, QStringLiteral("ZA"));
@@ -679,8 +684,7 @@ std::vector<ReadCase> readCases()
              EXPECT_EQ(s.treatments[0]->smSeed, 0.9);  // numeric code 660, the same species
          }},
         {"short_rows.tavro3", true, {},
-         {QStringLiteral("Unrecognized species code ''"),
-          QStringLiteral("Unrecognized species code '' in stand 'Short' plot 1"),
+         {QStringLiteral("Unrecognized species code '' in stand 'Short' plot 1"),
           QStringLiteral("Unrecognized species code '' in stand 'Short' plot 1"),
           QStringLiteral("Unrecognized species code '' in stand 'Short' treatment 0"),
           QStringLiteral("Unrecognized species code '' in stand 'Short' treatment 1")},
@@ -700,18 +704,25 @@ std::vector<ReadCase> readCases()
              EXPECT_TRUE(stand(d, 0).treatments.empty());
          }},
         {"absurd_counts.tavro3", false,
-         {QStringLiteral("The value of 'Knowledgebase count' in section 'Heading' (2000000000) is more than the file can hold"),
-          QStringLiteral("The value of 'Plot count' in section 'Stand0' (2000000000) is more than the file can hold"),
-          QStringLiteral("The value of 'Observation count' in section 'Stand1Plot0' (2147483647) is more than the file can hold")},
+         {QStringLiteral("The value of 'Species count' in section 'Knowledgebase0' (2000000000) is more than the file can hold"),
+          QStringLiteral("The file '") + TestDataPath(QStringLiteral("docfile/absurd_counts.tavro3")) +
+              QStringLiteral("' is incomplete: 'Observation1' of section 'Stand0Plot0' is missing.")},
          {},
          [](const CTAVRO3DataStructs* d) {
-             EXPECT_TRUE(d->knowledgebases.empty());
-             ASSERT_EQ(d->stands.size(), 2u);
-             EXPECT_EQ(stand(d, 0).knowledgebase, nullptr);
-             EXPECT_TRUE(stand(d, 0).plots.empty());
+             ASSERT_EQ(d->knowledgebases.size(), 1u);
+             EXPECT_TRUE(d->knowledgebases[0]->rows.empty());
+             ASSERT_EQ(d->stands.size(), 1u);
+             EXPECT_EQ(stand(d, 0).knowledgebase, d->knowledgebases[0].get());
+             EXPECT_EQ(stand(d, 0).plots.at(0)->observations.size(), 1u);
              EXPECT_TRUE(stand(d, 0).treatments.empty());
-             EXPECT_EQ(stand(d, 1).plots.size(), 1u);
-             EXPECT_EQ(stand(d, 1).treatments.size(), 1u);
+         }},
+        {"cut_exercise2.tavro3", false,
+         {QStringLiteral("The file '") + TestDataPath(QStringLiteral("docfile/cut_exercise2.tavro3")) +
+          QStringLiteral("' is incomplete: 'Observation1' of section 'Stand0Plot2' is missing.")},
+         {},
+         [](const CTAVRO3DataStructs* d) {
+             ASSERT_EQ(d->stands.size(), 1u);
+             EXPECT_EQ(stand(d, 0).plots.size(), 3u);  // the third one cut short
          }},
         {"nonfinite.tavro3", true, {}, {},
          [](const CTAVRO3DataStructs* d) {
@@ -787,6 +798,112 @@ TEST_F(DataFileTest, ReadsFixtures)
         EXPECT_TRUE(messages.shown.isEmpty());
         c.check(d.get());
     }
+}
+
+// A declared section or row that the file lacks: the read fails and names it.
+TEST_F(DataFileTest, MissingSectionOrRowFailsTheRead)
+{
+    using D = CTAVRO3DataStructs;
+    Data d = newData();
+    fillDocument(d.get());
+    ASSERT_TRUE(D::WriteDataFile(d.get(), path("whole.tavro3")));
+    const QString whole = writtenText(path("whole.tavro3"));
+
+    // The text without a section (empty key) or without one key line of it.
+    auto without = [&](const QString& section, const QString& key) {
+        QString text = whole;
+        const qsizetype start = text.indexOf(u'[' + section + QStringLiteral("]\n"));
+        EXPECT_GE(start, 0) << section.toStdString();
+        if (key.isEmpty())
+            return text.remove(start, text.indexOf(QStringLiteral("\n\n"), start) + 2 - start);
+        const qsizetype line = text.indexOf(u'\n' + key + u'=', start) + 1;
+        EXPECT_GT(line, start) << key.toStdString();
+        return text.remove(line, text.indexOf(u'\n', line) + 1 - line);
+    };
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* missing;
+    } cases[] = {
+        {"Knowledgebase1", "", "section 'Knowledgebase1'"},
+        {"Stand1", "", "section 'Stand1'"},
+        {"Stand0Plot1", "", "section 'Stand0Plot1'"},
+        {"Stand0Plot0", "Observation2", "'Observation2' of section 'Stand0Plot0'"},
+        {"Stand0", "Treatment1", "'Treatment1' of section 'Stand0'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        const QString file = path("cut.tavro3");
+        ASSERT_TRUE(WriteTextFile(file, without(QString::fromLatin1(c.section), QString::fromLatin1(c.key))));
+        Data back = newData();
+        DataFileProblems problems;
+        EXPECT_FALSE(D::ReadDataFile(back.get(), file, false, &problems));
+        EXPECT_EQ(problems.errors, QStringList(QStringLiteral("The file '") + file +
+                                               QStringLiteral("' is incomplete: ") +
+                                               QString::fromLatin1(c.missing) +
+                                               QStringLiteral(" is missing.")));
+    }
+}
+
+// Reads the file into a new data object while the process may grow by no more
+// than ten times the file's size, then ends the process: exit code 0 when the
+// read gave `ok`, that many stands and those errors, 1 when it gave something
+// else; a reader that wants more memory dies on its allocation.
+[[noreturn]] void readWithinTenTimesTheSize(const QString& file, bool ok, size_t stands,
+                                             const QStringList& errors)
+{
+    Data d = newData();
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        std::_Exit(2);
+    const long long pages = statm.readAll().split(' ').value(0).toLongLong();
+    const rlimit limit{rlim_t(pages * sysconf(_SC_PAGESIZE) + 10 * QFileInfo(file).size()),
+                       RLIM_INFINITY};
+    if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(2);
+    DataFileProblems problems;
+    const bool result = CTAVRO3DataStructs::ReadDataFile(d.get(), file, false, &problems);
+    std::_Exit(result == ok && d->stands.size() == stands && problems.errors == errors ? 0 : 1);
+}
+
+// Memory follows what the file holds, not what its counts declare: a count
+// beyond what the file holds is refused before anything is built for it, and
+// sections nobody refers to are not kept. Each read runs in a process of its
+// own with its memory bounded.
+TEST_F(DataFileTest, ReadingTakesMemoryAfterTheFileNotItsCounts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray heading = "[Heading]\nFile Type=\"TAVRO-3\"\nVersion=\"1.1.0\"\n"
+                               "Knowledgebase count=0\nStand count=2000000\n";
+    const QString blank = path("blank.tavro3");
+    {
+        QFile f(blank);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(heading + QByteArray(1000000 - heading.size(), '\n'));
+    }
+    EXPECT_EXIT(readWithinTenTimesTheSize(
+                    blank, false, 0,
+                    {QStringLiteral("The file '") + blank +
+                     QStringLiteral("' is incomplete: section 'Stand0' is missing.")}),
+                ::testing::ExitedWithCode(0), "");
+
+    // A two-stand document followed by 21 MB of small sections.
+    Data d = newData();
+    fillDocument(d.get());
+    const QString padded = path("padded.tavro3");
+    ASSERT_TRUE(CTAVRO3DataStructs::WriteDataFile(d.get(), padded));
+    {
+        QByteArray tail;
+        tail.reserve(21000100);
+        char section[32];
+        for (int i = 0; tail.size() < 21000000; ++i)
+            tail.append(section, std::snprintf(section, sizeof section, "[X%d]\r\na=\r\n", i));
+        QFile f(padded);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(tail);
+    }
+    EXPECT_EXIT(readWithinTenTimesTheSize(padded, true, 2, {}), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DataFileTest, MissingFileClearsTheDocumentAndKeepsCodes)

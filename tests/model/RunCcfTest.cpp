@@ -88,19 +88,19 @@ TEST_F(Walk, HandComputedPlot)
         EXPECT_EQ(r.species->symbol, e.species);
         EXPECT_EQ(r.source, e.source);
         EXPECT_EQ(r.rank, e.rank);
-        EXPECT_DOUBLE_EQ(r.count, e.count);
+        EXPECT_DOUBLE_EQ(r.count(), e.count);
         EXPECT_NEAR(r.expected, e.expected, 1e-12);
-        EXPECT_NEAR(r.spa, e.spa, 1e-9);
-        EXPECT_EQ(r.d10, e.d10);
-        EXPECT_EQ(r.ccf10, e.ccf10);
-        EXPECT_NEAR(r.ccf10Spa, e.ccf10Spa, 1e-9);
-        EXPECT_NEAR(r.sumCcf, e.sumCcf, 1e-9);
-        EXPECT_NEAR(r.countAdded, e.countAdded, 1e-9);
-        EXPECT_NEAR(r.ccf10SpaAdded, e.ccfAdded, 1e-9);
-        EXPECT_EQ(r.ccfRow, e.ccfRow);
-        EXPECT_EQ(r.stumpDbh, e.source == 5 ? 6.0 : 0.0);
+        EXPECT_NEAR(r.spa(), e.spa, 1e-9);
+        EXPECT_EQ(r.d10(), e.d10);
+        EXPECT_EQ(r.ccf10(), e.ccf10);
+        EXPECT_NEAR(r.ccf10Spa(), e.ccf10Spa, 1e-9);
+        EXPECT_NEAR(r.sumCcf(), e.sumCcf, 1e-9);
+        EXPECT_NEAR(r.countAdded(), e.countAdded, 1e-9);
+        EXPECT_NEAR(r.ccf10SpaAdded(), e.ccfAdded, 1e-9);
+        EXPECT_EQ(r.ccfRow(), e.ccfRow);
+        EXPECT_EQ(r.stumpDbh(), e.source == 5 ? 6.0 : 0.0);
     }
-    EXPECT_NEAR(Result(2).sumCcf - Result(2).ccf10Spa + Result(2).ccf10SpaAdded, 190.0, 1e-9);
+    EXPECT_NEAR(Result(2).sumCcf() - Result(2).ccf10Spa() + Result(2).ccf10SpaAdded(), 190.0, 1e-9);
 }
 
 // One source above the target keeps exactly the target's CCF.
@@ -118,19 +118,19 @@ TEST_F(Walk, SingleSourceFillsTheTarget)
         ASSERT_TRUE(RunWalk());
         const TAVRO3_PlotResultsStruct& r = Result(0);
         const double s = 1e7 * c.ccf10;
-        EXPECT_DOUBLE_EQ(r.ccf10Spa, s);
-        EXPECT_NEAR(r.countAdded, 0.01 * 1e7 * c.target / s, 1e-9) << c.site;
-        EXPECT_NEAR(r.ccf10SpaAdded, c.target, 1e-9) << c.site;
+        EXPECT_DOUBLE_EQ(r.ccf10Spa(), s);
+        EXPECT_NEAR(r.countAdded(), 0.01 * 1e7 * c.target / s, 1e-9) << c.site;
+        EXPECT_NEAR(r.ccf10SpaAdded(), c.target, 1e-9) << c.site;
     }
     // Outside site classes 1 to 3 the target is 0 and no row gives numbers.
     for (int site : {0, 4, -1}) {
         plot->results.clear();
         stand->siteClass = site;
         ASSERT_TRUE(RunWalk());
-        EXPECT_EQ(Result(0).d10, 0.0);
-        EXPECT_EQ(Result(0).ccf10, 0.0);
-        EXPECT_EQ(Result(0).countAdded, 0.0) << site;
-        EXPECT_EQ(Result(0).ccfRow, "");
+        EXPECT_EQ(Result(0).d10(), 0.0);
+        EXPECT_EQ(Result(0).ccf10(), 0.0);
+        EXPECT_EQ(Result(0).countAdded(), 0.0) << site;
+        EXPECT_EQ(Result(0).ccfRow(), "");
     }
 }
 
@@ -151,14 +151,14 @@ TEST_F(Walk, SourcesWithoutRow)
         ASSERT_EQ(plot->results.size(), 3u);
         for (size_t i = c.first; i < c.first + 2; ++i) {
             EXPECT_EQ(Result(i).source, 5);
-            EXPECT_EQ(Result(i).ccfRow, "not found");
-            EXPECT_EQ(Result(i).d10, 0.0);
-            EXPECT_EQ(Result(i).ccf10Spa, 0.0);
-            EXPECT_DOUBLE_EQ(Result(i).countAdded, c.kept) << c.stumpRank;
+            EXPECT_EQ(Result(i).ccfRow(), "not found");
+            EXPECT_EQ(Result(i).d10(), 0.0);
+            EXPECT_EQ(Result(i).ccf10Spa(), 0.0);
+            EXPECT_DOUBLE_EQ(Result(i).countAdded(), c.kept) << c.stumpRank;
         }
     }
-    EXPECT_EQ(Result(2).ccf10SpaAdded, 0.0);
-    EXPECT_EQ(Result(2).sumCcf, Result(0).sumCcf);
+    EXPECT_EQ(Result(2).ccf10SpaAdded(), 0.0);
+    EXPECT_EQ(Result(2).sumCcf(), Result(0).sumCcf());
 }
 
 TEST_F(Walk, StumpProbability)
@@ -183,9 +183,9 @@ TEST_F(Walk, StumpProbability)
         plot->results.clear();
         ASSERT_TRUE(RunWalk());
         ASSERT_EQ(plot->results.size(), 1u);
-        EXPECT_EQ(Result(0).count, 1.0);
+        EXPECT_EQ(Result(0).count(), 1.0);
         EXPECT_DOUBLE_EQ(Result(0).expected, 0.8 * c.p) << c.prob << " " << c.b0 << " " << c.b1;
-        EXPECT_DOUBLE_EQ(Result(0).spa, 80 * c.p);
+        EXPECT_DOUBLE_EQ(Result(0).spa(), 80 * c.p);
     }
     // Stumps of no size, and stumps of an unranked species, make no source.
     obs->dbhList = {0.0, -2.0};
@@ -224,7 +224,7 @@ TEST_F(Walk, RootSuckerOrder)
         EXPECT_EQ(Result(6).species->symbol, order[0]);
         EXPECT_EQ(Result(7).species->symbol, order[1]);
         EXPECT_DOUBLE_EQ(Result(6).expected, 2.0);
-        EXPECT_EQ(Result(6).ccfRow, "not found");
+        EXPECT_EQ(Result(6).ccfRow(), "not found");
     }
 }
 
@@ -257,8 +257,8 @@ TEST_F(Walk, NewSeedlings)
     ASSERT_EQ(plot->results.size(), 1u);
     EXPECT_EQ(Result(0).source, 6);
     EXPECT_DOUBLE_EQ(Result(0).expected, 10 * 0.5 * (1.0 / 300) / 0.01);
-    EXPECT_DOUBLE_EQ(Result(0).spa, 500.0);
-    EXPECT_EQ(Result(0).count, 10.0);
+    EXPECT_DOUBLE_EQ(Result(0).spa(), 500.0);
+    EXPECT_EQ(Result(0).count(), 10.0);
 
     // Without a crown-competition row, no source even with a knowledgebase row.
     CCF_VariantStruct empty;
@@ -290,7 +290,7 @@ TEST_F(Walk, UnrankedSourcesComeLast)
     for (size_t i : {1u, 2u}) {
         EXPECT_EQ(Result(i).rank, 0);
         EXPECT_EQ(Result(i).expected, 0.0);
-        EXPECT_EQ(Result(i).countAdded, 0.0);
+        EXPECT_EQ(Result(i).countAdded(), 0.0);
     }
     // Both unranked: the new seedlings' small row has the larger DBH.
     EXPECT_EQ(Result(1).source, 6);
@@ -330,7 +330,7 @@ TEST_F(Walk, RowOfAnotherSymbol)
     ASSERT_TRUE(RunWalk());
     QHash<QString, QString> rows;
     for (const auto& r : plot->results)
-        rows.insert(r->species->symbol, r->ccfRow);
+        rows.insert(r->species->symbol, r->ccfRow());
     EXPECT_EQ(rows.value("ABBA"), "ABIES");
     EXPECT_EQ(rows.value("ACRU"), "");
     EXPECT_EQ(rows.value("ABAM"), "2TREE");
@@ -347,8 +347,8 @@ void ExpectTextKeyOrder(const TAVRO3_PlotStruct* plot)
     std::vector<const TAVRO3_PlotResultsStruct*> items;
     for (const auto& r : plot->results) {
         keys.append(FormatInt("%d ", r->rank > 0 ? r->rank : 999)
-                    + FormatDouble("%15.8f  ", 100000 - r->d10)
-                    + FormatDouble("%15.8f  ", 100000 - r->ccf10) + r->species->commonName);
+                    + FormatDouble("%15.8f  ", 100000 - r->d10())
+                    + FormatDouble("%15.8f  ", 100000 - r->ccf10()) + r->species->commonName);
         items.push_back(r.get());
     }
     std::vector<const TAVRO3_PlotResultsStruct*> sorted = items;
@@ -411,7 +411,7 @@ TEST_F(Walk, OrderFollowsTheTextKeys)
                 QHash<const TAVRO3_SpeciesStruct*, std::vector<double>> seen, listed;
                 for (const auto& r : on->results)
                     if (r->source == 5)
-                        seen[r->species].push_back(r->stumpDbh);
+                        seen[r->species].push_back(r->stumpDbh());
                 for (const auto& obs : on->observations)
                     if (seen.contains(obs->species))
                         for (double d : obs->dbhList)

@@ -7,6 +7,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 TEST(TextFile, DecodeAndEncodeWindows1252)
 {
     const QByteArray bytes("\x80\x93\xe9\x81", 4);
@@ -70,6 +79,161 @@ TEST(TextFile, TargetThatIsAFolderFails)
     QTemporaryDir dir;
     QString error;
     EXPECT_FALSE(WriteTextFile(dir.path(), u"x", nullptr, &error));
+}
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+mode_t fileType(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+bool makeSocket(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (fd < 0 || size_t(name.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+// A save follows a link to its target and leaves the link; what a rename
+// would turn into a plain file is refused and stays as it was.
+TEST(TextFile, SaveTargetsThatAreNotPlainFiles)
+{
+    QTemporaryDir dir;
+    auto at = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    ASSERT_TRUE(WriteTextFile(at("real.txt"), u"old"));
+    ASSERT_TRUE(QFile::link("real.txt", at("link")));
+    ASSERT_TRUE(QFile::link("new.txt", at("dangling")));
+    ASSERT_TRUE(QFile::link("loop2", at("loop1")));
+    ASSERT_TRUE(QFile::link("loop1", at("loop2")));
+    ASSERT_TRUE(QFile::link("self", at("self")));
+    ASSERT_TRUE(QFile::link("loop1/x.txt", at("through")));
+    ASSERT_TRUE(QFile::link("missing/x.txt", at("away")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(makeSocket(at("socket")));
+
+    const struct
+    {
+        const char* name;
+        const char* error;     // empty: saved
+        const char* written;   // the file that holds the text after a save
+    } cases[] = {
+        {"link", "", "real.txt"},
+        {"dangling", "", "new.txt"},
+        {"loop1", "It is a symbolic link that cannot be resolved: its links lead round in a loop.", ""},
+        {"self", "It is a symbolic link that cannot be resolved: its links lead round in a loop.", ""},
+        {"through", "It is a symbolic link that cannot be resolved: its links lead round in a loop.", ""},
+        {"away", "in a folder that does not exist.", ""},
+        {"fifo", "It is a named pipe (FIFO), not a file.", ""},
+        {"socket", "It is a socket, not a file.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const mode_t type = fileType(at(c.name));
+        QString error;
+        const bool saved = WriteTextFile(at(c.name), u"new", nullptr, &error);
+        EXPECT_EQ(saved, !*c.error);
+        EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
+        EXPECT_EQ(fileType(at(c.name)), type);
+        if (*c.written) {
+            EXPECT_EQ(contents(at(c.written)), QByteArray("new"));
+        }
+    }
+    EXPECT_EQ(contents(at("away")), QByteArray("(unreadable)"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size(),
+              11);  // no temporary file left
+
+    // Devices: a node of our own first, so a broken refusal cannot replace /dev/null.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
+    ASSERT_EQ(::mknod(QFile::encodeName(at("null")).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    QString error;
+    EXPECT_FALSE(WriteTextFile(at("null"), u"x", nullptr, &error));
+    EXPECT_EQ(error, "It is a device, not a file.");
+    ASSERT_EQ(fileType(at("null")), mode_t(S_IFCHR));
+    EXPECT_FALSE(WriteTextFile("/dev/null", u"x", nullptr, &error));
+    EXPECT_EQ(error, "It is a device, not a file.");
+    EXPECT_EQ(fileType("/dev/null"), mode_t(S_IFCHR));
+}
+
+// A small file system of its own, mounted for the test's lifetime (needs root).
+class TmpfsMount
+{
+public:
+    explicit TmpfsMount(const QString& options)
+    {
+        if (::geteuid() == 0)
+            m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
+                                options.toLatin1().constData()) == 0;
+    }
+    ~TmpfsMount()
+    {
+        if (m_mounted)
+            ::umount(QFile::encodeName(m_dir.path()).constData());
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+TEST(TextFile, FullDiskKeepsTheOldFile)
+{
+    TmpfsMount disk(QStringLiteral("size=64k"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    const QString path = disk.path() + QStringLiteral("/keep.txt");
+    ASSERT_TRUE(WriteTextFile(path, u"old"));
+    QString error;
+    EXPECT_FALSE(WriteTextFile(path, QString(200000, u'x'), nullptr, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(contents(path), QByteArray("old"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"keep.txt"}));
+}
+
+TEST(TextFile, ReadOnlyFolderKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.txt");
+    ASSERT_TRUE(WriteTextFile(path, u"old"));
+    // Root passes over permissions: a read-only file system of its own then.
+    std::unique_ptr<TmpfsMount> readOnly;
+    QString target = path;
+    if (::geteuid() == 0) {
+        readOnly = std::make_unique<TmpfsMount>(QStringLiteral("size=64k"));
+        if (!readOnly->mounted())
+            GTEST_SKIP() << "root, and a read-only tmpfs cannot be mounted";
+        target = readOnly->path() + QStringLiteral("/keep.txt");
+        ASSERT_TRUE(WriteTextFile(target, u"old"));
+        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(readOnly->path()).constData(), "tmpfs",
+                          MS_REMOUNT | MS_RDONLY, "size=64k"),
+                  0);
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    QString error;
+    EXPECT_FALSE(WriteTextFile(target, u"new", nullptr, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(contents(target), QByteArray("old"));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(TextFile, MissingFileIsAnError)

@@ -56,6 +56,30 @@ TEST(TextUtil, FormatIntAndDouble)
     EXPECT_EQ(FormatDouble("%.2f", 1234.567), "1234.57");
 }
 
+// The plain forms written without printf give the general formatter's text:
+// ties round away from zero, zero has no sign, and the cached parse of one
+// format never leaks into another.
+TEST(TextUtil, PlainFormatsMatchTheGeneralFormatter)
+{
+    const char* doubleFormats[] = {"%f", "%.0f", "%.2f", "%0.15f", "%.8f", "x=%.3f%%", "%-.1f",
+                                   "%.f", "%lf", "%.40f"};
+    const double values[] = {0.0, -0.0, 0.5, 2.5, -2.5, 0.125, -0.125, 1.005, -0.001, -1e-9,
+                             1.0 / 3.0, 1234.5675, 123456789.125, 1e15 + 0.5, 1e22, -1e300,
+                             5e-324, 1.7976931348623157e308, INFINITY, -INFINITY, NAN};
+    for (int round = 0; round < 2; ++round)
+        for (const char* f : doubleFormats)
+            for (double v : values)
+                EXPECT_EQ(FormatDouble(QString::fromLatin1(f), v),
+                          QString::asprintf(QByteArray(f).replace("l", "").constData(), v))
+                    << f << " " << v;
+    const char* intFormats[] = {"%d", "%i", "Stand %d", "%d%%", "%hd", "%%%d%%"};
+    for (const char* f : intFormats)
+        for (int v : {0, 7, -7, INT_MAX, INT_MIN})
+            EXPECT_EQ(FormatInt(QString::fromLatin1(f), v),
+                      QString::asprintf(QByteArray(f).replace("h", "").constData(), v))
+                << f << " " << v;
+}
+
 TEST(TextUtil, FormatRefusesMismatchedFormats)
 {
     const char* badInt[] = {"%s", "%d %d", "%f", "no conversion", "%", "%*d", "%n", "%d%s"};

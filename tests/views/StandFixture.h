@@ -3,6 +3,7 @@
 // shell and file dialogs replaced, and helpers that drive the view and its
 // modal dialogs with synthesized input.
 
+#include "DocumentFixture.h"
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "grid/InPlaceEdit.h"
@@ -56,15 +57,8 @@ inline void ClickRow(QListWidget* list, int row)
                       list->visualItemRect(list->item(row)).center());
 }
 
-struct StandFixture : ::testing::Test
+struct StandFixture : DocumentFixture
 {
-    TemporaryProfile profile;
-    QTemporaryDir dir;
-    FakePaths paths{dir.filePath("prog"), dir.filePath("tmp")};
-    RecordingShell shell;
-    RecordingMessages messages;
-    RecordingFileDialogs fileDialogs;
-    CTAVRO3Doc doc;
     std::unique_ptr<CFormViewStand> view;
 
     void SetUp() override

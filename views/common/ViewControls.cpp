@@ -4,6 +4,7 @@
 #include "app/WindowPlacement.h"
 #include "grid/GridCtrlPlus.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/Messages.h"
 #include "resources/Resources.h"
 
 #include <QApplication>
@@ -104,4 +105,11 @@ void ErrorBeep()
 int ErrorBeepCount()
 {
     return g_beeps;
+}
+
+void ShowFormatNotReadable(const QString& kind, QWidget* parent)
+{
+    MessageBox(kind + QStringLiteral(" files cannot be read by this version of TAVRO-3 yet.  ")
+                   + QStringLiteral("Nothing was changed."),
+               Msg::Ok | Msg::IconInformation, parent);
 }

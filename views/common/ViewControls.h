@@ -58,3 +58,7 @@ private:
 // The platform's error sound; tests read how often it sounded.
 void ErrorBeep();
 int ErrorBeepCount();
+
+// Tells the user that files of a kind (their description, such as "ZOL-3")
+// cannot be read by this version yet and that nothing was changed.
+void ShowFormatNotReadable(const QString& kind, QWidget* parent = nullptr);

@@ -78,7 +78,10 @@ CFormViewStand::CFormViewStand(QWidget* parent)
         m_tallyGrid->installEventFilter(this);
 }
 
-CFormViewStand::~CFormViewStand() = default;
+CFormViewStand::~CFormViewStand()
+{
+    FreeImportData();
+}
 
 CTAVRO3DataStructs* CFormViewStand::GetData() const
 {
@@ -179,6 +182,7 @@ void CFormViewStand::DoDataExchange(CDataExchange* pDX)
                 b->setChecked(radio == m_createChoice);
             ++radio;
         }
+        FillSourceGrid();
     }
     UpdateControls();
 }
@@ -295,6 +299,10 @@ intptr_t CFormViewStand::OnNotify(int controlId, NMHDR* header)
         if (header->code == GRIDN_ENDEDIT)
             OnEndEditTreatment(grid->row, grid->col);
         return 0;
+    case 1041:
+        if (header->code == GRIDN_LBUTTONDBLCLK)
+            OnSourceGridDblClick(grid->row);
+        return 0;
     default:
         return 0;
     }
@@ -333,6 +341,11 @@ bool CFormViewStand::OnCommand(int controlId, int code)
     case 1151: OnQuickSetTreatments(); return true;
     case 1150: OnCopyTreatments(); return true;
     case 1152: OnTreatmentReport(); return true;
+    case 1036:
+    case 1037:
+    case 1038: OnCreateChoice(controlId); return true;
+    case 1080: OnExcelAccess(); return true;
+    case 1039: OnCreateStand(); return true;
     default: return false;
     }
 }

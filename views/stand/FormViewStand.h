@@ -7,6 +7,7 @@
 
 #include "app/RecordRef.h"
 #include "app/TAVRO3FormView.h"
+#include "grid/GridImageList.h"
 
 #include <QString>
 #include <vector>
@@ -91,6 +92,20 @@ public:
     // The species of the treatments grid's rows, in grid order.
     std::vector<TAVRO3_SpeciesStruct*> TreatmentGridSpecies() const;
 
+    // "+Add+" tab (FormViewStandCreate.cpp)
+    // A click on one of the three choices (1036 new, 1037 copy, 1038 import).
+    void OnCreateChoice(int controlId);
+    void OnExcelAccess();
+    void FillSourceGrid();
+    void OnSourceGridDblClick(int row);
+    void OnCreateStand();
+    int GetCreateChoice() const { return m_createChoice; }
+    // The stands read from a file, or null.
+    CTAVRO3DataStructs* GetImportData() const { return m_importData; }
+    // The stand to copy from, while it is still one of the listed stands.
+    TAVRO3_StandStruct* GetSourceStand() const;
+    CGridCtrlPlus* GetSourceGrid() const { return m_sourceGrid; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -110,6 +125,11 @@ private:
     // The row of the observation, searched from the bottom; -1 when absent.
     int FindTallyRow(const TAVRO3_ObsStruct* obs) const;
     void ShowHtmlPage();
+    // The stands the source grid lists for the choice, in their data object's order.
+    std::vector<TAVRO3_StandStruct*> ListedSourceStands() const;
+    void FreeImportData();
+    // Reads a file the user picks into a fresh import data object.
+    void ImportStandFile();
 
     CStandRef m_currentStand;
     CPlotRef m_currentPlot;
@@ -125,4 +145,11 @@ private:
     CGridCtrlPlus* m_tallyGrid = nullptr;
     CGridCtrlPlus* m_treatmentGrid = nullptr;
     CGridCtrlPlus* m_sourceGrid = nullptr;
+    // "+Add+": the stands read from a file, the one chosen to copy from, and
+    // the guard that is set while the file dialog is open.
+    CTAVRO3DataStructs* m_importData = nullptr;
+    CStandRef m_sourceStand;
+    bool m_fileDialogOpen = false;
+    CGridImageList m_images{QSize(12, 12)};
+    bool m_imagesMade = false;
 };

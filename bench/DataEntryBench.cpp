@@ -1,0 +1,125 @@
+// Importing a filled data-entry workbook and database of 1,000 plots with 30
+// tally rows each (ten stands of 100 plots), in Plots rows per second.
+
+#include "QtBenchMain.h"
+#include "exchange/access/Database.h"
+#include "exchange/dataentry/ExcelAccessStand.h"
+#include "model/DataStructs.h"
+#include "platform/xlsx/XlsxWriter.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPlots = 1000;
+constexpr int kRowsPerPlot = 30;
+constexpr int kRows = kPlots * kRowsPerPlot;
+constexpr int kStands = 10;
+const char* const kSpecies[] = {"ACRU", "QURU", "ABBA", "PIST", "BEAL2", "RM", "316", "833"};
+
+// Cells of Plots row r (from 0): stand, plot, species, three counts, diameters.
+QStringList plotRow(int r)
+{
+    const int plot = r / kRowsPerPlot;
+    return {QString::number(plot % kStands + 1), QString::number(plot / kStands + 1),
+            QString::fromLatin1(kSpecies[r % 8]), QString::number(r % 7), QString::number(r % 5),
+            QString::number(r % 3), QStringLiteral("4.5, 6.25, 12")};
+}
+
+bool writeWorkbook(const QString& path)
+{
+    CXlsxWriter w(path);
+    auto row = [&w](int r, const QStringList& cells) {
+        for (int c = 0; c < cells.size(); ++c)
+            if (!w.WriteText(r, c, cells[c]))
+                return false;
+        return true;
+    };
+    bool ok = w.AddSheet(QStringLiteral("Stand"))
+              && row(0, {"STAND", "Stand name", "Description", "Plot size (acres)", "Plot count"});
+    for (int s = 1; ok && s <= kStands; ++s)
+        ok = row(s, {QString::number(s), QStringLiteral("Stand %1").arg(s), "d", "0.01", "100"});
+    ok = ok && w.AddSheet(QStringLiteral("Plots"))
+         && row(0, {"STAND", "PLOT", "Species", "Small seedling", "Medium seedling", "Large seedling",
+                    "Sprout DBHs"});
+    for (int r = 0; ok && r < kRows; ++r)
+        ok = row(r + 1, plotRow(r));
+    ok = ok && w.AddSheet(QStringLiteral("SPECIES")) && row(0, {"Symbol", "Name", "Latin", "Mnemonic", "Numeric"})
+         && w.AddSheet(QStringLiteral("SETTINGS")) && row(0, {"banner"}) && row(1, {"Version", "1.1.0"})
+         && row(2, {"Single stand", "multiple"}) && row(3, {"Plot size units", "acres"})
+         && row(4, {"Max plot row count", QString::number(kRows)});
+    return ok && w.Finish();
+}
+
+bool writeDatabase(const QString& path)
+{
+    if (!CDatabase::CreateDatabaseFile(path, nullptr))
+        return false;
+    CDatabase db;
+    if (!db.Open(path))
+        return false;
+    QStringList sql{
+        "BEGIN",
+        "CREATE TABLE [Stand] ([STAND]INTEGER , [Stand name]TEXT(255) , [Description]TEXT(255) , "
+        "[Plot size (acres)]DOUBLE , [Plot count]INTEGER )",
+        "CREATE TABLE [Plots] ([STAND]INTEGER , [PLOT]INTEGER , [Species]TEXT(255) , [Small seedling]INTEGER , "
+        "[Medium seedling]INTEGER , [Large seedling]INTEGER , [Sprout DBHs]TEXT(255) )",
+        "CREATE TABLE [SPECIES] ([Symbol]TEXT(255) , [Name]TEXT(255) , [Scientific]TEXT(255) , "
+        "[Mnemonic]TEXT(255) , [Numeric]INTEGER )",
+        "CREATE TABLE [SETTINGS] ([Version]TEXT(255) , [Created by]TEXT(255) , [Creation date]TEXT(255) , "
+        "[Single stand]YESNO , [Plot size units]TEXT(255) )",
+        "INSERT INTO [SETTINGS] VALUES ('1.1.0', 'bench', '03/05/2024', 0, 'acres')",
+    };
+    for (int s = 1; s <= kStands; ++s)
+        sql += QStringLiteral("INSERT INTO [Stand] VALUES (%1, 'Stand %1', 'd', 0.01, 100)").arg(s);
+    for (int r = 0; r < kRows; ++r) {
+        const QStringList c = plotRow(r);
+        sql += QStringLiteral("INSERT INTO [Plots] VALUES (%1, %2, '%3', %4, %5, %6, '%7')")
+                   .arg(c[0], c[1], c[2], c[3], c[4], c[5], c[6]);
+    }
+    sql += QStringLiteral("COMMIT");
+    for (const QString& s : sql)
+        if (!db.ExecuteSQL(s))
+            return false;
+    return true;
+}
+
+void runImport(benchmark::State& state, const QString& type, bool (*write)(const QString&))
+{
+    QTemporaryDir dir;
+    CExcelAccessStand x;
+    x.m_filePath = dir.filePath(QStringLiteral("plots.") + type);
+    x.m_fileType = type;
+    if (!write(x.m_filePath)) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!x.ImportFile() || !x.m_warnings.isEmpty() || x.GetImportData()->stands.size() != size_t(kStands)) {
+            state.SkipWithError("import failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_ImportWorkbook(benchmark::State& state)
+{
+    runImport(state, QStringLiteral("xlsx"), writeWorkbook);
+}
+BENCHMARK(BM_ImportWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_ImportDatabase(benchmark::State& state)
+{
+    runImport(state, QStringLiteral("sqlite"), writeDatabase);
+}
+BENCHMARK(BM_ImportDatabase)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithQt(argc, argv);
+}

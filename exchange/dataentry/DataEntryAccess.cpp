@@ -1,0 +1,246 @@
+// The database reader of the data-entry import.
+
+#include "exchange/dataentry/DataEntryRead.h"
+#include "exchange/dataentry/ExcelAccessStand.h"
+
+#include "exchange/access/AccessRecordset.h"
+#include "exchange/access/Database.h"
+#include "model/DataStructs.h"
+#include "platform/Version.h"
+
+#include <memory>
+
+using dataentry::PlotRow;
+using dataentry::StandRead;
+
+namespace {
+
+const QString kString = QStringLiteral("string");
+const QString kInteger = QStringLiteral("integer");
+
+// A column's value cell; every column a reader reads is declared.
+struct Column
+{
+    const CAccessValue* cell = nullptr;
+
+    Column(CAccessRecordset& rs, const QString& name) : cell(rs.GetValueCell(name)) {}
+    // False for a null value or a column the reader could not bind.
+    bool Int(int* value) const
+    {
+        if (!cell || cell->isNull || cell->type != QLatin1String("INTEGER"))
+            return false;
+        *value = cell->intValue;
+        return true;
+    }
+    int IntOr0() const
+    {
+        int value = 0;
+        return Int(&value) ? value : 0;
+    }
+    QString Text() const { return cell && !cell->isNull ? cell->text : QString(); }
+    double Double() const
+    {
+        return cell && !cell->isNull && cell->type == QLatin1String("DOUBLE") ? cell->doubleValue : 0.0;
+    }
+    bool Bool() const { return cell && !cell->isNull && cell->boolValue; }
+};
+
+QString lineText(const char* table, int line)
+{
+    return QStringLiteral("%1 table line #%2: ").arg(QLatin1String(table)).arg(line);
+}
+
+}  // namespace
+
+bool CExcelAccessStand::ImportAccess(QString* error, QStringList* warnings)
+{
+    return runReader(error, warnings, &CExcelAccessStand::readAccess);
+}
+
+bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QStringList* warnings)
+{
+    const QString path = m_filePath;
+
+    CDatabase database;
+    if (!database.Open(path, false, false, CAccessRecordset::GetAccessConnect(path), true)) {
+        *error = QStringLiteral("Could not open new Access file: '") + path + QStringLiteral("'  ");
+        return false;
+    }
+
+    CAccessRecordset settingsA(QString(), QStringLiteral("SETTINGS"), {QStringLiteral("Version")}, {kString},
+                               &database);
+    if (!settingsA.OpenChecked(false)) {
+        *error = QStringLiteral("Could not open SETTINGS table");
+        return false;
+    }
+    if (settingsA.IsEOF()) {
+        *error = QStringLiteral("Invalid entries in SETTINGS table");
+        return false;
+    }
+    const QString version = Column(settingsA, QStringLiteral("Version")).Text();
+
+    CAccessRecordset settingsB(QString(), QStringLiteral("SETTINGS"),
+                               {"Created by", "Creation date", "Single stand", "Plot size units"},
+                               {kString, kString, QStringLiteral("boolean"), kString}, &database);
+    const bool settingsOpen = settingsB.OpenChecked(false);
+    QString unit = QStringLiteral("acres");
+    bool multiple = false;
+    if (settingsOpen) {
+        unit = Column(settingsB, QStringLiteral("Plot size units")).Text();
+        multiple = !Column(settingsB, QStringLiteral("Single stand")).Bool();
+    }
+
+    CAccessRecordset species(QString(), QStringLiteral("SPECIES"),
+                             {"Symbol", "Name", "Scientific", "Mnemonic", "Numeric"},
+                             {kString, kString, kString, kString, kInteger}, &database);
+    const bool speciesOpen = species.OpenChecked(false);
+
+    QStringList standNames{"Stand name", "Description", PlotSizeHeader(unit), "Plot count"};
+    QStringList standTypes{kString, kString, QStringLiteral("double"), kInteger};
+    QStringList plotNames{"PLOT", "Species"};
+    QStringList plotTypes{kInteger, kString};
+    const bool germinants = VersionToNumber(version) < VersionToNumber(QStringLiteral("1.1.0"));
+    if (germinants) {
+        plotNames << QStringLiteral("Germinants");
+        plotTypes << kInteger;
+    }
+    plotNames << QStringLiteral("Small seedling") << QStringLiteral("Medium seedling")
+              << QStringLiteral("Large seedling") << QStringLiteral("Sprout DBHs");
+    plotTypes << kInteger << kInteger << kInteger << kString;
+    if (multiple) {
+        standNames.prepend(QStringLiteral("STAND"));
+        standTypes.prepend(kInteger);
+        plotNames.prepend(QStringLiteral("STAND"));
+        plotTypes.prepend(kInteger);
+    }
+    CAccessRecordset stands(QString(), QStringLiteral("Stand"), standNames, standTypes, &database);
+    const bool standsOpen = stands.OpenChecked(false);
+    CAccessRecordset plots(QString(), QStringLiteral("Plots"), plotNames, plotTypes, &database);
+    const bool plotsOpen = plots.OpenChecked(false);
+
+    if (!settingsOpen || !speciesOpen || !standsOpen || !plotsOpen) {
+        *error = QStringLiteral("This is not a valid TAVRO data file: \n");
+        if (!settingsOpen)
+            *error += QStringLiteral("   - the SETTINGS table is missing or contains errors\n");
+        if (!speciesOpen)
+            *error += QStringLiteral("   - the SPECIES table is missing or contains errors\n");
+        if (!standsOpen)
+            *error += QStringLiteral("   - the Stand table is missing or contains errors\n");
+        if (!plotsOpen)
+            *error += QStringLiteral("   - the Plots table is missing or contains errors\n");
+        return false;
+    }
+    const QString createdBy = Column(settingsB, QStringLiteral("Created by")).Text();
+    const QString creationDate = Column(settingsB, QStringLiteral("Creation date")).Text();
+    if (version.isEmpty() || createdBy.isEmpty() || creationDate.isEmpty()) {
+        *error = QStringLiteral("Invalid entries in SETTINGS table");
+        return false;
+    }
+
+    StandRead read(data, path, multiple, dataentry::Wording::Database, warnings, m_recordBudget);
+    if (unit.isEmpty()) {
+        read.Warn(QStringLiteral("Missing units for plot size- assuming 'acres'"));
+        unit = QStringLiteral("acres");
+    }
+    // A failed move between records or a spent budget ends the read.
+    auto rowsFailed = [&](CAccessRecordset& rs) {
+        if (read.Budget().Exceeded()) {
+            m_overBudget = true;
+            *error = read.Budget().Message();
+            return true;
+        }
+        if (!rs.GetLastError().isEmpty()) {
+            *error = rs.GetLastError();
+            return true;
+        }
+        return false;
+    };
+
+    {
+        const Column symbol(species, QStringLiteral("Symbol"));
+        const Column mnemonic(species, QStringLiteral("Mnemonic"));
+        const Column numeric(species, QStringLiteral("Numeric"));
+        for (; !species.IsEOF() && read.Budget().Take(); species.MoveNext())
+            read.SpeciesRow(symbol.Text(), mnemonic.Text(), numeric.IntOr0());
+        if (rowsFailed(species))
+            return false;
+        read.CheckSpeciesCodes();
+    }
+
+    {
+        const Column index(stands, QStringLiteral("STAND"));
+        const Column name(stands, QStringLiteral("Stand name"));
+        const Column description(stands, QStringLiteral("Description"));
+        const Column plotSize(stands, standNames[multiple ? 3 : 2]);
+        const Column plotCount(stands, QStringLiteral("Plot count"));
+        for (int line = 1; !stands.IsEOF() && read.Budget().Take(); stands.MoveNext(), ++line) {
+            int standIndex = 0;
+            if (multiple && !index.Int(&standIndex)) {
+                read.Warn(lineText("Stand", line) + QStringLiteral("missing STAND index for stand '") + name.Text()
+                          + QStringLiteral("'-  all stands must have an integer index in the STAND column, this "
+                                           "stand will not be imported"));
+                continue;
+            }
+            bool isNew = false;
+            StandRead::StandInput* input = read.InputFor(standIndex, &isNew);
+            if (!name.Text().isEmpty())
+                input->name = name.Text();
+            if (!description.Text().isEmpty())
+                input->description = description.Text();
+            if (plotSize.Double() > 0)
+                input->plotSize = plotSize.Double();
+            if (plotCount.IntOr0() > 0)
+                input->plotCount = plotCount.IntOr0();
+        }
+        if (rowsFailed(stands))
+            return false;
+        for (int standIndex : read.InputOrder()) {
+            bool isNew = false;
+            read.ApplyDefaults(read.InputFor(standIndex, &isNew), unit);
+        }
+        read.CheckStandTable();
+    }
+
+    {
+        const Column standIndex(plots, QStringLiteral("STAND"));
+        const Column plot(plots, QStringLiteral("PLOT"));
+        const Column speciesCode(plots, QStringLiteral("Species"));
+        const Column germinantCount(plots, QStringLiteral("Germinants"));
+        const Column small(plots, QStringLiteral("Small seedling"));
+        const Column medium(plots, QStringLiteral("Medium seedling"));
+        const Column large(plots, QStringLiteral("Large seedling"));
+        const Column dbhs(plots, QStringLiteral("Sprout DBHs"));
+        for (int line = 1; !plots.IsEOF() && read.Budget().Take(); plots.MoveNext(), ++line) {
+            PlotRow row;
+            if (multiple && !standIndex.Int(&row.stand)) {
+                read.Warn(lineText("Plots", line)
+                          + QStringLiteral("Missing or invalid STAND index- record will be ignored"));
+                continue;
+            }
+            if (!plot.Int(&row.plot)) {
+                read.Warn(lineText("Plots", line)
+                          + QStringLiteral("Missing or invalid PLOT index- record will be ignored"));
+                continue;
+            }
+            row.species = speciesCode.Text();
+            row.germinants = germinants ? germinantCount.IntOr0() : 0;
+            row.small = small.IntOr0();
+            row.medium = medium.IntOr0();
+            row.large = large.IntOr0();
+            row.dbhs = dbhs.Text();
+            if (!read.AddPlotRow(row))
+                read.Warn(lineText("Plots", line) + QStringLiteral("Unknown species code '") + row.species
+                          + QStringLiteral("'- record ignored."));
+        }
+        if (rowsFailed(plots))
+            return false;
+    }
+
+    read.CheckAnyStand();
+    if (!read.Reconcile()) {
+        m_overBudget = true;
+        *error = read.Budget().Message();
+        return false;
+    }
+    return true;
+}

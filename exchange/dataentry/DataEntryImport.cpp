@@ -1,0 +1,233 @@
+// The import entry point and the rules both data-entry readers share.
+
+#include "exchange/dataentry/DataEntryRead.h"
+#include "exchange/dataentry/ExcelAccessStand.h"
+
+#include "model/DataStructs.h"
+#include "platform/Messages.h"
+#include "platform/TextUtil.h"
+
+#include <QFileInfo>
+
+#include <climits>
+#include <cmath>
+
+namespace dataentry {
+
+int AddCounts(int a, int b)
+{
+    const long long sum = (long long)a + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : int(sum);
+}
+
+StandRead::StandRead(CTAVRO3DataStructs* data, const QString& path, bool multiple, Wording wording,
+                     QStringList* warnings, qint64 budget)
+    : m_data(data), m_path(path), m_multiple(multiple), m_wording(wording), m_warnings(warnings),
+      m_budget(budget)
+{
+}
+
+void StandRead::SpeciesRow(const QString& symbol, const QString& mnemonic, int numeric)
+{
+    TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(m_data, symbol);
+    if (!species)
+        return;
+    if (!mnemonic.isEmpty())
+        CTAVRO3DataStructs::SetMnemonic(species, mnemonic);
+    if (numeric >= 1)
+        CTAVRO3DataStructs::SetNumericCode(species, numeric);
+}
+
+void StandRead::CheckSpeciesCodes()
+{
+    if (m_data->speciesByMnemonic.isEmpty() && m_data->speciesByNumericCode.isEmpty())
+        Warn(QStringLiteral("No species codes found (check SPECIES table)- assuming species codes will be ORVA "
+                            "PLANTS symbols."));
+}
+
+StandRead::StandInput* StandRead::InputFor(int index, bool* isNew)
+{
+    auto it = m_inputs.find(index);
+    *isNew = it == m_inputs.end();
+    if (!*isNew)
+        return &it->second;
+    StandInput& input = m_inputs[index];
+    input.stand = CTAVRO3DataStructs::NewStand(m_data);
+    input.index = index;
+    m_stands[index] = input.stand;
+    m_inputOrder.push_back(index);
+    return &input;
+}
+
+void StandRead::ApplyDefaults(StandInput* input, const QString& unit)
+{
+    const bool database = m_wording == Wording::Database;
+    const QString q = database ? QStringLiteral("\"") : QStringLiteral("'");
+    TAVRO3_StandStruct* stand = input->stand;
+    const QString index = QString::number(input->index);
+    if (input->name.isEmpty()) {
+        input->name = m_multiple ? QStringLiteral("Stand ") + index : CExcelAccessStand::DefaultStandName(m_path);
+        if (database || !m_multiple)
+            Warn(QStringLiteral("Stand name not entered- set to ") + q + input->name + q);
+        else
+            Warn(QStringLiteral("Stand name for ") + index + QStringLiteral(" not entered- using '") + input->name
+                 + QStringLiteral("'"));
+    }
+    stand->name = input->name;
+    if (input->description.isEmpty()) {
+        input->description = QStringLiteral("Imported from ") + m_path;
+        if (m_multiple)
+            input->description += QStringLiteral(", index= ") + index;
+        if (!m_multiple)
+            Warn(QStringLiteral("Stand description not entered- set to ") + q + input->description + q);
+        else if (database)
+            Warn(QStringLiteral("Stand description not entered for \"") + input->name + QStringLiteral("'- set to '")
+                 + input->description + QStringLiteral("\""));
+        else
+            Warn(QStringLiteral("Stand description for '") + input->name + QStringLiteral("' not entered- using '")
+                 + input->description + QStringLiteral("'"));
+    }
+    stand->description = input->description;
+    // A plot size that is not a finite number counts as not given.
+    if (input->plotSize == 0.0 || !std::isfinite(input->plotSize)) {
+        stand->plotSize = 0.01;
+        if (m_multiple)
+            Warn(QStringLiteral("Plot size not specified for '") + input->name
+                 + QStringLiteral("' - assume 1/100 acre plots"));
+        else
+            Warn(QStringLiteral("Plot size not specified- assume 1/100 acre plots"));
+    } else {
+        stand->plotSize = CTAVRO3DataStructs::ConvertArea(input->plotSize, unit, QStringLiteral("acres"));
+    }
+    m_specified[stand] = input->plotCount;
+}
+
+void StandRead::CheckStandTable()
+{
+    if (m_inputs.empty())
+        Warn(QStringLiteral("No stand information found in the Stand table- stands will be added from entries in "
+                            "Plots table."));
+}
+
+bool StandRead::AddPlotRow(const PlotRow& row)
+{
+    const uint64_t key = (uint64_t(uint32_t(row.stand)) << 32) | uint32_t(row.plot);
+    TAVRO3_PlotStruct*& plot = m_plots[key];
+    if (!plot) {
+        TAVRO3_StandStruct*& stand = m_stands[row.stand];
+        if (!stand) {
+            stand = CTAVRO3DataStructs::NewStand(m_data);
+            const QString index = QString::number(row.stand);
+            stand->name = QStringLiteral("Stand ") + index;
+            stand->description =
+                QStringLiteral("Imported from ") + m_path + QStringLiteral(", found in Plots table, index= ") + index;
+            Warn(QStringLiteral("Added '") + stand->name
+                 + QStringLiteral("'- found in Plots table, assume plot size 1/100 acres"));
+        }
+        plot = CTAVRO3DataStructs::NewPlot(stand);
+    }
+    TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(m_data, row.species);
+    if (!species)
+        return false;
+    TAVRO3_ObsStruct* obs = CTAVRO3DataStructs::NewObservation(plot);
+    obs->species = species;
+    obs->smSeed = AddCounts(row.germinants, row.small);
+    obs->mdSeed = row.medium;
+    obs->lgSeed = row.large;
+    CTAVRO3DataStructs::ParseNumberList(row.dbhs, &obs->dbhList);
+    CTAVRO3DataStructs::ValidateObservation(obs);
+    return true;
+}
+
+bool StandRead::Reconcile()
+{
+    for (const auto& owned : m_data->stands) {
+        TAVRO3_StandStruct* stand = owned.get();
+        const auto it = m_specified.find(stand);
+        const qint64 s = it == m_specified.end() ? 0 : qMax(it->second, 0);
+        const qint64 a = qint64(stand->plots.size());
+        if (s == 0 || s == a)
+            continue;
+        if (s < a) {
+            Warn(QStringLiteral("There were %1 addition plots found in the plot table for %2 than were specified in "
+                                "the Stand table- additional plots where added.")
+                     .arg(a - s)
+                     .arg(stand->name));
+            continue;
+        }
+        Warn(QStringLiteral("The number of plots specified in the Stands table was %1, but the Plots table only "
+                            "included data for %2 plots- %3 additional empty plot(s) where added")
+                 .arg(s)
+                 .arg(a)
+                 .arg(s - a));
+        if (!m_budget.Take(s - a))
+            return false;
+        for (qint64 i = a; i < s; ++i)
+            CTAVRO3DataStructs::NewPlot(stand);
+    }
+    return true;
+}
+
+void StandRead::CheckAnyStand()
+{
+    if (m_data->stands.empty())
+        Warn(QStringLiteral("No data was found in the file."));
+}
+
+}  // namespace dataentry
+
+QString CExcelAccessStand::DefaultStandName(const QString& path)
+{
+    const QString base = BaseFileName(path);
+    const qsizetype dot = base.lastIndexOf(u'.');
+    return dot < 0 ? base : base.left(dot);
+}
+
+QString CExcelAccessStand::WarningBoxText(const QStringList& warnings)
+{
+    QString text = QStringLiteral("WARNINGS: \n");
+    const qsizetype shown = qMin<qsizetype>(warnings.size(), 25);
+    for (qsizetype i = 0; i < shown; ++i)
+        text += QStringLiteral("     - ") + warnings[i] + QStringLiteral("\n");
+    if (warnings.size() > 25)
+        text += QStringLiteral("... plus %1 more\n").arg(warnings.size() - 25);
+    return text;
+}
+
+bool CExcelAccessStand::runReader(QString* error, QStringList* warnings, Reader reader)
+{
+    QString ownError;
+    QStringList ownWarnings;
+    if (!m_pImportData)
+        m_pImportData = CTAVRO3DataStructs::Create();
+    return (this->*reader)(m_pImportData, error ? error : &ownError, warnings ? warnings : &ownWarnings);
+}
+
+bool CExcelAccessStand::ImportFile()
+{
+    DiscardImportData();
+    m_pImportData = CTAVRO3DataStructs::Create();
+    m_errorText.clear();
+    m_warnings.clear();
+    m_overBudget = false;
+
+    bool ok = false;
+    if (!QFileInfo(m_filePath).isFile()) {
+        m_errorText = QStringLiteral("The file '") + m_filePath + QStringLiteral("' does not exist");
+    } else if (m_fileType.compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0) {
+        ok = ImportExcel(&m_errorText, &m_warnings);
+    } else if (m_fileType.compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0
+               || m_fileType.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0) {
+        ok = ImportAccess(&m_errorText, &m_warnings);
+    }
+    if (ok) {
+        if (!m_warnings.isEmpty())
+            MessageBox(WarningBoxText(m_warnings), Msg::Ok);
+        return true;
+    }
+    if (!m_errorText.isEmpty())
+        MessageBox(m_errorText, Msg::Ok);
+    if (m_overBudget)
+        DiscardImportData();
+    return false;
+}

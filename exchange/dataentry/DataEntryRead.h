@@ -1,0 +1,97 @@
+#pragma once
+// What the workbook and the database reader share: species codes from the
+// SPECIES table, stands and their defaults, Plots rows grouped into plots,
+// the plot-count reconciliation and the closing checks.
+
+#include "exchange/dataentry/RecordBudget.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class CTAVRO3DataStructs;
+struct TAVRO3_StandStruct;
+struct TAVRO3_PlotStruct;
+
+namespace dataentry {
+
+// The wording of one reader's stand warnings.
+enum class Wording { Workbook, Database };
+
+// One Plots row as the reader found it.
+struct PlotRow
+{
+    int stand = 0;
+    int plot = 0;
+    QString species;
+    int germinants = 0;
+    int small = 0;
+    int medium = 0;
+    int large = 0;
+    QString dbhs;
+};
+
+class StandRead
+{
+public:
+    StandRead(CTAVRO3DataStructs* data, const QString& path, bool multiple, Wording wording,
+              QStringList* warnings, qint64 budget);
+
+    void Warn(const QString& text) { m_warnings->append(text); }
+    CRecordBudget& Budget() { return m_budget; }
+    bool Multiple() const { return m_multiple; }
+
+    // Species codes of one SPECIES row; numeric below 1 sets no code.
+    void SpeciesRow(const QString& symbol, const QString& mnemonic, int numeric);
+    // The no-species-code warning, once the SPECIES rows are in.
+    void CheckSpeciesCodes();
+
+    // The values a Stand table stand has been given so far; the plot size
+    // stays in the file's unit and is converted each time defaults apply.
+    struct StandInput
+    {
+        TAVRO3_StandStruct* stand = nullptr;
+        int index = 0;
+        QString name;
+        QString description;
+        double plotSize = 0.0;   // 0 when not given
+        int plotCount = 0;       // 0 when not given
+    };
+    // The input of a Stand table index; a new index makes a stand (*isNew).
+    StandInput* InputFor(int index, bool* isNew);
+    // Gives the stand its values, with the defaults and their warnings.
+    void ApplyDefaults(StandInput* input, const QString& unit);
+    // Stand table stands in the order they were made.
+    const std::vector<int>& InputOrder() const { return m_inputOrder; }
+    // The no-stand warning when the Stand table gave none.
+    void CheckStandTable();
+
+    // One Plots row: its plot, made on first sight, and its tally row. False
+    // when the species code finds no species (the plot is made all the same).
+    bool AddPlotRow(const PlotRow& row);
+    // Reconciles every stand's plots with its Plot count; false when the
+    // empty plots to add go beyond the budget.
+    bool Reconcile();
+    void CheckAnyStand();
+
+private:
+    CTAVRO3DataStructs* m_data;
+    QString m_path;
+    bool m_multiple;
+    Wording m_wording;
+    QStringList* m_warnings;
+    CRecordBudget m_budget;
+    std::unordered_map<int, StandInput> m_inputs;             // Stand table stands
+    std::vector<int> m_inputOrder;
+    std::unordered_map<TAVRO3_StandStruct*, int> m_specified; // Plot count given
+    std::unordered_map<int, TAVRO3_StandStruct*> m_stands;    // every stand by index
+    std::unordered_map<uint64_t, TAVRO3_PlotStruct*> m_plots; // (stand index, PLOT) to plot
+};
+
+// A count cell: the sum saturates instead of overflowing.
+int AddCounts(int a, int b);
+
+}  // namespace dataentry

@@ -1,0 +1,87 @@
+#pragma once
+// The data-entry exchange without its window: blank data-entry files (a
+// workbook or a database laid out for stands, plots and tallies) and the
+// import of filled ones into a data object of its own. The import wizard
+// derives from it; the readers return their error and warnings, and
+// ImportFile shows them in message boxes.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class CTAVRO3DataStructs;
+
+class CExcelAccessStand
+{
+public:
+    CExcelAccessStand();
+    virtual ~CExcelAccessStand();
+    CExcelAccessStand(const CExcelAccessStand&) = delete;
+    CExcelAccessStand& operator=(const CExcelAccessStand&) = delete;
+
+    // The file to write or read, and its extension without the point:
+    // "xlsx" for a workbook, "sqlite" or "mdb" for a database.
+    QString m_filePath;
+    QString m_fileType;
+    // 0 a file for a single stand, 1 a file for multiple stands.
+    int m_standMode = 0;
+    // One of the area unit names; the plot sizes of a new file are in it.
+    QString m_plotSizeUnits = QStringLiteral("acres");
+    // The open document's data object (not owned): its species and codes.
+    CTAVRO3DataStructs* m_pDocData = nullptr;
+    // The last import's error text and warnings.
+    QString m_errorText;
+    QStringList m_warnings;
+    // How many records an import may read and make (RecordBudget.h).
+    qint64 m_recordBudget;
+
+    // What the last import read (owned), or null.
+    CTAVRO3DataStructs* GetImportData() const { return m_pImportData; }
+    void DiscardImportData();
+
+    // Writes an empty workbook at m_filePath. False with *error set when the
+    // file cannot be written.
+    bool WriteExcelTemplate(QString* error);
+    // Creates an empty database at m_filePath: a SQLite file, since Access
+    // files cannot be created here. False with *error set on failure; a file
+    // already at the path is replaced only by a complete database.
+    bool WriteAccessTemplate(QString* error);
+
+    // Reads m_filePath into a fresh import data object by m_fileType, then
+    // shows the warnings (true) or the error (false).
+    bool ImportFile();
+    // The readers. Either argument may be null. True once the file is open,
+    // its tables are there and its settings are accepted; every later
+    // problem is a warning.
+    bool ImportExcel(QString* error, QStringList* warnings);
+    bool ImportAccess(QString* error, QStringList* warnings);
+
+    // Texts of the exchange.
+    static const QString kFormatVersion;
+    static QString CreatorText();
+    static QString CreationDateText();
+    static QString PlotSizeHeader(const QString& unit);
+    // The stand text, the plot-size text and the species-code warning of the
+    // Instructions; tableWord is "worksheet" or "table".
+    static QString StandInstruction(bool multiple, const QString& tableWord);
+    static QString PlotSizeInstruction(const QString& unit, const QString& tableWord);
+    static QString SpeciesCodeWarning(const CTAVRO3DataStructs* data, const QString& tableWord);
+    static const QString kSettingsInstruction;
+    // The file name without folder ("/" or "\") and without its extension.
+    static QString DefaultStandName(const QString& path);
+    // The warning box of an import: at most 25 warnings and the count of the rest.
+    static QString WarningBoxText(const QStringList& warnings);
+
+protected:
+    CTAVRO3DataStructs* m_pImportData = nullptr;
+    // The last read failed on the record budget.
+    bool m_overBudget = false;
+
+private:
+    using Reader = bool (CExcelAccessStand::*)(CTAVRO3DataStructs*, QString*, QStringList*);
+    // Runs a reader on the import data object (made when there is none),
+    // with lists of its own for the arguments that are null.
+    bool runReader(QString* error, QStringList* warnings, Reader reader);
+    bool readExcel(CTAVRO3DataStructs* data, QString* error, QStringList* warnings);
+    bool readAccess(CTAVRO3DataStructs* data, QString* error, QStringList* warnings);
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The older knowledgebase files, each read into one new knowledgebase of an
+// import data object (a fresh data object carrying the document's species
+// codes; the view then offers its knowledgebases for copying).
+//
+// Knowledgebase view, import: a "qkb" file goes to ReadOldKbFile(path, data),
+// every other file but the document's own to ReadKbFlatFile(path, data).
+// Both show their own messages.
+
+#include "import/ImportProblems.h"
+
+#include <QString>
+#include <QStringList>
+
+class CTAVRO3DataStructs;
+
+// The fact file ("qkb"): one fact per line. Rows are stored as read, without
+// repair. With any error the new knowledgebase is removed again.
+ImportProblems ImportOldKb(CTAVRO3DataStructs* data, const QString& path);
+ImportProblems ImportOldKbLines(CTAVRO3DataStructs* data, const QStringList& lines);
+// Shows the errors (then returns false) or at most 25 warnings.
+bool ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data);
+
+// The ASCII file: one line per species, a species code and 14 numbers; each
+// accepted line gives a repaired row. The knowledgebase is named after the
+// file (its name after the last "/" or "\"), also when no line is accepted.
+ImportProblems ImportKbFlatFile(CTAVRO3DataStructs* data, const QString& path);
+ImportProblems ImportKbFlatLines(CTAVRO3DataStructs* data, const QStringList& lines,
+                                 const QString& name);
+// Shows "Could not open file" (then returns false) or at most 10 warnings
+// with the format help.
+bool ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data);

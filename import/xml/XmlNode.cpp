@@ -1,0 +1,976 @@
+#include "import/xml/XmlNode.h"
+
+#include "platform/TextFile.h"
+
+#include <QFile>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+// Characters of the current encoding: the length of the character each byte
+// starts; byte 0 has length 0 (end of text).
+using LengthTable = std::array<unsigned char, 256>;
+
+LengthTable makeTable(int encoding)
+{
+    LengthTable t;
+    t.fill(1);
+    auto set = [&](int from, int to, int len) {
+        for (int b = from; b <= to; ++b)
+            t[b] = static_cast<unsigned char>(len);
+    };
+    switch (encoding) {
+    case XmlEncodingUtf8:
+        set(0xC2, 0xDF, 2);
+        set(0xE0, 0xEF, 3);
+        set(0xF0, 0xF4, 4);
+        break;
+    case XmlEncodingShiftJis:
+        set(0x81, 0x9F, 2);
+        set(0xE0, 0xEF, 2);
+        break;
+    case XmlEncodingGb2312:
+        set(0xA1, 0xF7, 2);
+        break;
+    case XmlEncodingBig5:
+    case XmlEncodingGbk:
+        set(0x81, 0xFE, 2);
+        break;
+    default:
+        break;
+    }
+    t[0] = 0;
+    return t;
+}
+
+const LengthTable& tableFor(int encoding)
+{
+    static const std::array<LengthTable, 7> tables = {
+        makeTable(0), makeTable(1), makeTable(2), makeTable(3),
+        makeTable(4), makeTable(5), makeTable(6)};
+    return tables[(encoding >= 1 && encoding <= 6) ? encoding : 1];
+}
+
+const LengthTable* g_lengths = &tableFor(XmlEncodingUtf8);
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+// The position after the character at p, never past a zero byte.
+qsizetype stepChar(const char* s, qsizetype p)
+{
+    const int len = (*g_lengths)[static_cast<unsigned char>(s[p])];
+    if (len == 0)
+        return p;
+    for (int k = 1; k < len; ++k)
+        if (s[p + k] == 0)
+            return p + k;
+    return p + len;
+}
+
+struct Marker
+{
+    const char* opening;
+    const char* closing;
+};
+const Marker kMarkers[] = {
+    {"<![CDATA[", "]]>"},
+    {"<!DOCTYPE", ">"},
+    {"<!--", "-->"},
+    {"<PRE>", "</PRE>"},
+};
+constexpr int kDoctype = 1;
+
+bool startsWith(const char* s, qsizetype p, const char* lit)
+{
+    for (qsizetype i = 0; lit[i]; ++i)
+        if (s[p + i] != lit[i])
+            return false;
+    return true;
+}
+
+enum class Tok { End, Section, Quoted, ShortClose, EndTagStart, DeclStart, TagStart, Equals, TagClose, Text };
+
+struct Token
+{
+    Tok kind = Tok::End;
+    qsizetype start = 0;  // first byte of the token
+    qsizetype end = 0;    // after the token
+    int marker = -1;      // for Section
+};
+
+bool isSpecial(const char* s, qsizetype p)
+{
+    const char c = s[p];
+    return c == 0 || isBlank(c) || c == '<' || c == '>' || c == '=' || (c == '/' && s[p + 1] == '>');
+}
+
+class Parser
+{
+public:
+    Parser(const char* s, qsizetype length) : m_s(s), m_length(length)
+    {
+        m_next.fill(-1);
+    }
+
+    std::shared_ptr<XmlElement> run();
+
+    int error = 0;
+    qsizetype errorPos = 0;  // where a fatal error stopped, or where error 1 was found
+    qsizetype stopPos = 0;   // where parsing ended
+
+private:
+    struct Frame
+    {
+        XmlElement* element;
+        bool inStartTag = false;
+        qsizetype textStart = 0;
+        QByteArray pendingName;
+        bool hasPendingName = false;
+        bool awaitValue = false;
+    };
+
+    Token next();
+    qsizetype nextOf(char c, qsizetype from);
+    bool nameMatches(const QByteArray& name, qsizetype pos) const;
+
+    bool startTagStep(Frame& f);
+    bool contentStep(Frame& f);
+    bool addText(XmlElement* e, qsizetype from, qsizetype to);
+    bool replaceEntities(qsizetype from, qsizetype to, QByteArray* out);
+    bool addAttribute(Frame& f, const QByteArray& name, qsizetype from, qsizetype to, bool hasValue);
+    void complete(XmlElement* e);
+    void popToParent();
+    void fatal(int code)
+    {
+        error = code;
+        errorPos = m_p;
+        m_stop = true;
+    }
+    void warn(qsizetype pos)
+    {
+        if (error == 0) {
+            error = 1;
+            errorPos = pos;
+        }
+    }
+
+    const char* m_s;
+    qsizetype m_length;  // position of the first zero byte
+    qsizetype m_p = 0;
+    bool m_stop = false;
+    std::shared_ptr<XmlElement> m_root;
+    std::vector<Frame> m_stack;
+    std::array<qsizetype, 3> m_next;  // cached next '"', '\'' and '<'
+};
+
+// The first position at or after from holding c, or the end of the text.
+// Positions only move forward, so a cached answer at or after from stands.
+qsizetype Parser::nextOf(char c, qsizetype from)
+{
+    const int slot = c == '"' ? 0 : c == '\'' ? 1 : 2;
+    qsizetype& cached = m_next[slot];
+    if (cached < from) {
+        const void* hit = std::memchr(m_s + from, c, size_t(m_length - from));
+        cached = hit ? static_cast<const char*>(hit) - m_s : m_length;
+    }
+    return cached;
+}
+
+Token Parser::next()
+{
+    while (isBlank(m_s[m_p]))
+        ++m_p;
+    Token t;
+    t.start = m_p;
+    const char c = m_s[m_p];
+    if (c == 0) {
+        t.kind = Tok::End;
+        t.end = m_p;
+        return t;
+    }
+    for (int i = 0; i < int(std::size(kMarkers)); ++i) {
+        if (startsWith(m_s, m_p, kMarkers[i].opening)) {
+            t.kind = Tok::Section;
+            t.marker = i;
+            m_p += qsizetype(std::strlen(kMarkers[i].opening));
+            t.end = m_p;
+            return t;
+        }
+    }
+    if (c == '"' || c == '\'') {
+        const qsizetype close = nextOf(c, m_p + 1);
+        if (close < m_length && close < nextOf('<', m_p + 1)) {
+            t.kind = Tok::Quoted;
+            m_p = close + 1;
+            t.end = m_p;
+            return t;
+        }
+        // Not closed before markup: ordinary text that starts with the quote.
+        qsizetype q = m_p + 1;
+        while (!isSpecial(m_s, q))
+            ++q;
+        t.kind = Tok::Text;
+        m_p = q;
+        t.end = q;
+        return t;
+    }
+    struct Fixed
+    {
+        const char* text;
+        Tok kind;
+    };
+    static const Fixed fixed[] = {{"/>", Tok::ShortClose}, {"</", Tok::EndTagStart},
+                                  {"<?", Tok::DeclStart},  {"<", Tok::TagStart},
+                                  {"=", Tok::Equals},      {">", Tok::TagClose}};
+    for (const Fixed& f : fixed) {
+        if (startsWith(m_s, m_p, f.text)) {
+            t.kind = f.kind;
+            m_p += qsizetype(std::strlen(f.text));
+            t.end = m_p;
+            return t;
+        }
+    }
+    qsizetype q = m_p;
+    while (!isSpecial(m_s, q))
+        ++q;
+    t.kind = Tok::Text;
+    m_p = q;
+    t.end = q;
+    return t;
+}
+
+// An element name matches markup when it equals the start of the markup's
+// name and the character after it ends a name.
+bool Parser::nameMatches(const QByteArray& name, qsizetype pos) const
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (m_s[pos + i] == 0 || lowerAscii(m_s[pos + i]) != lowerAscii(name[i]))
+            return false;
+    }
+    const char after = m_s[pos + name.size()];
+    return isBlank(after) || after == '/' || after == '<' || after == '=' || after == '>';
+}
+
+bool Parser::replaceEntities(qsizetype from, qsizetype to, QByteArray* out)
+{
+    static const struct
+    {
+        const char* name;
+        char value;
+    } named[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    out->clear();
+    out->reserve(to - from);
+    qsizetype p = from;
+    while (p < to) {
+        if (m_s[p] != '&') {
+            const qsizetype after = std::min(stepChar(m_s, p), to);
+            out->append(m_s + p, after - p);
+            p = after == p ? p + 1 : after;
+            continue;
+        }
+        bool done = false;
+        for (const auto& e : named) {
+            const qsizetype len = qsizetype(std::strlen(e.name));
+            if (p + len > to)
+                continue;
+            qsizetype i = 0;
+            while (i < len && lowerAscii(m_s[p + i]) == e.name[i])
+                ++i;
+            if (i == len) {
+                out->append(e.value);
+                p += len;
+                done = true;
+                break;
+            }
+        }
+        if (done)
+            continue;
+        if (p + 1 < to && m_s[p + 1] == '#') {
+            qsizetype q = p + 2;
+            const bool hex = q < to && (m_s[q] == 'x' || m_s[q] == 'X');
+            if (hex)
+                ++q;
+            long value = 0;
+            qsizetype digits = 0;
+            bool big = false;
+            while (q < to && m_s[q] != ';') {
+                const char c = m_s[q];
+                int d = -1;
+                if (c >= '0' && c <= '9')
+                    d = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    d = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    d = c - 'A' + 10;
+                if (d < 0) {
+                    m_p = q;
+                    fatal(12);
+                    return false;
+                }
+                value = value * (hex ? 16 : 10) + d;
+                if (value >= 256) {
+                    big = true;
+                    value = 256;
+                }
+                ++digits;
+                ++q;
+            }
+            if (q >= to || digits == 0) {
+                m_p = std::min(q, to);
+                fatal(12);
+                return false;
+            }
+            if (big) {
+                m_p = q;
+                fatal(13);
+                return false;
+            }
+            out->append(char(value));
+            p = q + 1;
+            continue;
+        }
+        m_p = p;
+        fatal(12);
+        return false;
+    }
+    return true;
+}
+
+bool Parser::addText(XmlElement* e, qsizetype from, qsizetype to)
+{
+    const XmlParserSettings& set = CXmlNode::Settings();
+    if (set.trimBlanks) {
+        while (from < to && isBlank(m_s[from]))
+            ++from;
+        while (to > from && isBlank(m_s[to - 1]))
+            --to;
+        if (from == to)
+            return true;
+    }
+    if (from >= to)
+        return true;
+    const qsizetype keep = m_p;
+    QByteArray text;
+    if (!replaceEntities(from, to, &text))
+        return false;
+    m_p = keep;
+    const size_t n = e->order.size();
+    if (set.mergeComments && n >= 2 && e->order[n - 1] % 4 == XmlElement::OrderSection &&
+        e->order[n - 2] % 4 == XmlElement::OrderText &&
+        e->sections.back().opening == "<!--") {
+        e->sections.pop_back();
+        e->order.pop_back();
+        e->texts.back().append(text);
+        return true;
+    }
+    e->order.push_back(int(e->texts.size()) * 4 + XmlElement::OrderText);
+    e->texts.push_back(std::move(text));
+    return true;
+}
+
+bool Parser::addAttribute(Frame& f, const QByteArray& name, qsizetype from, qsizetype to,
+                          bool hasValue)
+{
+    XmlAttribute a;
+    a.name = name;
+    a.hasValue = hasValue;
+    if (hasValue) {
+        if (f.element->declaration && to > from && m_s[to - 1] == '?')
+            --to;
+        const qsizetype keep = m_p;
+        if (!replaceEntities(from, to, &a.value))
+            return false;
+        m_p = keep;
+    }
+    f.element->attributes.push_back(std::move(a));
+    return true;
+}
+
+void Parser::complete(XmlElement* e)
+{
+    e->children.shrink_to_fit();
+    e->texts.shrink_to_fit();
+    e->sections.shrink_to_fit();
+    e->attributes.shrink_to_fit();
+    e->order.shrink_to_fit();
+}
+
+// Closes the top element and goes on with its parent's content.
+void Parser::popToParent()
+{
+    complete(m_stack.back().element);
+    m_stack.pop_back();
+    if (!m_stack.empty())
+        m_stack.back().textStart = m_p;
+}
+
+bool Parser::startTagStep(Frame& f)
+{
+    const Token t = next();
+    switch (t.kind) {
+    case Tok::Text:
+        if (f.awaitValue) {
+            f.awaitValue = false;
+            f.hasPendingName = false;
+            return addAttribute(f, f.pendingName, t.start, t.end, true);
+        }
+        if (f.hasPendingName && !addAttribute(f, f.pendingName, 0, 0, false))
+            return false;
+        f.pendingName = QByteArray(m_s + t.start, t.end - t.start);
+        f.hasPendingName = true;
+        return true;
+    case Tok::Quoted:
+        if (!f.awaitValue)
+            break;
+        f.awaitValue = false;
+        f.hasPendingName = false;
+        return addAttribute(f, f.pendingName, t.start + 1, t.end - 1, true);
+    case Tok::Equals:
+        if (!f.hasPendingName || f.awaitValue)
+            break;
+        f.awaitValue = true;
+        return true;
+    case Tok::ShortClose:
+        if (f.awaitValue)
+            break;
+        if (f.hasPendingName && !addAttribute(f, f.pendingName, 0, 0, false))
+            return false;
+        popToParent();
+        return true;
+    case Tok::TagClose: {
+        if (f.awaitValue)
+            break;
+        bool question = false;
+        if (f.hasPendingName) {
+            QByteArray name = f.pendingName;
+            if (f.element->declaration && name.endsWith('?')) {
+                name.chop(1);
+                question = true;
+            }
+            if (!name.isEmpty() && !addAttribute(f, name, 0, 0, false))
+                return false;
+            f.hasPendingName = false;
+        }
+        // "?>" closes a declaration only below the top level: a leading XML
+        // declaration encloses the rest of the document.
+        if (f.element->declaration && question && f.element->parent &&
+            f.element->parent != m_root.get()) {
+            popToParent();
+            return true;
+        }
+        f.inStartTag = false;
+        f.textStart = m_p;
+        return true;
+    }
+    case Tok::End:
+        return false;  // handled by the caller
+    default:
+        break;
+    }
+    fatal(8);
+    return false;
+}
+
+bool Parser::contentStep(Frame& f)
+{
+    const Token t = next();
+    switch (t.kind) {
+    case Tok::TagStart:
+    case Tok::DeclStart: {
+        if (!addText(f.element, f.textStart, t.start))
+            return false;
+        const Token name = next();
+        if (name.kind != Tok::Text) {
+            fatal(4);
+            return false;
+        }
+        auto child = std::make_shared<XmlElement>();
+        child->name = QByteArray(m_s + name.start, name.end - name.start);
+        child->declaration = t.kind == Tok::DeclStart;
+        child->parent = f.element;
+        f.element->order.push_back(int(f.element->children.size()) * 4 + XmlElement::OrderChild);
+        XmlElement* raw = child.get();
+        f.element->children.push_back(std::move(child));
+        Frame frame;
+        frame.element = raw;
+        frame.inStartTag = true;
+        m_stack.push_back(std::move(frame));  // f is not used after this
+        return true;
+    }
+    case Tok::EndTagStart: {
+        if (!addText(f.element, f.textStart, t.start))
+            return false;
+        const Token name = next();
+        if (name.kind != Tok::Text || next().kind != Tok::TagClose) {
+            fatal(5);
+            return false;
+        }
+        if (f.element == m_root.get()) {
+            warn(m_p);
+            m_stop = true;
+            return false;
+        }
+        if (nameMatches(f.element->name, name.start)) {
+            popToParent();
+            return true;
+        }
+        // An end tag of an element further up: close up to it.
+        warn(m_p);
+        popToParent();
+        for (;;) {
+            XmlElement* e = m_stack.back().element;
+            if (e == m_root.get()) {
+                fatal(6);
+                return false;
+            }
+            const bool matches = nameMatches(e->name, name.start);
+            popToParent();
+            if (matches)
+                return true;
+        }
+    }
+    case Tok::Section: {
+        if (!addText(f.element, f.textStart, t.start))
+            return false;
+        const Marker& m = kMarkers[t.marker];
+        qsizetype contentEnd = -1;
+        qsizetype after = -1;
+        QByteArray closing;
+        if (t.marker == kDoctype) {
+            qsizetype q = m_p;
+            while (m_s[q] != 0 && m_s[q] != '<' && m_s[q] != '>')
+                ++q;
+            if (m_s[q] == '>') {
+                contentEnd = q;
+                after = q + 1;
+                closing = ">";
+            } else if (m_s[q] == '<') {
+                const char* hit = static_cast<const char*>(
+                    memmem(m_s + q, size_t(m_length - q), "]>", 2));
+                if (hit) {
+                    contentEnd = hit - m_s;
+                    after = contentEnd + 2;
+                    closing = "]>";
+                }
+            }
+        } else {
+            const size_t len = std::strlen(m.closing);
+            const char* hit =
+                static_cast<const char*>(memmem(m_s + m_p, size_t(m_length - m_p), m.closing, len));
+            if (hit) {
+                contentEnd = hit - m_s;
+                after = contentEnd + qsizetype(len);
+                closing = m.closing;
+            }
+        }
+        if (contentEnd < 0) {
+            fatal(7);
+            return false;
+        }
+        XmlClearSection sec;
+        sec.content = QByteArray(m_s + m_p, contentEnd - m_p);
+        sec.opening = m.opening;
+        sec.closing = closing;
+        f.element->order.push_back(int(f.element->sections.size()) * 4 +
+                                   XmlElement::OrderSection);
+        f.element->sections.push_back(std::move(sec));
+        m_p = after;
+        f.textStart = m_p;
+        return true;
+    }
+    case Tok::End:
+        addText(f.element, f.textStart, t.start);
+        return false;  // the caller closes what is open
+    default:
+        return true;  // part of the text
+    }
+}
+
+std::shared_ptr<XmlElement> Parser::run()
+{
+    m_root = std::make_shared<XmlElement>();
+    Frame top;
+    top.element = m_root.get();
+    m_stack.push_back(top);
+    while (!m_stop && !m_stack.empty()) {
+        const bool inStartTag = m_stack.back().inStartTag;
+        const bool go = inStartTag ? startTagStep(m_stack.back()) : contentStep(m_stack.back());
+        if (go || m_stop)
+            continue;
+        // End of input (its pending text already added in content).
+        while (!m_stack.empty()) {
+            XmlElement* e = m_stack.back().element;
+            if (e == m_root.get())
+                break;
+            if (!e->declaration) {
+                warn(m_p);
+                break;
+            }
+            popToParent();
+        }
+        m_stop = true;
+    }
+    stopPos = m_p;
+    for (Frame& f : m_stack)
+        complete(f.element);
+    return m_root;
+}
+
+XmlParserSettings g_settings;
+
+void lineAndColumn(const char* s, qsizetype pos, XmlParseResult* r)
+{
+    int line = 1;
+    int column = 1;
+    qsizetype p = 0;
+    while (p < pos && s[p] != 0) {
+        if (s[p] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+        const qsizetype q = stepChar(s, p);
+        p = q > p ? q : p + 1;
+    }
+    r->line = line;
+    r->column = column;
+}
+
+// The operating system's test for 16-bit text, in our own terms: a
+// little-endian byte-order mark, or mostly characters below 256 with no
+// character whose low byte is 0.
+bool looksLike16Bit(QByteArrayView b)
+{
+    if (b.size() < 2)
+        return false;
+    const auto u = [&](qsizetype i) { return static_cast<unsigned char>(b[i]); };
+    if (u(0) == 0xFF && u(1) == 0xFE)
+        return true;
+    if (b.size() % 2 != 0)
+        return false;
+    const qsizetype units = std::min<qsizetype>(b.size() / 2, 256);
+    qsizetype highZero = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        if (u(2 * i) == 0)
+            return false;
+        if (u(2 * i + 1) == 0)
+            ++highZero;
+    }
+    return highZero * 2 > units;
+}
+
+// The caller's result (or local when none), emptied.
+XmlParseResult& freshResult(XmlParseResult* result, XmlParseResult& local)
+{
+    XmlParseResult& r = result ? *result : local;
+    r = XmlParseResult();
+    return r;
+}
+
+bool namesEqual(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+XmlElement::~XmlElement()
+{
+    std::vector<std::shared_ptr<XmlElement>> pending = std::move(children);
+    while (!pending.empty()) {
+        std::shared_ptr<XmlElement> e = std::move(pending.back());
+        pending.pop_back();
+        e->parent = nullptr;
+        if (e.use_count() == 1) {
+            // The last reference: take its children so freeing it does not recurse.
+            for (auto& c : e->children)
+                pending.push_back(std::move(c));
+            e->children.clear();
+        }
+    }
+}
+
+bool XmlNamesEqual(QByteArrayView a, QByteArrayView b)
+{
+    return namesEqual(a, b);
+}
+
+QString XmlToString(const QByteArray& text)
+{
+    if (g_settings.encoding == XmlEncodingUtf8 && text.isValidUtf8())
+        return QString::fromUtf8(text);
+    return DecodeAnsi(text);
+}
+
+XmlParserSettings& CXmlNode::Settings()
+{
+    return g_settings;
+}
+
+void CXmlNode::SetEncoding(int encoding)
+{
+    if (encoding < 1 || encoding > 6)
+        return;
+    g_settings.encoding = encoding;
+    g_lengths = &tableFor(encoding);
+}
+
+QByteArray CXmlNode::GetErrorText(int code)
+{
+    static const char* const texts[] = {
+        "No error",
+        "Warning: Unmatched end tag",
+        "Warning: No XML tag found",
+        "Error: No XML data",
+        "Error: Missing start tag name",
+        "Error: Missing end tag name",
+        "Error: Unmatched end tag",
+        "Error: Unmatched clear tag end",
+        "Error: Unexpected token found",
+        "Error: No elements found",
+        "Error: File not found",
+        "Error: First Tag not found",
+        "Error: Unknown character entity",
+        "Error: Character code above 255 is forbidden in MultiByte char mode.",
+        "Error: unable to convert between WideChar and MultiByte chars",
+        "Error: unable to open file for writing",
+        "Error: cannot write into file",
+        "Warning: Base64-string length is not a multiple of 4",
+        "Error: Base64-string contains an illegal character",
+        "Warning: Base64-string is truncated",
+        "Error: Base64 decode output buffer is too small",
+    };
+    if (code < 0 || code >= int(std::size(texts)))
+        return QByteArrayLiteral("Unknown");
+    return QByteArray(texts[code]);
+}
+
+CXmlNode CXmlNode::ParseFile(const QString& path, const QByteArray& firstElement,
+                             XmlParseResult* result)
+{
+    XmlParseResult local;
+    XmlParseResult& r = freshResult(result, local);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.error = 10;
+        return CXmlNode();
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.error = 10;
+        return CXmlNode();
+    }
+    return ParseBytes(bytes, firstElement, &r);
+}
+
+CXmlNode CXmlNode::ParseBytes(QByteArrayView bytes, const QByteArray& firstElement,
+                              XmlParseResult* result)
+{
+    XmlParseResult local;
+    XmlParseResult& r = freshResult(result, local);
+    if (bytes.isEmpty()) {
+        r.error = 3;
+        return CXmlNode();
+    }
+    const auto u = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    if (g_settings.guess16Bit && looksLike16Bit(bytes)) {
+        qsizetype skip = 0;
+        if ((u(0) == 0xFF && u(1) == 0xFE) || (u(0) == 0xEF && u(1) == 0xFF))
+            skip = 2;
+        const qsizetype units = (bytes.size() - skip) / 2;
+        QString wide(units, Qt::Uninitialized);
+        for (qsizetype i = 0; i < units; ++i)
+            wide[i] = QChar(char16_t(u(skip + 2 * i) | (u(skip + 2 * i + 1) << 8)));
+        const QByteArray narrow =
+            g_settings.encoding == XmlEncodingUtf8 ? wide.toUtf8() : EncodeAnsi(wide);
+        return ParseText(narrow, firstElement, &r);
+    }
+    if (bytes.size() >= 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF)
+        bytes = bytes.sliced(3);
+    return ParseText(QByteArrayView(bytes.data(), bytes.size()), firstElement, &r);
+}
+
+CXmlNode CXmlNode::ParseText(QByteArrayView text, const QByteArray& firstElement,
+                             XmlParseResult* result)
+{
+    XmlParseResult local;
+    XmlParseResult& r = freshResult(result, local);
+    if (text.isNull()) {
+        r.error = 9;
+        return CXmlNode();
+    }
+    // The parser reads up to the first zero byte; four zeros guard the end.
+    QByteArray buffer(text.data(), text.size());
+    buffer.append(4, '\0');
+    const char* s = buffer.constData();
+    const qsizetype length = qsizetype(std::strlen(s));
+
+    Parser parser(s, length);
+    std::shared_ptr<XmlElement> root = parser.run();
+    r.error = parser.error;
+    if (root->children.empty())
+        r.error = 2;
+    if (root->children.size() == 1 && root->texts.empty() && root->sections.empty() &&
+        root->attributes.empty()) {
+        std::shared_ptr<XmlElement> only = root->children.front();
+        root->order.clear();
+        root.reset();  // clears the child's parent link
+        root = std::move(only);
+    }
+    if (r.error != 0 && r.error != 1 && r.error != 2) {
+        lineAndColumn(s, parser.errorPos, &r);
+        return CXmlNode();
+    }
+    CXmlNode node(root);
+    if (!firstElement.isEmpty()) {
+        if (!namesEqual(root->name, firstElement)) {
+            node = node.GetChildNode(firstElement, 0);
+            if (node.IsEmpty()) {
+                r.error = 11;
+                r.line = r.column = 0;
+                return CXmlNode();
+            }
+        }
+    }
+    if (r.error != 0)
+        lineAndColumn(s, r.error == 1 ? parser.errorPos : parser.stopPos, &r);
+    return node;
+}
+
+CXmlNode CXmlNode::GetChildNode(QByteArrayView name, int index) const
+{
+    if (!m_element)
+        return CXmlNode();
+    if (index == -1) {
+        for (auto it = m_element->children.rbegin(); it != m_element->children.rend(); ++it)
+            if (namesEqual((*it)->name, name))
+                return CXmlNode(*it);
+        return CXmlNode();
+    }
+    int seen = 0;
+    for (const auto& c : m_element->children) {
+        if (namesEqual(c->name, name)) {
+            if (seen == index)
+                return CXmlNode(c);
+            ++seen;
+        }
+    }
+    return CXmlNode();
+}
+
+int CXmlNode::CountChildNodes(QByteArrayView name) const
+{
+    if (!m_element)
+        return 0;
+    int n = 0;
+    for (const auto& c : m_element->children)
+        if (namesEqual(c->name, name))
+            ++n;
+    return n;
+}
+
+std::vector<CXmlNode> CXmlNode::ChildNodes(QByteArrayView name) const
+{
+    std::vector<CXmlNode> out;
+    if (!m_element)
+        return out;
+    for (const auto& c : m_element->children)
+        if (namesEqual(c->name, name))
+            out.emplace_back(c);
+    return out;
+}
+
+const QByteArray* CXmlNode::FindAttribute(QByteArrayView name) const
+{
+    if (!m_element)
+        return nullptr;
+    for (const XmlAttribute& a : m_element->attributes)
+        if (namesEqual(a.name, name))
+            return a.hasValue ? &a.value : nullptr;
+    return nullptr;
+}
+
+int CXmlNode::GuessEncoding(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    if (n < 25 || (g_settings.guess16Bit && looksLike16Bit(bytes)))
+        return XmlEncodingNone;
+    const auto u = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    if (u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF)
+        return XmlEncodingUtf8;
+
+    const LengthTable& utf8 = tableFor(XmlEncodingUtf8);
+    int result = XmlEncodingUtf8;
+    for (qsizetype i = 0; i < n && u(i) != 0;) {
+        const int len = utf8[u(i)];
+        if (len >= 2) {
+            bool bad = false;
+            for (int k = 1; k < len && i + k < n; ++k) {
+                if ((u(i + k) & 0xC0) != 0x80) {
+                    bad = true;
+                    break;
+                }
+            }
+            if (bad) {
+                result = XmlEncodingSingleByte;
+                break;
+            }
+            i += len;
+        } else {
+            ++i;
+        }
+    }
+
+    const QByteArrayView head = bytes.first(std::min<qsizetype>(n, 200));
+    const qsizetype at = head.indexOf(QByteArrayView("encoding"));
+    if (at < 0)
+        return result;
+    qsizetype p = at + 8;
+    const auto blanks = [&]() {
+        while (p < head.size() && isBlank(head[p]))
+            ++p;
+    };
+    blanks();
+    if (p >= head.size() || head[p] != '=')
+        return result;
+    ++p;
+    blanks();
+    if (p >= head.size() || (head[p] != '"' && head[p] != '\''))
+        return result;
+    ++p;
+    blanks();
+    const QByteArrayView rest = head.sliced(p);
+    const auto starts = [&](const char* word) {
+        const QByteArrayView w(word);
+        return rest.size() >= w.size() && namesEqual(rest.first(w.size()), w);
+    };
+    if (starts("utf-8") || starts("utf8"))
+        return result == XmlEncodingSingleByte ? XmlEncodingNone : XmlEncodingUtf8;
+    if (starts("shiftjis") || starts("shift-jis") || starts("sjis"))
+        return XmlEncodingShiftJis;
+    if (starts("GB2312"))
+        return XmlEncodingGb2312;
+    if (starts("Big5"))
+        return XmlEncodingBig5;
+    if (starts("GBK"))
+        return XmlEncodingGbk;
+    return XmlEncodingSingleByte;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The older XML stand file ("xml"): one stand element with plot elements
+// holding one species element per tally row, read into one new stand of an
+// import data object (a fresh data object carrying the document's species
+// codes; the caller then copies stands into the document and frees it).
+//
+// The stand view's import calls ReadXmlStandFile(path, importData) for an
+// "xml" file; it shows its own messages and returns false when nothing was
+// added.
+
+#include "import/ImportProblems.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+class CTAVRO3DataStructs;
+
+struct XmlStandImportResult : ImportProblems
+{
+    bool parseError = false;  // errors hold the parse error box's text
+};
+
+// Headless core. Any parse result but 0 (warnings 1 and 2 included) and a
+// count beyond what the file can hold fail the read: the stand it created is
+// removed again, so data is left as it was.
+XmlStandImportResult ImportXmlStand(CTAVRO3DataStructs* data, const QString& path);
+// The file's bytes already in memory; path only names the file in messages.
+XmlStandImportResult ImportXmlStandBytes(CTAVRO3DataStructs* data, QByteArrayView bytes,
+                                         const QString& path);
+
+// Reads the file and shows the outcome: a parse error in a box captioned
+// "XML Parsing error", warnings in one box. False for no data object or a
+// failed read.
+bool ReadXmlStandFile(const QString& path, CTAVRO3DataStructs* data);

@@ -1,0 +1,127 @@
+#include "import/zol/Zol3Import.h"
+
+#include "import/zol/Zol3File.h"
+#include "model/DataStructs.h"
+#include "platform/Messages.h"
+#include "platform/TextUtil.h"
+
+#include <QFile>
+
+namespace {
+
+using D = CTAVRO3DataStructs;
+
+const QString kCouldNotOpen = QStringLiteral("Could not open file");
+
+ImportProblems failed(const QStringList& details)
+{
+    ImportProblems p = ImportError(kCouldNotOpen);
+    p.errors.append(details);
+    return p;
+}
+
+bool allDigits(const QString& s)
+{
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+bool show(const ImportProblems& p)
+{
+    if (p.ok())
+        return true;
+    MessageBox(p.errors.join(u'\n'), Msg::Ok);
+    return false;
+}
+
+}  // namespace
+
+void AddZol3Stands(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data)
+{
+    if (!file || !data)
+        return;
+    for (const auto& zs : file->stands) {
+        TAVRO3_StandStruct* stand = D::NewStand(data);
+        stand->name = zs->standId;
+        stand->plotSize = zs->plotSize;
+        for (const auto& zp : zs->plots) {
+            TAVRO3_PlotStruct* plot = D::NewPlot(stand);
+            for (const auto& zo : zp->observations) {
+                TAVRO3_SpeciesStruct* species = D::FindSpecies(data, zo->species);
+                if (!species)
+                    continue;
+                TAVRO3_ObsStruct* obs = D::NewObservation(plot);
+                obs->species = species;
+                // Heights in feet, diameters in inches; all three limits strict.
+                if (zo->height < 2.0)
+                    obs->smSeed = zo->count;
+                else if (zo->height < 4.0)
+                    obs->mdSeed = zo->count;
+                else if (zo->dbh > 1.5)
+                    obs->lgSeed = zo->count;
+            }
+        }
+    }
+}
+
+void ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data)
+{
+    if (!file || !data)
+        return;
+    for (const auto& plant : file->plants) {
+        if (plant->userCode.isEmpty())
+            continue;
+        TAVRO3_SpeciesStruct* species = D::FindSpecies(data, plant->symbol);
+        if (!species)
+            continue;
+        const QString code = AsciiUpper(plant->userCode);
+        if (allDigits(code))
+            D::SetNumericCode(species, ReadLeadingInt(code));
+        else
+            D::SetMnemonic(species, code);
+    }
+}
+
+ImportProblems ImportZol3Stands(CTAVRO3DataStructs* data, const QString& path)
+{
+    QFile f(path);
+    if (!data || !f.open(QIODevice::ReadOnly))
+        return failed({});
+    return ImportZol3StandsBytes(data, f.readAll());
+}
+
+ImportProblems ImportZol3StandsBytes(CTAVRO3DataStructs* data, QByteArrayView bytes)
+{
+    if (!data)
+        return failed({});
+    ZOL3File file(NewZOL3File());
+    QStringList errors;
+    if (!ReadZOL3StandsBytes(file.get(), bytes, QString(), &errors))
+        return failed(errors);
+    AddZol3Stands(file.get(), data);
+    return ImportProblems();
+}
+
+ImportProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& path)
+{
+    if (!data)
+        return failed({});
+    ZOL3File file(NewZOL3File());
+    QStringList errors;
+    if (!ReadZOL3PlantSpecies(file.get(), path, &errors))
+        return failed(errors);
+    ApplyZol3SpeciesCodes(file.get(), data);
+    return ImportProblems();
+}
+
+bool ReadZol3StandFile(const QString& path, CTAVRO3DataStructs* data)
+{
+    return data && show(ImportZol3Stands(data, path));
+}
+
+bool ReadZol3SpeciesCodes(const QString& path, CTAVRO3DataStructs* data)
+{
+    return data && show(ImportZol3SpeciesCodes(data, path));
+}

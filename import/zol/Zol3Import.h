@@ -1,0 +1,36 @@
+#pragma once
+// What the views take from a ZOL-3 data file ("zol3").
+//
+// Stand view, file import: ReadZol3StandFile(path, importData) adds one stand
+// per stand of the file to the import data object (a fresh data object
+// carrying the document's species codes) and shows "Could not open file" when
+// the file is not read.
+//
+// Species-codes view, code import: ReadZol3SpeciesCodes(path, data) sets the
+// codes of data's species from the file's plant list and shows "Could not
+// open file" when the file is not read.
+
+#include "import/ImportProblems.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+class CTAVRO3DataStructs;
+struct ZOL3_FileStruct;
+
+// Headless cores. A failed read adds nothing; errors then begin with
+// "Could not open file", followed by what was wrong when more is known.
+ImportProblems ImportZol3Stands(CTAVRO3DataStructs* data, const QString& path);
+ImportProblems ImportZol3StandsBytes(CTAVRO3DataStructs* data, QByteArrayView bytes);
+ImportProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& path);
+
+// The stands of a file record that has been read, added to data.
+void AddZol3Stands(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data);
+// Each plant's upper-cased user code given to the species its symbol finds:
+// as numeric code when all decimal digits, else as mnemonic code.
+void ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data);
+
+// The cores with their failure shown in a plain message box. False for no
+// data object or a failed read.
+bool ReadZol3StandFile(const QString& path, CTAVRO3DataStructs* data);
+bool ReadZol3SpeciesCodes(const QString& path, CTAVRO3DataStructs* data);

@@ -1,0 +1,254 @@
+#include "reports/KbSubmission.h"
+
+#include "model/Records.h"
+#include "platform/TextFile.h"
+#include "platform/TextUtil.h"
+#include "reports/ReportGrid.h"
+#include "reports/ReportKit.h"
+#include "reports/ReportParts.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Placeholders: the keepers replace them with their own names and addresses.
+const KbSubmitRecipient kRecipients[kKbSubmitRecipientCount] = {
+    {QStringLiteral("Model keeper (placeholder)"), QStringLiteral("kb-keeper@example.org")},
+    {QStringLiteral("Knowledgebase reviewer (placeholder)"),
+     QStringLiteral("kb-review@example.org")},
+};
+
+constexpr COLORREF kRed = ColorRef(255, 0, 0);
+
+// The columns of the parameter table after the species.
+struct Column
+{
+    const char* title;
+    bool whole;                                  // a rank or count, else a probability or coefficient
+    int onlyWith;                                // 0, or the source whose probability must be above 0
+    double (*value)(const TAVRO3_KbSpeciesStruct&);
+};
+
+const Column kColumns[] = {
+    {"Small Seedlings", true, 0, [](const TAVRO3_KbSpeciesStruct& r) { return double(r.smSeedRank); }},
+    {"Medium Seedlings", true, 0, [](const TAVRO3_KbSpeciesStruct& r) { return double(r.mdSeedRank); }},
+    {"Large Seedlings", true, 0, [](const TAVRO3_KbSpeciesStruct& r) { return double(r.lgSeedRank); }},
+    {"Stump sprouts", true, 0, [](const TAVRO3_KbSpeciesStruct& r) { return double(r.stumpRank); }},
+    {"Stump probability", false, 0, [](const TAVRO3_KbSpeciesStruct& r) { return r.stumpProb; }},
+    {"Stump b1", false, 0, [](const TAVRO3_KbSpeciesStruct& r) { return r.stumpB0; }},
+    {"Stump b2", false, 0, [](const TAVRO3_KbSpeciesStruct& r) { return r.stumpB1; }},
+    {"Seedling probability", false, 0, [](const TAVRO3_KbSpeciesStruct& r) { return r.seedProb; }},
+    {"New Seedling", true, TAVRO3_NEW_SEEDLINGS,
+     [](const TAVRO3_KbSpeciesStruct& r) { return double(r.seedCount); }},
+    {"Seedling rank", true, TAVRO3_NEW_SEEDLINGS,
+     [](const TAVRO3_KbSpeciesStruct& r) { return double(r.seedRank); }},
+    {"Root Sucker probability", false, 0, [](const TAVRO3_KbSpeciesStruct& r) { return r.rootProb; }},
+    {"New Root Suckers", true, TAVRO3_ROOT_SUCKERS,
+     [](const TAVRO3_KbSpeciesStruct& r) { return double(r.rootCount); }},
+    {"Root Sucker rank", true, TAVRO3_ROOT_SUCKERS,
+     [](const TAVRO3_KbSpeciesStruct& r) { return double(r.rootRank); }},
+};
+
+// Whether a column has a value for the row: counts and ranks of new seedlings
+// and root suckers only while their probability is above 0.
+bool Shown(const Column& column, const TAVRO3_KbSpeciesStruct& row)
+{
+    if (column.onlyWith == TAVRO3_NEW_SEEDLINGS)
+        return row.seedProb > 0;
+    if (column.onlyWith == TAVRO3_ROOT_SUCKERS)
+        return row.rootProb > 0;
+    return true;
+}
+
+QString ValueText(const Column& column, double value)
+{
+    return column.whole ? FormatInt(QStringLiteral("%d"), int(value))
+                        : FormatDouble(QStringLiteral("%0.4f"), value);
+}
+
+QString Struck(const QString& text)
+{
+    return QStringLiteral("<STRIKE>") + text + QStringLiteral("</STRIKE>");
+}
+
+// A name or description inside the HTML comment: only the two sequences that
+// would end the comment are changed.
+QString CommentSafe(QString text)
+{
+    text.replace(QLatin1StringView("--!>"), QLatin1StringView("--! >"));
+    text.replace(QLatin1StringView("-->"), QLatin1StringView("-- >"));
+    return text;
+}
+
+// "Name: <B>name</B><BR>", or with the expert's text struck through before it.
+QString ComparedLine(const char* label, const QString& value, bool compare, const QString& expert)
+{
+    QString s = QLatin1StringView(label);
+    if (compare && expert != value)
+        s += Struck(HtmlEscape(expert)) + QStringLiteral("   ");
+    return s + QStringLiteral("<B>") + HtmlEscape(value) + QStringLiteral("</B><BR>\n");
+}
+
+QString ParameterTable(const KbSubmission& sub, const ReportEnvironment& env)
+{
+    const TAVRO3_KnowledgebaseStruct* kb = sub.knowledgebase;
+    const TAVRO3_KnowledgebaseStruct* expert = sub.mode == 1 ? sub.expert : nullptr;
+    CReportGrid grid(env);
+    grid.Start(1, QStringLiteral("Species"));
+    for (const Column& column : kColumns)
+        grid.AddColumn(QLatin1StringView(column.title));
+
+    const QString whole = QStringLiteral("%0.0f");
+    const QString decimal = QStringLiteral("%0.4f");
+    for (const auto& row : kb->rows) {
+        if (!row->species)
+            continue;
+        const int r = grid.AppendRow();
+        grid.SetItemText(r, 0, SpeciesLabel(row->species));
+        for (int c = 0; c < int(std::size(kColumns)); ++c) {
+            const Column& column = kColumns[c];
+            const QString format = !Shown(column, *row) ? QString() : column.whole ? whole : decimal;
+            grid.SetItemValue(r, c + 1, format, column.value(*row));
+        }
+        if (!expert)
+            continue;
+        const TAVRO3_KbSpeciesStruct* theirs = expert->rowsBySymbol.value(row->species->symbol);
+        if (!theirs) {
+            grid.SetRowTextRed(r);
+            continue;
+        }
+        for (int c = 0; c < int(std::size(kColumns)); ++c) {
+            const Column& column = kColumns[c];
+            if (!Shown(column, *row))
+                continue;
+            const double mine = column.value(*row);
+            const double old = column.value(*theirs);
+            QString text = ValueText(column, mine);
+            if (mine != old) {  // exact; a not-a-number always differs
+                const QString oldText = column.whole ? FormatInt(QStringLiteral("%d"), int(old))
+                                                     : FormatDouble(QStringLiteral("%0.3f"), old);
+                text = Struck(oldText) + QStringLiteral("   ") + text;
+            }
+            grid.SetItemText(r, c + 1, text);
+            if (text.contains(QLatin1StringView("<STRIKE>")))
+                grid.SetItemFgColour(r, c + 1, kRed);
+        }
+    }
+    if (expert) {
+        // Species the expert knowledgebase has and this one lacks.
+        for (const auto& theirs : expert->rows) {
+            if (!theirs->species || kb->rowsBySymbol.contains(theirs->species->symbol))
+                continue;
+            const int r = grid.AppendRow();
+            grid.SetItemText(r, 0, Struck(SpeciesLabel(theirs->species)));
+            for (int c = 0; c < int(std::size(kColumns)); ++c) {
+                const Column& column = kColumns[c];
+                const QString value =
+                    Shown(column, *theirs) ? ValueText(column, column.value(*theirs)) : QString();
+                grid.SetItemText(r, c + 1, Struck(value));
+            }
+            grid.SetRowTextRed(r);
+        }
+    }
+    return grid.Html(HtmlEscape(sub.name) + QStringLiteral(" species parameters"));
+}
+
+}  // namespace
+
+const KbSubmitRecipient& KbSubmitRecipientAt(int index)
+{
+    return kRecipients[index >= 0 && index < kKbSubmitRecipientCount ? index : 0];
+}
+
+QString KbSubmissionFileText(const TAVRO3_KnowledgebaseStruct* kb, const QString& name,
+                             const QString& description)
+{
+    if (!kb)
+        return QString();
+    QString s = QStringLiteral(
+        "<!--knowledgebase file contents----------------------------------\n\n"
+        "[Heading]\n"
+        "File Type=\"TAVRO-3\"\n"
+        "Version=\"1.0.8\"\n"
+        "TAVRO-3 Version=\"3.0.0.6\"\n"
+        "Knowledgebase count=1\n"
+        "Knowledgebase fields=\"species, smSeedRank,mdSeedRank,lgSeedRank, "
+        "stumpRank,stumpProb,stumpB0,stumpB1, seedCount,seedRank,seedProb, "
+        "rootCount,rootRank,rootProb\"\n"
+        "Knowledgebase field delimiter=\",\"\n"
+        "\n"
+        "[Knowledgebase0]\n");
+    s += QStringLiteral("Name=\"") + CommentSafe(name) + QStringLiteral("\"\n");
+    s += QStringLiteral("Description=\"") + CommentSafe(description) + QStringLiteral("\"\n");
+    s += QStringLiteral("Species count=") + FormatInt(QStringLiteral("%d"), int(kb->rows.size())) +
+         u'\n';
+    const QString d = QStringLiteral("%d");
+    const QString f = QStringLiteral("%f");
+    for (size_t i = 0; i < kb->rows.size(); ++i) {
+        const TAVRO3_KbSpeciesStruct& row = *kb->rows[i];
+        if (!row.species)
+            continue;  // its number is skipped, as the document writer does
+        s += QStringLiteral("Species") + FormatInt(d, int(i)) + QStringLiteral("=\"") +
+             row.species->symbol + QStringLiteral(", ") + FormatInt(d, row.smSeedRank) + u',' +
+             FormatInt(d, row.mdSeedRank) + u',' + FormatInt(d, row.lgSeedRank) +
+             QStringLiteral(", ") + FormatInt(d, row.stumpRank) + u',' +
+             FormatDouble(f, row.stumpProb) + u',' + FormatDouble(f, row.stumpB0) + u',' +
+             FormatDouble(f, row.stumpB1) + QStringLiteral(", ") + FormatInt(d, row.seedCount) +
+             u',' + FormatInt(d, row.seedRank) + u',' + FormatDouble(f, row.seedProb) +
+             QStringLiteral(", ") + FormatInt(d, row.rootCount) + u',' +
+             FormatInt(d, row.rootRank) + u',' + FormatDouble(f, row.rootProb) +
+             QStringLiteral("\"\n");
+    }
+    s += QStringLiteral("\n-----------------------------------knowledgebase file contents-->\n");
+    return s;
+}
+
+QString KbSubmissionHtml(const KbSubmission& sub, const ReportEnvironment& env)
+{
+    if (!sub.knowledgebase)
+        return QString();
+    const bool replace = sub.mode == 1 && sub.expert;
+    QString s = QStringLiteral("<HTML>\n") + HtmlHead(QStringLiteral("Submit Expert Knowledgebase"), env) +
+                QStringLiteral("<BODY> \n");
+    if (replace)
+        s += QStringLiteral("<H1>Modify the existing '") + HtmlEscape(sub.expert->name) +
+             QStringLiteral("' knowledgebase</H1>\n\n");
+    else
+        s += QStringLiteral("<H1>Submit a new expert knowledgebase</H1>\n\n");
+    s += QStringLiteral(
+        "<P>\n"
+        "   This HTML page summarizes the current knowledgebase for submission as a new expert knowledgebase.  \n"
+        "   This report should be emailed to the recipients listed below.  \n"
+        "   It would be most helpful if the HTML file is sent as an attachment to the email and not embedded in the message.  \n"
+        "</P>\n\n");
+    s += QStringLiteral("<P>Attach this file to an email sent to <A HREF=\"mailto:") +
+         sub.addresses.join(QLatin1StringView("; ")) + QStringLiteral("\">") +
+         sub.addresses.join(QLatin1StringView(" and ")) + QStringLiteral("</A>.  </P>\n\n");
+    s += QStringLiteral("Submitted by: <B>") + HtmlEscape(sub.submitter) + QStringLiteral("</B><BR>\n");
+    s += QStringLiteral("Contact information: <B>") + HtmlEscape(sub.contact) +
+         QStringLiteral("</B><BR>\n");
+    s += QStringLiteral("Explanation/Justification: <B>") + HtmlEscape(sub.explanation) +
+         QStringLiteral("</B><BR>\n");
+    if (replace)
+        s += QStringLiteral("Replacement for existing knowledgebase: <B>") +
+             HtmlEscape(sub.expert->name) + QStringLiteral("</B><BR>\n");
+    s += QStringLiteral("<BR>\n\n");
+    s += ComparedLine("Name: ", sub.name, replace, replace ? sub.expert->name : QString());
+    s += ComparedLine("Description: ", sub.description, replace,
+                      replace ? sub.expert->description : QString());
+    s += ParameterTable(sub, env);
+    s += QStringLiteral("</BODY>\n</HTML>\n\n\n\n");
+    s += KbSubmissionFileText(sub.knowledgebase, sub.name, sub.description);
+    return s;
+}
+
+bool WriteKbSubmission(const QString& path, const QString& html, QString* error)
+{
+    QString reason;
+    if (WriteTextFile(path, html, nullptr, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("The file ") + QFileInfo(path).absoluteFilePath() +
+                 QStringLiteral(" could not be written: ") + reason;
+    return false;
+}

@@ -1,0 +1,37 @@
+// The species-code module's form and the dialog that lists and deletes the
+// program's settings.
+
+#include "resources/Resources.h"
+
+namespace Res {
+namespace {
+
+using C = CtlKind;
+
+const DlgItem kSpeciesForm[] = {
+    {1009, C::Static, "", 5, 5, 690, 34},
+    {1008, C::ComboBox, "", 5, 44, 690, 24},
+    {1007, C::Custom, "", 5, 73, 690, 400, 0, "CGridCtrlPlus"},
+};
+
+const DlgItem kRegistryItems[] = {
+    {1009, C::Static, "", 5, 5, 590, 70},
+    {1031, C::Tree, "", 5, 80, 200, 285},
+    {1094, C::Custom, "", 210, 80, 5, 285, 0, "CSplitterCtrl"},
+    {1007, C::Custom, "", 220, 80, 375, 285, 0, "CGridCtrlPlus"},
+    {1019, C::Static, "", 5, 370, 590, 22},
+};
+
+const DlgResource kSpeciesSettingsDialogs[] = {
+    {IDD_SPECIES_FORM, "", 700, 480, kSpeciesForm, int(std::size(kSpeciesForm))},
+    {IDD_REGISTRY, "Registry Settings", 600, 400, kRegistryItems, int(std::size(kRegistryItems))},
+};
+
+}  // namespace
+
+std::span<const DlgResource> SpeciesSettingsDialogs()
+{
+    return kSpeciesSettingsDialogs;
+}
+
+}  // namespace Res

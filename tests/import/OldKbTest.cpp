@@ -1,0 +1,178 @@
+// The older knowledgebase files: the fact file ("qkb") and the ASCII file.
+
+#include "ImportFixture.h"
+
+#include "import/kb/OldKbImport.h"
+#include "platform/Messages.h"
+
+namespace {
+
+// "SYMBOL sm/md/lg/stump prob b0 b1 seed count/rank/prob root count/rank/prob"
+QString Row(const TAVRO3_KbSpeciesStruct* r)
+{
+    const auto n = [](double v) { return QString::number(v); };
+    return r->species->symbol + u' ' + n(r->smSeedRank) + u'/' + n(r->mdSeedRank) + u'/' +
+           n(r->lgSeedRank) + u'/' + n(r->stumpRank) + u' ' + n(r->stumpProb) + u' ' +
+           n(r->stumpB0) + u' ' + n(r->stumpB1) + QStringLiteral(" seed ") + n(r->seedCount) +
+           u'/' + n(r->seedRank) + u'/' + n(r->seedProb) + QStringLiteral(" root ") +
+           n(r->rootCount) + u'/' + n(r->rootRank) + u'/' + n(r->rootProb);
+}
+
+QStringList Rows(const TAVRO3_KnowledgebaseStruct* kb)
+{
+    QStringList out;
+    for (const auto& r : kb->rows)
+        out.append(Row(r.get()));
+    return out;
+}
+
+struct KbCase
+{
+    const char* file;
+    bool flat;  // the ASCII reader, else the fact file
+    const char* name;
+    const char* description;
+    QStringList rows;
+    QStringList warnings;
+};
+
+class OldKb : public ImportTest, public ::testing::WithParamInterface<KbCase>
+{
+};
+
+TEST_P(OldKb, ReadsOneKnowledgebase)
+{
+    const KbCase& c = GetParam();
+    const ImportProblems p = c.flat ? ImportKbFlatFile(data, Fixture("ascii", c.file))
+                                    : ImportOldKb(data, Fixture("qkb", c.file));
+    ASSERT_TRUE(p.ok()) << p.errors.join(u'\n').toStdString();
+    ASSERT_EQ(data->knowledgebases.size(), 1u);
+    const TAVRO3_KnowledgebaseStruct* kb = data->knowledgebases[0].get();
+    EXPECT_EQ(kb->name, QString::fromUtf8(c.name));
+    EXPECT_EQ(kb->description, QString::fromUtf8(c.description));
+    EXPECT_EQ(Rows(kb), c.rows);
+    EXPECT_EQ(p.warnings, c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OldKb,
+    ::testing::Values(
+        // Names through the synonyms and in any case, a code over a name,
+        // values stored as read (rank 12), the kind of a fact in any case but
+        // the source of a ranking only in lower case.
+        KbCase{"full.qkb", false, "Oak KB",
+               "Draft;  v2;  Author: Jane Doe;  Email: jane@x.org;  Address: 1 Main St;  "
+               "Address: Suite 2;  Address: Town;  Notes",
+               {"ACRU 3/4/12/2 0.45 -1.5 0.25 seed 40/5/0.3 root 10/6/0.2",
+                "PIST 1/0/0/0 0 0 0 seed 0/0/0 root 0/0/0",
+                "PRPE2 0/0/0/0 0 0 0 seed 0/0/0 root 0/0/0",
+                "QURU 0/0/0/0 0 0 0 seed 0/0/0 root 0/0/0",
+                "ACSA3 0/0/0/0 0 0 0 seed 0/0/0 root 0/0/0"},
+               {"Unrecognized species 'no such tree'- records for this species will be ignored"}},
+        // Without species definitions the ids are numeric codes; a short
+        // attribute list; the first non-empty name.
+        KbCase{"codes_only.qkb", false, "By code",
+               "Author: A;  Email: B;  Address: C;  Address: D",
+               {"ACRU 2/0/0/0 0 0 0 seed 0/0/0 root 0/0/0",
+                "ACSA3 0/3/0/0 0 0 0 seed 0/0/0 root 0/0/0"},
+               {"The knowledgebase attributes list does not have enough fields (expected 9).  "
+                "Some attributes will not be imported.",
+                "The file does not have any defined species codes- using currently loaded "
+                "numeric species codes"}},
+        // Repaired rows; any separator; a letter splits a number after the
+        // first token; a numeric code; the fifteenth number ignored.
+        KbCase{"flat.txt", true, "flat.txt", "",
+               {"ACRU 3/4/8/2 0.45 -1.5 0.25 seed 40/5/0.3 root 10/6/0.2",
+                "ACSA3 1/2/3/4 0.5 1 2 seed 0/1/0.1 root 3/4/0.2",
+                "ACRU 1/1/1/1 1 1 1 seed 1/1/1 root 1/1/1",
+                "ACRU 1/1/1/1 0.015 -3 0 seed 0/0/0 root 0/0/0"},
+               {"Line 4: empty line", "Line 4: not enough fields- need 15",
+                "Line 5: not enough fields- need 15", "Line 7: unrecognized species code 'XX9'"}},
+        KbCase{"empty.dat", true, "empty.dat", "", {}, {}}));
+
+struct FailCase
+{
+    const char* file;
+    QStringList errors;
+};
+
+class OldKbFailure : public ImportTest, public ::testing::WithParamInterface<FailCase>
+{
+};
+
+// With any error nothing is imported.
+TEST_P(OldKbFailure, LeavesTheDataAsItWas)
+{
+    CTAVRO3DataStructs::NewKnowledgebase(data);
+    const ImportProblems p = ImportOldKb(data, Fixture("qkb", GetParam().file));
+    EXPECT_EQ(p.errors, GetParam().errors);
+    ASSERT_EQ(data->knowledgebases.size(), 1u);
+    EXPECT_EQ(data->knowledgebases[0]->name, u"Knowledgebase 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OldKbFailure,
+    ::testing::Values(
+        FailCase{"no_attrib.qkb",
+                 {"Could not find the knowledgebase attributes- is this a valid QKB file?"}},
+        FailCase{"not_qkb.qkb",
+                 {"Could not find the knowledgebase name- is this a valid QKB file?",
+                  "Could not find the knowledgebase attributes- is this a valid QKB file?"}},
+        FailCase{"empty.qkb", {"The file is empty"}},
+        FailCase{"missing.qkb", {"Could not open file"}}));
+
+TEST_F(ImportTest, QkbMessagesCapWarningsAt25)
+{
+    QTemporaryDir dir;
+    QByteArray text = "tavro_kb_name('Many').\ntavro_kb_id_attrib('k','a','b','c','d','e','f','g','h')\n";
+    for (int i = 1; i <= 30; ++i)
+        text += "tavro_species_name('" + QByteArray::number(i) + "','tree " +
+                QByteArray::number(i) + "')\n";
+    RecordingMessages shown;
+    EXPECT_TRUE(ReadOldKbFile(WriteTestFile(dir, "many.qkb", text), data));
+    ASSERT_EQ(shown.shown.size(), 1);
+    const QString& box = shown.shown[0].text;
+    EXPECT_TRUE(box.startsWith(u"WARNINGS: \n\n     - Unrecognized species 'tree 1'"));
+    EXPECT_EQ(box.count(u"     - Unrecognized"), 25);
+    EXPECT_TRUE(box.endsWith(u"'- records for this species will be ignored\n     - plus 5 more warnings...\n"));
+
+    EXPECT_FALSE(ReadOldKbFile(Fixture("qkb", "no_attrib.qkb"), data));
+    ASSERT_EQ(shown.shown.size(), 2);
+    EXPECT_EQ(shown.shown[1].text,
+              u"ERRORS: \n\n     - Could not find the knowledgebase attributes- is this a valid "
+              u"QKB file?\n\nThese must be resolved before the file can be imported.");
+}
+
+TEST_F(ImportTest, FlatMessagesCapWarningsAt10WithTheFormatHelp)
+{
+    QTemporaryDir dir;
+    QByteArray text;
+    for (int i = 0; i < 12; ++i)
+        text += "ACRU 1 2\n";
+    RecordingMessages shown;
+    EXPECT_TRUE(ReadKbFlatFile(WriteTestFile(dir, "short.dat", text), data));
+    ASSERT_EQ(shown.shown.size(), 1);
+    const QString& box = shown.shown[0].text;
+    EXPECT_TRUE(box.startsWith(u"WARNINGS: \n\n     - Line 1: not enough fields- need 15\n"));
+    EXPECT_TRUE(box.contains(u"     - Line 10: not enough fields- need 15\n     - plus 2 more "
+                             u"warnings...\n\nThe file must be a standard ASCII file"));
+    EXPECT_TRUE(box.contains(u"\n      9) Seedling probability \n     10) Seedling count\n"));
+    EXPECT_TRUE(box.endsWith(u"go to the Species Codes module and set your numeric codes.  "));
+
+    // A file that cannot be opened creates nothing.
+    EXPECT_FALSE(ReadKbFlatFile(Fixture("ascii", "missing.txt"), data));
+    ASSERT_EQ(shown.shown.size(), 2);
+    EXPECT_EQ(shown.shown[1].text, u"Could not open file");
+    EXPECT_EQ(data->knowledgebases.size(), 1u);
+}
+
+// A name from another system's path is cut at its last "\" as well as "/".
+TEST_F(ImportTest, FlatKbNamedAfterTheFileName)
+{
+    QTemporaryDir dir;
+    const QString path = WriteTestFile(dir, "C:\\kb\\old.dat", "");
+    ASSERT_TRUE(ImportKbFlatFile(data, path).ok());
+    EXPECT_EQ(data->knowledgebases.at(0)->name, u"old.dat");
+}
+
+}  // namespace

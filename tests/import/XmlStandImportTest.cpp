@@ -1,0 +1,126 @@
+// The older XML stand file: one stand per file, fixtures by case.
+
+#include "ImportFixture.h"
+
+#include "import/xml/XmlNode.h"
+#include "import/xml/XmlStandImport.h"
+#include "platform/Messages.h"
+
+namespace {
+
+using D = CTAVRO3DataStructs;
+
+struct StandCase
+{
+    const char* file;
+    const char* name;
+    const char* plots;
+    QStringList warnings;
+};
+
+class XmlStandImport : public ImportTest, public ::testing::WithParamInterface<StandCase>
+{
+};
+
+TEST_P(XmlStandImport, ReadsTheStand)
+{
+    const StandCase& c = GetParam();
+    const XmlStandImportResult r = ImportXmlStand(data, Fixture("xml", c.file));
+    ASSERT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+    ASSERT_EQ(data->stands.size(), 1u);
+    EXPECT_EQ(data->stands[0]->name, QString::fromUtf8(c.name));
+    EXPECT_EQ(Describe(data->stands[0].get()), QString::fromUtf8(c.plots));
+    EXPECT_EQ(r.warnings, c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, XmlStandImport,
+    ::testing::Values(
+        // Numeric and lower-case mnemonic codes; names in any case; a plot
+        // without id keeps its number; counts as read; "sp" 0 ignores the list.
+        StandCase{"plain.xml", "North slope",
+                  "A1: ACRU 3/2/1 [4.5 6]; ACSA3 5/0/0 | 2: FAGR -2/0/0", {}},
+        // A leading declaration encloses the stand; UTF-8 text and an entity.
+        StandCase{"declaration.xml", "Crème & co", "1: ACRU 1/0/0", {}},
+        // Declared 8-bit text with CR LF line ends.
+        StandCase{"latin1.xml", "Crème", "1: ACRU 1/0/0", {}},
+        // 16-bit text with a byte-order mark.
+        StandCase{"utf16.xml", "Wide é", "W: ACRU 0/4/0", {}},
+        // An unknown code falls back to the common name and sets the code.
+        StandCase{"fallback.xml", "Fallback", "P: PRSE2 1/0/0; LIST2 0/0/2",
+                  {"setting 'XQ' as code for Black CHERRY", "setting '77' as code for sweetgum",
+                   "could not find species code 'ZZZ9' (no such tree) in plot P"}},
+        // Short diameter lists are filled with zeros; longer ones stay whole.
+        StandCase{"stumps.xml", "Stumps",
+                  "S: ACRU 0/0/0 [7.5 0]; ACRU 0/0/0 [0 0 0]; ACRU 0/0/0 [0 3 0]; "
+                  "ACRU 0/0/0 [2 0 5 8]",
+                  {"DBH list for stump sprouts should have 2 values, but only has 1- filling "
+                   "with zeros.",
+                   "DBH list for stump sprouts should have 3 values, but only has 1- filling "
+                   "with zeros."}}));
+
+TEST_F(ImportTest, XmlFallbackSetsTheFileCodes)
+{
+    ASSERT_TRUE(ImportXmlStand(data, Fixture("xml", "fallback.xml")).ok());
+    EXPECT_EQ(data->speciesBySymbol.value("PRSE2")->mnemonic, u"XQ");
+    EXPECT_EQ(data->speciesBySymbol.value("LIST2")->numericCode, 77);
+}
+
+struct FailCase
+{
+    const char* file;
+    bool parseError;
+    const char* text;
+};
+
+class XmlStandFailure : public ImportTest, public ::testing::WithParamInterface<FailCase>
+{
+};
+
+// A failed read leaves the import object as it was: the stand it made is gone.
+TEST_P(XmlStandFailure, LeavesNoStand)
+{
+    const FailCase& c = GetParam();
+    D::NewStand(data);
+    const XmlStandImportResult r = ImportXmlStand(data, Fixture("xml", c.file));
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_EQ(r.parseError, c.parseError);
+    EXPECT_TRUE(r.errors[0].contains(QString::fromUtf8(c.text))) << r.errors[0].toStdString();
+    EXPECT_EQ(data->stands.size(), 1u);
+    EXPECT_EQ(data->stands[0]->name, u"Stand 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, XmlStandFailure,
+    ::testing::Values(
+        // The warnings of the parser fail the read too.
+        FailCase{"unmatched_end.xml", true,
+                 "'.\nWarning: Unmatched end tag\nAt line 4, column 26.\n"},
+        FailCase{"stray_end.xml", true, "Error: Unmatched end tag\nAt line 2, column 14."},
+        FailCase{"wrong_first.xml", true,
+                 "Error: First Tag not found\nAt line 0, column 0.\n"
+                 "First Tag should be 'TAVRO_STAND_DEFINITION'.\n"},
+        FailCase{"bad_entity.xml", true, "Character code above 255"},
+        FailCase{"empty.xml", true, "Error: No XML data"},
+        FailCase{"missing.xml", true, "Error: File not found"},
+        FailCase{"huge_sp.xml", false,
+                 "The value of 'sp' in plot 1 (2000000000) is more than the file can hold"}));
+
+TEST_F(ImportTest, XmlWrapperShowsTheParseErrorAndFails)
+{
+    RecordingMessages shown;
+    EXPECT_FALSE(ReadXmlStandFile(Fixture("xml", "stray_end.xml"), data));
+    ASSERT_EQ(shown.shown.size(), 1);
+    EXPECT_EQ(shown.shown[0].caption, u"XML Parsing error");
+    EXPECT_EQ(shown.shown[0].flags, Msg::Ok | Msg::IconError);
+    EXPECT_TRUE(shown.shown[0].text.startsWith(u"XML Parsing error inside file '"));
+    EXPECT_TRUE(data->stands.empty());
+
+    EXPECT_TRUE(ReadXmlStandFile(Fixture("xml", "stumps.xml"), data));
+    ASSERT_EQ(shown.shown.size(), 2);
+    EXPECT_TRUE(shown.shown[1].text.startsWith(
+        u"WARNING: \n\nDBH list for stump sprouts should have 2 values"));
+    EXPECT_FALSE(ReadXmlStandFile(Fixture("xml", "plain.xml"), nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The ZOL-3 data file: typed entries, versions of section names and plots,
+// height completion, the stand import and the plant-list codes.
+
+#include "ImportFixture.h"
+
+#include "import/zol/Zol3File.h"
+#include "import/zol/Zol3Import.h"
+#include "platform/Messages.h"
+
+namespace {
+
+struct ValueCase
+{
+    const char* entry;
+    const char* value;
+    int id;
+    int type;
+};
+
+class Zol3Value : public ::testing::TestWithParam<ValueCase>
+{
+};
+
+TEST_P(Zol3Value, ValuePart)
+{
+    const ValueCase& c = GetParam();
+    int id = -1, type = -1;
+    EXPECT_EQ(ParseZOL3Value(QString::fromUtf8(c.entry), &id, &type), QString::fromUtf8(c.value));
+    EXPECT_EQ(id, c.id);
+    EXPECT_EQ(type, c.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, Zol3Value,
+    ::testing::Values(ValueCase{"str,7,Stand 12", "Stand 12", 7, 4},
+                      ValueCase{"Stand 12", "Stand 12", 0, 0},
+                      ValueCase{"str,7", "", 0, 0},
+                      ValueCase{"int, 3 , 5", " 5", 3, 1},
+                      ValueCase{"str,1,\"Smith, J\"", "\"Smith, J\"", 1, 4},
+                      ValueCase{"\"a,b\",2,c", "2,c", 2, 0},
+                      ValueCase{"dblint,1,x", "x", 1, 3},
+                      ValueCase{"", "", 0, 0}));
+
+TEST(Zol3Fields, DefaultsByKey)
+{
+    // Without a record every field gives its default.
+    EXPECT_EQ(GetZOL3Text(nullptr, "s", "under_obs_spp"), u"ZOL999");
+    EXPECT_EQ(GetZOL3Text(nullptr, "s", "ground_obs_spp"), u"");
+    EXPECT_TRUE(GetZOL3Bool(nullptr, "s", "under_obs_alive"));
+    EXPECT_FALSE(GetZOL3Bool(nullptr, "s", "ground_obs_alive"));
+    EXPECT_EQ(GetZOL3Int(nullptr, "s", "under_obs_count"), 1);
+    EXPECT_EQ(GetZOL3Int(nullptr, "s", "ground_obs_count"), 0);
+    EXPECT_EQ(GetZOL3Double(nullptr, "s", "inventory_under_size"), 0.01);
+    EXPECT_EQ(GetZOL3Double(nullptr, "s", "height_class_max"), 0.0);
+}
+
+// Ground plots complete their heights from the height classes or the diameter.
+TEST(Zol3File, GroundHeightsAndClassCodes)
+{
+    ZOL3File file(NewZOL3File());
+    ASSERT_TRUE(ReadZOL3Stands(file.get(), TestDataPath("import/zol/ground_3_25.zol3")));
+    EXPECT_EQ(file->version, u"3.25.0");
+    ASSERT_EQ(file->stands.size(), 1u);
+    const ZOL3_StandStruct* s = file->stands[0].get();
+    ASSERT_EQ(s->heightClasses.size(), 2u);
+    EXPECT_EQ(s->heightClasses[0]->code, 1);
+    EXPECT_EQ(s->heightClasses[1]->code, 9);
+    ASSERT_EQ(s->plots.size(), 1u);  // the understory plot of a 3.25.0 file is not read
+    EXPECT_EQ(s->plots[0]->plotId, u"G1");
+    const auto& o = s->plots[0]->observations;
+    ASSERT_EQ(o.size(), 5u);
+    const double heights[] = {5.0, 2.0, 1.5, 4.0, 15.0};
+    const double dbhs[] = {0.1, 0.05, 0.1, 2.0, 0.5};
+    const int counts[] = {3, 4, 5, 6, 0};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(o[i]->height, heights[i]) << i;
+        EXPECT_EQ(o[i]->dbh, dbhs[i]) << i;
+        EXPECT_EQ(o[i]->count, counts[i]) << i;
+        EXPECT_FALSE(o[i]->alive) << i;
+    }
+}
+
+TEST(Zol3File, BannerAndVersion)
+{
+    QString version;
+    EXPECT_TRUE(IsZOL3DataFile(TestDataPath("import/zol/understory_3_26.zol3"), &version));
+    EXPECT_EQ(version, u"3.26.0");
+    EXPECT_TRUE(IsZOL3DataFile(TestDataPath("import/zol/short.zol3"), &version));
+    EXPECT_EQ(version, u"");
+    EXPECT_FALSE(IsZOL3DataFile(TestDataPath("import/zol/banner_lower.zol3")));
+    EXPECT_FALSE(IsZOL3DataFile(TestDataPath("import/zol/banner_blank.zol3")));
+    EXPECT_FALSE(IsZOL3DataFile(TestDataPath("import/zol/missing.zol3")));
+}
+
+struct StandsCase
+{
+    const char* file;
+    const char* stands;  // "name (plot size): plots" joined by " || "; null: the read fails
+    const char* error;   // after "Could not open file", when the read fails
+};
+
+class Zol3Stands : public ImportTest, public ::testing::WithParamInterface<StandsCase>
+{
+};
+
+TEST_P(Zol3Stands, Import)
+{
+    const StandsCase& c = GetParam();
+    const ImportProblems r = ImportZol3Stands(data, Fixture("zol", c.file));
+    if (!c.stands) {
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.errors.value(0), u"Could not open file");
+        EXPECT_EQ(r.errors.value(1), QString::fromUtf8(c.error));
+        EXPECT_TRUE(data->stands.empty());
+        return;
+    }
+    ASSERT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+    QStringList got;
+    for (const auto& s : data->stands)
+        got.append(s->name + QStringLiteral(" (") + QString::number(s->plotSize) +
+                   QStringLiteral("): ") + Describe(s.get()));
+    EXPECT_EQ(got.join(QStringLiteral(" || ")), QString::fromUtf8(c.stands));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Zol3Stands,
+    ::testing::Values(
+        // Understory plots of two clusters numbered on; the size limits 2.0,
+        // 4.0 and 1.5 are strict; unknown species skipped; a typed count is 0.
+        StandsCase{"understory_3_26.zol3",
+                   "North \"A\" (0.02): 1: ACRU 7/0/0; ACSA3 0/1/0 | "
+                   "2: ACSA3 0/2/0; ACRU 0/0/4; ACRU 0/0/0 | 3: "
+                   " ||  (0.01): ",
+                   nullptr},
+        StandsCase{"ground_3_25.zol3",
+                   "Ground (0.01): 1: ACRU 0/0/0; ACRU 0/4/0; ACRU 5/0/0; ACRU 0/0/6; ACRU 0/0/0",
+                   nullptr},
+        StandsCase{"spaced_3_24.zol3", "Old (0.005): 1: ACSA3 2/0/0", nullptr},
+        StandsCase{"short.zol3", "", nullptr},
+        StandsCase{"banner_lower.zol3", nullptr, ""},
+        StandsCase{"huge_count.zol3", nullptr,
+                   "The value of 'Stand Count' in section 'zol_file' (2000000000) is more than "
+                   "the file can hold"},
+        StandsCase{"missing.zol3", nullptr, ""}));
+
+TEST_F(ImportTest, Zol3PlantCodes)
+{
+    using D = CTAVRO3DataStructs;
+    ASSERT_TRUE(ImportZol3SpeciesCodes(data, Fixture("zol", "plants_3_26.zol3")).ok());
+    EXPECT_EQ(data->speciesBySymbol.value("ACRU")->mnemonic, u"RM2");
+    EXPECT_EQ(data->speciesBySymbol.value("ACSA3")->numericCode, 42);
+    EXPECT_EQ(data->speciesBySymbol.value("ACSA3")->mnemonic, u"SM");
+    EXPECT_EQ(data->speciesBySymbol.value("FAGR")->mnemonic, u"AB");
+    EXPECT_EQ(D::FindSpecies(data, "42"), data->speciesBySymbol.value("ACSA3"));
+
+    // The spaced names of an older file.
+    ASSERT_TRUE(ImportZol3SpeciesCodes(data, Fixture("zol", "spaced_3_24.zol3")).ok());
+    EXPECT_EQ(data->speciesBySymbol.value("ACRU")->mnemonic, u"RM2");
+}
+
+TEST_F(ImportTest, Zol3WrappersShowCouldNotOpen)
+{
+    RecordingMessages shown;
+    EXPECT_FALSE(ReadZol3StandFile(Fixture("zol", "banner_blank.zol3"), data));
+    EXPECT_FALSE(ReadZol3SpeciesCodes(Fixture("zol", "missing.zol3"), data));
+    ASSERT_EQ(shown.shown.size(), 2);
+    EXPECT_EQ(shown.shown[0].text, u"Could not open file");
+    EXPECT_EQ(shown.shown[0].flags, Msg::Ok);
+    EXPECT_TRUE(ReadZol3StandFile(Fixture("zol", "spaced_3_24.zol3"), data));
+    EXPECT_EQ(shown.shown.size(), 2);
+    EXPECT_EQ(data->stands.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+#include "ReportFixture.h"
+#include "TestUtil.h"
+
+#include "reports/DataListings.h"
+#include "reports/DebugReport.h"
+#include "reports/ReportGeneration.h"
+#include "reports/ResultReports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReportGeneration : public ReportDocument
+{
+protected:
+    void SetUp() override
+    {
+        ReportDocument::SetUp();
+        BuildReportList(&catalogue);
+    }
+
+    const TAVRO3_ReportStruct* Report(int id) const
+    {
+        for (const auto& r : catalogue)
+            if (r->id == id)
+                return r.get();
+        return nullptr;
+    }
+
+    // A request for the stand reports of the ids, indexed as in the report list.
+    ReportGenerationRequest Request(int layout, std::initializer_list<int> fileIds,
+                                    std::initializer_list<int> standIds) const
+    {
+        ReportGenerationRequest request;
+        request.layout = layout;
+        for (int id : fileIds)
+            request.fileReports.push_back(Report(id));
+        for (int id : standIds)
+            request.standReports.push_back({Report(id), id - 201});
+        return request;
+    }
+
+    struct Page
+    {
+        QString fileName;
+        QString html;
+    };
+    std::vector<Page> Pages(const ReportGenerationRequest& request)
+    {
+        std::vector<Page> pages;
+        BuildReportPages(data.get(), request, env, [&](const QString& name, const QString& html) {
+            pages.push_back({name, html});
+        });
+        return pages;
+    }
+    // Every page of the request after a line with its file name.
+    QString Joined(const ReportGenerationRequest& request)
+    {
+        QString all;
+        for (const Page& p : Pages(request))
+            all += QStringLiteral("==== ") + p.fileName + QStringLiteral(" ====\n") + p.html;
+        return all;
+    }
+    QStringList FileNames(const ReportGenerationRequest& request)
+    {
+        QStringList names;
+        for (const Page& p : Pages(request))
+            names << p.fileName;
+        return names;
+    }
+
+    std::vector<std::unique_ptr<TAVRO3_ReportStruct>> catalogue;
+};
+
+TEST_F(ReportGeneration, DispatchersGiveTheCataloguesWriters)
+{
+    TAVRO3_StandStruct* stand = Stand(0);
+    EXPECT_EQ(GetFileReportHtml(Report(101), data.get(), env), HtmlSpeciesCodes(data.get(), env));
+    EXPECT_EQ(GetFileReportHtml(Report(102), data.get(), env), HtmlKnowledgebaseList(data.get(), env));
+    EXPECT_EQ(GetFileReportHtml(Report(103), data.get(), env), HtmlFileContents(data.get(), env));
+    EXPECT_EQ(GetStandReportHtml(Report(201), stand, env), HtmlStandData(stand, false, env));
+    EXPECT_EQ(GetStandReportHtml(Report(202), stand, env), HtmlStandTreatments(stand, false, env));
+    EXPECT_EQ(GetStandReportHtml(Report(203), stand, env), HtmlStandSummary(stand, env));
+    EXPECT_EQ(GetStandReportHtml(Report(204), stand, env), HtmlPlotDetails(stand, env));
+
+    TAVRO3_ReportStruct debug;
+    debug.id = kStandDebugReportId;
+    debug.perStand = true;
+    const QString fragment = GetStandReportHtml(&debug, stand, env);
+    EXPECT_EQ(fragment, HtmlStandDebug(stand, false, env));
+    EXPECT_FALSE(fragment.isEmpty());
+    EXPECT_FALSE(fragment.contains("<HTML>"));
+}
+
+TEST_F(ReportGeneration, DispatchersGiveNothingForAnotherKindOrUnknownId)
+{
+    TAVRO3_ReportStruct unknown;
+    unknown.id = 999;
+    EXPECT_EQ(GetStandReportHtml(Report(101), Stand(0), env), "");
+    EXPECT_EQ(GetFileReportHtml(Report(201), data.get(), env), "");
+    EXPECT_EQ(GetStandReportHtml(&unknown, Stand(0), env), "");
+    EXPECT_EQ(GetFileReportHtml(&unknown, data.get(), env), "");
+    EXPECT_EQ(GetStandReportHtml(nullptr, Stand(0), env), "");
+    EXPECT_EQ(GetFileReportHtml(nullptr, data.get(), env), "");
+}
+
+// Two stands, reports 201 and 203: anchors carry the indices 0 and 2.
+TEST_F(ReportGeneration, GoldenLayoutsOfTwoStands)
+{
+    for (int layout = 0; layout < kStandReportLayoutCount; ++layout) {
+        ReportGenerationRequest request = Request(layout, {}, {201, 203});
+        request.prefix = "run ";
+        ExpectGolden(Joined(request), QStringLiteral("generation_layout%1.html").arg(layout));
+    }
+}
+
+// One stand and one report: no contents and no stand list in any layout.
+TEST_F(ReportGeneration, GoldenLayoutsOfOneStandAndOneReport)
+{
+    CTAVRO3DataStructs::DeleteStand(Stand(1), true);
+    QString all;
+    for (int layout = 0; layout < kStandReportLayoutCount; ++layout)
+        all += Joined(Request(layout, {}, {201}));
+    EXPECT_FALSE(all.contains("Contents:"));
+    EXPECT_FALSE(all.contains("Stand List:"));
+    ExpectGolden(all, "generation_one_stand.html");
+}
+
+TEST_F(ReportGeneration, ContentsOnlyWhereThereIsMoreThanOneToList)
+{
+    const struct
+    {
+        int layout;
+        std::initializer_list<int> reports;
+        bool contents;
+    } cases[] = {
+        // Layouts 0 and 3 list stands: two stands, one report is enough.
+        {0, {202}, true},
+        {3, {202}, true},
+        // Layouts 1 and 2 list reports.
+        {1, {202}, false},
+        {2, {202}, false},
+        {1, {201, 204}, true},
+        {2, {201, 204}, true},
+    };
+    for (const auto& c : cases) {
+        const QString all = Joined(Request(c.layout, {}, c.reports));
+        const bool listed = all.contains("Contents:") || all.contains("Stand List:");
+        EXPECT_EQ(listed, c.contents) << c.layout;
+    }
+}
+
+TEST_F(ReportGeneration, FileNamesOfEachLayout)
+{
+    const struct
+    {
+        int layout;
+        QStringList names;
+    } cases[] = {
+        {0, {"p_Species.html", "p_Contents.html", "p_Stand_Results.html"}},
+        {1, {"p_Species.html", "p_Contents.html", "p_Stand_Results.html"}},
+        {2, {"p_Species.html", "p_Contents.html", "p_North_slope.html", "p_Stand_B.html"}},
+        {3, {"p_Species.html", "p_Contents.html", "p_Stand_Data.html", "p_Stand_Detailed.html"}},
+    };
+    for (const auto& c : cases) {
+        ReportGenerationRequest request = Request(c.layout, {101, 103}, {201, 204});
+        request.prefix = "p_";
+        EXPECT_EQ(FileNames(request), c.names) << c.layout;
+    }
+}
+
+// A stand's page never replaces a page written earlier in the same run.
+TEST_F(ReportGeneration, CollidingNamesGetANumber)
+{
+    const char* names[] = {"Species", "a.b", "a b", "???", "CONTENTS", "a_b_2"};
+    Stand(0)->name = names[0];
+    Stand(1)->name = names[1];
+    for (size_t i = 2; i < std::size(names); ++i)
+        CTAVRO3DataStructs::NewStand(data.get())->name = names[i];
+    const QStringList expected = {"Species.html", "Contents.html", "Species_2.html",
+                                  "a_b.html",     "a_b_2.html",    "Stand_4.html",
+                                  "CONTENTS_2.html", "a_b_2_2.html"};
+    const QStringList got = FileNames(Request(2, {101, 103}, {201}));
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(ReportGeneration, StandNamesAreEscapedInHeadingsAndLists)
+{
+    Stand(0)->name = "<I>Oak & \"maple\"</I>";
+    for (int layout = 0; layout < kStandReportLayoutCount; ++layout) {
+        const QString all = Joined(Request(layout, {}, {201, 203}));
+        EXPECT_FALSE(all.contains("<I>Oak")) << layout;
+        EXPECT_TRUE(all.contains("Stand: &lt;I&gt;Oak &amp; &quot;maple&quot;&lt;/I&gt;")) << layout;
+    }
+    const QString byStand = Joined(Request(0, {}, {201, 203}));
+    EXPECT_TRUE(byStand.contains(
+        "   <LI><A HREF=\"#stand0\">&lt;I&gt;Oak &amp; &quot;maple&quot;&lt;/I&gt;</A></LI>\n"));
+}
+
+TEST_F(ReportGeneration, StandsLabelledByNameWhenItSaysStand)
+{
+    // Stand 1 is "Stand B", stand 0 "North slope".
+    const QString all = Joined(Request(1, {}, {201}));
+    EXPECT_TRUE(all.contains("<H2>Stand Initial Data:  Stand B</H2>\n"));
+    EXPECT_TRUE(all.contains("<H2>Stand Initial Data:  Stand: North slope</H2>\n"));
+}
+
+TEST_F(ReportGeneration, WithoutStandsOnlyFileReports)
+{
+    while (!data->stands.empty())
+        CTAVRO3DataStructs::DeleteStand(data->stands.back().get(), true);
+    for (int layout = 0; layout < kStandReportLayoutCount; ++layout)
+        EXPECT_EQ(FileNames(Request(layout, {102}, {201, 203})), QStringList{"Knowledgebases.html"});
+}
+
+TEST_F(ReportGeneration, WritesEveryFileAsCrLfText)
+{
+    QTemporaryDir dir;
+    ReportGenerationRequest request = Request(3, {101}, {203});
+    request.folder = dir.path();  // no separator at the end
+    EXPECT_TRUE(GenerateReportFiles(data.get(), request, env).empty());
+    QFile page(dir.filePath("Stand_Summary.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray bytes = page.readAll();
+    EXPECT_TRUE(bytes.startsWith("<HTML>\r\n<HEAD>\r\n"));
+    EXPECT_FALSE(bytes.contains("\n\n"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("Species.html")));
+}
+
+// A file that cannot be written does not stop the others, and is named with its reason.
+TEST_F(ReportGeneration, UnwritableFilesAreListedOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Knowledgebases.html"));
+    ReportGenerationRequest request = Request(2, {101, 102, 103}, {201});
+    request.folder = dir.path() + "/";
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Stand_B.html"));
+    const std::vector<ReportWriteFailure> failures = GenerateReportFiles(data.get(), request, env);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].path, dir.path() + "/Knowledgebases.html");
+    EXPECT_EQ(failures[1].path, dir.path() + "/Stand_B.html");
+    for (const char* written : {"Species.html", "Contents.html", "North_slope.html"})
+        EXPECT_TRUE(QFileInfo(dir.filePath(written)).isFile()) << written;
+
+    const QString message = UnwrittenReportsMessage(failures);
+    EXPECT_TRUE(message.startsWith("The following report files could not be written:\n\n"
+                                   "     - " + dir.path() + "/Knowledgebases.html: "));
+    EXPECT_TRUE(message.contains("\n     - " + dir.path() + "/Stand_B.html: "));
+    EXPECT_FALSE(failures[0].reason.isEmpty());
+    EXPECT_EQ(UnwrittenReportsMessage({}), "");
+}
+
+TEST_F(ReportGeneration, MissingFolderFailsEveryFile)
+{
+    QTemporaryDir dir;
+    ReportGenerationRequest request = Request(0, {101}, {201});
+    request.folder = dir.filePath("gone/");
+    const auto failures = GenerateReportFiles(data.get(), request, env);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[1].path, dir.filePath("gone/Stand_Results.html"));
+}
+
+TEST_F(ReportGeneration, LayoutTexts)
+{
+    EXPECT_EQ(StandReportLayoutText(0), "Single file with all reports for all stands organized by stand");
+    EXPECT_EQ(StandReportLayoutText(3), "Each stand report in a separate file with all stands");
+    EXPECT_EQ(StandReportLayoutText(4), "");
+}
+
+}  // namespace

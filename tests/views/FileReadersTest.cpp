@@ -1,0 +1,51 @@
+#include "model/DataStructs.h"
+#include "views/FileReaders.h"
+#include "views/kb/FormViewKnb.h"
+#include "views/species/SpeciesCodeImport.h"
+#include "views/stand/StandImport.h"
+
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct DataDeleter
+{
+    void operator()(CTAVRO3DataStructs* d) const { CTAVRO3DataStructs::Delete(d); }
+};
+using DataPtr = std::unique_ptr<CTAVRO3DataStructs, DataDeleter>;
+
+StandFileReader StandReader(const QString& extension)
+{
+    for (const StandFileType& type : StandFileTypes())
+        if (type.extension.compare(extension, Qt::CaseInsensitive) == 0)
+            return type.read;
+    return {};
+}
+}  // namespace
+
+// The program's views read the other programs' files once the readers are installed.
+TEST(FileReaders, ViewsReachTheImportReaders)
+{
+    InstallFileReaders();
+
+    DataPtr kbData(CTAVRO3DataStructs::Create());
+    EXPECT_TRUE(CFormViewKnb::ReadOldKbFile(TestDataPath("import/qkb/full.qkb"), kbData.get()));
+    EXPECT_FALSE(kbData->knowledgebases.empty());
+
+    std::vector<ZolPlantRow> plants;
+    ASSERT_TRUE(GetSpeciesCodeFileReaders().readZolPlants);
+    EXPECT_TRUE(GetSpeciesCodeFileReaders().readZolPlants(
+        TestDataPath("import/zol/plants_3_26.zol3"), &plants));
+    EXPECT_FALSE(plants.empty());
+
+    for (const auto& [extension, file] : {std::pair{"xml", "import/xml/plain.xml"},
+                                          std::pair{"zol3", "import/zol/understory_3_26.zol3"}}) {
+        SCOPED_TRACE(extension);
+        const StandFileReader read = StandReader(QString::fromLatin1(extension));
+        ASSERT_TRUE(read);
+        DataPtr data(CTAVRO3DataStructs::Create());
+        EXPECT_TRUE(read(TestDataPath(QString::fromLatin1(file)), data.get()));
+        EXPECT_FALSE(data->stands.empty());
+    }
+}

@@ -1,0 +1,511 @@
+// The species-code view: the options combo and its actions, typing codes with
+// the cross-kind questions, the import of codes from files, and sorting.
+
+#include "DocumentFixture.h"
+#include "app/RecordRef.h"
+#include "app/TAVRO3Doc.h"
+#include "grid/GridCtrlPlus.h"
+#include "grid/InPlaceEdit.h"
+#include "model/DataStructs.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Shell.h"
+#include "views/species/FormViewSpp.h"
+#include "views/species/SpeciesCodeImport.h"
+
+#include "TestUtil.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct SpeciesView : DocumentFixture
+{
+    std::unique_ptr<CFormViewSpp> view;
+
+    void SetUp() override
+    {
+        QDir().mkpath(dir.filePath("tmp"));
+        doc.OnNewDocument();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        GetSpeciesCodeFileReaders() = {};
+    }
+    void open()
+    {
+        view = std::make_unique<CFormViewSpp>();
+        view->resize(900, 600);
+        doc.AddView(view.get());
+        view->OnInitialUpdate();
+        view->show();
+        QApplication::processEvents();
+        doc.SetModifiedFlag(false);
+    }
+    CTAVRO3DataStructs* data() const { return doc.GetData(); }
+    TAVRO3_SpeciesStruct* species(const char* symbol) const
+    {
+        return CTAVRO3DataStructs::FindSpeciesBySymbol(data(), QString::fromLatin1(symbol));
+    }
+    CGridCtrlPlus* grid() const { return view->GetGrid(); }
+    QComboBox* combo() const { return qobject_cast<QComboBox*>(view->GetDlgItem(1008)); }
+    int rowOf(const char* symbol) const
+    {
+        for (int r = 1; r < grid()->GetRowCount(); ++r)
+            if (view->GetRowSpecies(r) == species(symbol))
+                return r;
+        return -1;
+    }
+    QString cell(const char* symbol, int col) const { return grid()->GetItemText(rowOf(symbol), col); }
+    void type(const char* symbol, int col, const QString& text)
+    {
+        const int row = rowOf(symbol);
+        ASSERT_GT(row, 0);
+        grid()->SelectCell(row, col);
+        QTest::keyClick(grid(), text.at(0).toLatin1());
+        QWidget* editor = grid()->GetInPlaceEdit();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    // Opens the options list and picks an item as the user does.
+    void choose(const QString& text)
+    {
+        combo()->showPopup();
+        const int i = combo()->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        combo()->setCurrentIndex(i);
+        combo()->hidePopup();
+        emit combo()->activated(i);
+        QApplication::processEvents();
+    }
+    void setCodes(const char* symbol, const char* mnemonic, int numeric)
+    {
+        CTAVRO3DataStructs::SetMnemonic(species(symbol), QString::fromLatin1(mnemonic));
+        CTAVRO3DataStructs::SetNumericCode(species(symbol), numeric);
+    }
+    // Every species' two codes, in list order.
+    static QStringList codes(const CTAVRO3DataStructs* d)
+    {
+        QStringList out;
+        for (const auto& s : d->speciesList)
+            out << s->symbol + QLatin1Char(':') + s->mnemonic + QLatin1Char(':')
+                       + QString::number(s->numericCode);
+        return out;
+    }
+};
+
+TEST_F(SpeciesView, ComboRestsOnOnePromptAndDropsDownTheTwentyOptions)
+{
+    open();
+    ASSERT_EQ(combo()->count(), 1);
+    EXPECT_EQ(combo()->currentText(), "Click here for species code options");
+
+    combo()->showPopup();
+    const struct
+    {
+        const char* text;
+        int data;
+    } expected[] = {
+        {"Cancel- don't do anything", 0},       {"~~~~~~~~", 0},
+        {"Remove all mnemonic codes", 100},     {"Fill with TAVRO mnemonic codes", 101},
+        {"Fill with VARNEK mnemonic codes", 102}, {"Fill with JYR-QX mnemonic codes", 111},
+        {"Fill with JYR-QW mnemonic codes", 112}, {"Fill with JYR-QV mnemonic codes", 113},
+        {"Import mnemonic codes", 199},         {"~~~~~~~~", 0},
+        {"Remove all numeric codes", 200},      {"Fill with TAVRO numeric codes", 201},
+        {"Fill with VARNEK numeric codes", 202}, {"Fill with ZOL numeric codes", 203},
+        {"Fill with QOB eastern codes", 204},   {"Fill with QOB western codes", 205},
+        {"Fill with JYR-QX numeric codes", 211}, {"Fill with JYR-QW numeric codes", 212},
+        {"Fill with JYR-QV numeric codes", 213}, {"Import numeric codes", 299},
+    };
+    ASSERT_EQ(combo()->count(), 20);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(combo()->itemText(i), expected[i].text) << i;
+        EXPECT_EQ(combo()->itemData(i).toInt(), expected[i].data) << i;
+    }
+    // Closed without a choice: the prompt comes back.
+    combo()->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(combo()->count(), 1);
+    EXPECT_EQ(combo()->currentText(), "Click here for species code options");
+}
+
+TEST_F(SpeciesView, EachFillAndClearActsOnTheDocumentLikeItsDataOperation)
+{
+    const struct
+    {
+        const char* text;
+        bool (*op)(CTAVRO3DataStructs*);
+    } cases[] = {
+        {"Remove all mnemonic codes", CTAVRO3DataStructs::ClearMnemonics},
+        {"Fill with TAVRO mnemonic codes", CTAVRO3DataStructs::FillTavroMnemonicCodes},
+        {"Fill with VARNEK mnemonic codes", CTAVRO3DataStructs::FillVarnekMnemonicCodes},
+        {"Fill with JYR-QX mnemonic codes", CTAVRO3DataStructs::FillJyrVariant3MnemonicCodes},
+        {"Fill with JYR-QW mnemonic codes", CTAVRO3DataStructs::FillJyrVariant2MnemonicCodes},
+        {"Fill with JYR-QV mnemonic codes", CTAVRO3DataStructs::FillJyrVariant1MnemonicCodes},
+        {"Remove all numeric codes", CTAVRO3DataStructs::ClearNumericCodes},
+        {"Fill with TAVRO numeric codes", CTAVRO3DataStructs::FillTavroNumericCodes},
+        {"Fill with VARNEK numeric codes", CTAVRO3DataStructs::FillVarnekNumericCodes},
+        {"Fill with ZOL numeric codes", CTAVRO3DataStructs::FillZolNumericCodes},
+        {"Fill with QOB eastern codes", CTAVRO3DataStructs::FillQobEastNumericCodes},
+        {"Fill with QOB western codes", CTAVRO3DataStructs::FillQobWestNumericCodes},
+        {"Fill with JYR-QX numeric codes", CTAVRO3DataStructs::FillJyrVariant3NumericCodes},
+        {"Fill with JYR-QW numeric codes", CTAVRO3DataStructs::FillJyrVariant2NumericCodes},
+        {"Fill with JYR-QV numeric codes", CTAVRO3DataStructs::FillJyrVariant1NumericCodes},
+    };
+    open();
+    std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> reference(
+        CTAVRO3DataStructs::Create(), CTAVRO3DataStructs::Delete);
+    for (const auto& c : cases) {
+        doc.SetModifiedFlag(false);
+        c.op(reference.get());
+        choose(QString::fromLatin1(c.text));
+        EXPECT_EQ(codes(data()), codes(reference.get())) << c.text;
+        EXPECT_TRUE(doc.IsModified()) << c.text;
+        EXPECT_EQ(combo()->count(), 1) << c.text;
+    }
+    // The grid shows what the last fill left.
+    const TAVRO3_SpeciesStruct* balsam = species("ABBA");
+    EXPECT_EQ(cell("ABBA", 4).trimmed(),
+              balsam->numericCode > 0 ? QString::number(balsam->numericCode) : QString());
+}
+
+TEST_F(SpeciesView, CancelAndSeparatorChangeNothing)
+{
+    open();
+    const QStringList before = codes(data());
+    choose("Cancel- don't do anything");
+    choose("~~~~~~~~");
+    EXPECT_EQ(codes(data()), before);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(fileDialogs.requests.isEmpty());
+}
+
+TEST_F(SpeciesView, TypedCodesFollowTheirKindWithTheQuestionsOfEachCase)
+{
+    const struct
+    {
+        const char* name;
+        int col;
+        const char* typed;
+        const char* startMnemonic;
+        int startNumeric;
+        QList<int> answers;
+        const char* question;  // empty: none asked
+        const char* endMnemonic;
+        int endNumeric;
+        bool modified;
+    } cases[] = {
+        {"number in mnemonic column, no numeric code", 3, "12", "AR", 0, {}, "", "AR", 12, true},
+        {"number in mnemonic column, other numeric code, No", 3, "12", "AR", 7, {Msg::IdNo},
+         "Do you want to change the numeric code for 'balsam fir' to 12?", "AR", 7, false},
+        {"number in mnemonic column, other numeric code, Yes", 3, "12", "AR", 7, {Msg::IdYes},
+         "Do you want to change the numeric code for 'balsam fir' to 12?", "AR", 12, true},
+        {"letters in numeric column, no mnemonic", 4, "rm", "", 7, {}, "", "RM", 7, true},
+        {"letters in numeric column, other mnemonic, No", 4, "rm", "AR", 7, {Msg::IdNo},
+         "Do you want to change the mnemonic code for 'balsam fir' to 'RM'?", "AR", 7, false},
+        {"letters in numeric column, other mnemonic, Yes", 4, "rm", "AR", 7, {Msg::IdYes},
+         "Do you want to change the mnemonic code for 'balsam fir' to 'RM'?", "RM", 7, true},
+        {"the code it has", 3, "ar", "AR", 7, {}, "", "AR", 7, false},
+        {"the number it has", 4, "7", "AR", 7, {}, "", "AR", 7, false},
+        {"mnemonic in its column", 3, " bf2 ", "AR", 7, {}, "", "BF2", 7, true},
+    };
+    open();
+    for (const auto& c : cases) {
+        // Codes no other species holds.
+        CTAVRO3DataStructs::ClearMnemonics(data());
+        CTAVRO3DataStructs::ClearNumericCodes(data());
+        setCodes("ABBA", c.startMnemonic, c.startNumeric);
+        view->UpdateData(false);
+        doc.SetModifiedFlag(false);
+        messages.shown.clear();
+        messages.answers = c.answers;
+        type("ABBA", c.col, QString::fromLatin1(c.typed));
+        const QString question = QString::fromLatin1(c.question);
+        if (question.isEmpty()) {
+            EXPECT_TRUE(messages.shown.isEmpty()) << c.name;
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1) << c.name;
+            EXPECT_EQ(messages.shown[0].text, question) << c.name;
+        }
+        EXPECT_EQ(species("ABBA")->mnemonic, c.endMnemonic) << c.name;
+        EXPECT_EQ(species("ABBA")->numericCode, c.endNumeric) << c.name;
+        EXPECT_EQ(doc.IsModified(), c.modified) << c.name;
+        // The row shows the species' codes, the number without padding.
+        EXPECT_EQ(cell("ABBA", 3), c.endMnemonic) << c.name;
+        EXPECT_EQ(cell("ABBA", 4), c.endNumeric ? QString::number(c.endNumeric) : QString())
+            << c.name;
+    }
+}
+
+TEST_F(SpeciesView, ACodeHeldByAnotherSpeciesMovesOnlyAfterYes)
+{
+    open();
+    CTAVRO3DataStructs::ClearMnemonics(data());
+    CTAVRO3DataStructs::ClearNumericCodes(data());
+    setCodes("ACRU", "RM", 316);
+    setCodes("ABBA", "BF", 12);
+    view->UpdateData(false);
+    doc.SetModifiedFlag(false);
+
+    messages.answers = {Msg::IdNo};
+    type("ABBA", 3, "rm");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "The code 'RM' is already being used for 'red maple'.  Do you want to remove that "
+              "code?  ");
+    EXPECT_EQ(species("ABBA")->mnemonic, "BF");
+    EXPECT_EQ(cell("ABBA", 3), "BF");
+    EXPECT_FALSE(doc.IsModified());
+
+    messages.answers = {Msg::IdYes};
+    type("ABBA", 4, "316");
+    EXPECT_EQ(species("ABBA")->numericCode, 316);
+    EXPECT_EQ(species("ACRU")->numericCode, 0);
+    EXPECT_EQ(CTAVRO3DataStructs::FindSpecies(data(), "316"), species("ABBA"));
+    EXPECT_EQ(cell("ABBA", 4), "316");
+    EXPECT_EQ(cell("ACRU", 4), "");
+    EXPECT_EQ(cell("ACRU", 3), "RM");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(SpeciesView, DeleteKeyClearsTheCodeOfItsColumn)
+{
+    open();
+    setCodes("ABBA", "BF", 12);
+    view->UpdateData(false);
+    doc.SetModifiedFlag(false);
+    for (int col : {3, 4}) {
+        grid()->SelectCell(rowOf("ABBA"), col);
+        QTest::keyClick(grid(), Qt::Key_Delete);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(species("ABBA")->mnemonic, "");
+    EXPECT_EQ(species("ABBA")->numericCode, 0);
+    EXPECT_EQ(CTAVRO3DataStructs::FindSpecies(data(), "12"), nullptr);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(SpeciesView, ANumberTooLargeForACodeIsRefused)
+{
+    open();
+    setCodes("ABBA", "BF", 12);
+    view->UpdateData(false);
+    type("ABBA", 4, "99999999999");
+    EXPECT_EQ(species("ABBA")->numericCode, 12);
+    EXPECT_EQ(cell("ABBA", 4), "12");
+}
+
+TEST_F(SpeciesView, DoubleClickOnAHeadingSortsByItAndTheProfileKeepsIt)
+{
+    open();
+    EXPECT_EQ(grid()->GetItemText(0, 0), "Symbol *");
+    QRect heading;
+    grid()->GetCellRect(0, 2, &heading);
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, heading.center());
+    EXPECT_EQ(view->GetSortColumn(), 2);
+    EXPECT_EQ(grid()->GetItemText(0, 2), "Name *");
+    EXPECT_EQ(grid()->GetItemText(0, 0), "Symbol");
+    EXPECT_EQ(GetProfileInt("settings", "species sort column", 0), 2);
+    for (int r = 2; r < grid()->GetRowCount(); ++r)
+        ASSERT_LE(grid()->GetItemText(r - 1, 2).compare(grid()->GetItemText(r, 2),
+                                                        Qt::CaseInsensitive),
+                  0)
+            << r;
+    // A double click in a data row sorts nothing.
+    QRect dataCell;
+    grid()->GetCellRect(3, 1, &dataCell);
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, dataCell.center());
+    EXPECT_EQ(view->GetSortColumn(), 2);
+
+    // The next start sorts by the kept column.
+    doc.RemoveView(view.get());
+    view.reset();
+    open();
+    EXPECT_EQ(view->GetSortColumn(), 2);
+    EXPECT_EQ(grid()->GetItemText(0, 2), "Name *");
+}
+
+TEST_F(SpeciesView, NewDataObjectRebuildsTheRows)
+{
+    open();
+    setCodes("ABBA", "QQ", 4242);
+    view->UpdateData(false);
+    EXPECT_EQ(cell("ABBA", 3), "QQ");
+    doc.OnNewDocument();
+    EXPECT_EQ(grid()->GetRowCount(), 1 + int(data()->speciesList.size()));
+    EXPECT_EQ(view->GetRowSpecies(rowOf("ABBA")), species("ABBA"));
+    EXPECT_EQ(cell("ABBA", 3), species("ABBA")->mnemonic);
+}
+
+// ---------------------------------------------------------------------------
+// Import
+
+struct SpeciesImport : SpeciesView
+{
+    // A document file whose only changed codes are those given.
+    QString writeDocument(const char* name, std::function<void(CTAVRO3DataStructs*)> edit)
+    {
+        std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> file(
+            CTAVRO3DataStructs::Create(), CTAVRO3DataStructs::Delete);
+        edit(file.get());
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(CTAVRO3DataStructs::WriteDataFile(file.get(), path));
+        return path;
+    }
+};
+
+TEST_F(SpeciesImport, NumericCodesFromADocumentReplaceTheDocumentsOwn)
+{
+    const QString path = writeDocument("codes.tavro3", [](CTAVRO3DataStructs* d) {
+        CTAVRO3DataStructs::ClearNumericCodes(d);
+        CTAVRO3DataStructs::SetNumericCode(CTAVRO3DataStructs::FindSpeciesBySymbol(d, "ABBA"), 5);
+        CTAVRO3DataStructs::SetNumericCode(CTAVRO3DataStructs::FindSpeciesBySymbol(d, "ACRU"), 6);
+    });
+    open();
+    // A mnemonic that reads like another species' symbol does not mislead the copy.
+    CTAVRO3DataStructs::SetMnemonic(species("ABAM"), "ACRU");
+    const QString mnemonicsBefore = species("ABBA")->mnemonic;
+    fileDialogs.answers = {path};
+    choose("Import numeric codes");
+    ASSERT_EQ(fileDialogs.requests.size(), 1);
+    EXPECT_EQ(fileDialogs.requests[0].start, "*.Tavro3");
+    EXPECT_TRUE(fileDialogs.requests[0].filter.startsWith("TAVRO-3 files(*.tavro3)|*.tavro3|"));
+    EXPECT_EQ(species("ABBA")->numericCode, 5);
+    EXPECT_EQ(species("ACRU")->numericCode, 6);
+    EXPECT_EQ(species("ABAM")->numericCode, 0);
+    EXPECT_EQ(data()->speciesByNumericCode.size(), 2);
+    EXPECT_EQ(species("ABBA")->mnemonic, mnemonicsBefore);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(cell("ACRU", 4).trimmed(), "6");
+    EXPECT_EQ(GetProfileString("settings", "import species codes extension"), "tavro3");
+}
+
+TEST_F(SpeciesImport, AFailedReadLeavesTheCodesAsTheyWere)
+{
+    const QString broken = WriteTestFile(dir, "broken.tavro3", "not a document\n");
+    const QString unknown = WriteTestFile(dir, "codes.txt", "ABBA 5\n");
+    const QString def = WriteTestFile(dir, "codes.def7", "anything\n");
+    const QString zol = WriteTestFile(dir, "codes.zol3", "anything\n");
+    open();
+    setCodes("ABBA", "BF", 12);
+    const QStringList before = codes(data());
+    for (const QString& path : {broken, unknown, def, zol}) {
+        for (const char* option : {"Import numeric codes", "Import mnemonic codes"}) {
+            messages.shown.clear();
+            doc.SetModifiedFlag(false);
+            fileDialogs.answers = {path};
+            choose(QString::fromLatin1(option));
+            EXPECT_EQ(codes(data()), before) << path.toStdString() << option;
+            EXPECT_FALSE(messages.shown.isEmpty()) << path.toStdString();
+            // Marked as the choice of an action always marks it.
+            EXPECT_TRUE(doc.IsModified());
+        }
+    }
+    EXPECT_TRUE(messages.shown.last().text.startsWith("ZOL-3 files cannot be read"));
+}
+
+TEST_F(SpeciesImport, CancellingTheFileDialogChangesNoCodeButMarksTheDocument)
+{
+    open();
+    const QStringList before = codes(data());
+    choose("Import numeric codes");
+    EXPECT_EQ(codes(data()), before);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(SpeciesImport, DefinitionCodesStoreThroughTheSettersSoEachCodeHasOneHolder)
+{
+    // ABBA's default numeric code is taken by another species in the file, and
+    // ABAM gets the mnemonic that the defaults gave ABBA.
+    GetSpeciesCodeFileReaders().readDef = [&](const QString&, std::vector<DefSpeciesRow>* rows,
+                                              QStringList*) {
+        rows->push_back({"ACRU", "rm", 316});
+        rows->push_back({"ABAM", "BF", 11});
+        rows->push_back({"ACSA3", "sm", 12});
+        return true;
+    };
+    std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> d(
+        CTAVRO3DataStructs::Create(), CTAVRO3DataStructs::Delete);
+    CTAVRO3DataStructs::SetMnemonic(CTAVRO3DataStructs::FindSpeciesBySymbol(d.get(), "ABBA"), "BF");
+    CTAVRO3DataStructs::SetNumericCode(CTAVRO3DataStructs::FindSpeciesBySymbol(d.get(), "ABBA"), 12);
+    ASSERT_TRUE(CFormViewSpp::ReadDefSpeciesCodes("x.def7", d.get()));
+    auto* abba = CTAVRO3DataStructs::FindSpeciesBySymbol(d.get(), "ABBA");
+    auto* abam = CTAVRO3DataStructs::FindSpeciesBySymbol(d.get(), "ABAM");
+    auto* acsa = CTAVRO3DataStructs::FindSpeciesBySymbol(d.get(), "ACSA3");
+    EXPECT_EQ(abam->mnemonic, "BF");
+    EXPECT_EQ(abba->mnemonic, "");
+    EXPECT_EQ(acsa->numericCode, 12);
+    EXPECT_EQ(abba->numericCode, 0);
+    EXPECT_EQ(CTAVRO3DataStructs::FindSpecies(d.get(), "BF"), abam);
+    EXPECT_EQ(CTAVRO3DataStructs::FindSpecies(d.get(), "12"), acsa);
+    // Every code has one holder: the maps agree with the fields.
+    for (const auto& s : d->speciesList) {
+        if (!s->mnemonic.isEmpty()) {
+            EXPECT_EQ(d->speciesByMnemonic.value(s->mnemonic), s.get()) << s->symbol.toStdString();
+        }
+        if (s->numericCode > 0) {
+            EXPECT_EQ(d->speciesByNumericCode.value(s->numericCode), s.get())
+                << s->symbol.toStdString();
+        }
+    }
+}
+
+TEST_F(SpeciesImport, DefinitionProblemsAreListedAndLeaveTheCodes)
+{
+    GetSpeciesCodeFileReaders().readDef = [](const QString&, std::vector<DefSpeciesRow>*,
+                                             QStringList* problems) {
+        *problems << "bad header" << "no species";
+        return false;
+    };
+    const QString def = WriteTestFile(dir, "codes.DEF", "x");
+    open();
+    const QStringList before = codes(data());
+    fileDialogs.answers = {def};
+    choose("Import mnemonic codes");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "ERROR:\n     - bad header\n     - no species\n");
+    EXPECT_EQ(codes(data()), before);
+}
+
+TEST_F(SpeciesImport, ZolUserCodesGoToTheirKindAndReplaceTheImportedKindOnly)
+{
+    GetSpeciesCodeFileReaders().readZolPlants = [](const QString&,
+                                                   std::vector<ZolPlantRow>* plants) {
+        plants->push_back({"ABBA", "bf"});
+        plants->push_back({"ACRU", "316"});
+        plants->push_back({"ABAM", ""});
+        plants->push_back({"NOSUCH", "ZZ"});
+        return true;
+    };
+    const QString zol = WriteTestFile(dir, "plants.zol3", "x");
+    open();
+    CTAVRO3DataStructs::ClearNumericCodes(data());
+    CTAVRO3DataStructs::ClearMnemonics(data());
+    setCodes("ABAM", "SF", 0);
+    fileDialogs.answers = {zol};
+    choose("Import mnemonic codes");
+    // Mnemonics now as the temporary object held them: its defaults, with BF
+    // given to ABBA by the file.
+    EXPECT_EQ(species("ABBA")->mnemonic, "BF");
+    EXPECT_EQ(species("ACRU")->numericCode, 0);
+    EXPECT_EQ(species("ABAM")->mnemonic, "");
+    EXPECT_EQ(GetProfileString("settings", "import species codes extension"), "zol3");
+
+    fileDialogs.answers = {zol};
+    choose("Import numeric codes");
+    EXPECT_EQ(species("ACRU")->numericCode, 316);
+    EXPECT_EQ(fileDialogs.requests.last().start, "*.zol3");
+    EXPECT_TRUE(fileDialogs.requests.last().filter.startsWith("ZOL-3 files(*.zol3)|*.zol3|"));
+}
+
+}  // namespace

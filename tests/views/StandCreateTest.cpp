@@ -1,0 +1,293 @@
+// The stand view's "+Add+" tab: a new stand, a copy of a stand of the
+// document, and a copy of a stand read from a file.
+
+#include "StandFixture.h"
+
+#include "platform/Profile.h"
+#include "views/stand/StandImport.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+struct StandCreate : StandFixture
+{
+    std::vector<StandFileType> savedTypes = StandFileTypes();
+
+    void TearDown() override
+    {
+        StandFixture::TearDown();
+        StandFileTypes() = savedTypes;
+        StandExcelAccessImport() = {};
+    }
+    // Shows the "+Add+" tab.
+    void openAddTab()
+    {
+        open();
+        clickTab(standTabs(), standTabs()->count() - 1);
+        ASSERT_EQ(view->GetCurrentStand(), nullptr);
+    }
+    CGridCtrlPlus* source() const { return view->GetSourceGrid(); }
+    void dblClickSourceRow(int row)
+    {
+        QRect cell;
+        ASSERT_TRUE(source()->GetCellRect(row, 1, &cell));
+        QTest::mouseDClick(source()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int r = 1; r < source()->GetRowCount(); ++r)
+            names << source()->GetItemText(r, 1);
+        return names;
+    }
+    QList<int> images() const
+    {
+        QList<int> out;
+        for (int r = 1; r < source()->GetRowCount(); ++r)
+            out << source()->GetItemImage(r, 0);
+        return out;
+    }
+    // A document file with stands of the given names, each with one plot of
+    // two rows of balsam fir.
+    QString writeStands(const QString& name, const QStringList& stands)
+    {
+        std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> file(
+            CTAVRO3DataStructs::Create(), CTAVRO3DataStructs::Delete);
+        for (const QString& n : stands) {
+            TAVRO3_StandStruct* s = CTAVRO3DataStructs::NewStand(file.get());
+            s->name = n;
+            s->siteClass = 3;
+            TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(s);
+            for (int i = 0; i < 2; ++i) {
+                TAVRO3_ObsStruct* obs = CTAVRO3DataStructs::NewObservation(plot);
+                obs->species = CTAVRO3DataStructs::FindSpeciesBySymbol(file.get(), "ABBA");
+                obs->smSeed = 4 + i;
+            }
+        }
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(CTAVRO3DataStructs::WriteDataFile(file.get(), path));
+        return path;
+    }
+};
+
+TEST_F(StandCreate, ANewStandIsNamedByItsPlaceAndShown)
+{
+    addStand({1});
+    addStand({1});
+    openAddTab();
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(item(1036))->isChecked());
+    EXPECT_EQ(source()->GetRowCount(), 1);
+    EXPECT_EQ(source()->GetItemText(0, 1), "Stands");
+    click(1039);
+    ASSERT_EQ(data()->stands.size(), 3u);
+    TAVRO3_StandStruct* made = data()->stands.back().get();
+    EXPECT_EQ(made->name, "Stand 3");
+    EXPECT_EQ(made->siteClass, 2);
+    EXPECT_EQ(view->GetCurrentStand(), made);
+    EXPECT_EQ(standTabs()->currentIndex(), 2);
+    EXPECT_EQ(standTabs()->tabText(2), "Stand 3");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(StandCreate, TheOnlyStandIsChosenAtOnceAndCopiedWithItsName)
+{
+    TAVRO3_StandStruct* only = addStand({2, 1});
+    only->name = "North slope";
+    only->description = "oak";
+    openAddTab();
+    EXPECT_TRUE(item(1037)->isEnabled());
+    click(1037);
+    EXPECT_EQ(view->GetCreateChoice(), 1);
+    EXPECT_EQ(listed(), QStringList{"North slope"});
+    EXPECT_EQ(images(), QList<int>{0});
+    click(1039);
+    ASSERT_EQ(data()->stands.size(), 2u);
+    const TAVRO3_StandStruct* copy = data()->stands.back().get();
+    EXPECT_EQ(copy->name, "North slope");
+    EXPECT_EQ(copy->description, "oak");
+    ASSERT_EQ(copy->plots.size(), 2u);
+    EXPECT_EQ(copy->plots[0]->observations.size(), 2u);
+    EXPECT_EQ(view->GetCurrentStand(), copy);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(StandCreate, DoubleClickingTheChosenStandAgainClearsTheChoice)
+{
+    addStand({1});
+    addStand({1});
+    openAddTab();
+    click(1037);
+    EXPECT_EQ(images(), (QList<int>{-1, -1}));
+    dblClickSourceRow(2);
+    EXPECT_EQ(images(), (QList<int>{-1, 0}));
+    EXPECT_EQ(view->GetSourceStand(), data()->stands[1].get());
+    dblClickSourceRow(2);
+    EXPECT_EQ(images(), (QList<int>{-1, -1}));
+    click(1039);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "Select a stand to copy from the table below by double-clicking a row");
+    EXPECT_EQ(data()->stands.size(), 2u);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(StandCreate, AChosenStandThatWasDeletedIsNeverCopied)
+{
+    addStand({1});
+    addStand({1});
+    openAddTab();
+    click(1037);
+    dblClickSourceRow(1);
+    // Delete the chosen stand from its own tab, then come back.
+    clickTab(standTabs(), 0);
+    messages.answers = {Msg::IdYes};
+    click(1043);
+    clickTab(standTabs(), standTabs()->count() - 1);
+    messages.shown.clear();
+    EXPECT_EQ(listed().size(), 1);
+    // The one stand left is now the only one, and so the chosen one.
+    EXPECT_EQ(view->GetSourceStand(), data()->stands.front().get());
+    click(1039);
+    EXPECT_EQ(data()->stands.size(), 2u);
+}
+
+TEST_F(StandCreate, StandsOfADocumentFileAreListedAndTheChosenOneIsCopied)
+{
+    const QString path = writeStands("three.tavro3", {"A", "B", "C"});
+    addStand({1});
+    openAddTab();
+    fileDialogs.answers = {path};
+    click(1038);
+    ASSERT_EQ(fileDialogs.requests.size(), 1);
+    EXPECT_EQ(fileDialogs.requests[0].start, "*.Tavro3");
+    EXPECT_EQ(fileDialogs.requests[0].filter,
+              "TAVRO-3 files(*.tavro3)|*.tavro3|TAVRO-2 XML files(*.xml)|*.xml|"
+              "ZOL-3 files(*.zol3)|*.zol3|VARNEK files(*.nek7)|*.nek7||");
+    EXPECT_EQ(view->GetCreateChoice(), 2);
+    EXPECT_EQ(view->GetDlgItemText(1040), path);
+    EXPECT_TRUE(item(1040)->isEnabled());
+    EXPECT_EQ(listed(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(images(), (QList<int>{-1, -1, -1}));
+    EXPECT_EQ(GetProfileString("settings", "import stand data extension"), "tavro3");
+    EXPECT_FALSE(doc.IsModified());
+
+    dblClickSourceRow(2);
+    click(1039);
+    ASSERT_EQ(data()->stands.size(), 2u);
+    const TAVRO3_StandStruct* copy = data()->stands.back().get();
+    EXPECT_EQ(copy->name, "B");
+    EXPECT_EQ(copy->siteClass, 3);
+    ASSERT_EQ(copy->plots.size(), 1u);
+    ASSERT_EQ(copy->plots[0]->observations.size(), 2u);
+    // The rows point at the document's own species.
+    EXPECT_EQ(copy->plots[0]->observations[0]->species, species("ABBA"));
+    // The file's stands stay listed for a further copy.
+    clickTab(standTabs(), standTabs()->count() - 1);
+    EXPECT_EQ(listed(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(view->GetSourceStand(), nullptr);
+}
+
+TEST_F(StandCreate, CancelledOrUnreadableFilesGiveTheirMessageOnCreate)
+{
+    openAddTab();
+    click(1038);  // cancelled
+    EXPECT_EQ(view->GetImportData(), nullptr);
+    EXPECT_EQ(view->GetDlgItemText(1040), "");
+    click(1039);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "A file was not opened- click 'Import stand from file' again to select a file");
+
+    const QString broken = WriteTestFile(dir, "broken.tavro3", "no document\n");
+    const QString other = WriteTestFile(dir, "stands.csv", "a,b\n");
+    for (const QString& path : {broken, other}) {
+        messages.shown.clear();
+        fileDialogs.answers = {path};
+        click(1038);
+        click(1039);
+        ASSERT_FALSE(messages.shown.isEmpty());
+        EXPECT_EQ(messages.shown.last().text,
+                  "There was no stand data in the file- click 'Import stand from file' again to "
+                  "select a file");
+    }
+    EXPECT_TRUE(data()->stands.empty());
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(StandCreate, AFormatNotWiredInYetSaysSoAndTheNextImportOffersItFirst)
+{
+    const QString xml = WriteTestFile(dir, "old.xml", "<TAVRO_STAND_DEFINITION/>");
+    openAddTab();
+    fileDialogs.answers = {xml};
+    click(1038);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith("TAVRO-2 XML files cannot be read"));
+    EXPECT_EQ(GetProfileString("settings", "import stand data extension"), "xml");
+    click(1038);  // the same button again opens the dialog again
+    ASSERT_EQ(fileDialogs.requests.size(), 2);
+    EXPECT_EQ(fileDialogs.requests[1].start, "*.xml");
+    EXPECT_TRUE(fileDialogs.requests[1].filter.startsWith("TAVRO-2 XML files(*.xml)|*.xml|TAVRO-3"));
+    EXPECT_TRUE(data()->stands.empty());
+}
+
+TEST_F(StandCreate, TheReaderKnowsTheDocumentsNumericCodesButNotItsMnemonics)
+{
+    CTAVRO3DataStructs::SetNumericCode(species("ABBA"), 777);
+    CTAVRO3DataStructs::SetMnemonic(species("ABBA"), "QQZ");
+    QString seenByNumber;
+    bool mnemonicKnown = true;
+    ASSERT_TRUE(SetStandFileReader("XML", [&](const QString&, CTAVRO3DataStructs* d) {
+        const TAVRO3_SpeciesStruct* s = CTAVRO3DataStructs::FindSpecies(d, "777");
+        seenByNumber = s ? s->symbol : QString();
+        mnemonicKnown = CTAVRO3DataStructs::FindSpecies(d, "QQZ") != nullptr;
+        TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(d);
+        stand->name = "From xml";
+        CTAVRO3DataStructs::NewObservation(CTAVRO3DataStructs::NewPlot(stand))->species =
+            const_cast<TAVRO3_SpeciesStruct*>(s);
+        return true;
+    }));
+    const QString xml = WriteTestFile(dir, "old.xml", "<x/>");
+    openAddTab();
+    fileDialogs.answers = {xml};
+    click(1038);
+    EXPECT_EQ(seenByNumber, "ABBA");
+    EXPECT_FALSE(mnemonicKnown);
+    EXPECT_EQ(images(), QList<int>{0});
+    click(1039);
+    ASSERT_EQ(data()->stands.size(), 1u);
+    EXPECT_EQ(data()->stands[0]->name, "From xml");
+    EXPECT_EQ(data()->stands[0]->plots[0]->observations[0]->species, species("ABBA"));
+}
+
+TEST_F(StandCreate, WorkbookImportIsOfferedOnlyOnceItIsWiredIn)
+{
+    openAddTab();
+    click(1080);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(
+        "Excel workbook and Access database files cannot be read"));
+    EXPECT_EQ(view->GetImportData(), nullptr);
+
+    StandExcelAccessImport() = [this](QWidget* parent, CTAVRO3DataStructs* document,
+                                      const auto& take) {
+        EXPECT_EQ(parent, view.get());
+        EXPECT_EQ(document, data());
+        std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> read(
+            CTAVRO3DataStructs::Create(), CTAVRO3DataStructs::Delete);
+        CTAVRO3DataStructs::NewStand(read.get())->name = "Sheet 1";
+        CTAVRO3DataStructs::NewStand(read.get())->name = "Sheet 2";
+        take(read.get(), QStringLiteral("/data/stands.xlsx"));
+    };
+    click(1080);
+    EXPECT_EQ(view->GetCreateChoice(), 2);
+    EXPECT_EQ(view->GetDlgItemText(1040), "/data/stands.xlsx");
+    EXPECT_EQ(listed(), (QStringList{"Sheet 1", "Sheet 2"}));
+    dblClickSourceRow(1);
+    click(1039);
+    ASSERT_EQ(data()->stands.size(), 1u);
+    EXPECT_EQ(data()->stands[0]->name, "Sheet 1");
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "views/kb/DialogKbRankings.h"
+
+#include "app/WindowPlacement.h"
+#include "grid/GridCtrlPlus.h"
+#include "model/Records.h"
+#include "platform/Sort.h"
+#include "platform/TextUtil.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/TabCtrlPlus.h"
+#include "resources/KbForms.h"
+#include "resources/Resources.h"
+
+#include <QStringList>
+#include <array>
+
+namespace {
+
+struct Source
+{
+    int number;
+    const char* code;
+    const char* label;
+};
+// In the order the rows and tabs list them.
+const Source kSources[] = {
+    {5, "SP", "Stump Sprouts"}, {4, "L", "Lg. Seedling"},  {3, "M", "Md. Seedling"},
+    {2, "S", "Sm. Seedling"},   {6, "SE", "New Seedling"}, {7, "RS", "Root Suckers"},
+};
+// The order the "All Sources" lists group their entries by.
+const char* const kSourceOrder[] = {"(SP)", "(L)", "(M)", "(S)", "(SE)", "(RS)"};
+
+const char* CodeOf(int source)
+{
+    for (const Source& s : kSources)
+        if (s.number == source)
+            return s.code;
+    return "";
+}
+
+QString SpeciesName(const TAVRO3_KbSpeciesStruct* row)
+{
+    return row->species ? row->species->commonName : QString();
+}
+
+// Sorts the entries by their keys and joins them with "; ".
+QString JoinSorted(QStringList entries, QStringList keys)
+{
+    SortStringArray(&entries, &keys);
+    return entries.join(QLatin1StringView("; "));
+}
+
+// Whether text holds marker after its first character.
+bool HoldsAfterFirst(const QString& text, const char* marker)
+{
+    return text.indexOf(QLatin1StringView(marker), 1) > 0;
+}
+
+}  // namespace
+
+CDialogKbRankings::CDialogKbRankings(QWidget* parent)
+    : CKbDialogBase(Res::IDD_KB_RANKINGS, QStringLiteral("Kb Rankings Dialog"),
+                    QStringLiteral("DialogKbRankings.pdf"), QSize(620, 460), parent)
+{
+}
+
+int CDialogKbRankings::SourceRank(const TAVRO3_KbSpeciesStruct* row, int source)
+{
+    if (!row)
+        return 0;
+    switch (source) {
+    case 2: return row->smSeedRank;
+    case 3: return row->mdSeedRank;
+    case 4: return row->lgSeedRank;
+    case 5: return row->stumpRank;
+    case 6: return row->seedProb > 0 && row->seedCount > 0 ? row->seedRank : 0;
+    case 7: return row->rootProb > 0 && row->rootCount > 0 ? row->rootRank : 0;
+    default: return 0;
+    }
+}
+
+void CDialogKbRankings::DoDataExchange(CDataExchange* pDX)
+{
+    if (pDX->m_bSaveAndValidate) {
+        DDX_Radio(pDX, 1225, m_organisation);
+        return;
+    }
+    m_introText = QStringLiteral(
+        "Expected post-harvest performance (i.e., rankings) for the various sources of regeneration.  ");
+    if (m_tabIndex == 0)
+        m_introText += m_organisation == 0
+                           ? QStringLiteral("\nSP- Stump Sprouts; L- Lg. Seedling; M- Md. Seedling; "
+                                            "S- Sm. Seedling; SE- New Seedling; RS- Root Suckers")
+                           : QStringLiteral("\nThe ranking follows the species name");
+    DDX_Text(pDX, 1009, m_introText);
+    FillTabs();
+    if (m_organisation == 0)
+        FillByRank();
+    else
+        FillBySizeClass();
+    DDX_Radio(pDX, 1225, m_organisation);
+}
+
+void CDialogKbRankings::FillTabs()
+{
+    auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1010));
+    if (!tabs)
+        return;
+    const QSignalBlocker block(tabs);
+    tabs->DeleteAllItems();
+    if (m_organisation == 0) {
+        tabs->InsertItem(-1, QStringLiteral("All Sources"), 0);
+        for (const Source& s : kSources)
+            tabs->InsertItem(-1, QString::fromUtf8(s.label), s.number);
+    } else {
+        tabs->InsertItem(-1, QStringLiteral("All Ranks"), 0);
+        for (int rank = 1; rank <= 8; ++rank)
+            tabs->InsertItem(-1, FormatInt(QStringLiteral("Rank %d"), rank), rank);
+    }
+    tabs->setCurrentIndex(m_tabIndex >= 0 && m_tabIndex < tabs->count() ? m_tabIndex : 0);
+}
+
+void CDialogKbRankings::FillByRank()
+{
+    CGridCtrlPlus* grid = Grid(1007);
+    auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1010));
+    if (!grid || !tabs)
+        return;
+    grid->DeleteAllItems();
+    grid->SetEditable(false);
+    grid->SetColumnCount(2);
+    grid->SetRowCount(9);
+    grid->SetFixedRowCount(1);
+    grid->SetFixedColumnCount(1);
+    grid->SetItemText(0, 0, QStringLiteral("Ranking"));
+    grid->SetItemText(0, 1, QStringLiteral("Species List"));
+    const int source = int(tabs->GetItemData(tabs->currentIndex()));
+    std::array<QStringList, 9> entries;
+    static const std::vector<std::unique_ptr<TAVRO3_KbSpeciesStruct>> kNoRows;
+    const TAVRO3_KnowledgebaseStruct* kb = Knowledgebase();
+    for (const auto& row : kb ? kb->rows : kNoRows) {
+        if (source == 0) {
+            for (int s = 2; s <= 7; ++s) {
+                const int rank = SourceRank(row.get(), s);
+                if (rank > 0 && rank <= 8)
+                    entries[size_t(rank)].append(SpeciesName(row.get()) + u'(' +
+                                                 QLatin1StringView(CodeOf(s)) + u')');
+            }
+        } else {
+            const int rank = SourceRank(row.get(), source);
+            if (rank > 0 && rank <= 8)
+                entries[size_t(rank)].append(SpeciesName(row.get()));
+        }
+    }
+    for (int rank = 1; rank <= 8; ++rank) {
+        grid->SetItemText(rank, 0, FormatInt(QStringLiteral("%d"), rank));
+        grid->SetItemFormat(rank, 1, GridFormat::WordBreak);
+        QStringList keys;
+        for (const QString& e : entries[size_t(rank)]) {
+            if (source != 0) {
+                keys.append(e);
+                continue;
+            }
+            QString prefix = QStringLiteral("7 ");
+            for (int i = 0; i < 6; ++i)
+                if (HoldsAfterFirst(e, kSourceOrder[i])) {
+                    prefix = FormatInt(QStringLiteral("%d "), i + 1);
+                    break;
+                }
+            keys.append(prefix + e);
+        }
+        grid->SetItemText(rank, 1, JoinSorted(entries[size_t(rank)], keys));
+    }
+    SizeGrid();
+}
+
+void CDialogKbRankings::FillBySizeClass()
+{
+    CGridCtrlPlus* grid = Grid(1007);
+    auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1010));
+    if (!grid || !tabs)
+        return;
+    grid->DeleteAllItems();
+    grid->SetEditable(false);
+    grid->SetColumnCount(2);
+    grid->SetRowCount(7);
+    grid->SetFixedRowCount(1);
+    grid->SetFixedColumnCount(1);
+    grid->SetItemText(0, 0, QStringLiteral("Size class"));
+    grid->SetItemText(0, 1, QStringLiteral("Species List"));
+    const int wanted = int(tabs->GetItemData(tabs->currentIndex()));
+    for (int i = 0; i < 6; ++i) {
+        const Source& s = kSources[i];
+        const int r = i + 1;
+        grid->SetItemText(r, 0, QString::fromUtf8(s.label));
+        grid->SetItemFormat(r, 1, GridFormat::WordBreak);
+        QStringList entries;
+        QStringList keys;
+        if (const TAVRO3_KnowledgebaseStruct* kb = Knowledgebase()) {
+            for (const auto& row : kb->rows) {
+                const int rank = SourceRank(row.get(), s.number);
+                if (wanted == 0 && rank > 0) {
+                    const QString e = SpeciesName(row.get()) + FormatInt(QStringLiteral("(%d)"), rank);
+                    entries.append(e);
+                    QString prefix;
+                    for (int k = 1; k <= 8 && prefix.isEmpty(); ++k)
+                        if (e.indexOf(FormatInt(QStringLiteral("(%d)"), k), 1) > 0)
+                            prefix = FormatInt(QStringLiteral("%d "), k);
+                    keys.append(prefix + e);
+                } else if (wanted != 0 && rank == wanted) {
+                    entries.append(SpeciesName(row.get()));
+                    keys.append(entries.last());
+                }
+            }
+        }
+        grid->SetItemText(r, 1, JoinSorted(entries, keys));
+    }
+    SizeGrid();
+}
+
+void CDialogKbRankings::SizeGrid()
+{
+    CGridCtrlPlus* grid = Grid(1007);
+    if (!grid)
+        return;
+    grid->AutoSize();
+    grid->FitColumnToClient(1, 50);
+    grid->AutoSize();  // word-wrapped rows take the height of the new width
+    grid->FitColumnToClient(1, 50);
+    grid->ExpandRowsToFit();
+    grid->update();
+}
+
+bool CDialogKbRankings::OnCommand(int controlId, int code)
+{
+    if (code == Cmd::Clicked && (controlId == 1225 || controlId == 1226)) {
+        m_organisation = controlId == 1225 ? 0 : 1;
+        m_tabIndex = 0;
+        UpdateData(false);
+        return true;
+    }
+    return CKbDialogBase::OnCommand(controlId, code);
+}
+
+intptr_t CDialogKbRankings::OnNotify(int controlId, NMHDR* header)
+{
+    if (controlId == 1010 && header && header->code == CTabCtrlPlus::kTabSelChange) {
+        if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1010)))
+            m_tabIndex = tabs->currentIndex();
+        UpdateData(false);
+        return 0;
+    }
+    return CKbDialogBase::OnNotify(controlId, header);
+}
+
+void CDialogKbRankings::OnOK()
+{
+    OnCancel();
+}
+
+void CDialogKbRankings::OnCancel()
+{
+    SaveWindowPosition(this, QStringLiteral("screen"), m_screenEntry);
+    hide();
+    QWidget* owner = m_pOwner ? m_pOwner : parentWidget();
+    if (!owner)
+        return;
+    NMHDR header;
+    header.hwndFrom = this;
+    header.idFrom = kHiddenNotifyId;
+    header.code = 0;
+    if (auto* receiver = dynamic_cast<CNotifyReceiver*>(owner))
+        receiver->OnNotify(kHiddenNotifyId, &header);
+}
+
+void CDialogKbRankings::OnSize(int cx, int cy)
+{
+    (void)cx;
+    (void)cy;
+    PlaceDlgItemTopLeft(this, 1009);
+    StretchDlgItemWidth(this, 1009, 0, 0, 5);
+    PlaceDlgItemBeside(this, 1224, 1009, 0, 5);
+    PlaceDlgItemBeside(this, 1225, 1224, 5, 0);
+    PlaceDlgItemBeside(this, 1226, 1225, 5, 0);
+    PlaceDlgItemBeside(this, 1010, 1224, 0, 5);
+    StretchDlgItemWidth(this, 1010, 0, 0, 5);
+    StretchDlgItemHeight(this, 1010, 1224, 0, 5);
+    const QRect area = GetTabCtrlDisplayRect(this, 1010).adjusted(5, 5, -5, -5);
+    if (area.isValid())
+        MoveDlgItem(this, 1007, area.x(), area.y(), area.width(), area.height());
+    SizeGrid();
+}

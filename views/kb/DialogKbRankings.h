@@ -1,0 +1,49 @@
+#pragma once
+// Which species a knowledgebase ranks where, by source (one tab per
+// regeneration source, a row per rank) or by rank (one tab per rank, a row
+// per source). Modeless; it changes nothing.
+
+#include "app/RecordRef.h"
+#include "views/kb/KbDialogBase.h"
+
+struct TAVRO3_KnowledgebaseStruct;
+struct TAVRO3_KbSpeciesStruct;
+
+class CDialogKbRankings : public CKbDialogBase
+{
+    Q_OBJECT
+public:
+    // The id the dialog's hide notification carries.
+    static constexpr int kHiddenNotifyId = 316;
+
+    explicit CDialogKbRankings(QWidget* parent = nullptr);
+
+    // The knowledgebase shown; none once it went.
+    TAVRO3_KnowledgebaseStruct* Knowledgebase() const { return m_knowledgebase.Get(); }
+    void SetKnowledgebase(TAVRO3_KnowledgebaseStruct* kb) { m_knowledgebase.Set(kb); }
+    QString m_introText;
+    int m_organisation = 0;  // 0 by source, 1 by rank
+    int m_tabIndex = 0;
+
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int controlId, int code) override;
+    intptr_t OnNotify(int controlId, NMHDR* header) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnSize(int cx, int cy) override;
+
+    void FillTabs();
+    void FillByRank();
+    void FillBySizeClass();
+
+    // A row's rank for a regeneration source (2 to 7); 0 means not ranked.
+    static int SourceRank(const TAVRO3_KbSpeciesStruct* row, int source);
+
+    // Where the hide notification goes (the view); the parent when none.
+    QWidget* m_pOwner = nullptr;
+
+private:
+    void SizeGrid();
+
+    CKnowledgebaseRef m_knowledgebase;
+};

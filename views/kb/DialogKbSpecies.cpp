@@ -1,0 +1,437 @@
+#include "views/kb/DialogKbSpecies.h"
+
+#include "model/DataStructs.h"
+#include "platform/Messages.h"
+#include "platform/TextUtil.h"
+#include "platform/ui/DialogLayout.h"
+#include "views/common/ViewControls.h"
+#include "resources/KbForms.h"
+#include "resources/Resources.h"
+#include "views/kb/DialogKbStumps.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+constexpr int kSpeciesRole = Qt::UserRole;
+
+QString RankText(int rank)
+{
+    return rank > 0 ? FormatInt(QStringLiteral("%d"), rank) : QStringLiteral(" ");
+}
+
+// Rank lists with their up-downs and the rank each edits.
+struct RankControls
+{
+    int combo;
+    int upDown;
+};
+const RankControls kRankControls[] = {
+    {1056, 1223}, {1058, 1224}, {1060, 1225}, {1062, 1226}, {1064, 1227}, {1086, 1228},
+};
+
+}  // namespace
+
+const CDialogKbSpecies::Genus CDialogKbSpecies::kGenera[19] = {
+    {101, "fir (Abies)", "Abies"},
+    {102, "maple (Acer)", "Acer"},
+    {103, "buckeye (Aesculus)", "Aesculus"},
+    {104, "alder (Alnus)", "Alnus"},
+    {105, "birch (Betula)", "Betula"},
+    {106, "hickory (Carya)", "Carya"},
+    {107, "dogwood (Cornus)", "Cornus"},
+    {108, "ash (Fraxinus)", "Fraxinus"},
+    {109, "walnut (Juglans)", "Juglans"},
+    {110, "juniper (Juniperus)", "Juniperus"},
+    {111, "magnolia (Magnolia)", "Magnolia"},
+    {112, "tupelo (Nyssa)", "Nyssa"},
+    {113, "spruce (Picea)", "Picea"},
+    {114, "pine (Pinus)", "Pinus"},
+    {115, "poplar/cottonwood (Populus)", "Populus"},
+    {116, "oak (Quercus)", "Quercus"},
+    {117, "sumac (Rhus)", "Rhus"},
+    {118, "willow (Salix)", "Salix"},
+    {119, "elm (Ulmus)", "Ulmus"},
+};
+
+CDialogKbSpecies::CDialogKbSpecies(QWidget* parent)
+    : CKbDialogBase(Res::IDD_KB_SPECIES, QStringLiteral("Kb Species Parameters Dialog"),
+                    QStringLiteral("DialogKbSpecies.pdf"), QSize(500, 580), parent)
+{
+}
+
+int* CDialogKbSpecies::RankOf(int id)
+{
+    switch (id) {
+    case 1056: case 1223: return &m_row.smSeedRank;
+    case 1058: case 1224: return &m_row.mdSeedRank;
+    case 1060: case 1225: return &m_row.lgSeedRank;
+    case 1062: case 1226: return &m_row.stumpRank;
+    case 1064: case 1227: return &m_row.seedRank;
+    case 1086: case 1228: return &m_row.rootRank;
+    default: return nullptr;
+    }
+}
+
+int CDialogKbSpecies::CheckedCount() const
+{
+    int n = 0;
+    for (auto it = m_checked.cbegin(); it != m_checked.cend(); ++it)
+        n += it.value() ? 1 : 0;
+    return n;
+}
+
+void CDialogKbSpecies::DoDataExchange(CDataExchange* pDX)
+{
+    if (!pDX->m_bSaveAndValidate) {
+        m_bFilling = true;
+        const QString name = m_row.species ? m_row.species->commonName : QString();
+        setWindowTitle(QStringLiteral("Knowledgebase Species Parameters: ") + name);
+        SetDlgItemText(1009, m_introText);
+        if (auto* genus = qobject_cast<QComboBox*>(GetDlgItem(1023))) {
+            genus->clear();
+            genus->addItem(QStringLiteral("Click here to select multiple species"), 0);
+            genus->setCurrentIndex(0);
+        }
+        FillSpeciesList();
+        SetDlgItemText(1079, FormatInt(QStringLiteral("%d"), CheckedCount()));
+        FillRankCombos();
+        int method = m_stumpMethod;
+        DDX_Radio(pDX, 1066, method);
+    }
+    DDX_Text(pDX, 1068, m_row.stumpProb);
+    DDX_Text(pDX, 1069, m_row.stumpB0);
+    DDX_Text(pDX, 1070, m_row.stumpB1);
+    DDX_Text(pDX, 1090, m_row.seedCount);
+    DDX_Text(pDX, 1074, m_row.seedProb);
+    DDX_Text(pDX, 1092, m_row.rootCount);
+    DDX_Text(pDX, 1088, m_row.rootProb);
+    if (!pDX->m_bSaveAndValidate) {
+        UpdateControlStates();
+        m_bFilling = false;
+        return;
+    }
+    if (pDX->Failed())
+        return;
+
+    auto fail = [&](const char* text, int id) {
+        MessageBox(QString::fromUtf8(text), Msg::Ok, this);
+        pDX->PrepareCtrl(id);
+        pDX->Fail();
+    };
+    if (m_stumpMethod == 0) {
+        m_row.stumpB0 = 0.0;
+        m_row.stumpB1 = 0.0;
+        if (m_row.stumpProb < 0 || m_row.stumpProb > 1)
+            return fail("Stump Sprout Constant Establishment Probability must be between 0.0 and 1.0", 1068);
+    } else {
+        m_row.stumpProb = 0.0;
+    }
+    if (m_row.seedProb < 0 || m_row.seedProb > 1)
+        return fail("Potential New Seedlings Establishment Probability must be between 0.0 and 1.0", 1074);
+    if (m_row.seedProb > 0 && m_row.seedCount < 1)
+        return fail("Enter the Count for Potential New Seedlings Establishment", 1090);
+    if (m_row.seedProb > 0 && m_row.seedRank < 1)
+        return fail("Choose a Rank for Potential New Seedlings Establishment", 1064);
+    if (m_row.rootProb < 0 || m_row.rootProb > 1)
+        return fail("Potential New Root Suckers Establishment Probability must be between 0.0 and 1.0", 1088);
+    if (m_row.rootProb > 0 && m_row.rootCount < 1)
+        return fail("Enter the Count for Potential New Root Suckers Establishment", 1092);
+    if (m_row.rootProb > 0 && m_row.rootRank < 1)
+        return fail("Choose a Rank for Potential New Root Suckers Establishment", 1086);
+}
+
+void CDialogKbSpecies::FillSpeciesList()
+{
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    if (!list)
+        return;
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const QSignalBlocker block(list);
+    if (list->count() == 0) {
+        const TAVRO3_KnowledgebaseStruct* kb = m_row.owner;
+        const CTAVRO3DataStructs* data = kb ? kb->owner : nullptr;
+        if (data) {
+            for (const auto& species : data->speciesList) {
+                TAVRO3_KbSpeciesStruct* existing = kb->rowsBySymbol.value(species->symbol);
+                if (existing && species.get() != m_row.species)
+                    continue;
+                auto* item = new QListWidgetItem(species->commonName);
+                item->setData(kSpeciesRole, QVariant::fromValue<quintptr>(quintptr(species.get())));
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                list->addItem(item);
+            }
+        }
+        list->sortItems();
+    }
+    QListWidgetItem* edited = nullptr;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        auto* species = reinterpret_cast<TAVRO3_SpeciesStruct*>(item->data(kSpeciesRole).value<quintptr>());
+        item->setCheckState(m_checked.value(species) ? Qt::Checked : Qt::Unchecked);
+        if (species == m_row.species)
+            edited = item;
+    }
+    if (edited && list->selectedItems().isEmpty()) {
+        edited->setSelected(true);
+        list->setCurrentItem(edited);
+        list->scrollToItem(edited);
+        edited->setFlags(edited->flags() & ~Qt::ItemIsUserCheckable);
+    }
+    if (!list->property("kbConnected").toBool()) {
+        list->setProperty("kbConnected", true);
+        connect(list, &QListWidget::itemChanged, this,
+                [this](QListWidgetItem* item) { OnSpeciesCheckChange(item); });
+    }
+}
+
+void CDialogKbSpecies::OnSpeciesCheckChange(QListWidgetItem* changed)
+{
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    if (!list || !changed || m_bFilling)
+        return;
+    const Qt::CheckState state = changed->checkState();
+    QList<QListWidgetItem*> items = list->selectedItems();
+    if (!items.contains(changed))
+        items = {changed};
+    const QSignalBlocker block(list);
+    for (QListWidgetItem* item : items) {
+        auto* species = reinterpret_cast<TAVRO3_SpeciesStruct*>(item->data(kSpeciesRole).value<quintptr>());
+        if (species == m_row.species) {
+            item->setCheckState(Qt::Checked);
+            continue;
+        }
+        item->setCheckState(state);
+        if (state == Qt::Checked)
+            m_checked.insert(species, true);
+        else
+            m_checked.remove(species);
+    }
+    SetDlgItemText(1079, FormatInt(QStringLiteral("%d"), CheckedCount()));
+}
+
+void CDialogKbSpecies::FillRankCombos()
+{
+    for (const RankControls& rc : kRankControls) {
+        auto* combo = qobject_cast<QComboBox*>(GetDlgItem(rc.combo));
+        if (!combo)
+            continue;
+        if (combo->count() == 0) {
+            for (int rank = 0; rank <= 8; ++rank)
+                combo->addItem(RankText(rank), rank);
+        }
+        combo->setCurrentIndex(combo->findText(RankText(*RankOf(rc.combo))));
+    }
+}
+
+void CDialogKbSpecies::UpdateControlStates()
+{
+    auto enable = [this](std::initializer_list<int> ids, bool on) {
+        for (int id : ids)
+            if (QWidget* w = GetDlgItem(id))
+                w->setEnabled(on);
+    };
+    enable({1068}, m_stumpMethod == 0);
+    enable({1072, 1069, 1071, 1070, 1218}, m_stumpMethod == 1);
+    enable({1077, 1062, 1226}, m_row.stumpProb > 0 || m_row.stumpB0 != 0 || m_row.stumpB1 != 0);
+    enable({1075, 1064, 1227, 1089, 1090, 1229}, m_row.seedProb > 0);
+    enable({1085, 1086, 1228, 1091, 1092, 1230}, m_row.rootProb > 0);
+}
+
+void CDialogKbSpecies::OnGenusDropDown()
+{
+    auto* genus = qobject_cast<QComboBox*>(GetDlgItem(1023));
+    if (!genus)
+        return;
+    const QSignalBlocker block(genus);
+    genus->clear();
+    genus->addItem(QStringLiteral("~~~ naw, forget it (cancel) ~~~"), 0);
+    genus->addItem(QStringLiteral("Select all species"), 1);
+    genus->addItem(QStringLiteral("Clear all selections"), 2);
+    genus->addItem(QStringLiteral("~~~~~~"), 0);
+    for (const Genus& g : kGenera)
+        genus->addItem(QStringLiteral("Select all ") + QString::fromUtf8(g.text), g.data);
+    SetComboDroppedWidth(this, 1023);
+}
+
+void CDialogKbSpecies::OnGenusSelect()
+{
+    auto* genus = qobject_cast<QComboBox*>(GetDlgItem(1023));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    if (!genus || !list)
+        return;
+    const int data = genus->currentData().toInt();
+    if (data == 0)
+        return;
+    QString latin;
+    for (const Genus& g : kGenera)
+        if (g.data == data)
+            latin = QString::fromUtf8(g.latin);
+    for (int i = 0; i < list->count(); ++i) {
+        auto* species =
+            reinterpret_cast<TAVRO3_SpeciesStruct*>(list->item(i)->data(kSpeciesRole).value<quintptr>());
+        if (!species || species == m_row.species)
+            continue;
+        if (data == 1)
+            m_checked.insert(species, true);
+        else if (data == 2)
+            m_checked.remove(species);
+        else if (!latin.isEmpty() && species->scientificName.startsWith(latin))
+            m_checked.insert(species, true);
+    }
+    Refill();
+}
+
+void CDialogKbSpecies::OnStumpSettings()
+{
+    CDialogKbStumps dlg(this);
+    dlg.m_introText = QStringLiteral(
+        "Enter the coefficients below, the table will list probabilities for different DBHs");
+    dlg.m_b0 = m_row.stumpB0;
+    dlg.m_b1 = m_row.stumpB1;
+    if (dlg.DoModal() == IDOK) {
+        m_row.stumpB0 = dlg.m_b0;
+        m_row.stumpB1 = dlg.m_b1;
+        Refill();
+    }
+}
+
+bool CDialogKbSpecies::OnCommand(int controlId, int code)
+{
+    if (m_bFilling && code != Cmd::Clicked)
+        return true;
+    if (code == Cmd::SelChange) {
+        if (controlId == 1023) {
+            OnGenusSelect();
+            return true;
+        }
+        if (int* rank = RankOf(controlId)) {
+            auto* combo = qobject_cast<QComboBox*>(GetDlgItem(controlId));
+            if (combo)
+                *rank = combo->currentData().toInt();
+            return true;
+        }
+    }
+    if (code == Cmd::DropDown && controlId == 1023) {
+        OnGenusDropDown();
+        return true;
+    }
+    if (code == Cmd::EditChange && (controlId == 1074 || controlId == 1088)) {
+        (controlId == 1074 ? m_row.seedProb : m_row.rootProb) =
+            ParseDoublePrefix(GetDlgItemText(controlId).trimmed());
+        UpdateControlStates();
+        return true;
+    }
+    if (code == Cmd::KillFocus && (controlId == 1068 || controlId == 1074 || controlId == 1088)) {
+        double value = ParseDoublePrefix(GetDlgItemText(controlId).trimmed());
+        if (value > 1)
+            value /= 100.0;
+        value = std::clamp(value, 0.0, 1.0);
+        (controlId == 1068 ? m_row.stumpProb : controlId == 1074 ? m_row.seedProb : m_row.rootProb) = value;
+        Refill();
+        return true;
+    }
+    if (code == Cmd::Clicked && (controlId == 1066 || controlId == 1067)) {
+        m_stumpMethod = controlId == 1066 ? 0 : 1;
+        UpdateControlStates();
+        return true;
+    }
+    if (code == Cmd::Clicked && controlId == 1218) {
+        OnStumpSettings();
+        return true;
+    }
+    return CKbDialogBase::OnCommand(controlId, code);
+}
+
+intptr_t CDialogKbSpecies::OnNotify(int controlId, NMHDR* header)
+{
+    if (header && header->code == CSpinButtonCtrl::kDeltaPos) {
+        const auto* n = reinterpret_cast<const NMUPDOWN*>(header);
+        const int step = n->iDelta <= 0 ? 1 : -1;
+        if (int* rank = RankOf(controlId)) {
+            *rank = std::clamp(*rank + step, 0, 8);
+            Refill();
+            return 0;
+        }
+        if (controlId == 1229 || controlId == 1230) {
+            int& count = controlId == 1229 ? m_row.seedCount : m_row.rootCount;
+            count = std::max(0, ReadLeadingInt(GetDlgItemText(controlId == 1229 ? 1090 : 1092)) + step);
+            Refill();
+            return 0;
+        }
+    }
+    return CKbDialogBase::OnNotify(controlId, header);
+}
+
+void CDialogKbSpecies::OnSize(int cx, int cy)
+{
+    (void)cx;
+    (void)cy;
+    PlaceDlgItemTopRight(this, IDOK);
+    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
+    PlaceDlgItemTopLeft(this, 1009);
+    StretchDlgItemWidth(this, 1009, 0, IDOK, 5);
+    if (QWidget* ok = GetDlgItem(IDOK))
+        SetDlgItemHeight(this, 1009, 2 * ok->height() + 5);
+    PlaceDlgItemBeside(this, 1023, 1009, 0, 5);
+    if (QWidget* species = GetDlgItem(1033))
+        SetDlgItemWidth(this, 1023, species->width() - 35);
+    PlaceDlgItemBeside(this, 1079, 1023, 5, 0);
+    SetDlgItemWidth(this, 1079, 30);
+    PlaceDlgItemBeside(this, 1033, 1023, 0, 5);
+    StretchDlgItemHeight(this, 1033, 1023, 0, 5);
+
+    // The four groups right of the species list, each with its rows of controls.
+    struct Row
+    {
+        int label, field, upDown;
+    };
+    struct Group
+    {
+        int box;
+        std::initializer_list<Row> rows;
+    };
+    const Group groups[] = {
+        {1063, {{1055, 1056, 1223}, {1057, 1058, 1224}, {1059, 1060, 1225}}},
+        {1065, {{1066, 0, 0}, {0, 1068, 0}, {1067, 1218, 0}, {1072, 1069, 0}, {1071, 1070, 0},
+                {1077, 1062, 1226}}},
+        {1073, {{1076, 1074, 0}, {1075, 1064, 1227}, {1089, 1090, 1229}}},
+        {1083, {{1087, 1088, 0}, {1085, 1086, 1228}, {1091, 1092, 1230}}},
+    };
+    QWidget* list = GetDlgItem(1033);
+    QWidget* genus = GetDlgItem(1023);
+    if (!list || !genus)
+        return;
+    // The groups start level with the genus list, so that all four fit the
+    // smallest window; every row is 26 pixels high.
+    const int rowHeight = 26;
+    const int caption = 18;
+    int top = genus->y();
+    const int left = list->geometry().right() + 1 + 5;
+    for (const Group& g : groups) {
+        int y = top + caption;
+        QList<int> ids;
+        for (const Row& r : g.rows) {
+            int x = left + 25;
+            for (int id : {r.label, r.field, r.upDown}) {
+                QWidget* w = id ? GetDlgItem(id) : nullptr;
+                if (!w)
+                    continue;
+                const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w);
+                MoveDlgItem(this, id, x, y + (text ? 1 : 0), 0, rowHeight - 2);
+                if (r.label == 1089 || r.label == 1091 || id != r.label)
+                    x += w->width() + (id == r.field && r.upDown ? 2 : 5);
+                else
+                    x = left + 130;
+                ids.append(id);
+            }
+            y += rowHeight;
+        }
+        LayoutDlgItemGroup(this, g.box, ids, 25, caption);
+        if (QWidget* box = GetDlgItem(g.box))
+            top = box->geometry().bottom() + 1 + 5;
+    }
+}

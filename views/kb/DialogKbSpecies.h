@@ -1,0 +1,55 @@
+#pragma once
+// All parameters of one knowledgebase row in one form, and further species
+// (checked singly or by genus) that receive rows with the same parameters.
+
+#include "model/Records.h"
+#include "views/kb/KbDialogBase.h"
+
+#include <QHash>
+
+class QListWidgetItem;
+
+class CDialogKbSpecies : public CKbDialogBase
+{
+    Q_OBJECT
+public:
+    explicit CDialogKbSpecies(QWidget* parent = nullptr);
+
+    QString m_introText;
+    // A copy of the edited row: its owner is the row's knowledgebase, its
+    // species the row's species. Every control edits this copy.
+    TAVRO3_KbSpeciesStruct m_row;
+    // The species that shall have a row with these parameters, the edited one included.
+    QHash<TAVRO3_SpeciesStruct*, bool> m_checked;
+    int m_stumpMethod = 0;  // 0 constant probability, 1 logistic
+
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int controlId, int code) override;
+    intptr_t OnNotify(int controlId, NMHDR* header) override;
+    void OnSize(int cx, int cy) override;
+
+    void FillSpeciesList();
+    void FillRankCombos();
+    void UpdateControlStates();
+    void OnGenusDropDown();
+    void OnGenusSelect();
+    void OnSpeciesCheckChange(QListWidgetItem* changed);
+    // The species dialog's "settings": the stump-sprout coefficients.
+    void OnStumpSettings();
+
+    // Items of the genus list that select a genus: data, text, Latin name.
+    struct Genus
+    {
+        int data;
+        const char* text;
+        const char* latin;
+    };
+    static const Genus kGenera[19];
+
+private:
+    int* RankOf(int comboOrUpDownId);
+    void Refill() { UpdateData(false); }
+    int CheckedCount() const;
+
+    bool m_bFilling = false;
+};

@@ -1,0 +1,115 @@
+#include "views/kb/DialogKbStumps.h"
+
+#include "grid/GridCtrlPlus.h"
+#include "platform/TextUtil.h"
+#include "platform/ui/DialogLayout.h"
+#include "views/common/ViewControls.h"
+#include "resources/KbForms.h"
+#include "resources/Resources.h"
+
+#include <QLabel>
+#include <cmath>
+
+CDialogKbStumps::CDialogKbStumps(QWidget* parent)
+    : CKbDialogBase(Res::IDD_KB_STUMPS, QStringLiteral("Kb Species Stump Sprout Dialog"),
+                    QStringLiteral("DialogKbStumps.pdf"), QSize(220, 360), parent)
+{
+    setMaximumWidth(220);
+}
+
+bool CDialogKbStumps::OnInitDialog()
+{
+    if (auto* picture = qobject_cast<QLabel*>(GetDlgItem(1220)))
+        picture->setPixmap(Res::StumpFormulaImage());
+    return CKbDialogBase::OnInitDialog();
+}
+
+void CDialogKbStumps::UpdateProbabilityGrid()
+{
+    CGridCtrlPlus* grid = Grid(1007);
+    if (!grid)
+        return;
+    if (grid->GetRowCount() == 0) {
+        grid->SetEditable(false);
+        grid->SetFixedRowCount(1);
+        grid->SetColumnCount(2);
+        grid->SetRowCount(41);
+        grid->SetItemText(0, 0, QStringLiteral("DBH"));
+        grid->SetItemText(0, 1, QStringLiteral("Probability"));
+        for (int dbh = 1; dbh <= 40; ++dbh)
+            grid->SetItemValue(dbh, 0, QStringLiteral("%0.0f"), dbh);
+    }
+    for (int dbh = 1; dbh <= 40; ++dbh) {
+        const double p = 1.0 / (1.0 + std::exp(-(m_b0 + m_b1 * dbh)));
+        grid->SetItemValue(dbh, 1, QStringLiteral("%0.5f"), p);
+    }
+    grid->AutoSize();
+    grid->ExpandColumnsToFit();
+    grid->update();
+}
+
+void CDialogKbStumps::DoDataExchange(CDataExchange* pDX)
+{
+    m_bFilling = !pDX->m_bSaveAndValidate;
+    DDX_Text(pDX, 1009, m_introText);
+    DDX_Text(pDX, 1069, m_b0);
+    DDX_Text(pDX, 1070, m_b1);
+    if (!pDX->m_bSaveAndValidate)
+        UpdateProbabilityGrid();
+    m_bFilling = false;
+}
+
+void CDialogKbStumps::Refill()
+{
+    UpdateData(false);
+}
+
+bool CDialogKbStumps::OnCommand(int controlId, int code)
+{
+    if (code == Cmd::KillFocus && (controlId == 1069 || controlId == 1070) && !m_bFilling) {
+        const QString text = GetDlgItemText(controlId).trimmed();
+        if (!text.isEmpty()) {
+            (controlId == 1069 ? m_b0 : m_b1) = ParseDoublePrefix(text);
+            Refill();
+        }
+        return true;
+    }
+    return CKbDialogBase::OnCommand(controlId, code);
+}
+
+intptr_t CDialogKbStumps::OnNotify(int controlId, NMHDR* header)
+{
+    if (header && header->code == CSpinButtonCtrl::kDeltaPos && (controlId == 1221 || controlId == 1222)) {
+        const auto* n = reinterpret_cast<const NMUPDOWN*>(header);
+        const double step = controlId == 1221 ? 0.1 : 0.01;
+        double& value = controlId == 1221 ? m_b0 : m_b1;
+        value += n->iDelta <= 0 ? step : -step;
+        Refill();
+        return 0;
+    }
+    return CKbDialogBase::OnNotify(controlId, header);
+}
+
+void CDialogKbStumps::OnSize(int cx, int cy)
+{
+    (void)cx;
+    (void)cy;
+    PlaceDlgItemTopRight(this, IDOK);
+    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
+    PlaceDlgItemTopLeft(this, 1009);
+    StretchDlgItemWidth(this, 1009, 0, IDOK, 5);
+    if (QWidget* ok = GetDlgItem(IDOK))
+        SetDlgItemHeight(this, 1009, 2 * ok->height() + 5);
+    PlaceDlgItemBeside(this, 1220, 1009, 0, 5);
+    PlaceDlgItemBeside(this, 1072, 1220, 0, 5);
+    PlaceDlgItemBeside(this, 1069, 1072, 5, 0);
+    PlaceDlgItemBeside(this, 1221, 1069, 2, 0);
+    PlaceDlgItemBeside(this, 1071, 1072, 0, 5);
+    PlaceDlgItemBeside(this, 1070, 1071, 5, 0);
+    PlaceDlgItemBeside(this, 1222, 1070, 2, 0);
+    PlaceDlgItemBeside(this, 1007, 1071, 0, 10);
+    StretchDlgItemWidth(this, 1007, 0, 0, 5);
+    StretchDlgItemHeight(this, 1007, 1071, 0, 10, 5);
+    if (CGridCtrlPlus* grid = Grid(1007))
+        grid->ExpandColumnsToFit();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Collects who proposes a knowledgebase, to whom and why, and writes the
+// submission page to a file the user chooses.
+
+#include "views/common/ViewControls.h"
+
+#include <QString>
+
+class CTAVRO3DataStructs;
+struct TAVRO3_KnowledgebaseStruct;
+
+class CDialogKbSubmit : public CResizableDialog
+{
+    Q_OBJECT
+public:
+    explicit CDialogKbSubmit(QWidget* parent = nullptr);
+    ~CDialogKbSubmit() override;
+
+    TAVRO3_KnowledgebaseStruct* m_pKnowledgebase = nullptr;  // not owned
+    QString m_message;
+    QString m_outputPath;
+    QString m_name;
+    QString m_description;
+    int m_mode = 0;  // 0 new knowledgebase, 1 replacement
+    CTAVRO3DataStructs* m_pExpertData = nullptr;  // owned
+    TAVRO3_KnowledgebaseStruct* m_pExpertKb = nullptr;  // in the expert data object
+    int m_firstRecipient = 1;
+    int m_secondRecipient = 1;
+    QString m_submitter;
+    QString m_contact;
+    QString m_explanation;
+
+    // The page from the dialog's fields.
+    QString GetReportHtml() const;
+    void LoadExpertKnowledgebases(int radioId);
+    void OnFile();
+
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int controlId, int code) override;
+    // Writes the page; a file that cannot be written is said and keeps the
+    // dialog open with the knowledgebase unchanged.
+    void OnOK() override;
+    void OnSize(int cx, int cy) override;
+
+private:
+    bool m_bFilling = false;
+};

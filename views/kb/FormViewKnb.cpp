@@ -1,0 +1,868 @@
+#include "views/kb/FormViewKnb.h"
+
+#include "app/ProgramServices.h"
+#include "app/TAVRO3Doc.h"
+#include "grid/GridCtrlPlus.h"
+#include "model/DataStructs.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/TextUtil.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/TabCtrlPlus.h"
+#include "reports/DataListings.h"
+#include "reports/ReportKit.h"
+#include "resources/KbForms.h"
+#include "resources/Resources.h"
+#include "views/kb/DialogKbRankings.h"
+#include "views/kb/DialogKbSpecies.h"
+#include "views/kb/DialogKbSubmit.h"
+#include "views/kb/KbDialogBase.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace {
+
+// Controls shown only while a knowledgebase is current, and only on "+Add+".
+const int kKbControls[] = {1013, 1012, 1044, 1033, 1034, 1042, 1021, 1095, 1153, 1007};
+const int kPanelControls[] = {1014, 1032, 1015, 1016, 1018, 1017, 1011};
+
+struct ParameterColumn
+{
+    const char* title;
+    const char* description;
+};
+const ParameterColumn kColumns[14] = {
+    {"Species", "species common name"},
+    {"Small Seedling", "rank for Small Seedlings (<2 ft)"},
+    {"Medium Seedling", "rank for Medium Seedlings (2-4 ft)"},
+    {"Large Seedling", "rank for Large Seedlings (>4 ft and <1.5 dbh)"},
+    {"Stump Prob.", "stump sprout fixed sprouting probability"},
+    {"Stump b0", "stump sprout logistic coefficient b0"},
+    {"Stump b1", "stump sprout logistic coefficient b1"},
+    {"Stump Rank", "rank for Stump Sprouts (>1.5 dbh)"},
+    {"New Seed. Prob.", "new seedlings establishment probability"},
+    {"Seed. Count", "new seedlings count"},
+    {"Seed. Rank", "new seedlings rank"},
+    {"Root Sucker Prob.", "root suckers establishment probability"},
+    {"Root Sucker Count", "new root suckers count"},
+    {"Root Sucker Rank", "new root suckers rank"},
+};
+
+CFormViewKnb::KbFileReader& OldKbReader()
+{
+    static CFormViewKnb::KbFileReader reader;
+    return reader;
+}
+
+CFormViewKnb::KbFileReader& FlatFileReader()
+{
+    static CFormViewKnb::KbFileReader reader;
+    return reader;
+}
+
+bool NotReadableYet(const QString& kind, const QString& path)
+{
+    MessageBox(kind + QStringLiteral(" cannot be read yet by this version of the program (") +
+                   BaseFileName(path) + QStringLiteral(")."),
+               Msg::Ok | Msg::IconWarning);
+    return false;
+}
+
+}  // namespace
+
+CFormViewKnb::CFormViewKnb(QWidget* parent)
+    : CTAVRO3FormView(ViewLayout(Res::IDD_FORM_KNB), parent)
+{
+    m_helpFile = QStringLiteral("Knowledgebases.pdf");
+    m_introText = QStringLiteral(
+        "This module is used to define the knowledgebases. "
+        "The knowledgebases are listed across the top as separate tabs. "
+        "Plus there is an additional tab, labeled \u201c+Add+\u201d, for creating new knowledgebases.  "
+        "Use the <F1> key for help using this module.  ");
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009))) {
+        intro->setTextFormat(Qt::PlainText);
+        intro->setWordWrap(true);
+    }
+    if (auto* path = qobject_cast<QLabel*>(GetDlgItem(1018)))
+        path->setTextFormat(Qt::PlainText);
+    m_checkImages.Add(Res::CheckImage(0));
+    m_checkImages.Add(Res::CheckImage(1));
+}
+
+CFormViewKnb::~CFormViewKnb()
+{
+    delete m_pRankings;
+    DeleteDataObject(m_pImportData);
+    DeleteDataObject(m_pExpertData);
+}
+
+void CFormViewKnb::SetKbFileReaders(KbFileReader oldKbReader, KbFileReader flatFileReader)
+{
+    OldKbReader() = std::move(oldKbReader);
+    FlatFileReader() = std::move(flatFileReader);
+}
+
+bool CFormViewKnb::ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data)
+{
+    if (OldKbReader())
+        return OldKbReader()(path, data);
+    return NotReadableYet(QStringLiteral("Old TAVRO knowledgebase files"), path);
+}
+
+bool CFormViewKnb::ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data)
+{
+    if (FlatFileReader())
+        return FlatFileReader()(path, data);
+    return NotReadableYet(QStringLiteral("ASCII flat files of knowledgebases"), path);
+}
+
+QString CFormViewKnb::ColumnDescription(int col)
+{
+    return col >= 0 && col < 14 ? QString::fromUtf8(kColumns[col].description) : QString();
+}
+
+CTAVRO3DataStructs* CFormViewKnb::DocumentData() const
+{
+    CTAVRO3Doc* doc = GetDocument();
+    return doc ? doc->GetData() : nullptr;
+}
+
+void CFormViewKnb::MarkModified()
+{
+    if (CTAVRO3Doc* doc = GetDocument())
+        doc->SetModified(QStringLiteral("KNB"), true);
+}
+
+void CFormViewKnb::SetStatusText(const QString& text)
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(window()))
+        frame->SetMessageText(text);
+}
+
+TAVRO3_KbSpeciesStruct* CFormViewKnb::RowRecord(int row) const
+{
+    if (!m_pGrid || row < m_pGrid->GetFixedRowCount() || row >= m_pGrid->GetRowCount())
+        return nullptr;
+    return reinterpret_cast<TAVRO3_KbSpeciesStruct*>(m_pGrid->GetItemData(row, 0));
+}
+
+int CFormViewKnb::GridRowOf(const TAVRO3_KbSpeciesStruct* record) const
+{
+    if (!m_pGrid || !record)
+        return -1;
+    for (int r = m_pGrid->GetFixedRowCount(); r < m_pGrid->GetRowCount(); ++r)
+        if (RowRecord(r) == record)
+            return r;
+    return -1;
+}
+
+TAVRO3_KnowledgebaseStruct* CFormViewKnb::GetSourceKnowledgebase() const
+{
+    return m_sourceKb.Get();
+}
+
+// ---------------------------------------------------------------------------
+// Refill and hints
+
+void CFormViewKnb::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Control(pDX, 1010, m_pTabs);
+    DDX_Control(pDX, 1007, m_pGrid);
+    DDX_Control(pDX, 1017, m_pSourceGrid);
+    if (pDX->m_bSaveAndValidate)
+        return;
+    const bool wasFilling = m_bFilling;
+    m_bFilling = true;
+    SetDlgItemText(1009, m_introText);
+    FillKnowledgebaseTabs();
+    if (CurrentKb()) {
+        SetDlgItemText(1012, CurrentKb()->name);
+        SetDlgItemText(1034, CurrentKb()->description);
+        FillParameterGrid();
+        if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1095)))
+            b->setChecked(m_pRankings && m_pRankings->isVisible());
+        if (m_pRankings) {
+            m_pRankings->SetKnowledgebase(CurrentKb());
+            m_pRankings->UpdateData(false);
+        }
+    } else {
+        if (m_pRankings) {
+            m_pRankings->hide();
+            m_pRankings->SetKnowledgebase(nullptr);
+        }
+        const int ids[] = {1014, 1015, 1016, 1032};
+        for (int i = 0; i < 4; ++i)
+            if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(ids[i])))
+                b->setChecked(i == m_createChoice);
+        FillSourceGrid();
+        SetStatusText(GetSourceKnowledgebase() ? GetSourceKnowledgebase()->description : QString());
+    }
+    UpdateControlStates();
+    m_bFilling = wasFilling;
+}
+
+void CFormViewKnb::UpdateControlStates()
+{
+    const bool kb = CurrentKb() != nullptr;
+    for (int id : kKbControls)
+        if (QWidget* w = GetDlgItem(id))
+            w->setVisible(kb);
+    for (int id : kPanelControls)
+        if (QWidget* w = GetDlgItem(id))
+            w->setVisible(!kb);
+    if (QWidget* del = GetDlgItem(1021)) {
+        const CCellID focus = m_pGrid ? m_pGrid->GetFocusCell() : CCellID();
+        del->setEnabled(focus.row >= 0 && focus.col >= 0);
+    }
+    if (QWidget* submit = GetDlgItem(1153))
+        submit->setEnabled(kb && !CurrentKb()->rows.empty());
+    const CTAVRO3DataStructs* data = DocumentData();
+    if (QWidget* copy = GetDlgItem(1015))
+        copy->setEnabled(data && !data->knowledgebases.empty());
+    if (QWidget* path = GetDlgItem(1018))
+        path->setEnabled(m_createChoice == 2);
+    if (m_pSourceGrid) {
+        m_pSourceGrid->setEnabled(m_createChoice >= 1 && m_createChoice <= 3);
+        m_pSourceGrid->repaint();
+    }
+}
+
+void CFormViewKnb::OnUpdate(CView* sender, int hint, intptr_t arg)
+{
+    if (hint == HINT_SHOW_HELP)
+        CTAVRO3FormView::OnUpdate(sender, hint, arg);
+    if (hint == HINT_DATA_REPLACED) {
+        if (m_pTabs)
+            m_pTabs->DeleteAllItems();
+        CTAVRO3DataStructs* data = DocumentData();
+        m_currentKb.Set(data && !data->knowledgebases.empty() ? data->knowledgebases.front().get() : nullptr);
+    }
+    if (m_pRankings && !IsCurrentModule()) {
+        delete m_pRankings;
+        m_pRankings = nullptr;
+    }
+    if (hint == HINT_SHOW_HTML && IsCurrentModule()) {
+        ShowDataAsHtml();
+        UpdateData(false);
+        return;
+    }
+    if (hint == HINT_MODULE_CHANGING && IsCurrentModule() && CurrentKb())
+        CTAVRO3DataStructs::RemoveUnassignedKbSpecies(CurrentKb());
+    UpdateData(false);
+}
+
+void CFormViewKnb::ShowDataAsHtml()
+{
+    const ReportEnvironment env = CurrentReportEnvironment();
+    const QString html = CurrentKb() ? HtmlKnowledgebase(CurrentKb(), true, env)
+                                      : HtmlKnowledgebaseList(DocumentData(), env);
+    ShowHtmlFile(html, QString());
+}
+
+intptr_t CFormViewKnb::OnNotify(int controlId, NMHDR* header)
+{
+    if (controlId == CDialogKbRankings::kHiddenNotifyId) {
+        if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1095)))
+            b->setChecked(m_pRankings && m_pRankings->isVisible());
+    } else if (header && controlId == 1010 && header->code == CTabCtrlPlus::kTabSelChange) {
+        OnKnowledgebaseTabChange();
+    } else if (header && controlId == 1007) {
+        const auto* n = reinterpret_cast<const GRIDNOTIFY*>(header);
+        if (header->code == GRIDN_FOCUSCHANGED)
+            OnParameterSelChange();
+        else if (header->code == GRIDN_ENDEDIT)
+            OnEndEditParameter(n->row, n->col);
+        else if (header->code == GRIDN_LBUTTONDBLCLK)
+            OnEditSpeciesParameters(n->row, n->col);
+    } else if (header && controlId == 1017 && header->code == GRIDN_LBUTTONDBLCLK) {
+        OnSourceGridDblClick(reinterpret_cast<const GRIDNOTIFY*>(header)->row);
+    }
+    return CTAVRO3FormView::OnNotify(controlId, header);
+}
+
+bool CFormViewKnb::OnCommand(int controlId, int code)
+{
+    if (code == Cmd::EditChange && (controlId == 1012 || controlId == 1034)) {
+        OnNameOrDescriptionChange(controlId);
+        return true;
+    }
+    if (code != Cmd::Clicked)
+        return CTAVRO3FormView::OnCommand(controlId, code);
+    switch (controlId) {
+    case 1044: OnDeleteKnowledgebase(); return true;
+    case 1042: OnAddSpecies(); return true;
+    case 1021: OnDeleteSpecies(); return true;
+    case 1095: OnRankings(); return true;
+    case 1153: OnSubmit(); return true;
+    case 1014:
+    case 1015:
+    case 1016:
+    case 1032: OnCreateChoice(controlId); return true;
+    case 1011: OnCreateKnowledgebase(); return true;
+    default: return CTAVRO3FormView::OnCommand(controlId, code);
+    }
+}
+
+bool CFormViewKnb::OnUpdateCmdUI(CCmdUI* cmdUI)
+{
+    if (cmdUI->m_nID == ID::EDIT_COPY || cmdUI->m_nID == ID::EDIT_SELECT_ALL) {
+        cmdUI->Enable(CurrentKb() != nullptr);
+        return true;
+    }
+    return CTAVRO3FormView::OnUpdateCmdUI(cmdUI);
+}
+
+void CFormViewKnb::EditCopy()
+{
+    if (CurrentKb() && m_pGrid)
+        m_pGrid->OnEditCopy();
+}
+
+void CFormViewKnb::EditSelectAll()
+{
+    if (CurrentKb() && m_pGrid)
+        m_pGrid->OnEditSelectAll();
+}
+
+// ---------------------------------------------------------------------------
+// Tabs, name and description
+
+void CFormViewKnb::FillKnowledgebaseTabs()
+{
+    if (!m_pTabs)
+        return;
+    const QSignalBlocker block(m_pTabs);
+    if (m_pTabs->count() == 0) {
+        if (const CTAVRO3DataStructs* data = DocumentData())
+            for (const auto& kb : data->knowledgebases)
+                m_pTabs->InsertItem(-1, kb->name, intptr_t(kb.get()));
+        m_pTabs->InsertItem(-1, QStringLiteral("+Add+"), 0);
+    }
+    for (int i = 0; i < m_pTabs->count(); ++i)
+        if (m_pTabs->GetItemData(i) == intptr_t(CurrentKb()))
+            m_pTabs->setCurrentIndex(i);
+}
+
+void CFormViewKnb::OnKnowledgebaseTabChange()
+{
+    if (CurrentKb())
+        CTAVRO3DataStructs::RemoveUnassignedKbSpecies(CurrentKb());
+    if (m_pTabs)
+        m_currentKb.Set(reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(
+            m_pTabs->GetItemData(m_pTabs->currentIndex())));
+    SetStatusText(QString());
+    UpdateData(false);
+}
+
+void CFormViewKnb::OnNameOrDescriptionChange(int id)
+{
+    if (m_bFilling || !CurrentKb())
+        return;
+    const QString text = GetDlgItemText(id);
+    if (id == 1012) {
+        CurrentKb()->name = text;
+        if (m_pTabs)
+            m_pTabs->setTabText(m_pTabs->currentIndex(), text);
+    } else {
+        CurrentKb()->description = text;
+    }
+    MarkModified();
+}
+
+// ---------------------------------------------------------------------------
+// Parameter grid
+
+void CFormViewKnb::FillParameterGrid()
+{
+    if (!m_pGrid || !CurrentKb())
+        return;
+    if (m_pGrid->GetRowCount() == 0) {
+        m_pGrid->SetColumnCount(14);
+        m_pGrid->SetRowCount(1);
+        m_pGrid->SetFixedRowCount(1);
+        m_pGrid->SetCopyWithHeaders(true);
+        m_pGrid->SetEnterAsTab(true);
+        for (int c = 0; c < 14; ++c)
+            m_pGrid->SetItemText(0, c, QString::fromUtf8(kColumns[c].title));
+    }
+    m_pGrid->SetRowCount(1);
+    for (const auto& row : CurrentKb()->rows) {
+        const int r = m_pGrid->AppendRow();
+        m_pGrid->SetItemData(r, 0, quintptr(row.get()));
+        FillParameterRow(r);
+    }
+    m_pGrid->SortTextItems(0, true);
+    SizeParameterGrid();
+}
+
+void CFormViewKnb::SizeParameterGrid()
+{
+    if (!m_pGrid)
+        return;
+    m_pGrid->update();
+    m_pGrid->AutoSize();
+    m_pGrid->FitColumnToClient(0, 150);
+}
+
+void CFormViewKnb::FillParameterRow(int r)
+{
+    const TAVRO3_KbSpeciesStruct* row = RowRecord(r);
+    if (!row)
+        return;
+    const QString d = QStringLiteral("%d");
+    const QString f2 = QStringLiteral("%0.2f");
+    const QString f3 = QStringLiteral("%0.3f");
+    const bool seeds = row->seedProb > 0;
+    const bool suckers = row->rootProb > 0;
+    const QString texts[14] = {
+        row->species ? row->species->commonName : QString(),
+        FormatInt(d, row->smSeedRank),
+        FormatInt(d, row->mdSeedRank),
+        FormatInt(d, row->lgSeedRank),
+        FormatDouble(f2, row->stumpProb),
+        FormatDouble(f3, row->stumpB0),
+        FormatDouble(f3, row->stumpB1),
+        FormatInt(d, row->stumpRank),
+        FormatDouble(f2, row->seedProb),
+        seeds ? FormatInt(d, row->seedCount) : QString(),
+        seeds ? FormatInt(d, row->seedRank) : QString(),
+        FormatDouble(f2, row->rootProb),
+        suckers ? FormatInt(d, row->rootCount) : QString(),
+        suckers ? FormatInt(d, row->rootRank) : QString(),
+    };
+    const bool stumps = row->stumpProb > 0 || row->stumpB0 != 0 || row->stumpB1 != 0;
+    for (int c = 0; c < 14; ++c) {
+        m_pGrid->SetItemText(r, c, texts[c]);
+        bool editable = row->species ? c != 0 : c == 0;
+        if (row->species && c == 7)
+            editable = stumps;
+        if (row->species && (c == 9 || c == 10))
+            editable = seeds;
+        if (row->species && (c == 12 || c == 13))
+            editable = suckers;
+        m_pGrid->SetItemEditable(r, c, editable);
+    }
+}
+
+void CFormViewKnb::OnEndEditParameter(int r, int col)
+{
+    TAVRO3_KbSpeciesStruct* row = RowRecord(r);
+    if (!row || !CurrentKb())
+        return;
+    const QString text = m_pGrid->GetItemText(r, col).trimmed();
+    switch (col) {
+    case 0: {
+        if (row->species)
+            break;
+        TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(DocumentData(), text);
+        if (!species) {
+            ErrorBeep();
+            break;
+        }
+        if (TAVRO3_KbSpeciesStruct* existing = CurrentKb()->rowsBySymbol.value(species->symbol)) {
+            const QString name = existing->species ? existing->species->commonName : QString();
+            const int answer = MessageBox(
+                QStringLiteral("The species '") + name +
+                    QStringLiteral("' has already been added to the list.  Would you like to jump there?"),
+                Msg::YesNo | Msg::IconQuestion, this);
+            if (answer == Msg::IdYes) {
+                FillParameterRow(r);
+                m_pGrid->RedrawRow(r);
+                SizeParameterGrid();
+                const int target = GridRowOf(existing);
+                m_pGrid->SelectCell(target >= 0 ? target : r, 0);
+                return;
+            }
+            break;
+        }
+        row->species = species;
+        CurrentKb()->rowsBySymbol.insert(species->symbol, row);
+        break;
+    }
+    case 1: row->smSeedRank = ReadLeadingInt(text); break;
+    case 2: row->mdSeedRank = ReadLeadingInt(text); break;
+    case 3: row->lgSeedRank = ReadLeadingInt(text); break;
+    case 7: row->stumpRank = ReadLeadingInt(text); break;
+    case 4: row->stumpProb = ParseDoublePrefix(text); break;
+    case 5: row->stumpB0 = ParseDoublePrefix(text); break;
+    case 6: row->stumpB1 = ParseDoublePrefix(text); break;
+    case 8: row->seedProb = ParseDoublePrefix(text); break;
+    case 11: row->rootProb = ParseDoublePrefix(text); break;
+    case 9:
+    case 10:
+        if (row->seedProb > 0)
+            (col == 9 ? row->seedCount : row->seedRank) = ReadLeadingInt(text);
+        break;
+    case 12:
+    case 13:
+        if (row->rootProb > 0)
+            (col == 12 ? row->rootCount : row->rootRank) = ReadLeadingInt(text);
+        break;
+    default:
+        break;
+    }
+    CTAVRO3DataStructs::ValidateKbSpecies(row);
+    // One stump-sprout method at a time.
+    if (col == 4 && row->stumpProb != 0) {
+        row->stumpB0 = 0.0;
+        row->stumpB1 = 0.0;
+    } else if ((col == 5 && row->stumpB0 != 0) || (col == 6 && row->stumpB1 != 0)) {
+        row->stumpProb = 0.0;
+    }
+    MarkModified();
+    if (m_pRankings) {
+        m_pRankings->SetKnowledgebase(CurrentKb());
+        m_pRankings->UpdateData(false);
+    }
+    FillParameterRow(r);
+    m_pGrid->RedrawRow(r);
+    SizeParameterGrid();
+    m_pGrid->SelectCell(r, col);
+}
+
+void CFormViewKnb::OnParameterSelChange()
+{
+    const CCellID focus = m_pGrid ? m_pGrid->GetFocusCell() : CCellID();
+    SetStatusText(ColumnDescription(focus.col));
+    UpdateControlStates();
+}
+
+void CFormViewKnb::OnAddSpecies()
+{
+    if (!CurrentKb())
+        return;
+    TAVRO3_KbSpeciesStruct* row = CTAVRO3DataStructs::NewKbSpecies(CurrentKb(), nullptr);
+    MarkModified();
+    UpdateData(false);
+    const int r = GridRowOf(row);
+    if (r >= 0) {
+        m_pGrid->SelectCell(r, 0);
+        m_pGrid->setFocus(Qt::OtherFocusReason);
+    }
+    UpdateControlStates();
+}
+
+void CFormViewKnb::OnDeleteSpecies()
+{
+    if (!m_pGrid || !CurrentKb())
+        return;
+    const CCellID focus = m_pGrid->GetFocusCell();
+    TAVRO3_KbSpeciesStruct* row = m_pGrid->IsValid(focus) ? RowRecord(focus.row) : nullptr;
+    if (!row)
+        return;
+    CTAVRO3DataStructs::DeleteKbSpecies(row, true);
+    MarkModified();
+    UpdateData(false);
+    const int last = m_pGrid->GetRowCount() - 1;
+    if (last >= m_pGrid->GetFixedRowCount())
+        m_pGrid->SelectCell(std::min(focus.row, last), focus.col);
+    UpdateControlStates();
+}
+
+void CFormViewKnb::OnDeleteKnowledgebase()
+{
+    CTAVRO3DataStructs* data = DocumentData();
+    TAVRO3_KnowledgebaseStruct* kb = CurrentKb();
+    if (!kb || !data)
+        return;
+    if (MessageBox(QStringLiteral("Are you sure you want to delete this knowledgebase?"),
+                   Msg::YesNo | Msg::IconQuestion, this) != Msg::IdYes)
+        return;
+    // Every reference lets go of it (the rankings dialog's, the creation panel's
+    // chosen source), and every stand that holds it is cleared.
+    DeleteKnowledgebaseRecord(kb);
+    m_currentKb.Set(data->knowledgebases.empty() ? nullptr : data->knowledgebases.front().get());
+    if (m_pTabs)
+        m_pTabs->DeleteAllItems();
+    MarkModified();
+    UpdateData(false);
+}
+
+void CFormViewKnb::OnEditSpeciesParameters(int r, int col)
+{
+    TAVRO3_KbSpeciesStruct* row = RowRecord(r);
+    if (col != 0 || !row || !CurrentKb())
+        return;
+    if (!row->species) {
+        MessageBox(QStringLiteral("You must assign a species to this record."), Msg::Ok, this);
+        return;
+    }
+    CDialogKbSpecies dlg(this);
+    dlg.m_introText = QStringLiteral(
+        "Set the parameters for the species.  "
+        "You cannot change the currently selected species to another species, but you can use these same parameter settings to add new species by checking the desired species below.  "
+        "Only species that have not been previously added to the knowledgebase are listed below.  ");
+    dlg.m_row.owner = row->owner;
+    CTAVRO3DataStructs::CopyKbSpecies(&dlg.m_row, row);
+    dlg.m_checked.insert(row->species, true);
+    dlg.m_stumpMethod = (row->stumpB0 != 0 || row->stumpB1 != 0) ? 1 : 0;
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The row may have gone while the dialog ran only through this view, which it did not.
+    CTAVRO3DataStructs::CopyKbSpecies(row, &dlg.m_row);
+    if (const CTAVRO3DataStructs* data = DocumentData()) {
+        for (const auto& species : data->speciesList) {
+            if (species.get() == row->species || !dlg.m_checked.value(species.get()))
+                continue;
+            TAVRO3_KbSpeciesStruct* added = CTAVRO3DataStructs::NewKbSpecies(CurrentKb(), species.get());
+            CTAVRO3DataStructs::CopyKbSpecies(added, &dlg.m_row);
+            added->species = species.get();
+        }
+    }
+    MarkModified();
+    UpdateData(false);
+    m_pGrid->SelectCell(r, 0);
+    m_pGrid->setFocus(Qt::OtherFocusReason);
+}
+
+void CFormViewKnb::OnRankings()
+{
+    if (!CurrentKb())
+        return;
+    if (!m_pRankings) {
+        m_pRankings = new CDialogKbRankings(this);
+        m_pRankings->m_pOwner = this;
+        m_pRankings->SetKnowledgebase(CurrentKb());
+        m_pRankings->Create();
+        m_pRankings->hide();
+    }
+    if (m_pRankings->isVisible()) {
+        m_pRankings->hide();
+    } else {
+        m_pRankings->show();
+        m_pRankings->SetKnowledgebase(CurrentKb());
+        m_pRankings->UpdateData(false);
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1095)))
+        b->setChecked(m_pRankings->isVisible());
+}
+
+void CFormViewKnb::OnSubmit()
+{
+    if (!CurrentKb())
+        return;
+    const QString name = CurrentKb()->name;
+    const QString description = CurrentKb()->description;
+    CDialogKbSubmit dlg(this);
+    dlg.m_pKnowledgebase = CurrentKb();
+    if (dlg.DoModal() != IDOK)
+        return;
+    if (CurrentKb()->description != description)
+        MarkModified();
+    if (CurrentKb()->name != name) {
+        MarkModified();
+        if (m_pTabs)
+            m_pTabs->setTabText(m_pTabs->currentIndex(), CurrentKb()->name);
+    }
+    UpdateData(false);
+}
+
+// ---------------------------------------------------------------------------
+// Creation panel
+
+void CFormViewKnb::OnCreateChoice(int id)
+{
+    if (m_bFileDialogOpen)
+        return;
+    m_createChoice = id == 1014 ? 0 : id == 1015 ? 1 : id == 1016 ? 2 : 3;
+    if (id == 1016) {
+        DeleteDataObject(m_pImportData);
+        m_pImportData = nullptr;
+        const QString settings = QStringLiteral("settings");
+        const QString entry = QStringLiteral("import knowledgebase extension");
+        const QString remembered = GetProfileString(settings, entry, QStringLiteral("Tavro3"));
+        const QString filter = BuildFileFilter(
+            {QStringLiteral("TAVRO-3"), QStringLiteral("Old TAVRO Knowledgebases"),
+             QStringLiteral("ASCII flat files")},
+            {QStringLiteral("tavro3"), QStringLiteral("qkb"), QStringLiteral("dat;txt")},
+            remembered);
+        const QString lower = AsciiLower(remembered);
+        const QString initial = (lower == QStringLiteral("txt") || lower == QStringLiteral("dat"))
+                                    ? QStringLiteral("*.txt;*.dat")
+                                    : QStringLiteral("*.") + remembered;
+        m_bFileDialogOpen = true;
+        const QString path = FileDialogs()->GetOpenFileName(this, QString(), initial, filter);
+        if (!path.isEmpty() && QFileInfo::exists(path)) {
+            const QString ext = QFileInfo(path).suffix();
+            WriteProfileString(settings, entry, ext);
+            m_pImportData = CTAVRO3DataStructs::Create();
+            if (const CTAVRO3DataStructs* data = DocumentData()) {
+                for (const auto& species : data->speciesList) {
+                    if (species->numericCode <= 0)
+                        continue;
+                    TAVRO3_SpeciesStruct* mine =
+                        CTAVRO3DataStructs::FindSpeciesBySymbol(m_pImportData, species->symbol);
+                    if (mine)
+                        CTAVRO3DataStructs::SetNumericCode(mine, species->numericCode);
+                }
+            }
+            const QString kind = AsciiLower(ext);
+            if (kind == QStringLiteral("tavro3"))
+                CTAVRO3DataStructs::ReadDataFile(m_pImportData, path, true);
+            else if (kind == QStringLiteral("qkb"))
+                ReadOldKbFile(path, m_pImportData);
+            else
+                ReadKbFlatFile(path, m_pImportData);
+        }
+        SetDlgItemText(1018, m_pImportData ? path : QString());
+        m_bFileDialogOpen = false;
+    } else if (id == 1032 && !m_pExpertData) {
+        const QString path = GetProgramFolder() + QStringLiteral("expert.TAVRO3");
+        if (!QFile::exists(path)) {
+            MessageBox(QStringLiteral("ERROR: could not find expert knowledgebase file (") + path +
+                           QStringLiteral(").  "),
+                       Msg::Ok, this);
+        } else {
+            m_pExpertData = CTAVRO3DataStructs::Create();
+            CTAVRO3DataStructs::ReadDataFile(m_pExpertData, path, true);
+        }
+    }
+    m_sourceKb.Clear();
+    UpdateData(false);
+}
+
+void CFormViewKnb::FillSourceGrid()
+{
+    if (!m_pSourceGrid)
+        return;
+    if (m_pSourceGrid->GetRowCount() == 0) {
+        m_pSourceGrid->SetEditable(false);
+        m_pSourceGrid->SetImageList(&m_checkImages);
+        m_pSourceGrid->SetColumnCount(3);
+        m_pSourceGrid->SetRowCount(1);
+        m_pSourceGrid->SetFixedRowCount(1);
+        m_pSourceGrid->SetItemText(0, 0, QString());
+        m_pSourceGrid->SetItemText(0, 1, QStringLiteral("Knowledgebase"));
+        m_pSourceGrid->SetItemText(0, 2, QStringLiteral("Description"));
+    }
+    const CTAVRO3DataStructs* from = m_createChoice == 1   ? DocumentData()
+                                     : m_createChoice == 2 ? m_pImportData
+                                     : m_createChoice == 3 ? m_pExpertData
+                                                           : nullptr;
+    if (from && !GetSourceKnowledgebase() && from->knowledgebases.size() == 1)
+        m_sourceKb.Set(from->knowledgebases.front().get());
+    m_pSourceGrid->SetRowCount(1);
+    if (from) {
+        for (const auto& kb : from->knowledgebases) {
+            const int r = m_pSourceGrid->AppendRow();
+            m_pSourceGrid->SetItemData(r, 0, quintptr(kb.get()));
+            m_pSourceGrid->SetItemImage(r, 0, kb.get() == GetSourceKnowledgebase() ? 0 : -1);
+            m_pSourceGrid->SetItemText(r, 1, kb->name);
+            QString description = kb->description;
+            description.replace(QLatin1StringView("\r\n"), QLatin1StringView(";  "));
+            description.replace(QLatin1StringView("\n"), QLatin1StringView(";  "));
+            m_pSourceGrid->SetItemText(r, 2, description);
+        }
+    }
+    m_pSourceGrid->AutoSize();
+    m_pSourceGrid->SetColumnWidth(0, 24);
+    m_pSourceGrid->FitColumnToClient(2, 50);
+    m_pSourceGrid->update();
+}
+
+void CFormViewKnb::OnSourceGridDblClick(int r)
+{
+    if (!m_pSourceGrid || r < 1 || r >= m_pSourceGrid->GetRowCount())
+        return;
+    auto* kb = reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(m_pSourceGrid->GetItemData(r, 0));
+    if (!kb)
+        return;
+    m_sourceKb.Set(kb == GetSourceKnowledgebase() ? nullptr : kb);
+    const TAVRO3_KnowledgebaseStruct* chosen = GetSourceKnowledgebase();
+    for (int i = 1; i < m_pSourceGrid->GetRowCount(); ++i)
+        m_pSourceGrid->SetItemImage(
+            i, 0, chosen && m_pSourceGrid->GetItemData(i, 0) == quintptr(chosen) ? 0 : -1);
+    m_pSourceGrid->RedrawColumn(0);
+    SetStatusText(chosen ? chosen->description : QString());
+}
+
+void CFormViewKnb::OnCreateKnowledgebase()
+{
+    CTAVRO3DataStructs* data = DocumentData();
+    if (!data)
+        return;
+    TAVRO3_KnowledgebaseStruct* source = GetSourceKnowledgebase();
+    QString message;
+    if (m_createChoice == 2 && !m_pImportData)
+        message = QStringLiteral(
+            "A file was not opened- click 'Import knowledgebase from ' again to select a file");
+    else if (m_createChoice == 2 && m_pImportData->knowledgebases.empty())
+        message = QStringLiteral(
+            "There were no knowledgebase records in the file- click 'Import knowledgebase from ' again to select a file");
+    else if (m_createChoice == 3 && !m_pExpertData)
+        message = QStringLiteral("The expert knowledgebase file could not be opened");
+    else if (m_createChoice >= 1 && m_createChoice <= 3 && !source)
+        message = QStringLiteral(
+            "Select a knowledgebase to copy from the table below by double-clicking a row");
+    if (!message.isEmpty()) {
+        MessageBox(message, Msg::Ok, this);
+        return;
+    }
+    TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(data);
+    m_currentKb.Set(kb);
+    if (m_createChoice >= 1 && m_createChoice <= 3)
+        CTAVRO3DataStructs::CopyKnowledgebase(kb, source);
+    if (kb->name.isEmpty())
+        kb->name = FormatInt(QStringLiteral("Knowledgebase %d"), int(data->knowledgebases.size()));
+    if (m_pTabs)
+        m_pTabs->DeleteAllItems();
+    m_sourceKb.Clear();
+    MarkModified();
+    UpdateData(false);
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void CFormViewKnb::OnSize(int cx, int cy)
+{
+    PlaceDlgItemTopLeft(this, 1009);
+    StretchDlgItemWidth(this, 1009, 0, 0, 5);
+    PlaceDlgItemBeside(this, 1010, 1009, 0, 5);
+    StretchDlgItemWidth(this, 1010, 0, 0, 5);
+    StretchDlgItemHeight(this, 1010, 1009, 0, 5);
+    const QRect area = GetTabCtrlDisplayRect(this, 1010).adjusted(5, 5, -5, -5);
+    if (!area.isValid())
+        return;
+    auto at = [this](int id, int x, int y) { MoveDlgItem(this, id, x, y, 0, 0); };
+    auto width = [this](int id) { QWidget* w = GetDlgItem(id); return w ? w->width() : 0; };
+    auto bottom = [this](int id) { QWidget* w = GetDlgItem(id); return w ? w->geometry().bottom() + 1 : 0; };
+
+    at(1013, area.left(), area.top());
+    at(1044, area.right() + 1 - width(1044), area.top());
+    PlaceDlgItemBeside(this, 1012, 1013, 5, 0);
+    StretchDlgItemWidth(this, 1012, 1013, 1044, 5);
+    PlaceDlgItemBeside(this, 1033, 1013, 0, 5);
+    at(1033, area.left(), std::max(bottom(1013), bottom(1012)) + 5);
+    PlaceDlgItemBeside(this, 1034, 1033, 5, 0);
+    StretchDlgItemWidth(this, 1034, 1033, 0, 5, 10);
+    at(1042, area.left(), std::max(bottom(1033), bottom(1034)) + 5);
+    PlaceDlgItemBeside(this, 1021, 1042, 5, 0);
+    PlaceDlgItemBeside(this, 1095, 1021, 15, 0);
+    const int gridTop = bottom(1042) + 5;
+    MoveDlgItem(this, 1007, 10, gridTop, std::max(1, cx - 20), std::max(1, cy - 10 - gridTop));
+    if (QWidget* submit = GetDlgItem(1153))
+        at(1153, cx - 10 - submit->width(), gridTop - 5 - submit->height());
+    if (m_pGrid && CurrentKb())
+        m_pGrid->FitColumnToClient(0, 150);
+
+    // The creation panel.
+    at(1011, area.right() + 1 - width(1011), area.top());
+    at(1014, area.left(), area.top());
+    PlaceDlgItemBeside(this, 1032, 1014, 0, 5);
+    PlaceDlgItemBeside(this, 1015, 1032, 0, 5);
+    PlaceDlgItemBeside(this, 1016, 1015, 0, 5);
+    PlaceDlgItemBeside(this, 1018, 1016, 5, 0);
+    StretchDlgItemWidth(this, 1018, 1016, 0, 5, 10);
+    const int sourceTop = bottom(1016) + 10;
+    MoveDlgItem(this, 1017, 10, sourceTop, std::max(1, cx - 20), std::max(1, cy - 10 - sourceTop));
+    if (m_pSourceGrid)
+        m_pSourceGrid->FitColumnToClient(2, 50);
+}

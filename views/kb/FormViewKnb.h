@@ -1,0 +1,105 @@
+#pragma once
+// The knowledgebase module: one tab per knowledgebase of the document and a
+// last tab "+Add+". A knowledgebase's tab shows its name, description and a
+// grid of its species parameters; "+Add+" shows the panel that creates a
+// knowledgebase: new and empty, from the expert knowledgebases, as a copy of
+// one of the document's, or from a file.
+
+#include "app/RecordRef.h"
+#include "app/TAVRO3FormView.h"
+#include "grid/GridImageList.h"
+
+#include <functional>
+
+class CDialogKbRankings;
+class CGridCtrlPlus;
+class CTabCtrlPlus;
+class CTAVRO3DataStructs;
+struct TAVRO3_KnowledgebaseStruct;
+struct TAVRO3_KbSpeciesStruct;
+
+class CFormViewKnb : public CTAVRO3FormView
+{
+    Q_OBJECT
+public:
+    explicit CFormViewKnb(QWidget* parent = nullptr);
+    ~CFormViewKnb() override;
+
+    // Readers of the older knowledgebase files, given the path and the data
+    // object to add what they read to; each reports its own problems. Until
+    // one is installed its file type says that it cannot be read yet.
+    using KbFileReader = std::function<bool(const QString& path, CTAVRO3DataStructs* data)>;
+    static void SetKbFileReaders(KbFileReader oldKbReader, KbFileReader flatFileReader);
+    static bool ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data);
+    static bool ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data);
+
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnUpdate(CView* sender, int hint, intptr_t arg) override;
+    intptr_t OnNotify(int controlId, NMHDR* header) override;
+    bool OnCommand(int controlId, int code) override;
+    bool OnUpdateCmdUI(CCmdUI* cmdUI) override;
+    void EditCopy() override;
+    void EditSelectAll() override;
+    void OnSize(int cx, int cy) override;
+
+    // Knowledgebase tabs and the parameter grid.
+    void FillKnowledgebaseTabs();
+    void OnKnowledgebaseTabChange();
+    void FillParameterGrid();
+    void FillParameterRow(int row);
+    void OnEndEditParameter(int row, int col);
+    void OnParameterSelChange();
+    void OnAddSpecies();
+    void OnDeleteSpecies();
+    void OnDeleteKnowledgebase();
+    void OnEditSpeciesParameters(int row, int col);
+    void OnRankings();
+    void OnSubmit();
+    void OnNameOrDescriptionChange(int id);
+    void ShowDataAsHtml();
+    void UpdateControlStates();
+
+    // The creation panel.
+    void OnCreateChoice(int id);
+    void FillSourceGrid();
+    void OnSourceGridDblClick(int row);
+    void OnCreateKnowledgebase();
+
+    // The knowledgebase shown, none on "+Add+" or once it went.
+    TAVRO3_KnowledgebaseStruct* GetCurrentKnowledgebase() const { return m_currentKb.Get(DocumentData()); }
+    // The knowledgebase chosen to copy from: the document's, the import's or the expert one.
+    TAVRO3_KnowledgebaseStruct* GetSourceKnowledgebase() const;
+    CDialogKbRankings* GetRankingsDialog() const { return m_pRankings; }
+    CGridCtrlPlus* GetParameterGrid() const { return m_pGrid; }
+    CGridCtrlPlus* GetSourceGrid() const { return m_pSourceGrid; }
+    CTabCtrlPlus* GetTabs() const { return m_pTabs; }
+    int GetCreateChoice() const { return m_createChoice; }
+    const CTAVRO3DataStructs* GetImportData() const { return m_pImportData; }
+    const CTAVRO3DataStructs* GetExpertData() const { return m_pExpertData; }
+
+    // The status-bar description of a parameter column; empty for another.
+    static QString ColumnDescription(int col);
+
+private:
+    CTAVRO3DataStructs* DocumentData() const;
+    TAVRO3_KnowledgebaseStruct* CurrentKb() const { return GetCurrentKnowledgebase(); }
+    void MarkModified();
+    void SetStatusText(const QString& text);
+    TAVRO3_KbSpeciesStruct* RowRecord(int row) const;
+    int GridRowOf(const TAVRO3_KbSpeciesStruct* record) const;
+    void SizeParameterGrid();
+
+    QString m_introText;
+    CKnowledgebaseRef m_currentKb;
+    CTabCtrlPlus* m_pTabs = nullptr;
+    CDialogKbRankings* m_pRankings = nullptr;
+    CGridCtrlPlus* m_pGrid = nullptr;
+    int m_createChoice = 0;  // 0 new, 1 copy, 2 import, 3 expert
+    bool m_bFileDialogOpen = false;
+    CTAVRO3DataStructs* m_pImportData = nullptr;
+    CTAVRO3DataStructs* m_pExpertData = nullptr;
+    CKnowledgebaseRef m_sourceKb;
+    CGridCtrlPlus* m_pSourceGrid = nullptr;
+    CGridImageList m_checkImages{QSize(12, 12)};
+    bool m_bFilling = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// "Export TAVRO Results to JYR": a stand's results as a keyword component
+// file for the growth simulator, in the species codes of a chosen regional
+// variant, with a preview of the file.
+
+#include "views/common/ViewControls.h"
+
+#include <QString>
+
+class JYR_VariantTable;
+struct JYR_VariantStruct;
+struct TAVRO3_StandStruct;
+
+class CDialogResultsExport : public CResizableDialog
+{
+    Q_OBJECT
+public:
+    explicit CDialogResultsExport(QWidget* parent = nullptr);
+    // Keeps the chosen variant's code in the profile.
+    ~CDialogResultsExport() override;
+
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int controlId, int code) override;
+    void OnSize(int cx, int cy) override;
+
+    void FillVariantCombo();
+    void UpdatePreview();
+    // The file text for the chosen variant; empty without one.
+    QString GetKeywordFileText() const;
+    void OnFile();
+    void OnOpenFolder();
+
+    const JYR_VariantTable* m_pVariants = nullptr;
+    const JYR_VariantStruct* m_pVariant = nullptr;
+    TAVRO3_StandStruct* m_pStand = nullptr;
+    QString m_strDocumentPath;
+    QString m_strMessage;
+    QString m_strOutputFile;
+
+};

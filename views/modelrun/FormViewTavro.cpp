@@ -1,0 +1,1057 @@
+#include "views/modelrun/FormViewTavro.h"
+
+#include "app/ProgramServices.h"
+#include "app/TAVRO3Doc.h"
+#include "grid/GridCtrlPlus.h"
+#include "model/CcfTables.h"
+#include "model/DataStructs.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/SplitterCtrl.h"
+#include "platform/ui/TabCtrlPlus.h"
+#include "reports/DebugReport.h"
+#include "reports/ReportGeneration.h"
+#include "reports/StandResultsTable.h"
+#include "resources/Resources.h"
+#include "views/modelrun/DialogModel.h"
+#include "views/modelrun/DialogResultsExport.h"
+#include "views/common/ViewControls.h"
+#include "views/modelrun/ModelRunControls.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+const QString kSettings = QStringLiteral("settings");
+const QString kStandsInRows = QStringLiteral("Tavro grid stands in rows");
+const QString kLayoutOption = QStringLiteral("Report output option");
+const QString kOutputFolder = QStringLiteral("Report output folder");
+const QString kFilePrefix = QStringLiteral("Report file prefix");
+const QString kHeadingOption = QStringLiteral("KB-Stand option");
+const QString kReportList = QStringLiteral("Report list");
+
+constexpr COLORREF kUnassignedColour = ColorRef(128, 0, 0);
+constexpr int kSettingsCommand = 999;
+
+
+// Controls of each tab.
+const int kAssignControls[] = {1048, 1228, 1229, 1007};
+const int kResultsControls[] = {1180, 1178, 1179, 1011, 1182, 1183, 1181};
+const int kReportControls[] = {1045, 1165, 1169, 1167, 1166, 1189, 1188, 1008};
+
+// A grid of one cell that shows a message over the whole window.
+void ShowGridMessage(CGridCtrlPlus* grid, const QString& message)
+{
+    grid->DeleteAllItems();
+    grid->SetRowCount(1);
+    grid->SetColumnCount(1);
+    grid->SetFixedRowCount(1);
+    grid->SetFixedColumnCount(1);
+    grid->SetItemText(0, 0, message);
+    grid->AutoSize();
+    grid->ExpandToFit();
+}
+
+bool IsMessageGrid(const CGridCtrlPlus* grid)
+{
+    return grid->GetRowCount() == 1 && grid->GetColumnCount() == 1;
+}
+
+}  // namespace
+
+CFormViewTavro::CFormViewTavro(QWidget* parent)
+    : CTAVRO3FormView(ViewLayout(Res::IDD_MODELRUN_FORM), parent)
+{
+    m_helpFile = QStringLiteral("Run Tavro.pdf");
+    m_bStandsInRows = GetProfileString(kSettings, kStandsInRows, QStringLiteral("TRUE")) ==
+                      QStringLiteral("TRUE");
+    m_nLayoutOption = GetProfileInt(kSettings, kLayoutOption, 0);
+    m_strOutputFolder = GetProfileString(kSettings, kOutputFolder);
+    m_strFilePrefix = GetProfileString(kSettings, kFilePrefix);
+    m_nHeadingOption = GetProfileInt(kSettings, kHeadingOption, 0);
+
+    std::vector<std::unique_ptr<TAVRO3_ReportStruct>> catalogue;
+    BuildReportList(&catalogue);
+    QHash<int, const TAVRO3_ReportStruct*> byId;
+    for (auto& report : catalogue) {
+        byId.insert(report->id, report.get());
+        (report->perStand ? m_standReports : m_fileReports).push_back(std::move(report));
+    }
+    QList<int> ids;
+    SplitToIntArray(GetProfileString(kSettings, kReportList), QStringLiteral(","), true, &ids);
+    for (int id : ids)
+        if (const TAVRO3_ReportStruct* report = byId.value(id))
+            m_selected.insert(report, true);
+
+    m_assignGrid = Control<CGridCtrlPlus>(this, 1007);
+    m_resultsGrid = Control<CGridCtrlPlus>(this, 1011);
+    m_reportGrid = Control<CGridCtrlPlus>(this, 1008);
+    m_checkImages = MakeCheckImages();
+
+    if (auto* tabs = Control<CTabCtrlPlus>(this, 1010)) {
+        tabs->InsertItem(0, QStringLiteral("Assign Stands/Knowledgebases"), TAB_ASSIGN);
+        tabs->InsertItem(1, QStringLiteral("TAVRO Results"), TAB_RESULTS);
+        tabs->InsertItem(2, QStringLiteral("Report Generation"), TAB_REPORTS);
+        tabs->setCurrentIndex(m_nTab);
+    }
+    if (auto* label = Control<QLabel>(this, 1009))
+        label->setWordWrap(true);
+    if (auto* folder = Control<QLabel>(this, 1169))
+        folder->setTextFormat(Qt::PlainText);
+    if (auto* info = Control<QLabel>(this, 1182))
+        info->setTextFormat(Qt::PlainText);
+}
+
+CFormViewTavro::~CFormViewTavro()
+{
+    WriteProfileString(kSettings, kStandsInRows,
+                       m_bStandsInRows ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    WriteProfileInt(kSettings, kLayoutOption, m_nLayoutOption);
+    WriteProfileString(kSettings, kOutputFolder, m_strOutputFolder);
+    WriteProfileString(kSettings, kFilePrefix, m_strFilePrefix);
+    WriteProfileInt(kSettings, kHeadingOption, m_nHeadingOption);
+    WriteProfileString(kSettings, kReportList, SelectedReportIds());
+}
+
+CTAVRO3DataStructs* CFormViewTavro::Data() const
+{
+    CTAVRO3Doc* doc = GetDocument();
+    return doc ? doc->GetData() : nullptr;
+}
+
+void CFormViewTavro::MarkModified()
+{
+    if (CTAVRO3Doc* doc = GetDocument())
+        doc->SetModified(QStringLiteral("DAT"), true);
+}
+
+TAVRO3_StandStruct* CFormViewTavro::CurrentStand() const
+{
+    return m_currentStand.Get(Data());
+}
+
+// ---------------------------------------------------------------------------
+// Refill and the tabs
+
+void CFormViewTavro::DoDataExchange(CDataExchange* pDX)
+{
+    if (pDX->m_bSaveAndValidate || m_bFilling)
+        return;
+    m_bFilling = true;
+    CTAVRO3DataStructs* data = Data();
+    if (m_nTab == TAB_ASSIGN) {
+        m_strMessage = QStringLiteral(
+            "To get CCR regeneration model results, you must assign a knowledgebase and JYR "
+            "variant to each of the stands you wish to run.  "
+            "The table below lists the stands and associated knowledgebases and JYR variants.  "
+            "You can either display the knowledgebases or the JYR variants as column or row "
+            "headers.  "
+            "Right-click a cell to assign a knowledgebase and/or a JYR variant.  ");
+        if (auto* combo = Control<QComboBox>(this, 1229)) {
+            if (combo->count() == 0) {
+                combo->addItem(QStringLiteral("Knowledgebases"), 0);
+                combo->addItem(QStringLiteral("JYR variants"), 1);
+                SetComboDroppedWidth(this, 1229);
+            }
+            combo->setCurrentIndex(combo->findData(m_nHeadingOption));
+        }
+        FillAssignmentGrid();
+    } else if (m_nTab == TAB_RESULTS) {
+        m_strMessage = QStringLiteral(
+            "Select a stand from the list on the list and the results of the TAVRO analysis "
+            "will be displayed in the table on the right.  ");
+        if (!CurrentStand()) {
+            m_currentStand.Clear();
+            if (data && !data->stands.empty())
+                m_currentStand.Set(data->stands.front().get());
+        }
+        SetDlgItemText(1182, StandInfoText(CurrentStand()));
+        FillStandList();
+        ShowStandResults();
+    } else {
+        m_strMessage = QStringLiteral(
+            "Use the 'Folder' button to specify an output directory.  "
+            "Reports are selected by double-clicking them in the report list.  "
+            "When a report is selected there will be a checkmark in the first column and the "
+            "output file name will be displayed in the last column.  "
+            "Hollow checkmarks are an indication that there are no currently existing stands.  "
+            "Use the 'Generate Reports' button to output the reports.  ");
+        SetDlgItemText(1169, m_strOutputFolder.isEmpty()
+                                 ? QStringLiteral("<--- click here to select an output folder")
+                                 : m_strOutputFolder);
+        if (auto* combo = Control<QComboBox>(this, 1166)) {
+            if (combo->count() == 0) {
+                for (int layout = 0; layout < kStandReportLayoutCount; ++layout)
+                    combo->addItem(StandReportLayoutText(layout), layout);
+                SetComboDroppedWidth(this, 1166);
+            }
+            combo->setCurrentIndex(combo->findData(m_nLayoutOption));
+        }
+        FillReportList();
+    }
+    SetDlgItemText(1009, m_strMessage);
+    m_bFilling = false;
+    UpdateTabControls();
+}
+
+void CFormViewTavro::SelectTab(int tab)
+{
+    if (auto* tabs = Control<CTabCtrlPlus>(this, 1010)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->GetItemData(i) == tab)
+                tabs->setCurrentIndex(i);
+    }
+    m_nTab = tab;
+    LayoutControls();
+    Refill();
+}
+
+void CFormViewTavro::UpdateTabControls()
+{
+    const auto show = [this](const int* ids, size_t n, bool on) {
+        for (size_t i = 0; i < n; ++i)
+            if (QWidget* w = GetDlgItem(ids[i]))
+                w->setVisible(on);
+    };
+    show(kAssignControls, std::size(kAssignControls), m_nTab == TAB_ASSIGN);
+    show(kResultsControls, std::size(kResultsControls), m_nTab == TAB_RESULTS);
+    show(kReportControls, std::size(kReportControls), m_nTab == TAB_REPORTS);
+    const auto enable = [this](int id, bool on) {
+        if (QWidget* w = GetDlgItem(id))
+            w->setEnabled(on);
+    };
+    if (m_nTab == TAB_ASSIGN) {
+        const bool rows = m_assignGrid && m_assignGrid->GetRowCount() > 1 &&
+                          !IsMessageGrid(m_assignGrid);
+        for (int id : {1048, 1228, 1229})
+            enable(id, rows);
+    } else if (m_nTab == TAB_RESULTS) {
+        if (QWidget* details = GetDlgItem(1183))
+            details->setVisible(DebugFeaturesOn());
+        auto* list = Control<QListWidget>(this, 1178);
+        const bool selected = list && list->currentRow() >= 0 && !list->selectedItems().isEmpty();
+        enable(1183, selected);
+        enable(1181, selected);
+    } else {
+        enable(1045, !m_strOutputFolder.isEmpty() && !m_selected.isEmpty());
+        const bool stand = AnyStandReportSelected();
+        enable(1167, stand);
+        enable(1166, stand);
+    }
+}
+
+bool CFormViewTavro::OnCommand(int controlId, int code)
+{
+    switch (controlId) {
+    case 1048:
+        OnTransposeGrid();
+        return true;
+    case 1229:
+        if (code == Cmd::SelChange) {
+            if (auto* combo = Control<QComboBox>(this, 1229))
+                OnHeadingChange(combo->currentData().toInt());
+        }
+        return true;
+    case 1178:
+        if (code == Cmd::SelChange)
+            OnStandListChange();
+        return true;
+    case 1183:
+        OnDetails();
+        return true;
+    case 1181:
+        OnExportToJyr();
+        return true;
+    case 1165:
+        OnReportFolder();
+        return true;
+    case 1166:
+        if (code == Cmd::SelChange) {
+            if (auto* combo = Control<QComboBox>(this, 1166))
+                OnReportLayoutChange(combo->currentData().toInt());
+        }
+        return true;
+    case 1188:
+        if (code == Cmd::EditChange) {
+            OnPrefixUpdate();
+        } else if (code == Cmd::KillFocus) {
+            Refill();
+        }
+        return true;
+    case 1045:
+        OnGenerateReports();
+        return true;
+    default:
+        return CTAVRO3FormView::OnCommand(controlId, code);
+    }
+}
+
+intptr_t CFormViewTavro::OnNotify(int controlId, NMHDR* header)
+{
+    const auto* notify = reinterpret_cast<const GRIDNOTIFY*>(header);
+    switch (controlId) {
+    case 1010:
+        if (header->code == CTabCtrlPlus::kTabSelChange) {
+            if (auto* tabs = Control<CTabCtrlPlus>(this, 1010))
+                SelectTab(int(tabs->GetItemData(tabs->currentIndex())));
+        }
+        return 0;
+    case 1179:
+        if (header->code == CSplitterCtrl::kSplitterMoved) {
+            if (QWidget* bar = GetDlgItem(1179))
+                m_nSplitterPos = bar->x();
+            m_bSplitterMoved = true;
+            LayoutResultsTab();
+        }
+        return 0;
+    case 1007:
+        if (header->code == GRIDN_FOCUSCHANGED)
+            UpdateTabControls();
+        else if (header->code == GRIDN_LBUTTONDBLCLK)
+            OnAssignGridDblClick(notify->row, notify->col);
+        else if (header->code == GRIDN_RBUTTONDOWN)
+            OnAssignGridRightClick(notify->row, notify->col);
+        return 0;
+    case 1008:
+        if (header->code == GRIDN_LBUTTONDBLCLK)
+            OnReportListDblClick(notify->row);
+        return 0;
+    default:
+        return CTAVRO3FormView::OnNotify(controlId, header);
+    }
+}
+
+void CFormViewTavro::OnUpdate(CView* sender, int hint, intptr_t arg)
+{
+    CTAVRO3FormView::OnUpdate(sender, hint, arg);
+    if (hint == HINT_DATA_REPLACED) {
+        if (m_assignGrid && m_assignGrid->GetRowCount() > 1)
+            m_assignGrid->SetRowCount(1);
+        m_currentStand.Clear();
+    } else if (hint == HINT_DEBUG_FEATURES) {
+        LayoutResultsTab();
+    }
+    if (auto* edit = Control<QLineEdit>(this, 1188)) {
+        const QSignalBlocker quiet(edit);
+        edit->setText(m_strFilePrefix);
+    }
+    Refill();
+}
+
+void CFormViewTavro::EditCopy()
+{
+    if (m_nTab == TAB_RESULTS && m_resultsGrid)
+        m_resultsGrid->OnEditCopy();
+}
+
+void CFormViewTavro::EditSelectAll()
+{
+    if (m_nTab == TAB_RESULTS && m_resultsGrid)
+        m_resultsGrid->OnEditSelectAll();
+}
+
+bool CFormViewTavro::OnUpdateCmdUI(CCmdUI* cmdUI)
+{
+    if (cmdUI->m_nID == ID::EDIT_COPY || cmdUI->m_nID == ID::EDIT_SELECT_ALL) {
+        cmdUI->Enable(m_nTab == TAB_RESULTS);
+        return true;
+    }
+    return CTAVRO3FormView::OnUpdateCmdUI(cmdUI);
+}
+
+// ---------------------------------------------------------------------------
+// Assignment grid
+
+void CFormViewTavro::FillAssignmentGrid()
+{
+    CGridCtrlPlus* grid = m_assignGrid;
+    if (!grid)
+        return;
+    if (grid->GetRowCount() == 0) {
+        grid->SetEditable(false);
+        grid->SetPasteAllowed(false);
+        grid->EnableSelection(false);
+        grid->SetImageList(m_checkImages.get());
+    }
+    grid->DeleteAllItems();
+
+    CTAVRO3DataStructs* data = Data();
+    const bool noStands = !data || data->stands.empty();
+    const bool noKbs = !data || data->knowledgebases.empty();
+    if (noStands || noKbs) {
+        QString message;
+        if (noStands && noKbs)
+            message = QStringLiteral(
+                "There are no stands and no knowledgebases.  \nUse the 'Knowledgebases' and "
+                "'Stands' buttons at the top of the screen to add them.");
+        else if (noStands)
+            message = QStringLiteral(
+                "There are no stands.  \nUse the 'Stands' button at the top of the screen and "
+                "add them.");
+        else
+            message = QStringLiteral(
+                "There are no knowledgebases.  \nUse the 'Knowledgebases' button at the top of "
+                "the screen and add them.");
+        ShowGridMessage(grid, message);
+        return;
+    }
+
+    std::vector<void*> headings;
+    if (m_nHeadingOption == 0)
+        for (const auto& kb : data->knowledgebases)
+            headings.push_back(kb.get());
+    else if (m_nHeadingOption == 1)
+        for (const auto& v : data->ccfVariants)
+            headings.push_back(v.get());
+
+    grid->SetRowCount(int(data->stands.size()) + 1);
+    grid->SetColumnCount(int(headings.size()) + 1);
+    grid->SetFixedRowCount(1);
+    grid->SetFixedColumnCount(1);
+    for (size_t c = 0; c < headings.size(); ++c) {
+        const int col = int(c) + 1;
+        grid->SetItemData(0, col, quintptr(headings[c]));
+        grid->SetItemText(0, col,
+                          m_nHeadingOption == 0
+                              ? static_cast<TAVRO3_KnowledgebaseStruct*>(headings[c])->name
+                              : static_cast<CCF_VariantStruct*>(headings[c])->name);
+    }
+    for (size_t s = 0; s < data->stands.size(); ++s) {
+        TAVRO3_StandStruct* stand = data->stands[s].get();
+        const int row = int(s) + 1;
+        TAVRO3_KnowledgebaseStruct* kb = KnowledgebaseInData(data, stand->knowledgebase);
+        CCF_VariantStruct* variant = stand->ccfVariant;
+        grid->SetItemData(row, 0, quintptr(stand));
+        grid->SetItemText(row, 0, stand->name);
+        if (!kb || !variant)
+            grid->SetItemFgColour(row, 0, kUnassignedColour);
+        const void* assigned = m_nHeadingOption == 0 ? static_cast<void*>(kb)
+                                                      : static_cast<void*>(variant);
+        if (!assigned)
+            continue;
+        for (size_t c = 0; c < headings.size(); ++c) {
+            if (headings[c] != assigned)
+                continue;
+            const int col = int(c) + 1;
+            grid->SetItemText(row, col,
+                              m_nHeadingOption == 0 ? (variant ? variant->name : QString())
+                                                    : (kb ? kb->name : QString()));
+            grid->SetItemFormat(row, col, GridFormat::Center);
+        }
+    }
+    if (!m_bStandsInRows)
+        grid->Transpose();
+    grid->AutoSize();
+    if (IsMessageGrid(grid))
+        grid->ExpandToFit();
+}
+
+TAVRO3_StandStruct* CFormViewTavro::CellStand(int row, int col) const
+{
+    if (!m_assignGrid || row < 0 || col < 0)
+        return nullptr;
+    const quintptr record = m_bStandsInRows ? m_assignGrid->GetItemData(row, 0)
+                                            : m_assignGrid->GetItemData(0, col);
+    return StandInData(Data(), reinterpret_cast<TAVRO3_StandStruct*>(record));
+}
+
+void* CFormViewTavro::CellHeading(int row, int col) const
+{
+    if (!m_assignGrid || row < 0 || col < 0)
+        return nullptr;
+    const quintptr record = m_bStandsInRows ? m_assignGrid->GetItemData(0, col)
+                                            : m_assignGrid->GetItemData(row, 0);
+    if (!record)
+        return nullptr;
+    CTAVRO3DataStructs* data = Data();
+    if (m_nHeadingOption == 0)
+        return KnowledgebaseInData(data, reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(record));
+    if (m_nHeadingOption == 1 && data)
+        for (const auto& v : data->ccfVariants)
+            if (quintptr(v.get()) == record)
+                return v.get();
+    return nullptr;
+}
+
+void CFormViewTavro::OnHeadingChange(int option)
+{
+    m_nHeadingOption = option;
+    Refill();
+}
+
+void CFormViewTavro::OnTransposeGrid()
+{
+    if (!m_assignGrid)
+        return;
+    m_bStandsInRows = !m_bStandsInRows;
+    const CCellID focus = m_assignGrid->GetFocusCell();
+    m_assignGrid->Transpose();
+    m_assignGrid->AutoSize();
+    if (focus.row >= 0 && focus.col >= 0)
+        m_assignGrid->SelectCell(focus.col, focus.row);
+}
+
+void CFormViewTavro::SelectAssignCell(int row, int col)
+{
+    if (!m_assignGrid)
+        return;
+    m_assignGrid->SelectCell(row, col);
+    m_assignGrid->setFocus();
+}
+
+void CFormViewTavro::OnAssignGridDblClick(int row, int col)
+{
+    TAVRO3_StandStruct* stand = CellStand(row, col);
+    void* heading = CellHeading(row, col);
+    CTAVRO3DataStructs* data = Data();
+    const auto assign = [this](TAVRO3_StandStruct* s, void* item) {
+        if (m_nHeadingOption == 0)
+            s->knowledgebase = static_cast<TAVRO3_KnowledgebaseStruct*>(item);
+        else if (m_nHeadingOption == 1)
+            s->ccfVariant = static_cast<CCF_VariantStruct*>(item);
+    };
+    const auto assigned = [this](TAVRO3_StandStruct* s) -> void* {
+        return m_nHeadingOption == 0 ? static_cast<void*>(s->knowledgebase)
+                                     : static_cast<void*>(s->ccfVariant);
+    };
+    if (stand && heading)
+        assign(stand, assigned(stand) == heading ? nullptr : heading);
+    else if (heading)
+        for (const auto& s : data->stands)
+            assign(s.get(), heading);
+    else if (stand)
+        assign(stand, nullptr);
+    else
+        return;
+    MarkModified();
+    Refill();
+    SelectAssignCell(row, col);
+}
+
+int CFormViewTavro::RunPopupMenu(const QList<PopupItem>& items, QPoint globalPos)
+{
+    QMenu menu(window());
+    for (const PopupItem& item : items) {
+        if (item.command == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(item.text);
+        action->setData(item.command);
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+    }
+    QAction* chosen = menu.exec(globalPos);
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+int CFormViewTavro::RunModelDialog(CDialogModel& dialog)
+{
+    return dialog.DoModal();
+}
+
+int CFormViewTavro::RunExportDialog(CDialogResultsExport& dialog)
+{
+    return dialog.DoModal();
+}
+
+void CFormViewTavro::OnAssignGridRightClick(int row, int col)
+{
+    if (m_assignGrid && row >= 0 && col >= 0)
+        m_assignGrid->SelectCell(row, col);
+    TAVRO3_StandStruct* stand = CellStand(row, col);
+    CTAVRO3DataStructs* data = Data();
+    if (!stand || !data)
+        return;
+
+    QList<PopupItem> items = {{kSettingsCommand, QStringLiteral("Settings dialog"), false},
+                              {0, QString(), false}};
+    std::vector<void*> listed;
+    if (m_nHeadingOption == 0) {
+        for (const auto& v : data->ccfVariants) {
+            listed.push_back(v.get());
+            items.append({int(listed.size()), v->name, v.get() == stand->ccfVariant});
+        }
+    } else if (m_nHeadingOption == 1) {
+        for (const auto& kb : data->knowledgebases) {
+            listed.push_back(kb.get());
+            items.append({int(listed.size()), kb->name, kb.get() == stand->knowledgebase});
+        }
+    }
+    const int command = RunPopupMenu(items, QCursor::pos());
+    // The menu may have let other work run; the stand must still be there.
+    stand = StandInData(Data(), stand);
+    if (!stand)
+        return;
+
+    if (command >= 1 && command <= int(listed.size())) {
+        void* chosen = listed[size_t(command - 1)];
+        void* heading = CellHeading(row, col);
+        TAVRO3_KnowledgebaseStruct* kb = static_cast<TAVRO3_KnowledgebaseStruct*>(
+            m_nHeadingOption == 0 ? heading : chosen);
+        CCF_VariantStruct* variant =
+            static_cast<CCF_VariantStruct*>(m_nHeadingOption == 0 ? chosen : heading);
+        if ((variant && variant != stand->ccfVariant) ||
+            (kb && kb != stand->knowledgebase)) {
+            stand->knowledgebase = kb;
+            stand->ccfVariant = variant;
+            MarkModified();
+            Refill();
+            SelectAssignCell(row, col);
+        }
+        return;
+    }
+    if (command != kSettingsCommand)
+        return;
+
+    CDialogModel dialog(this);
+    dialog.Open(data, stand);
+    if (RunModelDialog(dialog) != IDOK)
+        return;
+    data = Data();
+    stand = StandInData(data, stand);
+    if (!stand)
+        return;
+    TAVRO3_KnowledgebaseStruct* kb = KnowledgebaseInData(data, dialog.m_pKnowledgebase);
+    CCF_VariantStruct* variant = dialog.m_pVariant;
+    bool stored = stand->knowledgebase != kb || stand->ccfVariant != variant;
+    stand->knowledgebase = kb;
+    stand->ccfVariant = variant;
+    if (dialog.m_bApply) {
+        for (const auto& other : data->stands) {
+            if (other.get() == stand || !dialog.m_stands.contains(other.get()))
+                continue;
+            other->knowledgebase = kb;
+            other->ccfVariant = variant;
+            stored = true;
+        }
+    }
+    if (stored) {
+        MarkModified();
+        Refill();
+        SelectAssignCell(row, col);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Results
+
+QString CFormViewTavro::StandInfoText(TAVRO3_StandStruct* stand) const
+{
+    if (!stand)
+        return QString();
+    const TAVRO3_KnowledgebaseStruct* kb = KnowledgebaseInData(Data(), stand->knowledgebase);
+    if (!kb)
+        return QStringLiteral("no knowledgebase");
+    if (!stand->ccfVariant)
+        return QStringLiteral("no JYR variant");
+    return QStringLiteral("Knowledgebase: ") + kb->name + QStringLiteral(";  JYR variant: ") +
+           stand->ccfVariant->name;
+}
+
+void CFormViewTavro::FillStandList()
+{
+    auto* list = Control<QListWidget>(this, 1178);
+    CTAVRO3DataStructs* data = Data();
+    if (!list)
+        return;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    if (!data)
+        return;
+    TAVRO3_StandStruct* current = CurrentStand();
+    for (const auto& stand : data->stands) {
+        auto* item = new QListWidgetItem(stand->name, list);
+        item->setData(Qt::UserRole, QVariant::fromValue(quintptr(stand.get())));
+        if (stand.get() == current) {
+            list->setCurrentItem(item);
+            item->setSelected(true);
+        }
+    }
+}
+
+void CFormViewTavro::OnStandListChange()
+{
+    auto* list = Control<QListWidget>(this, 1178);
+    QListWidgetItem* item = list ? list->currentItem() : nullptr;
+    m_currentStand.Clear();
+    if (item && item->isSelected())
+        m_currentStand.Set(StandInData(
+            Data(), reinterpret_cast<TAVRO3_StandStruct*>(item->data(Qt::UserRole).value<quintptr>())));
+    Refill();
+}
+
+void CFormViewTavro::ShowStandResults()
+{
+    CGridCtrlPlus* grid = m_resultsGrid;
+    if (!grid)
+        return;
+    CTAVRO3DataStructs* data = Data();
+    TAVRO3_StandStruct* stand = CurrentStand();
+    if (!data || data->stands.empty()) {
+        ShowGridMessage(grid, QStringLiteral("There are no stands"));
+        return;
+    }
+    if (!stand) {
+        ShowGridMessage(grid, QStringLiteral("Select a stand from the list on the left"));
+        return;
+    }
+    if (!KnowledgebaseInData(data, stand->knowledgebase)) {
+        ShowGridMessage(grid, NoKnowledgebaseMessage());
+        return;
+    }
+    CTAVRO3DataStructs::RunStand(stand);
+    grid->SetEditable(false);
+    grid->SetCopyWithHeaders(true);
+    const int totals = FillStandResultsTable(grid, stand, QStringLiteral("TPA"), nullptr);
+    grid->SetFixedColumnCount(0);
+    grid->SetRowBkColor(totals, grid->GetFixedBkColor());
+    grid->AutoSize();
+    grid->FitColumnToClient(0, 50);
+}
+
+void CFormViewTavro::OnDetails()
+{
+    TAVRO3_StandStruct* stand = CurrentStand();
+    if (!stand)
+        return;
+    ShowHtmlFile(HtmlStandDebug(stand, true, CurrentReportEnvironment()), QStringLiteral("Details"));
+}
+
+void CFormViewTavro::OnExportToJyr()
+{
+    TAVRO3_StandStruct* stand = CurrentStand();
+    CTAVRO3Doc* doc = GetDocument();
+    if (!stand || !doc)
+        return;
+    CDialogResultsExport dialog(this);
+    dialog.m_pVariants = &doc->GetVariantTable();
+    dialog.m_pStand = stand;
+    dialog.m_strDocumentPath = doc->GetPathName();
+    RunExportDialog(dialog);
+}
+
+// ---------------------------------------------------------------------------
+// Reports
+
+bool CFormViewTavro::IsReportSelected(const TAVRO3_ReportStruct* report) const
+{
+    return m_selected.contains(report);
+}
+
+void CFormViewTavro::SetReportSelected(const TAVRO3_ReportStruct* report, bool selected)
+{
+    if (selected)
+        m_selected.insert(report, true);
+    else
+        m_selected.remove(report);
+}
+
+bool CFormViewTavro::AnyStandReportSelected() const
+{
+    for (const auto& r : m_standReports)
+        if (IsReportSelected(r.get()))
+            return true;
+    return false;
+}
+
+QString CFormViewTavro::SelectedReportIds() const
+{
+    QStringList ids;
+    for (const auto* list : {&m_fileReports, &m_standReports})
+        for (const auto& r : *list)
+            if (IsReportSelected(r.get()))
+                ids << QString::number(r->id);
+    return ids.join(u',');
+}
+
+const TAVRO3_ReportStruct* CFormViewTavro::RowReport(int row) const
+{
+    if (!m_reportGrid || row < 0 || row >= m_reportGrid->GetRowCount())
+        return nullptr;
+    return reinterpret_cast<const TAVRO3_ReportStruct*>(m_reportGrid->GetItemData(row, 0));
+}
+
+void CFormViewTavro::FillReportList()
+{
+    CGridCtrlPlus* grid = m_reportGrid;
+    if (!grid)
+        return;
+    if (grid->GetRowCount() == 0) {
+        grid->SetEditable(false);
+        grid->SetImageList(m_checkImages.get());
+        grid->SetColumnCount(3);
+        grid->SetFixedRowCount(0);
+        const auto group = [grid](const QString& title) {
+            const int row = grid->AppendRow();
+            grid->SetItemText(row, 1, title);
+            grid->SetItemText(row, 2, QStringLiteral("File Name"));
+            grid->SetRowBkColor(row, grid->GetFixedBkColor());
+        };
+        group(QStringLiteral("File Reports"));
+        for (const auto& r : m_fileReports)
+            grid->SetItemData(grid->AppendRow(), 0, quintptr(r.get()));
+        group(QStringLiteral("Stand Reports"));
+        for (const auto& r : m_standReports)
+            grid->SetItemData(grid->AppendRow(), 0, quintptr(r.get()));
+    }
+    for (int row = 0; row < grid->GetRowCount(); ++row)
+        UpdateReportRow(row);
+    grid->SetColumnWidth(0, 24);
+    grid->AutoSizeColumn(2);
+    grid->FitColumnToClient(1, 50);
+    grid->viewport()->repaint();
+}
+
+void CFormViewTavro::UpdateReportRow(int row)
+{
+    const TAVRO3_ReportStruct* report = RowReport(row);
+    if (!report)
+        return;
+    CTAVRO3DataStructs* data = Data();
+    const bool noStands = !data || data->stands.empty();
+    const bool selected = IsReportSelected(report);
+    int image = -1;
+    if (selected)
+        image = report->perStand && noStands ? 1 : 0;
+    m_reportGrid->SetItemImage(row, 0, image);
+    m_reportGrid->SetItemText(row, 1, report->name);
+    QString file;
+    if (selected) {
+        if (!report->perStand)
+            file = m_strFilePrefix + report->fileTag;
+        else if (!noStands)
+            switch (m_nLayoutOption) {
+            case LAYOUT_BY_STAND:
+            case LAYOUT_BY_REPORT:
+                file = m_strFilePrefix + QStringLiteral("Stand_Results");
+                break;
+            case LAYOUT_FILE_PER_STAND:
+                file = m_strFilePrefix + QStringLiteral("standName");
+                break;
+            case LAYOUT_FILE_PER_REPORT:
+                file = m_strFilePrefix + report->fileTag;
+                break;
+            default:
+                break;
+            }
+    }
+    m_reportGrid->SetItemText(row, 2, file);
+    m_reportGrid->AutoSizeColumn(2);
+    m_reportGrid->FitColumnToClient(1, 50);
+}
+
+void CFormViewTavro::OnReportListDblClick(int row)
+{
+    const TAVRO3_ReportStruct* report = RowReport(row);
+    if (!report)
+        return;
+    SetReportSelected(report, !IsReportSelected(report));
+    UpdateReportRow(row);
+    m_reportGrid->viewport()->repaint();
+    UpdateTabControls();
+}
+
+void CFormViewTavro::OnReportFolder()
+{
+    const QString folder = FileDialogs()->PickFolder(this, QString(), m_strOutputFolder);
+    if (folder.isEmpty())
+        return;
+    m_strOutputFolder = folder;
+    if (!m_strOutputFolder.endsWith(u'/'))
+        m_strOutputFolder += u'/';
+    Refill();
+}
+
+void CFormViewTavro::OnReportLayoutChange(int layout)
+{
+    m_nLayoutOption = layout;
+    Refill();
+}
+
+void CFormViewTavro::OnPrefixUpdate()
+{
+    auto* edit = Control<QLineEdit>(this, 1188);
+    if (!edit)
+        return;
+    m_strFilePrefix = edit->text();
+    Refill();
+    edit->setFocus();
+}
+
+void CFormViewTavro::OnGenerateReports()
+{
+    const QString cleaned = MakeSafeFileName(m_strFilePrefix, true, false);
+    if (cleaned != m_strFilePrefix) {
+        const int answer = MessageBox(
+            QStringLiteral("The file prefix contains invalid characters and will be reset to '") +
+                cleaned + QStringLiteral("'.  Is that OK?"),
+            Msg::YesNo | Msg::IconQuestion, this);
+        if (answer != Msg::IdYes)
+            return;
+        m_strFilePrefix = cleaned;
+        if (auto* edit = Control<QLineEdit>(this, 1188)) {
+            const QSignalBlocker quiet(edit);
+            edit->setText(cleaned);
+        }
+    }
+
+    ReportGenerationRequest request;
+    request.folder = m_strOutputFolder;
+    request.prefix = m_strFilePrefix;
+    request.layout = m_nLayoutOption;
+    for (const auto& r : m_fileReports)
+        if (IsReportSelected(r.get()))
+            request.fileReports.push_back(r.get());
+    for (size_t i = 0; i < m_standReports.size(); ++i)
+        if (IsReportSelected(m_standReports[i].get()))
+            request.standReports.push_back({m_standReports[i].get(), int(i)});
+
+    std::vector<ReportWriteFailure> failures;
+    {
+        CWaitCursor wait;
+        failures = GenerateReportFiles(Data(), request, CurrentReportEnvironment());
+    }
+    if (!failures.empty())
+        MessageBox(UnwrittenReportsMessage(failures), Msg::Ok | Msg::IconWarning, this);
+    Shell()->Open(m_strOutputFolder);
+    Refill();
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void CFormViewTavro::OnSize(int cx, int cy)
+{
+    (void)cx;
+    (void)cy;
+    LayoutControls();
+}
+
+void CFormViewTavro::LayoutControls()
+{
+    const int w = width();
+    const int h = height();
+    if (w <= 0 || h <= 0)
+        return;
+    QWidget* message = GetDlgItem(1009);
+    QWidget* tabs = GetDlgItem(1010);
+    if (!message || !tabs)
+        return;
+    const int messageHeight = std::max(48, message->heightForWidth(w - 10));
+    message->setGeometry(5, 5, w - 10, messageHeight);
+    tabs->setGeometry(5, 10 + messageHeight, w - 10, tabs->sizeHint().height());
+    const int top = tabs->geometry().bottom() + 6;
+    const QRect area(10, top, w - 20, h - top - 5);
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    const auto place = [this](int id, int x, int y, int cw, int ch) {
+        if (QWidget* c = GetDlgItem(id))
+            c->setGeometry(x, y, std::max(cw, 1), std::max(ch, 1));
+    };
+    const auto textWidth = [this](int id) {
+        QWidget* c = GetDlgItem(id);
+        return c ? c->sizeHint().width() : 0;
+    };
+
+    // Assignments
+    int x = area.left();
+    place(1048, x, area.top(), textWidth(1048), 26);
+    x += textWidth(1048) + 15;
+    place(1228, x, area.top(), textWidth(1228), 26);
+    x += textWidth(1228) + 5;
+    place(1229, x, area.top(), std::max(160, textWidth(1229)), 26);
+    place(1007, area.left(), area.top() + 31, area.width(), area.height() - 31);
+    if (m_assignGrid && IsMessageGrid(m_assignGrid))
+        m_assignGrid->ExpandToFit();
+
+    // Reports
+    x = area.left();
+    place(1045, x, area.top(), textWidth(1045), 26);
+    x += textWidth(1045) + 5;
+    place(1165, x, area.top(), textWidth(1165), 26);
+    x += textWidth(1165) + 5;
+    place(1169, x, area.top() + 2, area.right() - x, 22);
+    const int labelWidth = std::max(textWidth(1167), textWidth(1189));
+    place(1167, area.left(), area.top() + 33, labelWidth, 22);
+    place(1166, area.left() + labelWidth + 5, area.top() + 31,
+          std::min(area.width() - labelWidth - 5, 420), 26);
+    place(1189, area.left(), area.top() + 64, labelWidth, 22);
+    place(1188, area.left() + labelWidth + 5, area.top() + 62, 200, 26);
+    place(1008, area.left(), area.top() + 95, area.width(), area.height() - 95);
+    if (m_reportGrid && m_reportGrid->GetColumnCount() > 1)
+        m_reportGrid->FitColumnToClient(1, 50);
+
+    // Results
+    auto* bar = qobject_cast<CSplitterCtrl*>(GetDlgItem(1179));
+    if (bar) {
+        const int lower = w / 4;
+        const int upper = w * 3 / 4;
+        bar->SetLimits(lower, upper);
+        if (m_nSplitterPos < 0)
+            m_nSplitterPos = std::max(lower, std::min(upper, area.left() + 180));
+        if (lower >= 0 && upper >= 0)
+            m_nSplitterPos = std::clamp(m_nSplitterPos, lower, std::max(lower, upper - 5));
+    }
+    LayoutResultsTab();
+}
+
+void CFormViewTavro::LayoutResultsTab()
+{
+    QWidget* tabs = GetDlgItem(1010);
+    auto* bar = GetDlgItem(1179);
+    if (!tabs || !bar)
+        return;
+    const int w = width();
+    const int h = height();
+    const int top = tabs->geometry().bottom() + 6;
+    const int left = 10;
+    const int bottom = h - 5;
+    const int right = w - 10;
+    if (bottom - top < 40 || m_nSplitterPos < left)
+        return;
+    const int barX = m_nSplitterPos;
+    bar->setGeometry(barX, top, 5, bottom - top);
+    if (QWidget* pick = GetDlgItem(1180))
+        pick->setGeometry(left, top, std::max(barX - left - 3, 1), 22);
+    if (QWidget* list = GetDlgItem(1178))
+        list->setGeometry(left, top + 27, std::max(barX - left - 3, 1), bottom - top - 27);
+    const int paneLeft = barX + 8;
+    QWidget* exportButton = GetDlgItem(1181);
+    QWidget* details = GetDlgItem(1183);
+    int buttonX = right;
+    if (exportButton) {
+        const int bw = exportButton->sizeHint().width();
+        buttonX -= bw;
+        exportButton->setGeometry(buttonX, top, bw, 26);
+    }
+    const bool debug = DebugFeaturesOn();
+    if (details) {
+        const int bw = details->sizeHint().width();
+        details->setGeometry(buttonX - bw - 5, top, bw, 26);
+        if (debug)
+            buttonX -= bw + 5;
+    }
+    if (QWidget* info = GetDlgItem(1182))
+        info->setGeometry(paneLeft, top + 2, std::max(buttonX - paneLeft - 5, 1), 22);
+    if (m_resultsGrid) {
+        m_resultsGrid->setGeometry(paneLeft, top + 31, std::max(right - paneLeft, 1),
+                                   std::max(bottom - top - 31, 1));
+        if (m_bSplitterMoved && m_resultsGrid->GetColumnCount() > 0) {
+            if (IsMessageGrid(m_resultsGrid))
+                m_resultsGrid->ExpandToFit();
+            else
+                m_resultsGrid->FitColumnToClient(0, 50);
+        }
+    }
+}

@@ -1,0 +1,598 @@
+#include "views/species/FormViewSpp.h"
+
+#include "app/ProgramServices.h"
+#include "app/TAVRO3Doc.h"
+#include "grid/GridCtrlPlus.h"
+#include "model/DataStructs.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/TextUtil.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/FrameWnd.h"
+#include "reports/DataListings.h"
+#include "reports/ReportKit.h"
+#include "resources/Resources.h"
+#include "views/common/ViewControls.h"
+#include "views/species/SpeciesCodeImport.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+const QString kSettings = QStringLiteral("settings");
+const QString kSortEntry = QStringLiteral("species sort column");
+const QString kImportExtension = QStringLiteral("import species codes extension");
+const QString kAtRest = QStringLiteral("Click here for species code options");
+constexpr int kColumns = 5;
+const char* const kHeadings[kColumns] = {"Symbol", "Latin", "Name", "Mnemonic", "Numeric"};
+
+struct Option
+{
+    const char* text;
+    int data;
+    bool (*action)(CTAVRO3DataStructs*);
+};
+
+const Option kOptions[] = {
+    {"Cancel- don't do anything", 0, nullptr},
+    {"~~~~~~~~", 0, nullptr},
+    {"Remove all mnemonic codes", CFormViewSpp::kClearMnemonics, CTAVRO3DataStructs::ClearMnemonics},
+    {"Fill with TAVRO mnemonic codes", CFormViewSpp::kTavroMnemonics,
+     CTAVRO3DataStructs::FillTavroMnemonicCodes},
+    {"Fill with VARNEK mnemonic codes", CFormViewSpp::kVarnekMnemonics,
+     CTAVRO3DataStructs::FillVarnekMnemonicCodes},
+    {"Fill with JYR-QX mnemonic codes", CFormViewSpp::kJyrQxMnemonics,
+     CTAVRO3DataStructs::FillJyrVariant3MnemonicCodes},
+    {"Fill with JYR-QW mnemonic codes", CFormViewSpp::kJyrQwMnemonics,
+     CTAVRO3DataStructs::FillJyrVariant2MnemonicCodes},
+    {"Fill with JYR-QV mnemonic codes", CFormViewSpp::kJyrQvMnemonics,
+     CTAVRO3DataStructs::FillJyrVariant1MnemonicCodes},
+    {"Import mnemonic codes", CFormViewSpp::kImportMnemonics, nullptr},
+    {"~~~~~~~~", 0, nullptr},
+    {"Remove all numeric codes", CFormViewSpp::kClearNumeric, CTAVRO3DataStructs::ClearNumericCodes},
+    {"Fill with TAVRO numeric codes", CFormViewSpp::kTavroNumeric,
+     CTAVRO3DataStructs::FillTavroNumericCodes},
+    {"Fill with VARNEK numeric codes", CFormViewSpp::kVarnekNumeric,
+     CTAVRO3DataStructs::FillVarnekNumericCodes},
+    {"Fill with ZOL numeric codes", CFormViewSpp::kZolNumeric,
+     CTAVRO3DataStructs::FillZolNumericCodes},
+    {"Fill with QOB eastern codes", CFormViewSpp::kQobEastNumeric,
+     CTAVRO3DataStructs::FillQobEastNumericCodes},
+    {"Fill with QOB western codes", CFormViewSpp::kQobWestNumeric,
+     CTAVRO3DataStructs::FillQobWestNumericCodes},
+    {"Fill with JYR-QX numeric codes", CFormViewSpp::kJyrQxNumeric,
+     CTAVRO3DataStructs::FillJyrVariant3NumericCodes},
+    {"Fill with JYR-QW numeric codes", CFormViewSpp::kJyrQwNumeric,
+     CTAVRO3DataStructs::FillJyrVariant2NumericCodes},
+    {"Fill with JYR-QV numeric codes", CFormViewSpp::kJyrQvNumeric,
+     CTAVRO3DataStructs::FillJyrVariant1NumericCodes},
+    {"Import numeric codes", CFormViewSpp::kImportNumeric, nullptr},
+};
+
+bool IsNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QString NumericText(int code)
+{
+    return code >= 1 ? QString::number(code) : QString();
+}
+
+
+bool ReadTavroSpeciesCodes(const QString& path, CTAVRO3DataStructs* data)
+{
+    return CTAVRO3DataStructs::ReadDataFile(data, path, true);
+}
+
+const SpeciesCodeFileType kTypes[] = {
+    {"tavro3", ReadTavroSpeciesCodes},
+    {"def7", CFormViewSpp::ReadDefSpeciesCodes},
+    {"def", CFormViewSpp::ReadDefSpeciesCodes},
+    {"zol3", CFormViewSpp::ReadZolSpeciesCodes},
+};
+
+}  // namespace
+
+std::span<const SpeciesCodeFileType> SpeciesCodeFileTypes()
+{
+    return kTypes;
+}
+
+CFormViewSpp::CFormViewSpp(QWidget* parent)
+    : CTAVRO3FormView(ViewLayout(Res::IDD_SPECIES_FORM), parent)
+{
+    m_helpFile = QStringLiteral("Species Codes.pdf");
+    m_introText = QStringLiteral("You can enter your own codes in the last two columns, alpha "
+                                 "codes on the left, numeric codes on the right.  ")
+                  + QStringLiteral("You will be warned if the code you enter is already being "
+                                   "used by another species.  ")
+                  + QStringLiteral("Duplicate codes are not allowed.  ");
+    m_grid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(1007));
+    // A column the profile holds but the grid lacks sorts by the symbol.
+    const int sort = GetProfileInt(kSettings, kSortEntry, 0);
+    m_sortColumn = sort >= 0 && sort < kColumns ? sort : 0;
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009))) {
+        intro->setWordWrap(true);
+        intro->setTextFormat(Qt::PlainText);
+    }
+}
+
+CFormViewSpp::~CFormViewSpp()
+{
+    WriteProfileInt(kSettings, kSortEntry, m_sortColumn);
+}
+
+CTAVRO3DataStructs* CFormViewSpp::GetData() const
+{
+    return GetDocument() ? GetDocument()->GetData() : nullptr;
+}
+
+TAVRO3_SpeciesStruct* CFormViewSpp::GetRowSpecies(int row) const
+{
+    if (!m_grid || row < 1 || row >= m_grid->GetRowCount() || !m_rowsData.Is(GetData()))
+        return nullptr;
+    return reinterpret_cast<TAVRO3_SpeciesStruct*>(m_grid->GetItemData(row, 0));
+}
+
+void CFormViewSpp::SetMessageText(const QString& text)
+{
+    if (auto* frame = qobject_cast<CFrameWnd*>(window()))
+        frame->SetMessageText(text);
+}
+
+// ---------------------------------------------------------------------------
+// Data exchange and hints
+
+void CFormViewSpp::DoDataExchange(CDataExchange* pDX)
+{
+    if (pDX->m_bSaveAndValidate)
+        return;
+    SetDlgItemText(1009, m_introText);
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1008))) {
+        combo->clear();
+        combo->addItem(kAtRest, 0);
+        combo->setCurrentIndex(0);
+    }
+    FillSpeciesGrid();
+    if (m_grid)
+        m_grid->setFocus();
+}
+
+void CFormViewSpp::OnUpdate(CView* sender, int hint, intptr_t arg)
+{
+    CTAVRO3FormView::OnUpdate(sender, hint, arg);
+    if (hint == HINT_DATA_REPLACED) {
+        if (m_grid && m_grid->GetRowCount() > 1)
+            m_grid->SetRowCount(1);
+        m_rowsData.Clear();
+    } else if (hint == HINT_SHOW_HTML && IsCurrentModule()) {
+        ShowHtmlFile(HtmlSpeciesCodes(GetData(), CurrentReportEnvironment()), QString());
+    }
+    UpdateData(false);
+}
+
+void CFormViewSpp::FillSpeciesGrid()
+{
+    if (!m_grid)
+        return;
+    CWaitCursor wait;
+    m_grid->SetRedraw(false);
+    if (m_grid->GetRowCount() == 0) {
+        m_grid->SetCopyWithHeaders(true);
+        m_grid->SetCaseSensitiveSort(false);
+        m_grid->SetColumnCount(kColumns);
+        m_grid->SetRowCount(1);
+        m_grid->SetFixedRowCount(1);
+        m_grid->SetFixedColumnCount(3);
+        for (int c = 0; c < kColumns; ++c)
+            m_grid->SetItemText(0, c,
+                                QString::fromUtf8(kHeadings[c])
+                                    + (c == m_sortColumn ? QStringLiteral(" *") : QString()));
+    }
+    CTAVRO3DataStructs* data = GetData();
+    // Rows of another data object are never read: they go first.
+    if (!m_rowsData.Is(data) && m_grid->GetRowCount() > 1)
+        m_grid->SetRowCount(1);
+    if (data && m_grid->GetRowCount() == 1) {
+        m_grid->SetRowCount(1 + int(data->speciesList.size()));
+        int row = 1;
+        for (const auto& s : data->speciesList) {
+            m_grid->SetItemData(row, 0, quintptr(s.get()));
+            m_grid->SetItemText(row, 0, s->symbol);
+            m_grid->SetItemText(row, 1, s->scientificName);
+            m_grid->SetItemText(row, 2, s->commonName);
+            m_grid->SetItemText(row, 3, s->mnemonic);
+            m_grid->SetItemText(row, 4, NumericText(s->numericCode));
+            ++row;
+        }
+        m_rowsData.Set(data);
+    }
+    for (int row = 1; row < m_grid->GetRowCount(); ++row) {
+        const TAVRO3_SpeciesStruct* s = GetRowSpecies(row);
+        if (!s)
+            continue;
+        m_grid->SetItemText(row, 3, s->mnemonic);
+        m_grid->SetItemText(row, 4, s->numericCode >= 1 ? FormatInt(QStringLiteral("%5d"),
+                                                                    s->numericCode)
+                                                        : QString());
+        for (int c : {3, 4})
+            m_grid->SetItemFormat(row, c, m_grid->GetItemFormat(row, c) | GridFormat::Center);
+    }
+    if (m_grid->GetRowCount() > 2)
+        m_grid->SortTextItems(m_sortColumn, true, 1, -1);
+    m_grid->AutoSize();
+    m_grid->FitColumnToClient(1, 50);
+    m_grid->SetRedraw(true);
+    m_grid->ResetScrollBars();
+    SetMessageText(QString());
+}
+
+void CFormViewSpp::SortByColumn(int col)
+{
+    if (col < 0 || col >= kColumns)
+        return;
+    m_sortColumn = col;
+    WriteProfileInt(kSettings, kSortEntry, m_sortColumn);
+    if (m_grid && m_grid->GetRowCount() > 0)
+        for (int c = 0; c < kColumns; ++c)
+            m_grid->SetItemText(0, c,
+                                QString::fromUtf8(kHeadings[c])
+                                    + (c == col ? QStringLiteral(" *") : QString()));
+    UpdateData(false);
+}
+
+// ---------------------------------------------------------------------------
+// Notifications and commands
+
+intptr_t CFormViewSpp::OnNotify(int controlId, NMHDR* header)
+{
+    if (controlId != 1007 || !header)
+        return 0;
+    const auto* n = reinterpret_cast<const GRIDNOTIFY*>(header);
+    switch (header->code) {
+    case GRIDN_FOCUSCHANGED:
+        if (n->col == 3)
+            SetMessageText(
+                QStringLiteral("Mnemonic code- short (usually 1-3 characters) alpha code"));
+        else if (n->col == 4)
+            SetMessageText(QStringLiteral("Numeric code- short (usually 1-999) numeric code"));
+        else
+            SetMessageText(QString());
+        return 0;
+    case GRIDN_ENDEDIT:
+        OnEndEditCode(n->row, n->col);
+        return 0;
+    case GRIDN_LBUTTONDBLCLK:
+        if (n->row == 0)
+            SortByColumn(n->col);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool CFormViewSpp::OnCommand(int controlId, int code)
+{
+    if (controlId != 1008)
+        return false;
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1008));
+    switch (code) {
+    case Cmd::DropDown:
+        FillOptionsCombo();
+        return true;
+    case Cmd::CloseUp:
+        // Closed without a choice: back to the single prompt once the choice,
+        // if any, has been handled.
+        QTimer::singleShot(0, this, [this] {
+            auto* c = qobject_cast<QComboBox*>(GetDlgItem(1008));
+            if (c && c->count() > 1 && !c->view()->isVisible()) {
+                c->clear();
+                c->addItem(kAtRest, 0);
+                c->setCurrentIndex(0);
+            }
+        });
+        return true;
+    case Cmd::SelChange:
+        if (combo)
+            OnOptionChosen();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CFormViewSpp::FillOptionsCombo()
+{
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1008));
+    if (!combo)
+        return;
+    combo->clear();
+    for (const Option& o : kOptions)
+        combo->addItem(QString::fromUtf8(o.text), o.data);
+    SetComboDroppedWidth(this, 1008);
+}
+
+void CFormViewSpp::OnOptionChosen()
+{
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1008));
+    CTAVRO3DataStructs* data = GetData();
+    const int chosen = combo ? combo->currentData().toInt() : 0;
+    if (chosen == kImportMnemonics) {
+        ImportMnemonicCodes();
+    } else if (chosen == kImportNumeric) {
+        ImportNumericCodes();
+    } else {
+        for (const Option& o : kOptions)
+            if (o.data == chosen && o.action && chosen != 0) {
+                CWaitCursor wait;
+                o.action(data);
+            }
+    }
+    if (chosen >= 1 && GetDocument())
+        GetDocument()->SetModified(QStringLiteral("SPP"), true);
+    UpdateData(false);
+}
+
+// ---------------------------------------------------------------------------
+// Typing a code
+
+int CFormViewSpp::FindSpeciesRow(const TAVRO3_SpeciesStruct* species) const
+{
+    if (!m_grid || !species)
+        return -1;
+    for (int row = 1; row < m_grid->GetRowCount(); ++row)
+        if (GetRowSpecies(row) == species)
+            return row;
+    return -1;
+}
+
+void CFormViewSpp::WriteCodeCells(int row)
+{
+    const TAVRO3_SpeciesStruct* s = GetRowSpecies(row);
+    if (!s)
+        return;
+    m_grid->SetItemText(row, 3, s->mnemonic);
+    m_grid->SetItemText(row, 4, NumericText(s->numericCode));
+    m_grid->RedrawRow(row);
+}
+
+void CFormViewSpp::OnEndEditCode(int row, int col)
+{
+    TAVRO3_SpeciesStruct* species = GetRowSpecies(row);
+    if (!species || (col != 3 && col != 4))
+        return;
+    QString text = AsciiUpper(m_grid->GetItemText(row, col).trimmed());
+    const bool number = IsNumber(text);
+    // A number too large for a code is refused as it stands.
+    bool fits = true;
+    if (number)
+        text.toInt(&fits);
+    if (!fits) {
+        ErrorBeep();
+        WriteCodeCells(row);
+        return;
+    }
+
+    QString question;
+    if (col == 3 && number && species->numericCode > 0 && species->numericCode != text.toInt())
+        question = QStringLiteral("Do you want to change the numeric code for '")
+                   + species->commonName + QStringLiteral("' to ") + text + QStringLiteral("?");
+    else if (col == 4 && !number && !text.isEmpty() && !species->mnemonic.isEmpty()
+             && species->mnemonic != text)
+        question = QStringLiteral("Do you want to change the mnemonic code for '")
+                   + species->commonName + QStringLiteral("' to '") + text + QStringLiteral("'?");
+    int kind = col;
+    if (!question.isEmpty()
+        && MessageBox(question, Msg::YesNo | Msg::IconQuestion, this) != Msg::IdYes) {
+        text = col == 3 ? species->mnemonic : QString::number(species->numericCode);
+    } else if (!text.isEmpty()) {
+        kind = number ? 4 : 3;
+    }
+
+    const bool same = kind == 3 ? text == species->mnemonic
+                                : text.toInt() == species->numericCode;
+    if (!same) {
+        TAVRO3_SpeciesStruct* other = CTAVRO3DataStructs::FindSpecies(GetData(), text);
+        bool store = true;
+        if (other && other != species)
+            store = MessageBox(QStringLiteral("The code '") + text
+                                   + QStringLiteral("' is already being used for '")
+                                   + other->commonName
+                                   + QStringLiteral("'.  Do you want to remove that code?  "),
+                               Msg::YesNo | Msg::IconQuestion, this)
+                    == Msg::IdYes;
+        if (store) {
+            if (kind == 3)
+                CTAVRO3DataStructs::SetMnemonic(species, text);
+            else
+                CTAVRO3DataStructs::SetNumericCode(species, text.toInt());
+            if (GetDocument())
+                GetDocument()->SetModified(QStringLiteral("SPP"), true);
+            if (other && other != species)
+                WriteCodeCells(FindSpeciesRow(other));
+        }
+    }
+    WriteCodeCells(row);
+}
+
+// ---------------------------------------------------------------------------
+// Importing codes
+
+bool CFormViewSpp::ImportMnemonicCodes()
+{
+    return ImportCodes(false);
+}
+
+bool CFormViewSpp::ImportNumericCodes()
+{
+    return ImportCodes(true);
+}
+
+bool CFormViewSpp::ImportCodes(bool numeric)
+{
+    CTAVRO3DataStructs* data = GetData();
+    if (!data)
+        return false;
+    const QString last = GetProfileString(kSettings, kImportExtension, QStringLiteral("Tavro3"));
+    const QString filter = BuildFileFilter(
+        {QStringLiteral("TAVRO-3"), QStringLiteral("VARNEK DEF"), QStringLiteral("ZOL-3")},
+        {QStringLiteral("tavro3"), QStringLiteral("def7"), QStringLiteral("zol3")}, last);
+    const QString path =
+        FileDialogs()->GetOpenFileName(this, QString(), QStringLiteral("*.") + last, filter);
+    if (path.isEmpty())
+        return false;
+    const QString extension = QFileInfo(path).suffix();
+    WriteProfileString(kSettings, kImportExtension, extension);
+
+    const SpeciesCodeFileType* type = nullptr;
+    for (const SpeciesCodeFileType& t : SpeciesCodeFileTypes())
+        if (extension.compare(QLatin1String(t.extension), Qt::CaseInsensitive) == 0)
+            type = &t;
+    if (!type) {
+        MessageBox(QStringLiteral("Species codes are read from TAVRO-3, VARNEK DEF and ZOL-3 "
+                                  "files only.  The codes were not changed."),
+                   Msg::Ok | Msg::IconInformation, this);
+        return false;
+    }
+    // The file is read into a data object of its own; the document's codes
+    // change only when the read succeeded.
+    std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> file(
+        CTAVRO3DataStructs::Create(), DeleteDataObject);
+    bool ok = false;
+    {
+        CWaitCursor wait;
+        ok = type->read(path, file.get());
+    }
+    if (!ok)
+        return false;
+    if (numeric)
+        CTAVRO3DataStructs::ClearNumericCodes(data);
+    else
+        CTAVRO3DataStructs::ClearMnemonics(data);
+    for (const auto& s : file->speciesList) {
+        if (numeric ? s->numericCode <= 0 : s->mnemonic.isEmpty())
+            continue;
+        TAVRO3_SpeciesStruct* target = CTAVRO3DataStructs::FindSpeciesBySymbol(data, s->symbol);
+        if (!target)
+            continue;
+        if (numeric)
+            CTAVRO3DataStructs::SetNumericCode(target, s->numericCode);
+        else
+            CTAVRO3DataStructs::SetMnemonic(target, s->mnemonic);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Readers of species codes from sibling programs' files
+
+bool CFormViewSpp::ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* data)
+{
+    const auto& readDef = GetSpeciesCodeFileReaders().readDef;
+    if (!readDef) {
+        ShowFormatNotReadable(QStringLiteral("VARNEK DEF"));
+        return false;
+    }
+    std::vector<DefSpeciesRow> rows;
+    QStringList problems;
+    if (!readDef(path, &rows, &problems)) {
+        QString text = QStringLiteral("ERROR:\n");
+        for (const QString& p : problems)
+            text += QStringLiteral("     - ") + p + QLatin1Char('\n');
+        MessageBox(text, Msg::Ok | Msg::IconError);
+        return false;
+    }
+    // Through the code setters, so that a code the file gives one species is
+    // taken from whichever species held it before.
+    for (const DefSpeciesRow& row : rows) {
+        TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(data, row.speciesCode);
+        if (!species)
+            continue;
+        CTAVRO3DataStructs::SetMnemonic(species, row.mnemonic);
+        CTAVRO3DataStructs::SetNumericCode(species, std::max(row.qob, 0));
+    }
+    return true;
+}
+
+bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* data)
+{
+    const auto& readPlants = GetSpeciesCodeFileReaders().readZolPlants;
+    if (!readPlants) {
+        ShowFormatNotReadable(QStringLiteral("ZOL-3"));
+        return false;
+    }
+    std::vector<ZolPlantRow> plants;
+    if (!readPlants(path, &plants)) {
+        MessageBox(QStringLiteral("Could not open file"), Msg::Ok | Msg::IconError);
+        return false;
+    }
+    for (const ZolPlantRow& plant : plants) {
+        if (plant.userCode.isEmpty())
+            continue;
+        TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(data, plant.symbol);
+        if (!species)
+            continue;
+        const QString code = AsciiUpper(plant.userCode);
+        const bool digits = IsNumber(code);
+        bool fits = false;
+        const int number = digits ? code.toInt(&fits) : 0;
+        if (digits && fits)
+            CTAVRO3DataStructs::SetNumericCode(species, number);
+        else if (!digits)
+            CTAVRO3DataStructs::SetMnemonic(species, code);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Layout and Edit commands
+
+void CFormViewSpp::OnSize(int cx, int cy)
+{
+    QWidget* intro = GetDlgItem(1009);
+    if (!intro || !m_grid)
+        return;
+    const int introHeight = std::max(intro->heightForWidth(cx - 10), intro->fontMetrics().height());
+    PlaceDlgItemTopLeft(this, 1009);
+    MoveDlgItem(this, 1009, 5, 5, cx - 10, introHeight);
+    PlaceDlgItemBeside(this, 1008, 1009, 0, 5);
+    StretchDlgItemWidth(this, 1008, 0, 0, 5);
+    const QRect combo = GetDlgItem(1008)->geometry();
+    const int top = combo.bottom() + 1 + 5;
+    MoveDlgItem(this, 1007, 5, top, cx - 10, cy - 5 - top);
+    if (m_grid->GetColumnCount() > 1)
+        m_grid->FitColumnToClient(1, 50);
+    update();
+}
+
+void CFormViewSpp::EditCopy()
+{
+    if (m_grid)
+        m_grid->OnEditCopy();
+}
+
+void CFormViewSpp::EditSelectAll()
+{
+    if (m_grid)
+        m_grid->OnEditSelectAll();
+}
+
+bool CFormViewSpp::OnUpdateCmdUI(CCmdUI* cmdUI)
+{
+    if (cmdUI->m_nID == ID::EDIT_COPY || cmdUI->m_nID == ID::EDIT_SELECT_ALL) {
+        cmdUI->Enable(true);
+        return true;
+    }
+    return CTAVRO3FormView::OnUpdateCmdUI(cmdUI);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The species-code module: every species of the built-in list with the
+// mnemonic and numeric codes the user gives it. Codes are typed into the
+// grid, filled from a built-in code set, cleared, or imported from a file.
+// A code belongs to one species of its kind: giving it to one takes it from
+// the species that held it.
+
+#include "app/RecordRef.h"
+#include "app/TAVRO3FormView.h"
+
+#include <QString>
+
+class CGridCtrlPlus;
+class CTAVRO3DataStructs;
+struct TAVRO3_SpeciesStruct;
+
+// The data object the species grid's rows point into; dropped when that
+// data object goes.
+class CDataObjectRef : public CRecordRefBase
+{
+public:
+    void Set(CTAVRO3DataStructs* data) { m_chain = {data, data, nullptr}; }
+    bool Is(const CTAVRO3DataStructs* data) const { return data && !IsEmpty() && m_chain[0] == data; }
+};
+
+class CFormViewSpp : public CTAVRO3FormView
+{
+    Q_OBJECT
+public:
+    // Item data of the code-options combo's actions.
+    enum Action : int {
+        kClearMnemonics = 100,
+        kTavroMnemonics = 101,
+        kVarnekMnemonics = 102,
+        kJyrQxMnemonics = 111,
+        kJyrQwMnemonics = 112,
+        kJyrQvMnemonics = 113,
+        kImportMnemonics = 199,
+        kClearNumeric = 200,
+        kTavroNumeric = 201,
+        kVarnekNumeric = 202,
+        kZolNumeric = 203,
+        kQobEastNumeric = 204,
+        kQobWestNumeric = 205,
+        kJyrQxNumeric = 211,
+        kJyrQwNumeric = 212,
+        kJyrQvNumeric = 213,
+        kImportNumeric = 299,
+    };
+
+    explicit CFormViewSpp(QWidget* parent = nullptr);
+    ~CFormViewSpp() override;
+
+    CTAVRO3DataStructs* GetData() const;
+    CGridCtrlPlus* GetGrid() const { return m_grid; }
+    int GetSortColumn() const { return m_sortColumn; }
+    // The species of a grid row; null for the heading or a row of a data
+    // object that went.
+    TAVRO3_SpeciesStruct* GetRowSpecies(int row) const;
+
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnUpdate(CView* sender, int hint, intptr_t arg) override;
+    intptr_t OnNotify(int controlId, NMHDR* header) override;
+    bool OnCommand(int controlId, int code) override;
+    void OnSize(int cx, int cy) override;
+    void EditCopy() override;
+    void EditSelectAll() override;
+    bool OnUpdateCmdUI(CCmdUI* cmdUI) override;
+
+    void FillSpeciesGrid();
+    // Rebuilds the options list as it drops down.
+    void FillOptionsCombo();
+    // Runs the action of the chosen option.
+    void OnOptionChosen();
+    void OnEndEditCode(int row, int col);
+    // Sorts by the column whose heading was double-clicked and keeps it.
+    void SortByColumn(int col);
+
+    // Imports every code of one kind from a file the user picks. False when
+    // nothing was read; the codes of that kind then stay as they were.
+    bool ImportMnemonicCodes();
+    bool ImportNumericCodes();
+
+    // Readers of the code import (SpeciesCodeImport.cpp). Each reads into a
+    // temporary data object, storing codes through SetMnemonic and
+    // SetNumericCode so that a code keeps one holder; false when the file
+    // could not be read.
+    static bool ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* data);
+    static bool ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* data);
+
+private:
+    bool ImportCodes(bool numeric);
+    // Writes a row's two code columns from its species (numeric code as "%d").
+    void WriteCodeCells(int row);
+    int FindSpeciesRow(const TAVRO3_SpeciesStruct* species) const;
+    void SetMessageText(const QString& text);
+
+    QString m_introText;
+    int m_sortColumn = 0;
+    CGridCtrlPlus* m_grid = nullptr;
+    // The data object the grid's rows were built for.
+    CDataObjectRef m_rowsData;
+};

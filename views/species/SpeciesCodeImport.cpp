@@ -1,0 +1,7 @@
+#include "views/species/SpeciesCodeImport.h"
+
+SpeciesCodeFileReaders& GetSpeciesCodeFileReaders()
+{
+    static SpeciesCodeFileReaders readers;
+    return readers;
+}

@@ -1,0 +1,240 @@
+// The "+Add+" tab of the stand view: a new stand, a copy of one of the
+// document's stands, or a copy of a stand read from a file.
+
+#include "views/stand/FormViewStand.h"
+
+#include "app/ProgramServices.h"
+#include "app/TAVRO3Doc.h"
+#include "grid/GridCtrlPlus.h"
+#include "model/DataStructs.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/TabCtrlPlus.h"
+#include "resources/Resources.h"
+#include "views/common/ViewControls.h"
+#include "views/stand/StandImport.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kSettings = QStringLiteral("settings");
+const QString kImportExtension = QStringLiteral("import stand data extension");
+
+}  // namespace
+
+void CFormViewStand::FreeImportData()
+{
+    m_sourceStand.Clear();
+    DeleteDataObject(m_importData);
+    m_importData = nullptr;
+}
+
+std::vector<TAVRO3_StandStruct*> CFormViewStand::ListedSourceStands() const
+{
+    std::vector<TAVRO3_StandStruct*> stands;
+    const CTAVRO3DataStructs* data = m_createChoice == 1   ? GetData()
+                                     : m_createChoice == 2 ? m_importData
+                                                           : nullptr;
+    if (data)
+        for (const auto& s : data->stands)
+            stands.push_back(s.get());
+    return stands;
+}
+
+TAVRO3_StandStruct* CFormViewStand::GetSourceStand() const
+{
+    // Only a stand of the listed data object counts: a stand of the document
+    // that was deleted, or of a document replaced since, is never copied.
+    if (m_createChoice == 1)
+        return m_sourceStand.Get(GetData());
+    if (m_createChoice == 2)
+        return m_sourceStand.Get(m_importData);
+    return nullptr;
+}
+
+void CFormViewStand::OnCreateChoice(int controlId)
+{
+    if (m_fileDialogOpen)
+        return;
+    if (controlId == 1038) {
+        m_createChoice = 2;
+        ImportStandFile();
+        return;
+    }
+    m_createChoice = controlId == 1037 ? 1 : 0;
+    m_sourceStand.Clear();
+    UpdateData(false);
+}
+
+void CFormViewStand::ImportStandFile()
+{
+    FreeImportData();
+    const QString last = GetProfileString(kSettings, kImportExtension, QStringLiteral("Tavro3"));
+    QStringList descriptions;
+    QStringList extensions;
+    for (const StandFileType& type : StandFileTypes()) {
+        descriptions << type.description;
+        extensions << type.extension;
+    }
+    const QString filter = BuildFileFilter(descriptions, extensions, last);
+    m_fileDialogOpen = true;
+    const QString path =
+        FileDialogs()->GetOpenFileName(this, QString(), QStringLiteral("*.") + last, filter);
+    if (!path.isEmpty()) {
+        const QString extension = QFileInfo(path).suffix();
+        WriteProfileString(kSettings, kImportExtension, extension);
+        m_importData = CTAVRO3DataStructs::Create();
+        // The codes the user gave the document's species are known while the
+        // file is read; mnemonic codes are not given.
+        if (const CTAVRO3DataStructs* data = GetData())
+            for (const auto& s : data->speciesList)
+                if (s->numericCode > 0)
+                    CTAVRO3DataStructs::SetNumericCode(
+                        CTAVRO3DataStructs::FindSpeciesBySymbol(m_importData, s->symbol),
+                        s->numericCode);
+        for (const StandFileType& type : StandFileTypes()) {
+            if (type.extension.compare(extension, Qt::CaseInsensitive) != 0)
+                continue;
+            if (type.read) {
+                CWaitCursor wait;
+                type.read(path, m_importData);
+            } else {
+                ShowFormatNotReadable(type.description, this);
+            }
+            break;
+        }
+    }
+    m_fileDialogOpen = false;
+    SetDlgItemText(1040, path);
+    m_sourceStand.Clear();
+    UpdateData(false);
+}
+
+void CFormViewStand::OnExcelAccess()
+{
+    const ExcelAccessImport& dialog = StandExcelAccessImport();
+    if (!dialog) {
+        ShowFormatNotReadable(QStringLiteral("Excel workbook and Access database"), this);
+        return;
+    }
+    bool taken = false;
+    QString importedPath;
+    dialog(this, GetData(),
+           [this, &taken, &importedPath](const CTAVRO3DataStructs* imported, const QString& path) {
+               if (!imported)
+                   return;
+               FreeImportData();
+               m_importData = CTAVRO3DataStructs::Create();
+               for (const auto& s : imported->stands)
+                   CTAVRO3DataStructs::CopyStand(CTAVRO3DataStructs::NewStand(m_importData),
+                                                 s.get());
+               importedPath = path;
+               taken = true;
+           });
+    if (!taken)
+        return;
+    m_sourceStand.Clear();
+    m_createChoice = 2;
+    SetDlgItemText(1040, importedPath);
+    UpdateData(false);
+}
+
+void CFormViewStand::FillSourceGrid()
+{
+    if (!m_sourceGrid)
+        return;
+    if (m_sourceGrid->GetRowCount() == 0) {
+        m_sourceGrid->SetEditable(false);
+        if (!m_imagesMade) {
+            m_imagesMade = true;
+            m_images.Add(Res::CheckImage(0));
+            m_images.Add(Res::CheckImage(1));
+        }
+        m_sourceGrid->SetImageList(&m_images);
+        m_sourceGrid->SetColumnCount(2);
+        m_sourceGrid->SetRowCount(1);
+        m_sourceGrid->SetFixedRowCount(1);
+        m_sourceGrid->SetItemText(0, 1, QStringLiteral("Stands"));
+    }
+    const std::vector<TAVRO3_StandStruct*> stands = ListedSourceStands();
+    m_sourceGrid->SetRedraw(false);
+    m_sourceGrid->SetRowCount(1);
+    if (!GetSourceStand() && stands.size() == 1)
+        m_sourceStand.Set(stands.front());
+    const TAVRO3_StandStruct* chosen = GetSourceStand();
+    m_sourceGrid->SetRowCount(1 + int(stands.size()));
+    int row = 1;
+    for (TAVRO3_StandStruct* stand : stands) {
+        m_sourceGrid->SetItemData(row, 0, quintptr(stand));
+        m_sourceGrid->SetItemImage(row, 0, stand == chosen ? 0 : -1);
+        m_sourceGrid->SetItemText(row, 1, stand->name);
+        ++row;
+    }
+    m_sourceGrid->AutoSize();
+    m_sourceGrid->SetColumnWidth(0, 24);
+    m_sourceGrid->SetRedraw(true);
+    m_sourceGrid->FitColumnToClient(1, 50);
+}
+
+void CFormViewStand::OnSourceGridDblClick(int row)
+{
+    if (!m_sourceGrid || row < 1 || row >= m_sourceGrid->GetRowCount())
+        return;
+    // The row's stand, found among the stands listed now.
+    TAVRO3_StandStruct* stand = nullptr;
+    for (TAVRO3_StandStruct* s : ListedSourceStands())
+        if (quintptr(s) == m_sourceGrid->GetItemData(row, 0))
+            stand = s;
+    if (!stand)
+        return;
+    if (stand == GetSourceStand())
+        m_sourceStand.Clear();
+    else
+        m_sourceStand.Set(stand);
+    const TAVRO3_StandStruct* chosen = GetSourceStand();
+    for (int r = 1; r < m_sourceGrid->GetRowCount(); ++r)
+        m_sourceGrid->SetItemImage(
+            r, 0, chosen && m_sourceGrid->GetItemData(r, 0) == quintptr(chosen) ? 0 : -1);
+    m_sourceGrid->RedrawColumn(0);
+}
+
+void CFormViewStand::OnCreateStand()
+{
+    CTAVRO3DataStructs* data = GetData();
+    if (!data)
+        return;
+    if (m_createChoice == 2 && !m_importData) {
+        MessageBox(QStringLiteral("A file was not opened- click 'Import stand from file' again "
+                                  "to select a file"),
+                   Msg::Ok, this);
+        return;
+    }
+    if (m_createChoice == 2 && m_importData->stands.empty()) {
+        MessageBox(QStringLiteral("There was no stand data in the file- click 'Import stand "
+                                  "from file' again to select a file"),
+                   Msg::Ok, this);
+        return;
+    }
+    TAVRO3_StandStruct* source = GetSourceStand();
+    if ((m_createChoice == 1 || m_createChoice == 2) && !source) {
+        MessageBox(QStringLiteral("Select a stand to copy from the table below by "
+                                  "double-clicking a row"),
+                   Msg::Ok, this);
+        return;
+    }
+    TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data);
+    if (source) {
+        CTAVRO3DataStructs::CopyStand(stand, source);
+        if (stand->name.isEmpty())
+            stand->name = QStringLiteral("Stand %1").arg(data->stands.size());
+    }
+    SetCurrentStand(stand);
+    m_currentPlot.Clear();
+    if (m_standTabs)
+        m_standTabs->DeleteAllItems();
+    m_sourceStand.Clear();
+    MarkModified();
+    UpdateData(false);
+}
