@@ -1,0 +1,213 @@
+#pragma once
+// Files the sibling stand-analysis program wrote before its version 7: fixed
+// columns of text lines. The old species definition (".def") and the old
+// stand file (".nek"), their records, and the readers that carry them into the
+// version-7 records (Varnek7File.h). Static members of CVarnekFile; null
+// records give false, null or nothing.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <array>
+#include <memory>
+#include <vector>
+
+struct VarnekDEF_Struct;
+struct VarnekNEK_Struct;
+struct VarnekNEK_OverPlot_Struct;
+
+struct VarnekDEF_Species_Struct
+{
+    VarnekDEF_Struct* Owner = nullptr;
+    QString Name;
+    QString SearchName;   // what name look-ups compare with
+    QString Mnemonic;     // upper case
+    int LocalCode = 0;
+    int ClassCode[7] = {};
+    int FormClass = 0;
+    double CfCuft = 0.0;
+    double CfBdft = 0.0;
+    double Saw = 0.0;
+    double Veneer = 0.0;
+    double Pulp = 0.0;
+    double LocalMbf = 0.0;
+    double LocalCd = 0.0;
+    bool Exotic = false;
+    bool Desirable = false;
+    int QobNumber = 0;
+    QString Code;
+};
+
+struct VarnekDEF_Struct
+{
+    double Version = 6.0;
+    QString Description;
+    int SpeciesCodeType = 1;  // 1 mnemonic, 2 local code, 3 QOB number
+    int LogRule = 1;
+    int TreesIncluded = 1;
+    int MapleSiteCondition = 0;
+    int RdEquations = 0;
+    QString LocalBoltwood = QStringLiteral("boltwood");
+    QString LocalLog = QStringLiteral("pallet");
+    double SawBdBreak = 2000.0;
+    double IntBdBreak = 1500.0;
+    double IntCdBreak = 5.0;
+    double PulpCdBreak = 7.0;
+    double MinTopSawHard = 10.5;
+    double MinTopSawSoft = 8.5;
+    double MinTopPulpHard = 5.5;
+    double MinTopPulpSoft = 5.5;
+    std::vector<std::unique_ptr<VarnekDEF_Species_Struct>> Species;
+    QHash<QString, VarnekDEF_Species_Struct*> MnemonicMap;
+    QHash<int, VarnekDEF_Species_Struct*> LocalCodeMap;
+    QHash<int, VarnekDEF_Species_Struct*> QobNumberMap;
+    QHash<QString, VarnekDEF_Species_Struct*> CodeMap;
+};
+
+using VarnekSpecies = VarnekDEF_Species_Struct;
+
+struct VarnekNEK_Tree_Struct
+{
+    VarnekNEK_OverPlot_Struct* Owner = nullptr;
+    int Number = 0;
+    VarnekSpecies* Species = nullptr;
+    double Dbh = 0.6;
+    int Quality = 1;
+    double CountOrHeight = 0.0;
+    int Grade = 0;
+    int Defect = 0;
+    int Crown = 0;
+    int Column16 = 0;
+};
+
+struct VarnekNEK_OverPlot_Struct
+{
+    VarnekNEK_Struct* Owner = nullptr;
+    int Number = 0;
+    std::vector<std::unique_ptr<VarnekNEK_Tree_Struct>> Trees;
+};
+
+// An understory plot of the extended cruise; fields by their file codes.
+struct VarnekNEK_UnderPlot_Struct
+{
+    VarnekNEK_Struct* Owner = nullptr;
+    int Number = 0;
+    int BCR = 0;  // black cherry
+    int YPR = 0;  // yellow poplar
+    int CNF = 0;  // conifer
+    int NOK = 0;  // new oak
+    int COK = 0;  // competitive oak
+    int EOK = 0;  // established oak
+    int ODR = 0;  // other desirables
+    int GRP = 0;  // grapevines
+    double LWC = 0.0;  // low woody cover
+    double TOH = 0.0;
+    double FRN = 0.0;  // fern
+    double GRS = 0.0;  // grass
+    bool DUF = false;  // duff
+    bool ROC = false;  // rocky
+    bool WET = false;
+    VarnekSpecies* RSD = nullptr;  // residual species
+    VarnekSpecies* SAP = nullptr;  // sapling species
+    VarnekSpecies* TWI = nullptr;  // tall woody species
+    VarnekSpecies* LWI = nullptr;  // low woody species
+    std::vector<VarnekSpecies*> Invasive;  // borrows
+};
+
+struct VarnekNEK_Struct
+{
+    VarnekDEF_Struct* Def = nullptr;  // borrowed
+    double Version = 6.02;
+    QString FilePath;
+    QString OwnerAgency;
+    QString ForestProperty;
+    QString CountyDistrict;
+    QString CompartmentUnit;
+    QString Stand;
+    QString Remarks;
+    int SpeciesCodeType = 1;
+    int DbhSizeClasses = 1;
+    int TallyMonth = 0;
+    int TallyYear = 0;
+    int OverCruiseType = 1;
+    double OverPlotSize = 10.0;
+    int UnderCruiseType = 2;  // 0 none, 1 checkmark, 2 extended, 3 stem counts
+    int UnderPlotSize = 1;
+    double StandAcres = 0.0;
+    int StandAge = 0;
+    bool AgeFlag = false;
+    int SiteCodeA = 0;
+    int SiteCodeB = 0;
+    int SiteCodeC = 0;
+    int SiteClass = 2;
+    VarnekSpecies* SiteSpecies = nullptr;
+    int SiteIndex = 65;
+    double HtAdj = 1.0;
+    double Elevation = 0.0;
+    double Aspect = 0.0;
+    double Slope = 0.0;
+    int TopoPosition = 0;
+    int Operability = 0;
+    int Access = 0;
+    int Line17Code = 0;
+    double Line18Values[3] = {};
+    int Line18Code = 0;
+    int Line19Code1 = 1;
+    int Line19Code2 = 0;
+    int DeerImpact = 3;
+    int Line19Code4 = 0;
+    int Line19Code5 = 0;
+    int Line19Code6 = 1;
+    int Line19Code7 = 0;
+    std::vector<std::unique_ptr<VarnekNEK_OverPlot_Struct>> OverPlots;
+    std::vector<std::unique_ptr<VarnekNEK_UnderPlot_Struct>> UnderPlots;
+    std::array<int, 21> Checkmark = {};  // [0] plot count, [1..20] tallies
+    std::vector<VarnekSpecies*> OffPlotInvasive;    // borrows
+    std::vector<VarnekSpecies*> NearStandInvasive;  // borrows
+};
+
+class CVarnekFile
+{
+public:
+    // Fixed columns, 1-based and inclusive (0-based with the flag). Only the
+    // characters the line has are read.
+    static QString GetColumnText(QStringView line, int first, int last, bool zeroBased = false);
+    static int GetColumnInt(QStringView line, int first, int last);
+    static double GetColumnDouble(QStringView line, int first, int last);
+
+    // Definition record; the caller frees it with FreeDef.
+    static VarnekDEF_Struct* CreateDefaultDef(const QString& key);
+    static VarnekDEF_Species_Struct* NewDefSpecies(const QString& code, VarnekDEF_Struct* def,
+                                                   int qobNumber);
+    static bool AddDefaultSpecies(VarnekDEF_Struct* def);
+    static VarnekDEF_Species_Struct* FindSpecies(const VarnekDEF_Struct* def, int kind,
+                                                 const QString& text);
+    static void FreeDef(VarnekDEF_Struct* def);
+
+    // Old DEF file. An empty path reads nothing and gives false.
+    static bool ReadDefFile(VarnekDEF_Struct* def, QStringList* errors, const QString& path);
+    static bool ParseDefLines(const QStringList* lines, VarnekDEF_Struct* def,
+                              QStringList* errors = nullptr);
+
+    // Old stand record.
+    static VarnekNEK_Struct* CreateNek(VarnekDEF_Struct* def);
+    static void FreeNek(VarnekNEK_Struct* nek);
+    static VarnekNEK_OverPlot_Struct* NewOverPlot(VarnekNEK_Struct* nek);
+    static VarnekNEK_UnderPlot_Struct* NewUnderPlot(VarnekNEK_Struct* nek);
+    static bool SetUnderPlotValue(VarnekNEK_UnderPlot_Struct* plot, int value, const QString& code);
+    static bool SetUnderPlotValue(VarnekNEK_UnderPlot_Struct* plot, double value,
+                                  const QString& code);
+    static bool SetUnderPlotSpecies(VarnekNEK_UnderPlot_Struct* plot, VarnekSpecies* sp,
+                                    const QString& code);
+    static bool AddUnderPlotInvasive(VarnekNEK_UnderPlot_Struct* plot, VarnekSpecies* sp);
+    static bool AddStandInvasive(VarnekNEK_Struct* nek, VarnekSpecies* sp, bool offPlot,
+                                 bool nearStand);
+    static bool CollectExoticSpecies(VarnekNEK_Struct* nek);
+    static QString GetStringForCode(const QString& key, int code);
+
+    // Old stand file. An empty path reads nothing and gives false.
+    static bool ReadNekFile(VarnekNEK_Struct* nek, QStringList* messages, const QString& path);
+    static bool ParseNekLines(const QStringList* lines, VarnekNEK_Struct* nek,
+                              QStringList* messages);
+};
