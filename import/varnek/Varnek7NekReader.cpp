@@ -1,6 +1,6 @@
 // Reading a NEK7 stand file, and the stand import built on it.
 
-#include "import/RecordBudget.h"
+#include "model/RecordBudget.h"
 #include "import/varnek/Varnek7File.h"
 #include "import/varnek/VarnekText.h"
 #include "model/DataStructs.h"
