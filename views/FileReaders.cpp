@@ -1,6 +1,7 @@
 #include "views/FileReaders.h"
 
 #include "import/kb/OldKbImport.h"
+#include "import/varnek/Varnek7File.h"
 #include "import/xml/XmlStandImport.h"
 #include "import/zol/Zol3File.h"
 #include "import/zol/Zol3Import.h"
@@ -22,14 +23,29 @@ bool ReadZolPlants(const QString& path, std::vector<ZolPlantRow>* plants)
     return true;
 }
 
+// The species rows of a VARNEK definition file (DEF7 or old DEF) read over
+// the built-in definition.
+bool ReadDefRows(const QString& path, std::vector<DefSpeciesRow>* rows, QStringList* problems)
+{
+    Varnek7DEF_Struct* def = CVarnek7File::CreateDefaultDef(QString());
+    const bool ok = CVarnek7File::ReadDefFile(def, problems, path);
+    if (ok)
+        for (const auto& row : def->Species)
+            rows->push_back({row->Code, row->Mnemonic, row->QobNumber});
+    CVarnek7File::FreeDef(def);
+    return ok;
+}
+
 }  // namespace
 
 void InstallFileReaders()
 {
     CFormViewKnb::SetKbFileReaders(ReadOldKbFile, ReadKbFlatFile);
     GetSpeciesCodeFileReaders().readZolPlants = ReadZolPlants;
+    GetSpeciesCodeFileReaders().readDef = ReadDefRows;
     SetStandFileReader(QStringLiteral("xml"), ReadXmlStandFile);
     SetStandFileReader(QStringLiteral("zol3"), ReadZol3StandFile);
+    SetStandFileReader(QStringLiteral("nek7"), CVarnek7File::ReadNek7StandFile);
     StandExcelAccessImport() = [](QWidget* parent, CTAVRO3DataStructs* document,
                                   const auto& take) {
         CDialogExcelAccessStand dlg(parent);

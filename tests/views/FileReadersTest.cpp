@@ -52,8 +52,20 @@ TEST(FileReaders, ViewsReachTheImportReaders)
         TestDataPath("import/zol/plants_3_26.zol3"), &plants));
     EXPECT_FALSE(plants.empty());
 
+    for (const char* file : {"import/varnek/codes.def7", "import/varnek/old_v60.def"}) {
+        SCOPED_TRACE(file);
+        std::vector<DefSpeciesRow> rows;
+        QStringList problems;
+        ASSERT_TRUE(GetSpeciesCodeFileReaders().readDef);
+        EXPECT_TRUE(GetSpeciesCodeFileReaders().readDef(TestDataPath(QString::fromLatin1(file)),
+                                                         &rows, &problems));
+        EXPECT_FALSE(rows.empty());
+        EXPECT_EQ(problems, QStringList());
+    }
+
     for (const auto& [extension, file] : {std::pair{"xml", "import/xml/plain.xml"},
-                                          std::pair{"zol3", "import/zol/understory_3_26.zol3"}}) {
+                                          std::pair{"zol3", "import/zol/understory_3_26.zol3"},
+                                          std::pair{"nek7", "import/varnek/north.block.nek7"}}) {
         SCOPED_TRACE(extension);
         const StandFileReader read = StandReader(QString::fromLatin1(extension));
         ASSERT_TRUE(read);
