@@ -63,22 +63,31 @@ QString storedDescription(QString text)
 
 // ---------------------------------------------------------------- writer
 
+// Whether a value holds a character that the file cannot hold as it is.
+bool mayLose(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return true;
+    return false;
+}
+
+// The heading and code sections go through a CIniFile; the knowledgebase,
+// stand and plot sections, where nearly all of the text is, are appended
+// straight to one text as CIniFile::ToText writes them, with the refusals of
+// CIniFile::SetString. Their keys are fixed and never repeat in a section.
 class Writer
 {
 public:
     explicit Writer(QStringList* lostFields) : m_lost(lostFields) {}
 
-    CIniFile ini;
+    CIniFile ini;  // the heading and the codes
+    QString body;  // every section after them
 
     void text(const QString& section, const QString& key, const QString& value,
               const QString& field)
     {
-        if (m_lost) {
-            int lost = 0;
-            EncodeAnsi(value, &lost);
-            if (lost > 0)
-                m_lost->append(field);
-        }
+        noteLost(value, field);
         ini.SetString(section, key, value, true);
     }
     void quoted(const QString& section, const QString& key, const QString& value)
@@ -90,17 +99,65 @@ public:
         ini.SetString(section, key, value, false);
     }
 
+    // Sections of the body: begin, then its keys, then end.
+    void begin(QStringView section)
+    {
+        body += u'[';
+        body += section;
+        body += u"]\n";
+    }
+    void end() { body += u'\n'; }
+    void put(QStringView key, QStringView value, bool quote)
+    {
+        if (value.contains(u'\n'))
+            return;
+        body += key;
+        body += quote ? QStringView(u"=\"") : QStringView(u"=");
+        body += value;
+        body += quote ? QStringView(u"\"\n") : QStringView(u"\n");
+    }
+    void putText(QStringView key, const QString& value, const QString& field)
+    {
+        noteLost(value, field);
+        put(key, value, true);
+    }
+    void putInt(QStringView key, int value)
+    {
+        body += key;
+        body += u'=';
+        body += QString::number(value);
+        body += u'\n';
+    }
+    // A row as AppendRowText writes it, in quotes, under key and its index.
+    template <class Row>
+    void putRow(QStringView key, int index, const RowTable<Row>& table, const Row& row)
+    {
+        const qsizetype start = body.size();
+        body += key;
+        body += QString::number(index);
+        body += u"=\"";
+        const qsizetype valueStart = body.size();
+        AppendRowText(&body, table, row);
+        if (QStringView(body).sliced(valueStart).contains(u'\n')) {
+            body.truncate(start);
+            return;
+        }
+        body += u"\"\n";
+    }
+
+    void noteLost(const QString& value, const QString& field)
+    {
+        if (m_lost && mayLose(value)) {
+            int lost = 0;
+            EncodeAnsi(value, &lost);
+            if (lost > 0)
+                m_lost->append(field);
+        }
+    }
+
 private:
     QStringList* m_lost;
 };
-
-template <class Row>
-QString rowText(const RowTable<Row>& table, const Row& row)
-{
-    QString text;
-    AppendRowText(&text, table, row);
-    return text;
-}
 
 // A row kind's column list and delimiter in the heading.
 template <class Row>
@@ -129,6 +186,11 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
 
     w.bare(kHeading, QStringLiteral("Knowledgebase count"), number(int(data.knowledgebases.size())));
     writeColumns(w, kKbRowTable);
+    w.bare(kHeading, QStringLiteral("Stand count"), number(int(data.stands.size())));
+    writeColumns(w, kObsRowTable);
+    w.quoted(kHeading, QStringLiteral("Observation DBH list delimiter"),
+             QString::fromUtf16(kRowListDelimiter));
+    writeColumns(w, kTreatmentRowTable);
 
     QHash<const TAVRO3_KnowledgebaseStruct*, int> kbIndex;
     for (size_t i = 0; i < data.knowledgebases.size(); ++i)
@@ -136,60 +198,61 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
 
     for (size_t i = 0; i < data.knowledgebases.size(); ++i) {
         const TAVRO3_KnowledgebaseStruct& kb = *data.knowledgebases[i];
-        const QString sec = QStringLiteral("Knowledgebase") + number(int(i));
         const QString label = QStringLiteral("Knowledgebase ") + number(int(i) + 1);
-        w.text(sec, QStringLiteral("Name"), singleLine(kb.name), label + QStringLiteral(" name"));
-        w.text(sec, QStringLiteral("Description"), storedDescription(kb.description),
-               label + QStringLiteral(" description"));
-        w.bare(sec, QStringLiteral("Species count"), number(int(kb.rows.size())));
+        w.begin(QStringLiteral("Knowledgebase") + number(int(i)));
+        w.putText(u"Name", singleLine(kb.name), label + QStringLiteral(" name"));
+        w.putText(u"Description", storedDescription(kb.description),
+                  label + QStringLiteral(" description"));
+        w.putInt(u"Species count", int(kb.rows.size()));
         for (size_t j = 0; j < kb.rows.size(); ++j)
             if (kb.rows[j]->species)
-                w.quoted(sec, QStringLiteral("Species") + number(int(j)),
-                         rowText(kKbRowTable, *kb.rows[j]));
+                w.putRow(u"Species", int(j), kKbRowTable, *kb.rows[j]);
+        w.end();
     }
 
-    w.bare(kHeading, QStringLiteral("Stand count"), number(int(data.stands.size())));
-    writeColumns(w, kObsRowTable);
-    w.quoted(kHeading, QStringLiteral("Observation DBH list delimiter"),
-             QString::fromUtf16(kRowListDelimiter));
-    writeColumns(w, kTreatmentRowTable);
-
+    // A stand's section holds its treatments, written after its plots'
+    // sections are begun; so the plots are written into a text of their own.
+    Writer plots(nullptr);
     for (size_t i = 0; i < data.stands.size(); ++i) {
         const TAVRO3_StandStruct& st = *data.stands[i];
         const QString sec = QStringLiteral("Stand") + number(int(i));
         const QString label = QStringLiteral("Stand ") + number(int(i) + 1);
-        w.text(sec, QStringLiteral("Stand name"), singleLine(st.name), label + QStringLiteral(" name"));
-        w.text(sec, QStringLiteral("Description"), storedDescription(st.description),
-               label + QStringLiteral(" description"));
-        w.text(sec, QStringLiteral("Tally date"), singleLine(st.tallyDate),
-               label + QStringLiteral(" tally date"));
-        w.bare(sec, QStringLiteral("Plot size"), decimal(st.plotSize));
-        w.bare(sec, QStringLiteral("Site class"), number(st.siteClass));
+        w.begin(sec);
+        w.putText(u"Stand name", singleLine(st.name), label + QStringLiteral(" name"));
+        w.putText(u"Description", storedDescription(st.description),
+                  label + QStringLiteral(" description"));
+        w.putText(u"Tally date", singleLine(st.tallyDate), label + QStringLiteral(" tally date"));
+        w.put(u"Plot size", decimal(st.plotSize), false);
+        w.putInt(u"Site class", st.siteClass);
         const auto kb = kbIndex.constFind(st.knowledgebase);
         if (st.knowledgebase && kb != kbIndex.constEnd())
-            w.bare(sec, QStringLiteral("Knowledgebase index"), number(*kb));
+            w.putInt(u"Knowledgebase index", *kb);
         if (st.ccfVariant)
-            w.quoted(sec, QStringLiteral("JYR variant"), singleLine(st.ccfVariant->code));
+            w.put(u"JYR variant", singleLine(st.ccfVariant->code), true);
         QString seedlings;
         for (const TAVRO3_SpeciesStruct* s : st.newSeedlings)
             if (s)
                 seedlings += s->symbol + u',';
-        w.quoted(sec, QStringLiteral("New Seedlings"), seedlings);
-        w.bare(sec, QStringLiteral("Plot count"), number(int(st.plots.size())));
+        w.put(u"New Seedlings", seedlings, true);
+        w.putInt(u"Plot count", int(st.plots.size()));
+        plots.body.clear();
         for (size_t k = 0; k < st.plots.size(); ++k) {
             const TAVRO3_PlotStruct& plot = *st.plots[k];
-            const QString psec = sec + QStringLiteral("Plot") + number(int(k));
-            w.text(psec, QStringLiteral("Plot name"), singleLine(plot.name),
-                   label + QStringLiteral(" plot ") + number(int(k) + 1) + QStringLiteral(" name"));
-            w.bare(psec, QStringLiteral("Observation count"), number(int(plot.observations.size())));
+            plots.begin(sec + QStringLiteral("Plot") + number(int(k)));
+            plots.put(u"Plot name", singleLine(plot.name), true);
+            if (mayLose(plot.name))
+                w.noteLost(plot.name, label + QStringLiteral(" plot ") + number(int(k) + 1) +
+                                          QStringLiteral(" name"));
+            plots.putInt(u"Observation count", int(plot.observations.size()));
             for (size_t m = 0; m < plot.observations.size(); ++m)
-                w.quoted(psec, QStringLiteral("Observation") + number(int(m)),
-                         rowText(kObsRowTable, *plot.observations[m]));
+                plots.putRow(u"Observation", int(m), kObsRowTable, *plot.observations[m]);
+            plots.end();
         }
-        w.bare(sec, QStringLiteral("Treatment count"), number(int(st.treatments.size())));
+        w.putInt(u"Treatment count", int(st.treatments.size()));
         for (size_t t = 0; t < st.treatments.size(); ++t)
-            w.quoted(sec, QStringLiteral("Treatment") + number(int(t)),
-                     rowText(kTreatmentRowTable, *st.treatments[t]));
+            w.putRow(u"Treatment", int(t), kTreatmentRowTable, *st.treatments[t]);
+        w.end();
+        w.body += plots.body;
     }
 }
 
@@ -785,8 +848,11 @@ bool CTAVRO3DataStructs::WriteDataFile(const CTAVRO3DataStructs* data, const QSt
     }
     Writer w(result ? &result->lostFields : nullptr);
     buildDataFile(*data, w);
+    QString text = w.ini.ToText();
+    text += w.body;
+    w.body = QString();
     QString error;
-    if (!w.ini.Save(path, &error)) {
+    if (!WriteTextFile(path, text, nullptr, &error)) {
         if (result)
             result->error = error;
         return false;
