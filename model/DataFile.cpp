@@ -258,6 +258,40 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
 
 // ---------------------------------------------------------------- reader
 
+// The pieces of a row, as views into its text.
+using RowPieces = QVarLengthArray<QStringView, 16>;
+
+// SplitString(text, delimiters, true, true, ...) without copies: the pieces
+// between delimiter characters outside double quotes, trimmed, then without
+// their quotes.
+void splitRow(QStringView text, QStringView delimiters, RowPieces* out)
+{
+    if (text.isEmpty())
+        return;
+    qsizetype start = 0;
+    auto finish = [&](qsizetype end) {
+        QStringView piece = text.sliced(start, end - start).trimmed();
+        if (piece.size() >= 2 && piece.startsWith(u'"') && piece.endsWith(u'"'))
+            piece = piece.sliced(1, piece.size() - 2);
+        out->push_back(piece);
+    };
+    bool inQuotes = false;
+    const char16_t* const chars = text.utf16();
+    const qsizetype n = text.size();
+    const bool oneDelimiter = delimiters.size() == 1;
+    const char16_t delimiter = oneDelimiter ? delimiters[0].unicode() : 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i];
+        if (c == u'"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && (oneDelimiter ? c == delimiter : delimiters.contains(QChar(c)))) {
+            finish(i);
+            start = i + 1;
+        }
+    }
+    finish(n);
+}
+
 // A row kind's column list as the file declares it.
 template <class Row>
 struct Columns
@@ -268,25 +302,26 @@ struct Columns
     std::vector<std::vector<const ColumnRule<Row>*>> rules;  // per column
 
     // The row's pieces and its species code (empty when the row is too short).
-    QString split(const QString& row, QStringList* pieces) const
+    // The pieces are views into row.
+    QString split(const QString& row, RowPieces* pieces) const
     {
-        SplitString(row, delimiter, true, true, pieces);
-        return speciesColumn < pieces->size() ? pieces->at(speciesColumn) : QString();
+        splitRow(row, delimiter, pieces);
+        return speciesColumn < pieces->size() ? pieces->at(speciesColumn).toString() : QString();
     }
-    size_t usable(const QStringList& pieces) const
+    size_t usable(const RowPieces& pieces) const
     {
         return std::min(rules.size(), size_t(pieces.size()));
     }
-    void apply(Row* row, const QStringList& pieces) const;
+    void apply(Row* row, const RowPieces& pieces) const;
 };
 
 // Every rule of every column, left to right; sums to add after the row and
 // list texts (the last column of a list counts) are taken at the end.
 template <class Row>
-void Columns<Row>::apply(Row* row, const QStringList& v) const
+void Columns<Row>::apply(Row* row, const RowPieces& v) const
 {
     QVarLengthArray<std::pair<int Row::*, int>, 2> later;
-    QVarLengthArray<std::pair<std::vector<double> Row::*, QString>, 1> lists;
+    QVarLengthArray<std::pair<std::vector<double> Row::*, QStringView>, 1> lists;
     auto slot = [](auto& pairs, auto member) -> auto& {
         for (auto& p : pairs)
             if (p.first == member)
@@ -296,7 +331,7 @@ void Columns<Row>::apply(Row* row, const QStringList& v) const
     };
     const size_t n = usable(v);
     for (size_t c = 0; c < n; ++c) {
-        const QString& t = v[int(c)];
+        const QStringView t = v[qsizetype(c)];
         for (const ColumnRule<Row>* rule : rules[c]) {
             const RowMember<Row>& m = rule->member;
             switch (m.type) {
@@ -320,14 +355,14 @@ void Columns<Row>::apply(Row* row, const QStringList& v) const
     }
     for (const auto& [member, sum] : later)
         row->*member = saturatedAdd(row->*member, sum);
-    QStringList pieces;
+    RowPieces pieces;
     for (const auto& [member, text] : lists) {
-        const QString list = text.trimmed();
+        const QStringView list = text.trimmed();
         if (list.isEmpty())
             continue;
         pieces.clear();
-        SplitString(list, listDelimiter, true, true, &pieces);
-        for (const QString& p : pieces)
+        splitRow(list, listDelimiter, &pieces);
+        for (const QStringView p : pieces)
             (row->*member).push_back(finite(ParseDoublePrefix(p)));
     }
 }
@@ -508,7 +543,7 @@ void Reader::readKnowledgebase(int index)
     kb->description = description;
 
     const int rows = takeCount(sec, QStringLiteral("Species count"));
-    QStringList v;
+    RowPieces v;
     for (int j = 0; j < rows; ++j) {
         // A row without a species is left out by the writer: no row, no warning.
         const QString row = str(sec, QStringLiteral("Species") + number(j));
@@ -570,7 +605,8 @@ void Reader::readStand(int index)
             CTAVRO3DataStructs::SetStandSpecies(s, stand, true);
 
     const int plots = count(sec, QStringLiteral("Plot count"));
-    QStringList v;
+    RowPieces v;
+    QString row;
     for (int k = 0; k < plots; ++k) {
         const QString psec = sec + QStringLiteral("Plot") + number(k);
         if (!holds(psec))
@@ -583,7 +619,8 @@ void Reader::readStand(int index)
             if (!holds(psec, key))
                 return;
             v.clear();
-            const QString code = m_obs.split(str(psec, key), &v);
+            row = str(psec, key);
+            const QString code = m_obs.split(row, &v);
             TAVRO3_SpeciesStruct* species = findSpecies(code);
             if (!species)
                 warning(QStringLiteral("Unrecognized species code '") + code +
@@ -603,7 +640,8 @@ void Reader::readStand(int index)
         if (!holds(sec, key))
             return;
         v.clear();
-        const QString code = m_trt.split(str(sec, key), &v);
+        row = str(sec, key);
+        const QString code = m_trt.split(row, &v);
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
             warning(QStringLiteral("Unrecognized species code '") + code +
