@@ -256,6 +256,150 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
     }
 }
 
+// ---------------------------------------------------------------- kept entries
+
+bool isQuotedText(QStringView s, qsizetype minLength)
+{
+    return s.size() >= minLength && s.startsWith(u'"') && s.endsWith(u'"');
+}
+
+// A value as CIniFile::GetString gives it with unquote.
+QStringView unquoted(QStringView value)
+{
+    value = value.trimmed();
+    return isQuotedText(value, 2) ? value.sliced(1, value.size() - 2) : value;
+}
+
+// What the reader keeps of the file, by the rules of CIniFile: the last value
+// of each key, by section; a section is there once it holds a key. The
+// values sit one after another in one text. A record's own keys are found
+// among the few it has, its rows by their index, the codes by species symbol.
+class KeptEntries
+{
+public:
+    struct Value
+    {
+        qsizetype offset = 0;
+        qsizetype size = 0;
+    };
+    struct Section
+    {
+        bool codes = false;
+        bool sorted = true;
+        std::vector<std::pair<QStringView, Value>> keys;  // names of static storage
+        std::vector<std::pair<int, Value>> rows;          // by index once finished
+        QHash<QString, Value> symbols;                    // of the code sections
+    };
+
+    // The section named name, made when it is not there yet.
+    Section* make(QStringView name, bool codes)
+    {
+        Section& s = m_sections[name.toString()];
+        s.codes = codes;
+        return &s;
+    }
+    Value add(QStringView value)
+    {
+        const Value v{m_text.size(), value.size()};
+        m_text += value;
+        return v;
+    }
+    static void setKey(Section* s, QStringView name, Value v)
+    {
+        for (auto& [key, value] : s->keys)
+            if (key == name) {
+                value = v;
+                return;
+            }
+        s->keys.push_back({name, v});
+    }
+    static void setRow(Section* s, int index, Value v)
+    {
+        if (!s->rows.empty() && s->rows.back().first >= index)
+            s->sorted = false;
+        s->rows.push_back({index, v});
+    }
+    static void setSymbol(Section* s, const QString& symbol, Value v) { s->symbols.insert(symbol, v); }
+
+    // Rows in index order, the last of each index kept.
+    void finish()
+    {
+        for (Section& s : m_sections) {
+            if (s.sorted)
+                continue;
+            std::stable_sort(s.rows.begin(), s.rows.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            auto out = s.rows.begin();
+            for (auto it = s.rows.begin(); it != s.rows.end(); ++it) {
+                if (std::next(it) != s.rows.end() && std::next(it)->first == it->first)
+                    continue;
+                *out++ = *it;
+            }
+            s.rows.erase(out, s.rows.end());
+            s.sorted = true;
+        }
+    }
+
+    const Section* find(const QString& name) const
+    {
+        const auto it = m_sections.constFind(name);
+        return it == m_sections.constEnd() ? nullptr : &*it;
+    }
+    bool HasSection(const QString& name) const { return m_sections.contains(name); }
+
+    // The value as it stands in the file (trimmed), empty when there is none.
+    QStringView raw(const Section* s, QStringView key) const
+    {
+        if (!s)
+            return {};
+        if (s->codes) {
+            const auto it = s->symbols.constFind(key.toString());
+            return it == s->symbols.constEnd() ? QStringView() : view(*it);
+        }
+        for (const auto& [name, value] : s->keys)
+            if (name == key)
+                return view(value);
+        return {};
+    }
+    QStringView row(const Section* s, int index) const
+    {
+        if (!s)
+            return {};
+        const auto& rows = s->rows;
+        // Rows are nearly always in order and complete.
+        if (size_t(index) < rows.size() && rows[size_t(index)].first == index)
+            return view(rows[size_t(index)].second);
+        const auto it = std::lower_bound(rows.begin(), rows.end(), index,
+                                         [](const auto& r, int i) { return r.first < i; });
+        return it != rows.end() && it->first == index ? view(it->second) : QStringView();
+    }
+
+    // As CIniFile gives them.
+    QString GetString(const QString& section, QStringView key, bool unquote) const
+    {
+        const QStringView v = raw(find(section), key);
+        return (unquote ? unquoted(v) : v.trimmed()).toString();
+    }
+    int GetInt(const QString& section, QStringView key) const
+    {
+        return ReadLeadingInt(unquoted(raw(find(section), key)));
+    }
+    double GetDouble(const QString& section, QStringView key) const
+    {
+        return ParseDoublePrefix(unquoted(raw(find(section), key)));
+    }
+    bool GetBool(const QString& section, QStringView key) const
+    {
+        return AsciiCompareNoCase(unquoted(raw(find(section), key)), u"TRUE") == 0;
+    }
+
+private:
+    QStringView view(Value v) const { return QStringView(m_text).sliced(v.offset, v.size); }
+
+    QHash<QString, Section> m_sections;
+    QString m_text;
+};
+
 // ---------------------------------------------------------------- reader
 
 // The pieces of a row, as views into its text.
@@ -303,7 +447,7 @@ struct Columns
 
     // The row's pieces and its species code (empty when the row is too short).
     // The pieces are views into row.
-    QString split(const QString& row, RowPieces* pieces) const
+    QString split(QStringView row, RowPieces* pieces) const
     {
         splitRow(row, delimiter, pieces);
         return speciesColumn < pieces->size() ? pieces->at(speciesColumn).toString() : QString();
@@ -370,7 +514,7 @@ void Columns<Row>::apply(Row* row, const RowPieces& v) const
 class Reader
 {
 public:
-    Reader(CTAVRO3DataStructs* data, const CIniFile& ini, long long budget, const QString& path,
+    Reader(CTAVRO3DataStructs* data, const KeptEntries& ini, long long budget, const QString& path,
            DataFileProblems* problems)
         : m_data(data), m_ini(ini), m_budget(budget), m_path(path), m_p(problems)
     {
@@ -379,13 +523,15 @@ public:
     void run();
 
 private:
-    QString str(const QString& sec, const QString& key) const { return m_ini.GetString(sec, key, true); }
+    QString str(const QString& sec, QStringView key) const { return m_ini.GetString(sec, key, true); }
     void error(const QString& text) { m_p->errors.append(text); }
     void warning(const QString& text) { m_p->warnings.append(text); }
 
     int count(const QString& sec, const QString& key) const;
     int takeCount(const QString& sec, const QString& key);
     bool holds(const QString& sec, const QString& key = QString());
+    bool holdsRow(QStringView value, const QString& sec, const char16_t* prefix, int index);
+    bool missing(const QString& sec, const QString& key);
     template <class Row>
     Columns<Row> readColumns(const RowTable<Row>& table, const QString& what);
     TAVRO3_SpeciesStruct* findSpecies(const QString& code) const;
@@ -394,7 +540,7 @@ private:
     void readStand(int index);
 
     CTAVRO3DataStructs* m_data;
-    const CIniFile& m_ini;
+    const KeptEntries& m_ini;
     long long m_budget;
     QString m_path;
     DataFileProblems* m_p;
@@ -439,6 +585,21 @@ bool Reader::holds(const QString& sec, const QString& key)
         return false;
     if (key.isEmpty() ? m_ini.HasSection(sec) : !m_ini.GetString(sec, key, false).isEmpty())
         return true;
+    return missing(sec, key);
+}
+
+// holds for a row whose value (as the file has it) was found already.
+bool Reader::holdsRow(QStringView value, const QString& sec, const char16_t* prefix, int index)
+{
+    if (m_incomplete)
+        return false;
+    if (!value.isEmpty())
+        return true;
+    return missing(sec, QString::fromUtf16(prefix) + number(index));
+}
+
+bool Reader::missing(const QString& sec, const QString& key)
+{
     m_incomplete = true;
     const QString file = m_path.isEmpty() ? QStringLiteral("The file")
                                           : QStringLiteral("The file '") + m_path + u'\'';
@@ -543,10 +704,11 @@ void Reader::readKnowledgebase(int index)
     kb->description = description;
 
     const int rows = takeCount(sec, QStringLiteral("Species count"));
+    const KeptEntries::Section* section = m_ini.find(sec);
     RowPieces v;
     for (int j = 0; j < rows; ++j) {
         // A row without a species is left out by the writer: no row, no warning.
-        const QString row = str(sec, QStringLiteral("Species") + number(j));
+        const QStringView row = unquoted(m_ini.row(section, j));
         if (row.isEmpty())
             continue;
         v.clear();
@@ -606,7 +768,6 @@ void Reader::readStand(int index)
 
     const int plots = count(sec, QStringLiteral("Plot count"));
     RowPieces v;
-    QString row;
     for (int k = 0; k < plots; ++k) {
         const QString psec = sec + QStringLiteral("Plot") + number(k);
         if (!holds(psec))
@@ -614,13 +775,13 @@ void Reader::readStand(int index)
         TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);
         plot->name = str(psec, QStringLiteral("Plot name"));
         const int rows = count(psec, QStringLiteral("Observation count"));
+        const KeptEntries::Section* section = m_ini.find(psec);
         for (int m = 0; m < rows; ++m) {
-            const QString key = QStringLiteral("Observation") + number(m);
-            if (!holds(psec, key))
+            const QStringView row = m_ini.row(section, m);
+            if (!holdsRow(row, psec, u"Observation", m))
                 return;
             v.clear();
-            row = str(psec, key);
-            const QString code = m_obs.split(row, &v);
+            const QString code = m_obs.split(unquoted(row), &v);
             TAVRO3_SpeciesStruct* species = findSpecies(code);
             if (!species)
                 warning(QStringLiteral("Unrecognized species code '") + code +
@@ -635,13 +796,13 @@ void Reader::readStand(int index)
     if (m_trt.speciesColumn < 0)
         return;
     const int treatments = count(sec, QStringLiteral("Treatment count"));
+    const KeptEntries::Section* section = m_ini.find(sec);
     for (int t = 0; t < treatments; ++t) {
-        const QString key = QStringLiteral("Treatment") + number(t);
-        if (!holds(sec, key))
+        const QStringView row = m_ini.row(section, t);
+        if (!holdsRow(row, sec, u"Treatment", t))
             return;
         v.clear();
-        row = str(sec, key);
-        const QString code = m_trt.split(row, &v);
+        const QString code = m_trt.split(unquoted(row), &v);
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
             warning(QStringLiteral("Unrecognized species code '") + code +
@@ -752,7 +913,7 @@ SectionName parseSection(QStringView name)
 // passes, as each level's counts stand in the level above: the heading, then
 // knowledgebases and stands, then their rows and the plots, then tally rows.
 // Returns the number of entries kept.
-long long loadReferenced(CIniFile* ini, QStringView text, const CTAVRO3DataStructs* data)
+long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataStructs* data)
 {
     static const char16_t* const kHeadingKeys[] = {
         u"File Type", u"Version", kCodesCompleteKey, u"Knowledgebase count",
@@ -780,20 +941,22 @@ long long loadReferenced(CIniFile* ini, QStringView text, const CTAVRO3DataStruc
                                     {kPlotKeys, u"Observation", u"Observation count", 3}};
 
     auto count = [&](const QString& sec, const char16_t* key) {
-        return std::max(0, ini->GetInt(sec, QString::fromUtf16(key)));
+        return std::max(0, ini->GetInt(sec, QStringView(key)));
     };
     long long kept = 0;
     int pass = 1;
     int kbs = 0, stands = 0;
 
     // What the current section keeps in this pass, worked out once per section.
-    QString last;
+    QStringView current;
+    KeptEntries::Section* target = nullptr;  // made at its first kept key
     const char16_t* const* fixed = nullptr;  // the keys of the section's record
     const char16_t* rowPrefix = nullptr;     // "Species", "Treatment", "Observation"
     int rows = 0;                            // how many rows are declared
     bool codes = false;
-    auto enter = [&](const QString& sec) {
-        last = sec;
+    auto enter = [&](QStringView sec) {
+        current = sec;
+        target = nullptr;
         fixed = nullptr;
         rowPrefix = nullptr;
         codes = false;
@@ -824,34 +987,69 @@ long long loadReferenced(CIniFile* ini, QStringView text, const CTAVRO3DataStruc
             fixed = level->keys;
         if (level && pass == level->pass + 1) {
             rowPrefix = level->rowPrefix;
-            rows = count(sec, level->rowCount);
+            rows = count(sec.toString(), level->rowCount);
         }
     };
-    auto keep = [&](const QString& sec, QStringView key) {
-        if (sec != last)
-            enter(sec);
-        bool wanted = false;
+    // The line rules of CIniFile::AddText; a key is stored as SetString
+    // stores it (an empty key is not).
+    auto onLine = [&](QStringView line) {
+        if (line.isEmpty() || line[0] == u';')
+            return;
+        if (line[0] == u'[' && line.endsWith(u']') && line.size() >= 2) {
+            enter(line.sliced(1, line.size() - 2));
+            return;
+        }
+        if (!fixed && !rowPrefix && !codes)
+            return;  // nothing of this section is kept in this pass
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0 || current.isEmpty())
+            return;
+        QStringView key = line.left(eq).trimmed();
+        if (isQuotedText(key, 3))
+            key = key.sliced(1, key.size() - 2);
+        auto store = [&]() {
+            if (!target)
+                target = ini->make(current, codes);
+            return ini->add(line.sliced(eq + 1).trimmed());
+        };
         if (codes) {
-            wanted = data->speciesBySymbol.contains(key.toString());
-        } else if (rowPrefix && key.startsWith(QStringView(rowPrefix))) {
+            const QString symbol = key.toString();
+            if (!data->speciesBySymbol.contains(symbol))
+                return;
+            ++kept;
+            if (!key.isEmpty()) {
+                const KeptEntries::Value v = store();
+                KeptEntries::setSymbol(target, symbol, v);
+            }
+            return;
+        }
+        if (rowPrefix && key.startsWith(QStringView(rowPrefix))) {
             QStringView rest;
             const int i = leadingIndex(key.sliced(QStringView(rowPrefix).size()), &rest);
-            wanted = i >= 0 && i < rows && rest.isEmpty();
+            if (i >= 0 && i < rows && rest.isEmpty()) {
+                ++kept;
+                const KeptEntries::Value v = store();
+                KeptEntries::setRow(target, i, v);
+                return;
+            }
         }
-        for (const char16_t* const* k = fixed; k && *k && !wanted; ++k)
-            wanted = key == QStringView(*k);
-        kept += wanted;
-        return wanted;
+        for (const char16_t* const* k = fixed; k && *k; ++k)
+            if (key == QStringView(*k)) {
+                ++kept;
+                const KeptEntries::Value v = store();
+                KeptEntries::setKey(target, QStringView(*k), v);
+                return;
+            }
     };
     for (; pass <= 4; ++pass) {
-        last.clear();
-        enter(last);
-        ini->AddText(text, keep);
+        enter(QStringView());
+        ForEachTextLine(text, onLine);
         if (pass == 1) {
             kbs = count(kHeading, u"Knowledgebase count");
             stands = count(kHeading, u"Stand count");
         }
     }
+    ini->finish();
     return kept;
 }
 
@@ -866,7 +1064,7 @@ void clearDocument(CTAVRO3DataStructs* data)
 void readInto(CTAVRO3DataStructs* data, QString text, const QString& path,
               DataFileProblems* problems)
 {
-    CIniFile ini;
+    KeptEntries ini;
     const long long entries = loadReferenced(&ini, text, data);
     text = QString();  // not held beside the records
     Reader(data, ini, entries + 1024, path, problems).run();
