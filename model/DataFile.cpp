@@ -1041,12 +1041,32 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
                 return;
             }
     };
-    for (; pass <= 4; ++pass) {
-        enter(QStringView());
-        ForEachTextLine(text, onLine);
-        if (pass == 1) {
-            kbs = count(kHeading, u"Knowledgebase count");
-            stands = count(kHeading, u"Stand count");
+    // The first pass notes where each section's lines are, so that the
+    // others go through only the sections they keep something of.
+    struct Span
+    {
+        QStringView name;
+        qsizetype begin;  // the line after the section's own
+        qsizetype end;
+    };
+    std::vector<Span> spans;
+    enter(QStringView());
+    ForEachTextLine(text, [&](QStringView line) {
+        onLine(line);
+        if (!current.data() || (!spans.empty() && spans.back().name.data() == current.data()))
+            return;
+        const qsizetype begin = line.data() - text.data() + line.size();
+        if (!spans.empty())
+            spans.back().end = line.data() - text.data();
+        spans.push_back({current, begin, text.size()});
+    });
+    kbs = count(kHeading, u"Knowledgebase count");
+    stands = count(kHeading, u"Stand count");
+    for (pass = 2; pass <= 4; ++pass) {
+        for (const Span& span : spans) {
+            enter(span.name);
+            if (fixed || rowPrefix || codes)
+                ForEachTextLine(text.sliced(span.begin, span.end - span.begin), onLine);
         }
     }
     ini->finish();
