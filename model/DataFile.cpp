@@ -298,6 +298,7 @@ public:
         s.codes = codes;
         return &s;
     }
+    void reserve(qsizetype size) { m_text.reserve(size); }
     Value add(QStringView value)
     {
         const Value v{m_text.size(), value.size()};
@@ -446,11 +447,14 @@ struct Columns
     std::vector<std::vector<const ColumnRule<Row>*>> rules;  // per column
 
     // The row's pieces and its species code (empty when the row is too short).
-    // The pieces are views into row.
+    // The pieces and the code share row's characters, which must outlive them.
     QString split(QStringView row, RowPieces* pieces) const
     {
         splitRow(row, delimiter, pieces);
-        return speciesColumn < pieces->size() ? pieces->at(speciesColumn).toString() : QString();
+        if (speciesColumn >= pieces->size())
+            return QString();
+        const QStringView code = pieces->at(speciesColumn);
+        return QString::fromRawData(reinterpret_cast<const QChar*>(code.utf16()), code.size());
     }
     size_t usable(const RowPieces& pieces) const
     {
@@ -1050,6 +1054,7 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
         qsizetype end;
     };
     std::vector<Span> spans;
+    ini->reserve(text.size());  // the values kept are never more than the text
     enter(QStringView());
     ForEachTextLine(text, [&](QStringView line) {
         onLine(line);
