@@ -649,7 +649,12 @@ TAVRO3_SpeciesStruct* Reader::findSpecies(const QString& code) const
 {
     if (code.isEmpty())
         return nullptr;
-    if (TAVRO3_SpeciesStruct* s = CTAVRO3DataStructs::FindSpeciesBySymbol(m_data, code))
+    // Symbols are upper case, as codes in files nearly always are: such a
+    // code needs no upper-case copy to be looked up.
+    const bool upper = std::none_of(code.begin(), code.end(),
+                                    [](QChar c) { return c >= u'a' && c <= u'z'; });
+    if (TAVRO3_SpeciesStruct* s = upper ? m_data->speciesBySymbol.value(code)
+                                        : CTAVRO3DataStructs::FindSpeciesBySymbol(m_data, code))
         return s;
     return CTAVRO3DataStructs::FindSpecies(m_data, code);
 }
