@@ -74,15 +74,24 @@ bool mayLose(QStringView text)
 
 // The heading and code sections go through a CIniFile; the knowledgebase,
 // stand and plot sections, where nearly all of the text is, are appended
-// straight to one text as CIniFile::ToText writes them, with the refusals of
-// CIniFile::SetString. Their keys are fixed and never repeat in a section.
+// straight to a text as CIniFile::ToText writes them, with the refusals of
+// CIniFile::SetString, and that text to the file's bytes record by record.
+// Their keys are fixed and never repeat in a section.
 class Writer
 {
 public:
     explicit Writer(QStringList* lostFields) : m_lost(lostFields) {}
 
-    CIniFile ini;  // the heading and the codes
-    QString body;  // every section after them
+    CIniFile ini;      // the heading and the codes
+    QString body;      // the sections after them, not yet in bytes
+    QByteArray bytes;  // of the sections after them
+
+    // Adds the body to the bytes.
+    void flush()
+    {
+        AppendTextFileBytes(&bytes, body);
+        body.truncate(0);
+    }
 
     void text(const QString& section, const QString& key, const QString& value,
               const QString& field)
@@ -208,6 +217,7 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
             if (kb.rows[j]->species)
                 w.putRow(u"Species", int(j), kKbRowTable, *kb.rows[j]);
         w.end();
+        w.flush();
     }
 
     // A stand's section holds its treatments, written after its plots'
@@ -253,6 +263,7 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
             w.putRow(u"Treatment", int(t), kTreatmentRowTable, *st.treatments[t]);
         w.end();
         w.body += plots.body;
+        w.flush();
     }
 }
 
@@ -1114,11 +1125,11 @@ bool CTAVRO3DataStructs::WriteDataFile(const CTAVRO3DataStructs* data, const QSt
     }
     Writer w(result ? &result->lostFields : nullptr);
     buildDataFile(*data, w);
-    QString text = w.ini.ToText();
-    text += w.body;
-    w.body = QString();
+    QByteArray bytes = TextFileBytes(w.ini.ToText());
+    bytes += w.bytes;
+    w.bytes = QByteArray();
     QString error;
-    if (!WriteTextFile(path, text, nullptr, &error)) {
+    if (!WriteFileAtomically(path, bytes, &error)) {
         if (result)
             result->error = error;
         return false;

@@ -171,9 +171,17 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 QByteArray TextFileBytes(QStringView text, int* lost)
 {
-    // Encoded with CR LF in one pass into a buffer of the final size.
-    QByteArray out(text.size() + text.count(u'\n'), Qt::Uninitialized);
-    char* d = out.data();
+    QByteArray out;
+    AppendTextFileBytes(&out, text, lost);
+    return out;
+}
+
+// Encoded with CR LF in one pass into room of the final size.
+void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost)
+{
+    const qsizetype start = out->size();
+    out->resize(start + text.size() + text.count(u'\n'));
+    char* d = out->data() + start;
     const char16_t* chars = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = chars[i];
@@ -187,7 +195,6 @@ QByteArray TextFileBytes(QStringView text, int* lost)
         }
         *d++ = char(b);
     }
-    return out;
 }
 
 bool WriteTextFile(const QString& path, QStringView text, int* lost, QString* error)
