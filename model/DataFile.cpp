@@ -84,7 +84,7 @@ public:
 
     CIniFile ini;      // the heading and the codes
     QString body;      // the sections after them, not yet in bytes
-    QByteArray bytes;  // of the sections after them
+    QByteArray bytes;  // of the file
 
     // Adds the body to the bytes.
     void flush()
@@ -200,6 +200,7 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
     w.quoted(kHeading, QStringLiteral("Observation DBH list delimiter"),
              QString::fromUtf16(kRowListDelimiter));
     writeColumns(w, kTreatmentRowTable);
+    w.bytes = TextFileBytes(w.ini.ToText());  // all of the heading and the codes
 
     QHash<const TAVRO3_KnowledgebaseStruct*, int> kbIndex;
     for (size_t i = 0; i < data.knowledgebases.size(); ++i)
@@ -1125,11 +1126,8 @@ bool CTAVRO3DataStructs::WriteDataFile(const CTAVRO3DataStructs* data, const QSt
     }
     Writer w(result ? &result->lostFields : nullptr);
     buildDataFile(*data, w);
-    QByteArray bytes = TextFileBytes(w.ini.ToText());
-    bytes += w.bytes;
-    w.bytes = QByteArray();
     QString error;
-    if (!WriteFileAtomically(path, bytes, &error)) {
+    if (!WriteFileAtomically(path, w.bytes, &error)) {
         if (result)
             result->error = error;
         return false;
