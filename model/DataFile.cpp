@@ -63,22 +63,40 @@ QString storedDescription(QString text)
 
 // ---------------------------------------------------------------- writer
 
+// Whether a value holds a character that the file cannot hold as it is.
+bool mayLose(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return true;
+    return false;
+}
+
+// The heading and code sections go through a CIniFile; the knowledgebase,
+// stand and plot sections, where nearly all of the text is, are appended
+// straight to a text as CIniFile::ToText writes them, with the refusals of
+// CIniFile::SetString, and that text to the file's bytes record by record.
+// Their keys are fixed and never repeat in a section.
 class Writer
 {
 public:
     explicit Writer(QStringList* lostFields) : m_lost(lostFields) {}
 
-    CIniFile ini;
+    CIniFile ini;      // the heading and the codes
+    QString body;      // the sections after them, not yet in bytes
+    QByteArray bytes;  // of the file
+
+    // Adds the body to the bytes.
+    void flush()
+    {
+        AppendTextFileBytes(&bytes, body);
+        body.truncate(0);
+    }
 
     void text(const QString& section, const QString& key, const QString& value,
               const QString& field)
     {
-        if (m_lost) {
-            int lost = 0;
-            EncodeAnsi(value, &lost);
-            if (lost > 0)
-                m_lost->append(field);
-        }
+        noteLost(value, field);
         ini.SetString(section, key, value, true);
     }
     void quoted(const QString& section, const QString& key, const QString& value)
@@ -90,17 +108,65 @@ public:
         ini.SetString(section, key, value, false);
     }
 
+    // Sections of the body: begin, then its keys, then end.
+    void begin(QStringView section)
+    {
+        body += u'[';
+        body += section;
+        body += u"]\n";
+    }
+    void end() { body += u'\n'; }
+    void put(QStringView key, QStringView value, bool quote)
+    {
+        if (value.contains(u'\n'))
+            return;
+        body += key;
+        body += quote ? QStringView(u"=\"") : QStringView(u"=");
+        body += value;
+        body += quote ? QStringView(u"\"\n") : QStringView(u"\n");
+    }
+    void putText(QStringView key, const QString& value, const QString& field)
+    {
+        noteLost(value, field);
+        put(key, value, true);
+    }
+    void putInt(QStringView key, int value)
+    {
+        body += key;
+        body += u'=';
+        body += QString::number(value);
+        body += u'\n';
+    }
+    // A row as AppendRowText writes it, in quotes, under key and its index.
+    template <class Row>
+    void putRow(QStringView key, int index, const RowTable<Row>& table, const Row& row)
+    {
+        const qsizetype start = body.size();
+        body += key;
+        body += QString::number(index);
+        body += u"=\"";
+        const qsizetype valueStart = body.size();
+        AppendRowText(&body, table, row);
+        if (QStringView(body).sliced(valueStart).contains(u'\n')) {
+            body.truncate(start);
+            return;
+        }
+        body += u"\"\n";
+    }
+
+    void noteLost(const QString& value, const QString& field)
+    {
+        if (m_lost && mayLose(value)) {
+            int lost = 0;
+            EncodeAnsi(value, &lost);
+            if (lost > 0)
+                m_lost->append(field);
+        }
+    }
+
 private:
     QStringList* m_lost;
 };
-
-template <class Row>
-QString rowText(const RowTable<Row>& table, const Row& row)
-{
-    QString text;
-    AppendRowText(&text, table, row);
-    return text;
-}
 
 // A row kind's column list and delimiter in the heading.
 template <class Row>
@@ -129,6 +195,12 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
 
     w.bare(kHeading, QStringLiteral("Knowledgebase count"), number(int(data.knowledgebases.size())));
     writeColumns(w, kKbRowTable);
+    w.bare(kHeading, QStringLiteral("Stand count"), number(int(data.stands.size())));
+    writeColumns(w, kObsRowTable);
+    w.quoted(kHeading, QStringLiteral("Observation DBH list delimiter"),
+             QString::fromUtf16(kRowListDelimiter));
+    writeColumns(w, kTreatmentRowTable);
+    w.bytes = TextFileBytes(w.ini.ToText());  // all of the heading and the codes
 
     QHash<const TAVRO3_KnowledgebaseStruct*, int> kbIndex;
     for (size_t i = 0; i < data.knowledgebases.size(); ++i)
@@ -136,64 +208,246 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
 
     for (size_t i = 0; i < data.knowledgebases.size(); ++i) {
         const TAVRO3_KnowledgebaseStruct& kb = *data.knowledgebases[i];
-        const QString sec = QStringLiteral("Knowledgebase") + number(int(i));
         const QString label = QStringLiteral("Knowledgebase ") + number(int(i) + 1);
-        w.text(sec, QStringLiteral("Name"), singleLine(kb.name), label + QStringLiteral(" name"));
-        w.text(sec, QStringLiteral("Description"), storedDescription(kb.description),
-               label + QStringLiteral(" description"));
-        w.bare(sec, QStringLiteral("Species count"), number(int(kb.rows.size())));
+        w.begin(QStringLiteral("Knowledgebase") + number(int(i)));
+        w.putText(u"Name", singleLine(kb.name), label + QStringLiteral(" name"));
+        w.putText(u"Description", storedDescription(kb.description),
+                  label + QStringLiteral(" description"));
+        w.putInt(u"Species count", int(kb.rows.size()));
         for (size_t j = 0; j < kb.rows.size(); ++j)
             if (kb.rows[j]->species)
-                w.quoted(sec, QStringLiteral("Species") + number(int(j)),
-                         rowText(kKbRowTable, *kb.rows[j]));
+                w.putRow(u"Species", int(j), kKbRowTable, *kb.rows[j]);
+        w.end();
+        w.flush();
     }
 
-    w.bare(kHeading, QStringLiteral("Stand count"), number(int(data.stands.size())));
-    writeColumns(w, kObsRowTable);
-    w.quoted(kHeading, QStringLiteral("Observation DBH list delimiter"),
-             QString::fromUtf16(kRowListDelimiter));
-    writeColumns(w, kTreatmentRowTable);
-
+    // A stand's section holds its treatments, written after its plots'
+    // sections are begun; so the plots are written into a text of their own.
+    Writer plots(nullptr);
     for (size_t i = 0; i < data.stands.size(); ++i) {
         const TAVRO3_StandStruct& st = *data.stands[i];
         const QString sec = QStringLiteral("Stand") + number(int(i));
         const QString label = QStringLiteral("Stand ") + number(int(i) + 1);
-        w.text(sec, QStringLiteral("Stand name"), singleLine(st.name), label + QStringLiteral(" name"));
-        w.text(sec, QStringLiteral("Description"), storedDescription(st.description),
-               label + QStringLiteral(" description"));
-        w.text(sec, QStringLiteral("Tally date"), singleLine(st.tallyDate),
-               label + QStringLiteral(" tally date"));
-        w.bare(sec, QStringLiteral("Plot size"), decimal(st.plotSize));
-        w.bare(sec, QStringLiteral("Site class"), number(st.siteClass));
+        w.begin(sec);
+        w.putText(u"Stand name", singleLine(st.name), label + QStringLiteral(" name"));
+        w.putText(u"Description", storedDescription(st.description),
+                  label + QStringLiteral(" description"));
+        w.putText(u"Tally date", singleLine(st.tallyDate), label + QStringLiteral(" tally date"));
+        w.put(u"Plot size", decimal(st.plotSize), false);
+        w.putInt(u"Site class", st.siteClass);
         const auto kb = kbIndex.constFind(st.knowledgebase);
         if (st.knowledgebase && kb != kbIndex.constEnd())
-            w.bare(sec, QStringLiteral("Knowledgebase index"), number(*kb));
+            w.putInt(u"Knowledgebase index", *kb);
         if (st.ccfVariant)
-            w.quoted(sec, QStringLiteral("JYR variant"), singleLine(st.ccfVariant->code));
+            w.put(u"JYR variant", singleLine(st.ccfVariant->code), true);
         QString seedlings;
         for (const TAVRO3_SpeciesStruct* s : st.newSeedlings)
             if (s)
                 seedlings += s->symbol + u',';
-        w.quoted(sec, QStringLiteral("New Seedlings"), seedlings);
-        w.bare(sec, QStringLiteral("Plot count"), number(int(st.plots.size())));
+        w.put(u"New Seedlings", seedlings, true);
+        w.putInt(u"Plot count", int(st.plots.size()));
+        plots.body.clear();
         for (size_t k = 0; k < st.plots.size(); ++k) {
             const TAVRO3_PlotStruct& plot = *st.plots[k];
-            const QString psec = sec + QStringLiteral("Plot") + number(int(k));
-            w.text(psec, QStringLiteral("Plot name"), singleLine(plot.name),
-                   label + QStringLiteral(" plot ") + number(int(k) + 1) + QStringLiteral(" name"));
-            w.bare(psec, QStringLiteral("Observation count"), number(int(plot.observations.size())));
+            plots.begin(sec + QStringLiteral("Plot") + number(int(k)));
+            plots.put(u"Plot name", singleLine(plot.name), true);
+            if (mayLose(plot.name))
+                w.noteLost(plot.name, label + QStringLiteral(" plot ") + number(int(k) + 1) +
+                                          QStringLiteral(" name"));
+            plots.putInt(u"Observation count", int(plot.observations.size()));
             for (size_t m = 0; m < plot.observations.size(); ++m)
-                w.quoted(psec, QStringLiteral("Observation") + number(int(m)),
-                         rowText(kObsRowTable, *plot.observations[m]));
+                plots.putRow(u"Observation", int(m), kObsRowTable, *plot.observations[m]);
+            plots.end();
         }
-        w.bare(sec, QStringLiteral("Treatment count"), number(int(st.treatments.size())));
+        w.putInt(u"Treatment count", int(st.treatments.size()));
         for (size_t t = 0; t < st.treatments.size(); ++t)
-            w.quoted(sec, QStringLiteral("Treatment") + number(int(t)),
-                     rowText(kTreatmentRowTable, *st.treatments[t]));
+            w.putRow(u"Treatment", int(t), kTreatmentRowTable, *st.treatments[t]);
+        w.end();
+        w.body += plots.body;
+        w.flush();
     }
 }
 
+// ---------------------------------------------------------------- kept entries
+
+bool isQuotedText(QStringView s, qsizetype minLength)
+{
+    return s.size() >= minLength && s.startsWith(u'"') && s.endsWith(u'"');
+}
+
+// A value as CIniFile::GetString gives it with unquote.
+QStringView unquoted(QStringView value)
+{
+    value = value.trimmed();
+    return isQuotedText(value, 2) ? value.sliced(1, value.size() - 2) : value;
+}
+
+// What the reader keeps of the file, by the rules of CIniFile: the last value
+// of each key, by section; a section is there once it holds a key. The
+// values sit one after another in one text. A record's own keys are found
+// among the few it has, its rows by their index, the codes by species symbol.
+class KeptEntries
+{
+public:
+    struct Value
+    {
+        qsizetype offset = 0;
+        qsizetype size = 0;
+    };
+    struct Section
+    {
+        bool codes = false;
+        bool sorted = true;
+        std::vector<std::pair<QStringView, Value>> keys;  // names of static storage
+        std::vector<std::pair<int, Value>> rows;          // by index once finished
+        QHash<QString, Value> symbols;                    // of the code sections
+    };
+
+    // The section named name, made when it is not there yet.
+    Section* make(QStringView name, bool codes)
+    {
+        Section& s = m_sections[name.toString()];
+        s.codes = codes;
+        return &s;
+    }
+    void reserve(qsizetype size) { m_text.reserve(size); }
+    Value add(QStringView value)
+    {
+        const Value v{m_text.size(), value.size()};
+        m_text += value;
+        return v;
+    }
+    static void setKey(Section* s, QStringView name, Value v)
+    {
+        for (auto& [key, value] : s->keys)
+            if (key == name) {
+                value = v;
+                return;
+            }
+        s->keys.push_back({name, v});
+    }
+    static void setRow(Section* s, int index, Value v)
+    {
+        if (!s->rows.empty() && s->rows.back().first >= index)
+            s->sorted = false;
+        s->rows.push_back({index, v});
+    }
+    static void setSymbol(Section* s, const QString& symbol, Value v) { s->symbols.insert(symbol, v); }
+
+    // Rows in index order, the last of each index kept.
+    void finish()
+    {
+        for (Section& s : m_sections) {
+            if (s.sorted)
+                continue;
+            std::stable_sort(s.rows.begin(), s.rows.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            auto out = s.rows.begin();
+            for (auto it = s.rows.begin(); it != s.rows.end(); ++it) {
+                if (std::next(it) != s.rows.end() && std::next(it)->first == it->first)
+                    continue;
+                *out++ = *it;
+            }
+            s.rows.erase(out, s.rows.end());
+            s.sorted = true;
+        }
+    }
+
+    const Section* find(const QString& name) const
+    {
+        const auto it = m_sections.constFind(name);
+        return it == m_sections.constEnd() ? nullptr : &*it;
+    }
+    bool HasSection(const QString& name) const { return m_sections.contains(name); }
+
+    // The value as it stands in the file (trimmed), empty when there is none.
+    QStringView raw(const Section* s, QStringView key) const
+    {
+        if (!s)
+            return {};
+        if (s->codes) {
+            const auto it = s->symbols.constFind(key.toString());
+            return it == s->symbols.constEnd() ? QStringView() : view(*it);
+        }
+        for (const auto& [name, value] : s->keys)
+            if (name == key)
+                return view(value);
+        return {};
+    }
+    QStringView row(const Section* s, int index) const
+    {
+        if (!s)
+            return {};
+        const auto& rows = s->rows;
+        // Rows are nearly always in order and complete.
+        if (size_t(index) < rows.size() && rows[size_t(index)].first == index)
+            return view(rows[size_t(index)].second);
+        const auto it = std::lower_bound(rows.begin(), rows.end(), index,
+                                         [](const auto& r, int i) { return r.first < i; });
+        return it != rows.end() && it->first == index ? view(it->second) : QStringView();
+    }
+
+    // As CIniFile gives them.
+    QString GetString(const QString& section, QStringView key, bool unquote) const
+    {
+        const QStringView v = raw(find(section), key);
+        return (unquote ? unquoted(v) : v.trimmed()).toString();
+    }
+    int GetInt(const QString& section, QStringView key) const
+    {
+        return ReadLeadingInt(unquoted(raw(find(section), key)));
+    }
+    double GetDouble(const QString& section, QStringView key) const
+    {
+        return ParseDoublePrefix(unquoted(raw(find(section), key)));
+    }
+    bool GetBool(const QString& section, QStringView key) const
+    {
+        return AsciiCompareNoCase(unquoted(raw(find(section), key)), u"TRUE") == 0;
+    }
+
+private:
+    QStringView view(Value v) const { return QStringView(m_text).sliced(v.offset, v.size); }
+
+    QHash<QString, Section> m_sections;
+    QString m_text;
+};
+
 // ---------------------------------------------------------------- reader
+
+// The pieces of a row, as views into its text.
+using RowPieces = QVarLengthArray<QStringView, 16>;
+
+// SplitString(text, delimiters, true, true, ...) without copies: the pieces
+// between delimiter characters outside double quotes, trimmed, then without
+// their quotes.
+void splitRow(QStringView text, QStringView delimiters, RowPieces* out)
+{
+    if (text.isEmpty())
+        return;
+    qsizetype start = 0;
+    auto finish = [&](qsizetype end) {
+        QStringView piece = text.sliced(start, end - start).trimmed();
+        if (piece.size() >= 2 && piece.startsWith(u'"') && piece.endsWith(u'"'))
+            piece = piece.sliced(1, piece.size() - 2);
+        out->push_back(piece);
+    };
+    bool inQuotes = false;
+    const char16_t* const chars = text.utf16();
+    const qsizetype n = text.size();
+    const bool oneDelimiter = delimiters.size() == 1;
+    const char16_t delimiter = oneDelimiter ? delimiters[0].unicode() : 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i];
+        if (c == u'"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && (oneDelimiter ? c == delimiter : delimiters.contains(QChar(c)))) {
+            finish(i);
+            start = i + 1;
+        }
+    }
+    finish(n);
+}
 
 // A row kind's column list as the file declares it.
 template <class Row>
@@ -205,25 +459,29 @@ struct Columns
     std::vector<std::vector<const ColumnRule<Row>*>> rules;  // per column
 
     // The row's pieces and its species code (empty when the row is too short).
-    QString split(const QString& row, QStringList* pieces) const
+    // The pieces and the code share row's characters, which must outlive them.
+    QString split(QStringView row, RowPieces* pieces) const
     {
-        SplitString(row, delimiter, true, true, pieces);
-        return speciesColumn < pieces->size() ? pieces->at(speciesColumn) : QString();
+        splitRow(row, delimiter, pieces);
+        if (speciesColumn >= pieces->size())
+            return QString();
+        const QStringView code = pieces->at(speciesColumn);
+        return QString::fromRawData(reinterpret_cast<const QChar*>(code.utf16()), code.size());
     }
-    size_t usable(const QStringList& pieces) const
+    size_t usable(const RowPieces& pieces) const
     {
         return std::min(rules.size(), size_t(pieces.size()));
     }
-    void apply(Row* row, const QStringList& pieces) const;
+    void apply(Row* row, const RowPieces& pieces) const;
 };
 
 // Every rule of every column, left to right; sums to add after the row and
 // list texts (the last column of a list counts) are taken at the end.
 template <class Row>
-void Columns<Row>::apply(Row* row, const QStringList& v) const
+void Columns<Row>::apply(Row* row, const RowPieces& v) const
 {
     QVarLengthArray<std::pair<int Row::*, int>, 2> later;
-    QVarLengthArray<std::pair<std::vector<double> Row::*, QString>, 1> lists;
+    QVarLengthArray<std::pair<std::vector<double> Row::*, QStringView>, 1> lists;
     auto slot = [](auto& pairs, auto member) -> auto& {
         for (auto& p : pairs)
             if (p.first == member)
@@ -233,7 +491,7 @@ void Columns<Row>::apply(Row* row, const QStringList& v) const
     };
     const size_t n = usable(v);
     for (size_t c = 0; c < n; ++c) {
-        const QString& t = v[int(c)];
+        const QStringView t = v[qsizetype(c)];
         for (const ColumnRule<Row>* rule : rules[c]) {
             const RowMember<Row>& m = rule->member;
             switch (m.type) {
@@ -257,14 +515,14 @@ void Columns<Row>::apply(Row* row, const QStringList& v) const
     }
     for (const auto& [member, sum] : later)
         row->*member = saturatedAdd(row->*member, sum);
-    QStringList pieces;
+    RowPieces pieces;
     for (const auto& [member, text] : lists) {
-        const QString list = text.trimmed();
+        const QStringView list = text.trimmed();
         if (list.isEmpty())
             continue;
         pieces.clear();
-        SplitString(list, listDelimiter, true, true, &pieces);
-        for (const QString& p : pieces)
+        splitRow(list, listDelimiter, &pieces);
+        for (const QStringView p : pieces)
             (row->*member).push_back(finite(ParseDoublePrefix(p)));
     }
 }
@@ -272,7 +530,7 @@ void Columns<Row>::apply(Row* row, const QStringList& v) const
 class Reader
 {
 public:
-    Reader(CTAVRO3DataStructs* data, const CIniFile& ini, long long budget, const QString& path,
+    Reader(CTAVRO3DataStructs* data, const KeptEntries& ini, long long budget, const QString& path,
            DataFileProblems* problems)
         : m_data(data), m_ini(ini), m_budget(budget), m_path(path), m_p(problems)
     {
@@ -281,13 +539,15 @@ public:
     void run();
 
 private:
-    QString str(const QString& sec, const QString& key) const { return m_ini.GetString(sec, key, true); }
+    QString str(const QString& sec, QStringView key) const { return m_ini.GetString(sec, key, true); }
     void error(const QString& text) { m_p->errors.append(text); }
     void warning(const QString& text) { m_p->warnings.append(text); }
 
     int count(const QString& sec, const QString& key) const;
     int takeCount(const QString& sec, const QString& key);
     bool holds(const QString& sec, const QString& key = QString());
+    bool holdsRow(QStringView value, const QString& sec, const char16_t* prefix, int index);
+    bool missing(const QString& sec, const QString& key);
     template <class Row>
     Columns<Row> readColumns(const RowTable<Row>& table, const QString& what);
     TAVRO3_SpeciesStruct* findSpecies(const QString& code) const;
@@ -296,7 +556,7 @@ private:
     void readStand(int index);
 
     CTAVRO3DataStructs* m_data;
-    const CIniFile& m_ini;
+    const KeptEntries& m_ini;
     long long m_budget;
     QString m_path;
     DataFileProblems* m_p;
@@ -341,6 +601,21 @@ bool Reader::holds(const QString& sec, const QString& key)
         return false;
     if (key.isEmpty() ? m_ini.HasSection(sec) : !m_ini.GetString(sec, key, false).isEmpty())
         return true;
+    return missing(sec, key);
+}
+
+// holds for a row whose value (as the file has it) was found already.
+bool Reader::holdsRow(QStringView value, const QString& sec, const char16_t* prefix, int index)
+{
+    if (m_incomplete)
+        return false;
+    if (!value.isEmpty())
+        return true;
+    return missing(sec, QString::fromUtf16(prefix) + number(index));
+}
+
+bool Reader::missing(const QString& sec, const QString& key)
+{
     m_incomplete = true;
     const QString file = m_path.isEmpty() ? QStringLiteral("The file")
                                           : QStringLiteral("The file '") + m_path + u'\'';
@@ -386,7 +661,12 @@ TAVRO3_SpeciesStruct* Reader::findSpecies(const QString& code) const
 {
     if (code.isEmpty())
         return nullptr;
-    if (TAVRO3_SpeciesStruct* s = CTAVRO3DataStructs::FindSpeciesBySymbol(m_data, code))
+    // Symbols are upper case, as codes in files nearly always are: such a
+    // code needs no upper-case copy to be looked up.
+    const bool upper = std::none_of(code.begin(), code.end(),
+                                    [](QChar c) { return c >= u'a' && c <= u'z'; });
+    if (TAVRO3_SpeciesStruct* s = upper ? m_data->speciesBySymbol.value(code)
+                                        : CTAVRO3DataStructs::FindSpeciesBySymbol(m_data, code))
         return s;
     return CTAVRO3DataStructs::FindSpecies(m_data, code);
 }
@@ -445,10 +725,11 @@ void Reader::readKnowledgebase(int index)
     kb->description = description;
 
     const int rows = takeCount(sec, QStringLiteral("Species count"));
-    QStringList v;
+    const KeptEntries::Section* section = m_ini.find(sec);
+    RowPieces v;
     for (int j = 0; j < rows; ++j) {
         // A row without a species is left out by the writer: no row, no warning.
-        const QString row = str(sec, QStringLiteral("Species") + number(j));
+        const QStringView row = unquoted(m_ini.row(section, j));
         if (row.isEmpty())
             continue;
         v.clear();
@@ -507,7 +788,7 @@ void Reader::readStand(int index)
             CTAVRO3DataStructs::SetStandSpecies(s, stand, true);
 
     const int plots = count(sec, QStringLiteral("Plot count"));
-    QStringList v;
+    RowPieces v;
     for (int k = 0; k < plots; ++k) {
         const QString psec = sec + QStringLiteral("Plot") + number(k);
         if (!holds(psec))
@@ -515,12 +796,13 @@ void Reader::readStand(int index)
         TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);
         plot->name = str(psec, QStringLiteral("Plot name"));
         const int rows = count(psec, QStringLiteral("Observation count"));
+        const KeptEntries::Section* section = m_ini.find(psec);
         for (int m = 0; m < rows; ++m) {
-            const QString key = QStringLiteral("Observation") + number(m);
-            if (!holds(psec, key))
+            const QStringView row = m_ini.row(section, m);
+            if (!holdsRow(row, psec, u"Observation", m))
                 return;
             v.clear();
-            const QString code = m_obs.split(str(psec, key), &v);
+            const QString code = m_obs.split(unquoted(row), &v);
             TAVRO3_SpeciesStruct* species = findSpecies(code);
             if (!species)
                 warning(QStringLiteral("Unrecognized species code '") + code +
@@ -535,12 +817,13 @@ void Reader::readStand(int index)
     if (m_trt.speciesColumn < 0)
         return;
     const int treatments = count(sec, QStringLiteral("Treatment count"));
+    const KeptEntries::Section* section = m_ini.find(sec);
     for (int t = 0; t < treatments; ++t) {
-        const QString key = QStringLiteral("Treatment") + number(t);
-        if (!holds(sec, key))
+        const QStringView row = m_ini.row(section, t);
+        if (!holdsRow(row, sec, u"Treatment", t))
             return;
         v.clear();
-        const QString code = m_trt.split(str(sec, key), &v);
+        const QString code = m_trt.split(unquoted(row), &v);
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
             warning(QStringLiteral("Unrecognized species code '") + code +
@@ -651,7 +934,7 @@ SectionName parseSection(QStringView name)
 // passes, as each level's counts stand in the level above: the heading, then
 // knowledgebases and stands, then their rows and the plots, then tally rows.
 // Returns the number of entries kept.
-long long loadReferenced(CIniFile* ini, QStringView text, const CTAVRO3DataStructs* data)
+long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataStructs* data)
 {
     static const char16_t* const kHeadingKeys[] = {
         u"File Type", u"Version", kCodesCompleteKey, u"Knowledgebase count",
@@ -679,20 +962,22 @@ long long loadReferenced(CIniFile* ini, QStringView text, const CTAVRO3DataStruc
                                     {kPlotKeys, u"Observation", u"Observation count", 3}};
 
     auto count = [&](const QString& sec, const char16_t* key) {
-        return std::max(0, ini->GetInt(sec, QString::fromUtf16(key)));
+        return std::max(0, ini->GetInt(sec, QStringView(key)));
     };
     long long kept = 0;
     int pass = 1;
     int kbs = 0, stands = 0;
 
     // What the current section keeps in this pass, worked out once per section.
-    QString last;
+    QStringView current;
+    KeptEntries::Section* target = nullptr;  // made at its first kept key
     const char16_t* const* fixed = nullptr;  // the keys of the section's record
     const char16_t* rowPrefix = nullptr;     // "Species", "Treatment", "Observation"
     int rows = 0;                            // how many rows are declared
     bool codes = false;
-    auto enter = [&](const QString& sec) {
-        last = sec;
+    auto enter = [&](QStringView sec) {
+        current = sec;
+        target = nullptr;
         fixed = nullptr;
         rowPrefix = nullptr;
         codes = false;
@@ -723,34 +1008,90 @@ long long loadReferenced(CIniFile* ini, QStringView text, const CTAVRO3DataStruc
             fixed = level->keys;
         if (level && pass == level->pass + 1) {
             rowPrefix = level->rowPrefix;
-            rows = count(sec, level->rowCount);
+            rows = count(sec.toString(), level->rowCount);
         }
     };
-    auto keep = [&](const QString& sec, QStringView key) {
-        if (sec != last)
-            enter(sec);
-        bool wanted = false;
+    // The line rules of CIniFile::AddText; a key is stored as SetString
+    // stores it (an empty key is not).
+    auto onLine = [&](QStringView line) {
+        if (line.isEmpty() || line[0] == u';')
+            return;
+        if (line[0] == u'[' && line.endsWith(u']') && line.size() >= 2) {
+            enter(line.sliced(1, line.size() - 2));
+            return;
+        }
+        if (!fixed && !rowPrefix && !codes)
+            return;  // nothing of this section is kept in this pass
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0 || current.isEmpty())
+            return;
+        QStringView key = line.left(eq).trimmed();
+        if (isQuotedText(key, 3))
+            key = key.sliced(1, key.size() - 2);
+        auto store = [&]() {
+            if (!target)
+                target = ini->make(current, codes);
+            return ini->add(line.sliced(eq + 1).trimmed());
+        };
         if (codes) {
-            wanted = data->speciesBySymbol.contains(key.toString());
-        } else if (rowPrefix && key.startsWith(QStringView(rowPrefix))) {
+            const QString symbol = key.toString();
+            if (!data->speciesBySymbol.contains(symbol))
+                return;
+            ++kept;
+            if (!key.isEmpty()) {
+                const KeptEntries::Value v = store();
+                KeptEntries::setSymbol(target, symbol, v);
+            }
+            return;
+        }
+        if (rowPrefix && key.startsWith(QStringView(rowPrefix))) {
             QStringView rest;
             const int i = leadingIndex(key.sliced(QStringView(rowPrefix).size()), &rest);
-            wanted = i >= 0 && i < rows && rest.isEmpty();
+            if (i >= 0 && i < rows && rest.isEmpty()) {
+                ++kept;
+                const KeptEntries::Value v = store();
+                KeptEntries::setRow(target, i, v);
+                return;
+            }
         }
-        for (const char16_t* const* k = fixed; k && *k && !wanted; ++k)
-            wanted = key == QStringView(*k);
-        kept += wanted;
-        return wanted;
+        for (const char16_t* const* k = fixed; k && *k; ++k)
+            if (key == QStringView(*k)) {
+                ++kept;
+                const KeptEntries::Value v = store();
+                KeptEntries::setKey(target, QStringView(*k), v);
+                return;
+            }
     };
-    for (; pass <= 4; ++pass) {
-        last.clear();
-        enter(last);
-        ini->AddText(text, keep);
-        if (pass == 1) {
-            kbs = count(kHeading, u"Knowledgebase count");
-            stands = count(kHeading, u"Stand count");
+    // The first pass notes where each section's lines are, so that the
+    // others go through only the sections they keep something of.
+    struct Span
+    {
+        QStringView name;
+        qsizetype begin;  // the line after the section's own
+        qsizetype end;
+    };
+    std::vector<Span> spans;
+    ini->reserve(text.size());  // the values kept are never more than the text
+    enter(QStringView());
+    ForEachTextLine(text, [&](QStringView line) {
+        onLine(line);
+        if (!current.data() || (!spans.empty() && spans.back().name.data() == current.data()))
+            return;
+        const qsizetype begin = line.data() - text.data() + line.size();
+        if (!spans.empty())
+            spans.back().end = line.data() - text.data();
+        spans.push_back({current, begin, text.size()});
+    });
+    kbs = count(kHeading, u"Knowledgebase count");
+    stands = count(kHeading, u"Stand count");
+    for (pass = 2; pass <= 4; ++pass) {
+        for (const Span& span : spans) {
+            enter(span.name);
+            if (fixed || rowPrefix || codes)
+                ForEachTextLine(text.sliced(span.begin, span.end - span.begin), onLine);
         }
     }
+    ini->finish();
     return kept;
 }
 
@@ -765,7 +1106,7 @@ void clearDocument(CTAVRO3DataStructs* data)
 void readInto(CTAVRO3DataStructs* data, QString text, const QString& path,
               DataFileProblems* problems)
 {
-    CIniFile ini;
+    KeptEntries ini;
     const long long entries = loadReferenced(&ini, text, data);
     text = QString();  // not held beside the records
     Reader(data, ini, entries + 1024, path, problems).run();
@@ -786,7 +1127,7 @@ bool CTAVRO3DataStructs::WriteDataFile(const CTAVRO3DataStructs* data, const QSt
     Writer w(result ? &result->lostFields : nullptr);
     buildDataFile(*data, w);
     QString error;
-    if (!w.ini.Save(path, &error)) {
+    if (!WriteFileAtomically(path, w.bytes, &error)) {
         if (result)
             result->error = error;
         return false;

@@ -47,16 +47,17 @@ QString DecodeAnsi(QByteArrayView bytes)
 
 QByteArray EncodeAnsi(QStringView text, int* lost)
 {
-    QByteArray out;
-    out.resize(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* d = out.data();
+    const char16_t* chars = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        int b = byteFor(text[i].unicode());
+        int b = byteFor(chars[i]);
         if (b < 0) {
             b = '?';
             if (lost)
                 ++*lost;
         }
-        out[i] = char(b);
+        d[i] = char(b);
     }
     return out;
 }
@@ -170,17 +171,30 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 QByteArray TextFileBytes(QStringView text, int* lost)
 {
-    const QByteArray bytes = EncodeAnsi(text, lost);
-    // CR LF in one pass: QByteArray::replace moves the whole tail once per
-    // few thousand matches, which grows with the square of the file's size.
-    QByteArray out(bytes.size() + bytes.count('\n'), Qt::Uninitialized);
-    char* d = out.data();
-    for (const char c : bytes) {
-        if (c == '\n')
-            *d++ = '\r';
-        *d++ = c;
-    }
+    QByteArray out;
+    AppendTextFileBytes(&out, text, lost);
     return out;
+}
+
+// Encoded with CR LF in one pass into room of the final size.
+void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost)
+{
+    const qsizetype start = out->size();
+    out->resize(start + text.size() + text.count(u'\n'));
+    char* d = out->data() + start;
+    const char16_t* chars = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = chars[i];
+        if (c == u'\n')
+            *d++ = '\r';
+        int b = byteFor(c);
+        if (b < 0) {
+            b = '?';
+            if (lost)
+                ++*lost;
+        }
+        *d++ = char(b);
+    }
 }
 
 bool WriteTextFile(const QString& path, QStringView text, int* lost, QString* error)

@@ -51,6 +51,9 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 // The bytes WriteTextFile writes for text.
 QByteArray TextFileBytes(QStringView text, int* lost = nullptr);
+// Appends those bytes to *out: text written piece by piece gives the bytes of
+// the whole.
+void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost = nullptr);
 
 // For files in the temporary folder: writes a new file of its own (created
 // exclusively, mode 0600, never through a link) and renames it over the path,

@@ -1,5 +1,7 @@
 #include "platform/TextUtil.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -349,7 +351,7 @@ double ParseDoublePrefix(QStringView text, qsizetype* consumed)
             *consumed = i;
         return std::numeric_limits<double>::quiet_NaN();
     }
-    std::string digits;
+    QVarLengthArray<char, 64> digits;  // no heap for the usual lengths
     bool anyDigit = false;
     while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
         digits += char(text[i].unicode());
@@ -370,22 +372,24 @@ double ParseDoublePrefix(QStringView text, qsizetype* consumed)
     // An exponent counts only when it has digits.
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype j = i + 1;
-        std::string exp = "e";
+        const qsizetype mantissa = digits.size();
+        digits += 'e';
         if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            exp += char(text[j++].unicode());
+            digits += char(text[j++].unicode());
         if (j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9') {
             while (j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9')
-                exp += char(text[j++].unicode());
-            digits += exp;
+                digits += char(text[j++].unicode());
             i = j;
+        } else {
+            digits.resize(mantissa);
         }
     }
     double value = 0.0;
     const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
         // from_chars leaves the value alone; strtod gives HUGE_VAL or 0.
-        const auto e = digits.find('e');
-        const bool tiny = e != std::string::npos && digits.find('-', e) != std::string::npos;
+        const auto e = std::find(digits.begin(), digits.end(), 'e');
+        const bool tiny = e != digits.end() && std::find(e, digits.end(), '-') != digits.end();
         value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
     }
     if (consumed)
