@@ -13,6 +13,7 @@
 
 #include "QtBenchMain.h"
 #include "app/TAVRO3Doc.h"
+#include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "variants/VariantTable.h"
 
