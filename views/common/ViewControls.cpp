@@ -113,3 +113,15 @@ void ShowFormatNotReadable(const QString& kind, QWidget* parent)
                    + QStringLiteral("Nothing was changed."),
                Msg::Ok | Msg::IconInformation, parent);
 }
+
+void PlaceOkCancelAndIntro(CDialogEx* dialog, int introId, int extraHeight)
+{
+    PlaceDlgItemTopRight(dialog, IDOK);
+    PlaceDlgItemBeside(dialog, IDCANCEL, IDOK, 0, 5);
+    QWidget* ok = dialog->GetDlgItem(IDOK);
+    if (!ok)
+        return;
+    PlaceDlgItemTopLeft(dialog, introId);
+    StretchDlgItemWidth(dialog, introId, 0, IDOK, 5);
+    SetDlgItemHeight(dialog, introId, 2 * ok->height() + 5 + extraHeight);
+}

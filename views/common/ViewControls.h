@@ -56,6 +56,11 @@ private:
 };
 
 // The platform's error sound; tests read how often it sounded.
+// The dialogs' common head: OK in the top-right corner, Cancel 5 pixels under
+// it, and the intro text from the top-left corner to 5 pixels short of OK, as
+// tall as the two buttons (plus extraHeight). Nothing moves without OK.
+void PlaceOkCancelAndIntro(CDialogEx* dialog, int introId, int extraHeight = 0);
+
 void ErrorBeep();
 int ErrorBeepCount();
 

@@ -370,12 +370,7 @@ void CDialogKbSpecies::OnSize(int cx, int cy)
 {
     (void)cx;
     (void)cy;
-    PlaceDlgItemTopRight(this, IDOK);
-    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
-    PlaceDlgItemTopLeft(this, 1009);
-    StretchDlgItemWidth(this, 1009, 0, IDOK, 5);
-    if (QWidget* ok = GetDlgItem(IDOK))
-        SetDlgItemHeight(this, 1009, 2 * ok->height() + 5);
+    PlaceOkCancelAndIntro(this, 1009);
     PlaceDlgItemBeside(this, 1023, 1009, 0, 5);
     if (QWidget* species = GetDlgItem(1033))
         SetDlgItemWidth(this, 1023, species->width() - 35);

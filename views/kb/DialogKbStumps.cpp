@@ -94,12 +94,7 @@ void CDialogKbStumps::OnSize(int cx, int cy)
 {
     (void)cx;
     (void)cy;
-    PlaceDlgItemTopRight(this, IDOK);
-    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
-    PlaceDlgItemTopLeft(this, 1009);
-    StretchDlgItemWidth(this, 1009, 0, IDOK, 5);
-    if (QWidget* ok = GetDlgItem(IDOK))
-        SetDlgItemHeight(this, 1009, 2 * ok->height() + 5);
+    PlaceOkCancelAndIntro(this, 1009);
     PlaceDlgItemBeside(this, 1220, 1009, 0, 5);
     PlaceDlgItemBeside(this, 1072, 1220, 0, 5);
     PlaceDlgItemBeside(this, 1069, 1072, 5, 0);

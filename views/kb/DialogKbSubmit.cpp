@@ -244,12 +244,7 @@ void CDialogKbSubmit::OnSize(int cx, int cy)
 {
     (void)cx;
     (void)cy;
-    PlaceDlgItemTopRight(this, IDOK);
-    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
-    PlaceDlgItemTopLeft(this, 1009);
-    StretchDlgItemWidth(this, 1009, 0, IDOK, 5);
-    if (QWidget* ok = GetDlgItem(IDOK))
-        SetDlgItemHeight(this, 1009, 2 * ok->height() + 5 + 5);
+    PlaceOkCancelAndIntro(this, 1009, 5);
     PlaceDlgItemBeside(this, 1081, 1009, 0, 5);
     PlaceDlgItemBeside(this, 1082, 1081, 5, 0);
     StretchDlgItemWidth(this, 1082, 1081, 0, 5, 10);

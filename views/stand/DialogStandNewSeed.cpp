@@ -82,13 +82,10 @@ void CDialogStandNewSeed::OnCheckChange(QListWidgetItem* changed)
 
 void CDialogStandNewSeed::OnSize(int cx, int cy)
 {
-    PlaceDlgItemTopRight(this, IDOK);
-    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
-    QWidget* ok = GetDlgItem(IDOK);
+    PlaceOkCancelAndIntro(this, 1009);
     QWidget* cancel = GetDlgItem(IDCANCEL);
-    if (!ok || !cancel)
+    if (!cancel)
         return;
-    MoveDlgItem(this, 1009, 5, 5, ok->x() - 10, cancel->geometry().bottom() + 1 - 5);
     const int top = cancel->geometry().bottom() + 1 + 5;
     MoveDlgItem(this, 1033, 5, top, cx - 10, cy - 5 - top);
 }

@@ -265,13 +265,10 @@ intptr_t CDialogStandTreatmentImport::OnNotify(int controlId, NMHDR* header)
 
 void CDialogStandTreatmentImport::OnSize(int cx, int cy)
 {
-    PlaceDlgItemTopRight(this, IDOK);
-    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
-    QWidget* ok = GetDlgItem(IDOK);
+    PlaceOkCancelAndIntro(this, 1009);
     QWidget* cancel = GetDlgItem(IDCANCEL);
-    if (!ok || !cancel)
+    if (!cancel)
         return;
-    MoveDlgItem(this, 1009, 5, 5, ok->x() - 10, cancel->geometry().bottom() + 1 - 5);
     MoveDlgItem(this, 1150, 5, cancel->geometry().bottom() + 1 + 10, 0, 0);
     PlaceDlgItemBeside(this, 1151, 1150, 0, 5);
     PlaceDlgItemBeside(this, 1082, 1151, 5, 0);
