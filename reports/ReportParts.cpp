@@ -1,5 +1,6 @@
 #include "reports/ReportParts.h"
 
+#include "model/PlotSize.h"
 #include "model/Records.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportKit.h"
@@ -43,10 +44,10 @@ QString PlotSizeNotes(double plotSize)
 {
     QString notes;
     const QString size = FormatDouble(QStringLiteral("%f"), plotSize);
-    if (plotSize > 0.01)
+    if (PlotSizeAboveStandard(plotSize))
         notes += QStringLiteral("Note: plot size (") + size +
                  QStringLiteral(" acres) was rounded down to the TAVRO standard of 1/100 acres<BR>\n");
-    if (plotSize < 0.0033333333333333335)
+    if (PlotSizeBelowSmallest(plotSize))
         notes += QStringLiteral("Note: plot size (") + size +
                  QStringLiteral(" acres) was rounded up to the TAVRO minimum plot size of 1/300 acres<BR>\n");
     return notes;

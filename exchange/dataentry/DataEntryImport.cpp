@@ -4,6 +4,7 @@
 #include "exchange/dataentry/ExcelAccessStand.h"
 
 #include "model/DataStructs.h"
+#include "model/PlotSize.h"
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
 
@@ -90,7 +91,7 @@ void StandRead::ApplyDefaults(StandInput* input, const QString& unit)
     stand->description = input->description;
     // A plot size that is not a finite number counts as not given.
     if (input->plotSize == 0.0 || !std::isfinite(input->plotSize)) {
-        stand->plotSize = 0.01;
+        stand->plotSize = kStandardPlotSize;
         if (m_multiple)
             Warn(QStringLiteral("Plot size not specified for '") + input->name
                  + QStringLiteral("' - assume 1/100 acre plots"));
