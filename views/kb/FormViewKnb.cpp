@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <cmath>
 
 namespace {
 
@@ -490,11 +491,29 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
     case 2: row->mdSeedRank = ReadLeadingInt(text); break;
     case 3: row->lgSeedRank = ReadLeadingInt(text); break;
     case 7: row->stumpRank = ReadLeadingInt(text); break;
-    case 4: row->stumpProb = ParseDoublePrefix(text); break;
-    case 5: row->stumpB0 = ParseDoublePrefix(text); break;
-    case 6: row->stumpB1 = ParseDoublePrefix(text); break;
-    case 8: row->seedProb = ParseDoublePrefix(text); break;
-    case 11: row->rootProb = ParseDoublePrefix(text); break;
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 11: {
+        const double value = ParseDoublePrefix(text);
+        if (!std::isfinite(value)) {
+            // "nan", "inf" and numbers beyond the double range are refused;
+            // the cell shows the value the row keeps.
+            ErrorBeep();
+            FillParameterRow(r);
+            m_pGrid->RedrawRow(r);
+            m_pGrid->SelectCell(r, col);
+            return;
+        }
+        double& field = col == 4   ? row->stumpProb
+                        : col == 5 ? row->stumpB0
+                        : col == 6 ? row->stumpB1
+                        : col == 8 ? row->seedProb
+                                   : row->rootProb;
+        field = value;
+        break;
+    }
     case 9:
     case 10:
         if (row->seedProb > 0)
