@@ -3,6 +3,8 @@
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/TabCtrlPlus.h"
+#include "app/RecordRef.h"
+#include "views/kb/DialogKbSpecies.h"
 #include "views/kb/DialogKbSubmit.h"
 
 #include <QAbstractButton>
@@ -320,4 +322,63 @@ TEST_F(KbSubmit, ReplacementComparesWithTheChosenExpert)
     const QByteArray html = page.readAll();
     EXPECT_TRUE(html.contains("<H1>Modify the existing 'Upland oak-hickory' knowledgebase</H1>"));
     EXPECT_TRUE(html.contains("Name: <STRIKE>Upland oak-hickory</STRIKE>   <B>Upland oak</B>"));
+}
+
+// A knowledgebase deleted, or the document's data replaced, while the species
+// dialog or the submission dialog is open is not written by the dialog's OK.
+TEST_F(KbSubmit, AKnowledgebaseGoneWhileADialogIsOpenIsNotWritten)
+{
+    const QString path = TestDataPath("reports/small.tavro3");
+    const QString out = dir.filePath("gone.html");
+    for (const bool submit : {false, true}) {
+        for (const bool replaced : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (submit ? "submission" : "species") << " dialog, "
+                                            << (replaced ? "data replaced" : "knowledgebase deleted"));
+            Open(path);
+            const int rank = Kb(0)->rowsBySymbol.value("ACRU")->smSeedRank;
+            const auto lose = [&] {
+                if (replaced)
+                    ASSERT_TRUE(doc->OnOpenDocument(path));
+                else
+                    DeleteKnowledgebaseRecord(Kb(0));
+            };
+            if (submit) {
+                RunSubmit([&](CDialogKbSubmit* dlg) {
+                    Fill(dlg, out);
+                    qobject_cast<QLineEdit*>(dlg->GetDlgItem(1012))->setText("Renamed");
+                    lose();
+                    messages.shown.clear();
+                    dlg->OnOK();
+                    EXPECT_FALSE(dlg->isVisible());
+                    EXPECT_EQ(Shown(), QStringList(
+                        {"The knowledgebase is no longer in the document; nothing was written."}));
+                });
+                EXPECT_FALSE(QFile::exists(out));
+                EXPECT_TRUE(shell.opened.isEmpty());
+            } else {
+                QTimer::singleShot(0, [&] {
+                    auto* dlg = qobject_cast<CDialogKbSpecies*>(QApplication::activeModalWidget());
+                    ASSERT_NE(dlg, nullptr);
+                    dlg->m_row.smSeedRank = rank % 8 + 1;
+                    dlg->m_checked.insert(CTAVRO3DataStructs::FindSpeciesBySymbol(data(), "ACSA3"), true);
+                    lose();
+                    dlg->OnOK();
+                });
+                view->OnEditSpeciesParameters(RowOf("red maple"), 0);
+            }
+            EXPECT_FALSE(doc->IsModified());
+            if (replaced) {
+                ASSERT_EQ(data()->knowledgebases.size(), 1u);
+                EXPECT_EQ(Kb(0)->name, "Upland oak");
+                EXPECT_EQ(Kb(0)->rows.size(), 5u);
+                EXPECT_EQ(Kb(0)->rowsBySymbol.value("ACRU")->smSeedRank, rank);
+                EXPECT_EQ(view->GetCurrentKnowledgebase(), Kb(0));
+                EXPECT_EQ(view->GetTabs()->tabText(0), "Upland oak");
+            } else {
+                EXPECT_TRUE(data()->knowledgebases.empty());
+                EXPECT_EQ(view->GetCurrentKnowledgebase(), nullptr);
+            }
+            EXPECT_EQ(view->GetTabs()->count(), replaced ? 2 : 1);
+        }
+    }
 }

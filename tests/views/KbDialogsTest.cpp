@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -292,4 +294,89 @@ TEST_F(KbView, RankingsBySourceAndByRank)
     EXPECT_EQ(g->GetItemText(1, 1), "yellow-poplar(1); northern red oak(2); red maple(2); sassafras(3)");
     ASSERT_TRUE(tabs->SelectTab(2));  // "Rank 2"
     EXPECT_TRUE(g->GetItemText(1, 1).contains("northern red oak"));
+}
+
+// "nan", "inf" and numbers beyond the double range reach no knowledgebase
+// row: a grid cell keeps its value, a dialog field keeps its member and the
+// text, and OK refuses the text as it refuses any field that is no number.
+TEST_F(KbView, NumberFieldsRefuseValuesThatAreNotFinite)
+{
+    const char* const texts[] = {"nan", "inf", "-inf", "1e999"};
+    const auto params = [](const TAVRO3_KbSpeciesStruct& r) {
+        return std::tuple(r.smSeedRank, r.mdSeedRank, r.lgSeedRank, r.stumpRank, r.stumpProb,
+                          r.stumpB0, r.stumpB1, r.seedCount, r.seedRank, r.seedProb, r.rootCount,
+                          r.rootRank, r.rootProb);
+    };
+    const auto type = [](QLineEdit* edit, const char* text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        emit edit->editingFinished();
+    };
+    const auto okRefused = [&](CDialogEx& dlg, int field) {
+        messages.shown.clear();
+        QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, "Please enter a number.");
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(field));
+    };
+
+    // The parameter grid's probability and coefficient cells.
+    TAVRO3_KbSpeciesStruct* oak = Kb(0)->rowsBySymbol.value("QURU");
+    const TAVRO3_KbSpeciesStruct before = *oak;
+    const int r = RowOf("northern red oak");
+    for (int col : {4, 5, 6, 8, 11}) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(testing::Message() << "column " << col << " " << text);
+            const QString shown = grid()->GetItemText(r, col);
+            const int beeps = ErrorBeepCount();
+            TypeIntoCell(r, col, text);
+            EXPECT_EQ(params(*oak), params(before));
+            EXPECT_EQ(grid()->GetItemText(r, col), shown);
+            EXPECT_EQ(ErrorBeepCount(), beeps + 1);
+        }
+    }
+    EXPECT_FALSE(doc->IsModified());
+
+    // The species dialog: the probabilities (constant stump method) and the
+    // logistic coefficients.
+    const struct
+    {
+        const char* symbol;
+        int field;
+    } speciesFields[] = {{"QURU", 1068}, {"QURU", 1074}, {"QURU", 1088}, {"LITU", 1069}, {"LITU", 1070}};
+    for (const auto& f : speciesFields) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(testing::Message() << "species dialog " << f.field << " " << text);
+            TAVRO3_KbSpeciesStruct* row = Kb(0)->rowsBySymbol.value(f.symbol);
+            SpeciesDialog s(row);
+            s.dlg.show();
+            type(s.edit(f.field), text);
+            // Typing "1e999" passes through "1e99", a number; no value that is not one is kept.
+            const TAVRO3_KbSpeciesStruct& m = s.dlg.m_row;
+            for (double v : {m.stumpProb, m.stumpB0, m.stumpB1, m.seedProb, m.rootProb})
+                EXPECT_TRUE(std::isfinite(v)) << v;
+            EXPECT_EQ(s.edit(f.field)->text(), text);
+            okRefused(s.dlg, f.field);
+        }
+    }
+
+    // The stump-sprout dialog's coefficients and the probabilities they give.
+    for (int field : {1069, 1070}) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(testing::Message() << "stump dialog " << field << " " << text);
+            CDialogKbStumps dlg;
+            dlg.m_b0 = -2.0;
+            dlg.m_b1 = 0.1;
+            dlg.Create();
+            dlg.show();
+            auto* g = qobject_cast<CGridCtrlPlus*>(dlg.GetDlgItem(1007));
+            type(qobject_cast<QLineEdit*>(dlg.GetDlgItem(field)), text);
+            EXPECT_EQ(dlg.m_b0, -2.0);
+            EXPECT_EQ(dlg.m_b1, 0.1);
+            EXPECT_EQ(g->GetItemText(1, 1), "0.13011");
+            okRefused(dlg, field);
+        }
+    }
 }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <cmath>
 
 namespace {
 
@@ -319,14 +320,20 @@ bool CDialogKbSpecies::OnCommand(int controlId, int code)
         OnGenusDropDown();
         return true;
     }
+    // "nan", "inf" and numbers beyond the double range leave the probability
+    // and the text as they are, for OK to refuse as it refuses any field.
     if (code == Cmd::EditChange && (controlId == 1074 || controlId == 1088)) {
-        (controlId == 1074 ? m_row.seedProb : m_row.rootProb) =
-            ParseDoublePrefix(GetDlgItemText(controlId).trimmed());
-        UpdateControlStates();
+        const double value = ParseDoublePrefix(GetDlgItemText(controlId).trimmed());
+        if (std::isfinite(value)) {
+            (controlId == 1074 ? m_row.seedProb : m_row.rootProb) = value;
+            UpdateControlStates();
+        }
         return true;
     }
     if (code == Cmd::KillFocus && (controlId == 1068 || controlId == 1074 || controlId == 1088)) {
         double value = ParseDoublePrefix(GetDlgItemText(controlId).trimmed());
+        if (!std::isfinite(value))
+            return true;
         if (value > 1)
             value /= 100.0;
         value = std::clamp(value, 0.0, 1.0);

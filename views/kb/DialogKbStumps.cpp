@@ -68,8 +68,11 @@ bool CDialogKbStumps::OnCommand(int controlId, int code)
 {
     if (code == Cmd::KillFocus && (controlId == 1069 || controlId == 1070) && !m_bFilling) {
         const QString text = GetDlgItemText(controlId).trimmed();
-        if (!text.isEmpty()) {
-            (controlId == 1069 ? m_b0 : m_b1) = ParseDoublePrefix(text);
+        const double value = ParseDoublePrefix(text);
+        // "nan", "inf" and numbers beyond the double range leave the coefficient
+        // and the text as they are, for OK to refuse as it refuses any field.
+        if (!text.isEmpty() && std::isfinite(value)) {
+            (controlId == 1069 ? m_b0 : m_b1) = value;
             Refill();
         }
         return true;

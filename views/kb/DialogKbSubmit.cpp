@@ -56,7 +56,7 @@ bool CDialogKbSubmit::OnInitDialog()
 QString CDialogKbSubmit::GetReportHtml() const
 {
     KbSubmission sub;
-    sub.knowledgebase = m_pKnowledgebase;
+    sub.knowledgebase = Knowledgebase();
     sub.name = m_name;
     sub.description = m_description;
     sub.mode = m_mode;
@@ -75,10 +75,12 @@ void CDialogKbSubmit::DoDataExchange(CDataExchange* pDX)
 {
     if (!pDX->m_bSaveAndValidate) {
         m_bFilling = true;
-        if (m_name.isEmpty() && m_pKnowledgebase)
-            m_name = m_pKnowledgebase->name;
-        if (m_description.isEmpty() && m_pKnowledgebase)
-            m_description = m_pKnowledgebase->description;
+        if (const TAVRO3_KnowledgebaseStruct* kb = Knowledgebase()) {
+            if (m_name.isEmpty())
+                m_name = kb->name;
+            if (m_description.isEmpty())
+                m_description = kb->description;
+        }
         if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1157))) {
             const QSignalBlocker block(combo);
             if (!m_pExpertData) {
@@ -151,6 +153,12 @@ void CDialogKbSubmit::DoDataExchange(CDataExchange* pDX)
 
 void CDialogKbSubmit::OnOK()
 {
+    if (!Knowledgebase()) {
+        MessageBox(QStringLiteral("The knowledgebase is no longer in the document; nothing was written."),
+                   Msg::Ok | Msg::IconWarning, this);
+        EndDialog(IDCANCEL);
+        return;
+    }
     if (!UpdateData(true))
         return;
     QString error;
@@ -161,9 +169,9 @@ void CDialogKbSubmit::OnOK()
         return;
     }
     Shell()->Open(m_outputPath);
-    if (m_pKnowledgebase) {
-        m_pKnowledgebase->name = m_name;
-        m_pKnowledgebase->description = m_description;
+    if (TAVRO3_KnowledgebaseStruct* kb = Knowledgebase()) {
+        kb->name = m_name;
+        kb->description = m_description;
     }
     EndDialog(IDOK);
 }

@@ -2,6 +2,7 @@
 // Collects who proposes a knowledgebase, to whom and why, and writes the
 // submission page to a file the user chooses.
 
+#include "app/RecordRef.h"
 #include "views/common/ViewControls.h"
 
 #include <QString>
@@ -16,7 +17,9 @@ public:
     explicit CDialogKbSubmit(QWidget* parent = nullptr);
     ~CDialogKbSubmit() override;
 
-    TAVRO3_KnowledgebaseStruct* m_pKnowledgebase = nullptr;  // not owned
+    // The knowledgebase proposed; none once it went.
+    TAVRO3_KnowledgebaseStruct* Knowledgebase() const { return m_knowledgebase.Get(); }
+    void SetKnowledgebase(TAVRO3_KnowledgebaseStruct* kb) { m_knowledgebase.Set(kb); }
     QString m_message;
     QString m_outputPath;
     QString m_name;
@@ -39,10 +42,12 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int controlId, int code) override;
     // Writes the page; a file that cannot be written is said and keeps the
-    // dialog open with the knowledgebase unchanged.
+    // dialog open with the knowledgebase unchanged. Once the knowledgebase
+    // went, nothing is written and the dialog closes as cancelled.
     void OnOK() override;
     void OnSize(int cx, int cy) override;
 
 private:
+    CKnowledgebaseRef m_knowledgebase;
     bool m_bFilling = false;
 };

@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -490,11 +492,29 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
     case 2: row->mdSeedRank = ReadLeadingInt(text); break;
     case 3: row->lgSeedRank = ReadLeadingInt(text); break;
     case 7: row->stumpRank = ReadLeadingInt(text); break;
-    case 4: row->stumpProb = ParseDoublePrefix(text); break;
-    case 5: row->stumpB0 = ParseDoublePrefix(text); break;
-    case 6: row->stumpB1 = ParseDoublePrefix(text); break;
-    case 8: row->seedProb = ParseDoublePrefix(text); break;
-    case 11: row->rootProb = ParseDoublePrefix(text); break;
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 11: {
+        const double value = ParseDoublePrefix(text);
+        if (!std::isfinite(value)) {
+            // "nan", "inf" and numbers beyond the double range are refused;
+            // the cell shows the value the row keeps.
+            ErrorBeep();
+            FillParameterRow(r);
+            m_pGrid->RedrawRow(r);
+            m_pGrid->SelectCell(r, col);
+            return;
+        }
+        double& field = col == 4   ? row->stumpProb
+                        : col == 5 ? row->stumpB0
+                        : col == 6 ? row->stumpB1
+                        : col == 8 ? row->seedProb
+                                   : row->rootProb;
+        field = value;
+        break;
+    }
     case 9:
     case 10:
         if (row->seedProb > 0)
@@ -590,6 +610,8 @@ void CFormViewKnb::OnEditSpeciesParameters(int r, int col)
     TAVRO3_KbSpeciesStruct* row = RowRecord(r);
     if (col != 0 || !row || !CurrentKb())
         return;
+    CKnowledgebaseRef edited;
+    edited.Set(CurrentKb());
     if (!row->species) {
         MessageBox(QStringLiteral("You must assign a species to this record."), Msg::Ok, this);
         return;
@@ -603,22 +625,29 @@ void CFormViewKnb::OnEditSpeciesParameters(int r, int col)
     CTAVRO3DataStructs::CopyKbSpecies(&dlg.m_row, row);
     dlg.m_checked.insert(row->species, true);
     dlg.m_stumpMethod = (row->stumpB0 != 0 || row->stumpB1 != 0) ? 1 : 0;
-    if (dlg.DoModal() != IDOK)
+    const int result = dlg.DoModal();
+    // The knowledgebase, the row or the whole data object may have gone while
+    // the dialog was open; then nothing is written.
+    const CTAVRO3DataStructs* data = DocumentData();
+    TAVRO3_KnowledgebaseStruct* kb = edited.Get(data);
+    if (!kb || !IsRowOf(kb, row)) {
+        ForgetGoneRecords();
         return;
-    // The row may have gone while the dialog ran only through this view, which it did not.
+    }
+    if (result != IDOK)
+        return;
     CTAVRO3DataStructs::CopyKbSpecies(row, &dlg.m_row);
-    if (const CTAVRO3DataStructs* data = DocumentData()) {
-        for (const auto& species : data->speciesList) {
-            if (species.get() == row->species || !dlg.m_checked.value(species.get()))
-                continue;
-            TAVRO3_KbSpeciesStruct* added = CTAVRO3DataStructs::NewKbSpecies(CurrentKb(), species.get());
-            CTAVRO3DataStructs::CopyKbSpecies(added, &dlg.m_row);
-            added->species = species.get();
-        }
+    for (const auto& species : data->speciesList) {
+        if (species.get() == row->species || !dlg.m_checked.value(species.get()))
+            continue;
+        TAVRO3_KbSpeciesStruct* added = CTAVRO3DataStructs::NewKbSpecies(kb, species.get());
+        CTAVRO3DataStructs::CopyKbSpecies(added, &dlg.m_row);
+        added->species = species.get();
     }
     MarkModified();
     UpdateData(false);
-    m_pGrid->SelectCell(r, 0);
+    const int shown = GridRowOf(row);
+    m_pGrid->SelectCell(shown >= 0 ? shown : r, 0);
     m_pGrid->setFocus(Qt::OtherFocusReason);
 }
 
@@ -646,21 +675,45 @@ void CFormViewKnb::OnRankings()
 
 void CFormViewKnb::OnSubmit()
 {
-    if (!CurrentKb())
+    TAVRO3_KnowledgebaseStruct* kb = CurrentKb();
+    if (!kb)
         return;
-    const QString name = CurrentKb()->name;
-    const QString description = CurrentKb()->description;
+    const QString name = kb->name;
+    const QString description = kb->description;
     CDialogKbSubmit dlg(this);
-    dlg.m_pKnowledgebase = CurrentKb();
-    if (dlg.DoModal() != IDOK)
+    dlg.SetKnowledgebase(kb);
+    const int result = dlg.DoModal();
+    // The knowledgebase may have gone while the dialog was open.
+    kb = dlg.Knowledgebase();
+    if (!kb || kb->owner != DocumentData()) {
+        ForgetGoneRecords();
         return;
-    if (CurrentKb()->description != description)
+    }
+    if (result != IDOK)
+        return;
+    if (kb->description != description)
         MarkModified();
-    if (CurrentKb()->name != name) {
+    if (kb->name != name) {
         MarkModified();
         if (m_pTabs)
-            m_pTabs->setTabText(m_pTabs->currentIndex(), CurrentKb()->name);
+            for (int i = 0; i < m_pTabs->count(); ++i)
+                if (m_pTabs->GetItemData(i) == intptr_t(kb))
+                    m_pTabs->setTabText(i, kb->name);
     }
+    UpdateData(false);
+}
+
+bool CFormViewKnb::IsRowOf(const TAVRO3_KnowledgebaseStruct* kb, const TAVRO3_KbSpeciesStruct* row)
+{
+    return kb && std::any_of(kb->rows.begin(), kb->rows.end(),
+                             [row](const auto& r) { return r.get() == row; });
+}
+
+void CFormViewKnb::ForgetGoneRecords()
+{
+    // The tabs are made anew from the document's knowledgebases.
+    if (m_pTabs)
+        m_pTabs->DeleteAllItems();
     UpdateData(false);
 }
 

@@ -87,6 +87,9 @@ private:
     void SetStatusText(const QString& text);
     TAVRO3_KbSpeciesStruct* RowRecord(int row) const;
     int GridRowOf(const TAVRO3_KbSpeciesStruct* record) const;
+    static bool IsRowOf(const TAVRO3_KnowledgebaseStruct* kb, const TAVRO3_KbSpeciesStruct* row);
+    // After a dialog whose knowledgebase or row went: refills without writing.
+    void ForgetGoneRecords();
     void SizeParameterGrid();
 
     QString m_introText;
