@@ -255,3 +255,67 @@ TEST_F(Treatments, ImportFromAFile)
     EXPECT_DOUBLE_EQ(CTAVRO3DataStructs::GetTreatment(stand, species("ACRU"))->mdSeed, 0.75);
     EXPECT_EQ(fileDialogs.requests.size(), 2);
 }
+
+// A dialog's stand may go while the dialog is open, alone or with the whole
+// data object (another document opened): its OK then writes nothing, neither
+// to that stand nor to the stand shown after.
+TEST_F(Treatments, DialogsWriteNothingOnceTheirStandWent)
+{
+    const QString saved = dir.filePath("saved.tavro3");
+    enum Dialog { NewSeedlings, QuickSet, Copy };
+    for (const Dialog dialog : {NewSeedlings, QuickSet, Copy}) {
+        for (const bool replaced : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "dialog " << int(dialog)
+                                            << (replaced ? ", data replaced" : ", stand deleted"));
+            doc.OnNewDocument();
+            TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(data());
+            CTAVRO3DataStructs::NewKbSpecies(kb, species("ACRU"))->seedProb = 0.5;
+            TAVRO3_StandStruct* stand = StandWith(*this, {"QURU", "ACRU"});
+            TAVRO3_StandStruct* source = StandWith(*this, {"QURU"});
+            CTAVRO3DataStructs::GetTreatment(source, species("QURU"))->smSeed = 0.25;
+            ASSERT_TRUE(CTAVRO3DataStructs::WriteDataFile(data(), saved));
+            open();
+            const auto lose = [&] {
+                if (replaced)
+                    ASSERT_TRUE(doc.OnOpenDocument(saved));
+                else
+                    DeleteStandRecord(stand);
+            };
+            OnNextDialog([&](QWidget* w) {
+                auto* dlg = qobject_cast<CDialogEx*>(w);
+                ASSERT_NE(dlg, nullptr);
+                if (dialog == Copy) {
+                    qobject_cast<CDialogStandTreatmentImport*>(w)->OnStandDblClick(1);
+                } else {
+                    if (dialog == QuickSet) {
+                        QTest::mouseClick(dlg->GetDlgItem(1138), Qt::LeftButton);
+                        auto* edit = qobject_cast<QLineEdit*>(dlg->GetDlgItem(1136));
+                        edit->setText("40");
+                        LeaveEdit(edit);
+                    }
+                    auto* list = qobject_cast<QListWidget*>(dlg->GetDlgItem(1033));
+                    for (int i = 0; i < list->count(); ++i)
+                        list->item(i)->setCheckState(Qt::Checked);
+                }
+                lose();
+                QTest::mouseClick(dlg->GetDlgItem(IDOK), Qt::LeftButton);
+                // A copy whose source went with the data is refused; cancel it.
+                if (dlg->isVisible())
+                    QTest::mouseClick(dlg->GetDlgItem(IDCANCEL), Qt::LeftButton);
+            });
+            if (dialog == NewSeedlings) {
+                click(1132);
+            } else {
+                clickTab(qobject_cast<CTabCtrlPlus*>(item(1011)), 1);
+                click(dialog == QuickSet ? 1151 : 1150);
+            }
+            EXPECT_FALSE(doc.IsModified());
+            for (const auto& s : data()->stands) {
+                EXPECT_TRUE(s->newSeedlings.empty());
+                const TAVRO3_TreatmentStruct* t = s->treatmentsBySymbol.value("QURU");
+                EXPECT_DOUBLE_EQ(t ? t->smSeed : 0.0, s.get() == data()->stands.back().get() ? 0.25 : 0.0);
+            }
+            view.reset();
+        }
+    }
+}

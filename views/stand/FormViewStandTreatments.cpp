@@ -169,10 +169,14 @@ void CFormViewStand::OnQuickSetTreatments()
             record->stump = t->stump;
         }
     }
+    CStandRef held;
+    held.Set(stand);
     if (dlg.DoModal() != IDOK)
         return;
-    stand = GetCurrentStand();
-    if (!stand) {
+    // The dialog's species are the stand's data object's; that stand, or the
+    // whole data object, may have gone while the dialog was open.
+    stand = held.Get(GetData());
+    if (!stand || stand != GetCurrentStand()) {
         UpdateData(false);
         return;
     }
@@ -211,12 +215,14 @@ void CFormViewStand::OnCopyTreatments()
             symbols.insert(s->symbol);
             dlg.m_currentSpecies.push_back(s);
         }
+    CStandRef held;
+    held.Set(stand);
     if (dlg.DoModal() != IDOK)
         return;
-    stand = GetCurrentStand();
-    const TAVRO3_StandStruct* source = dlg.GetChosenStand();
     CTAVRO3DataStructs* data = GetData();
-    if (!stand || !source || !data) {
+    stand = held.Get(data);
+    const TAVRO3_StandStruct* source = dlg.GetChosenStand();
+    if (!stand || stand != GetCurrentStand() || !source) {
         UpdateData(false);
         return;
     }
