@@ -447,6 +447,9 @@ private:
     std::shared_ptr<const std::vector<quint32>> FormatsBelow(int row) const;
     void SetScrollPos(Qt::Orientation bar, int pos);
     void ScrollTo(Qt::Orientation bar, int code, int trackPos);
+    // Where the bar would stand after lines line scrolls down or right
+    // (forward) or up or left, each as ScrollTo makes it.
+    int LineScrollTarget(Qt::Orientation bar, int lines, bool forward) const;
     void OnScrollAction(Qt::Orientation bar, int action);
     void DrawResizeLine(QPainter& p) const;
     // Prints rows firstRow..lastRow, all columns, from the top-left of the
