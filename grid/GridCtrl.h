@@ -83,6 +83,9 @@ public:
     int GetFixedColumnCount() const { return m_nFixedCols; }
     bool DeleteRow(int row);
     bool DeleteAllItems();
+    // Changes whenever rows come, go or move, or an item's data is set: an
+    // owner that remembers what its rows show can tell that they still do.
+    quint64 GetRowsRevision() const { return m_rowsRevision; }
 
     // Cells
     bool IsValid(int row, int col) const;
@@ -388,6 +391,7 @@ protected:
     bool m_bDoubleBuffer = true;
     bool m_bTitleTips = true;
     int m_nRows = 0, m_nFixedRows = 0, m_nCols = 0, m_nFixedCols = 0;
+    quint64 m_rowsRevision = 0;
     CGridAxis m_rowHeights;
     CGridAxis m_colWidths;
     int m_nMargin = 0;
