@@ -155,6 +155,7 @@ bool CGridCtrl::SetRowCount(int rows)
         return false;
     if (rows == m_nRows)
         return true;
+    ++m_rowsRevision;
     if (rows < m_nFixedRows)
         m_nFixedRows = rows;
     if (m_idCurrentCell.row >= rows)
@@ -195,6 +196,7 @@ bool CGridCtrl::SetColumnCount(int cols)
         return false;
     if (cols == m_nCols)
         return true;
+    ++m_rowsRevision;
     if (cols < m_nFixedCols)
         m_nFixedCols = cols;
     if (m_idCurrentCell.col >= cols)
@@ -282,6 +284,7 @@ bool CGridCtrl::DeleteRow(int row)
     if (row < 0 || row >= m_nRows)
         return false;
     ClearSelectionAndFocus();
+    ++m_rowsRevision;
     GridRow& r = m_rows[size_t(row)];
     for (int col = 0; col < int(r.cells.size()); ++col)
         if (CGridCell* cell = r.Cell(size_t(col)))
@@ -298,6 +301,7 @@ bool CGridCtrl::DeleteRow(int row)
 bool CGridCtrl::DeleteAllItems()
 {
     ClearSelectionAndFocus();
+    ++m_rowsRevision;
     for (int row = 0; row < m_nRows; ++row) {
         GridRow& r = m_rows[size_t(row)];
         for (int col = 0; col < int(r.cells.size()); ++col)
@@ -317,6 +321,7 @@ void CGridCtrl::SwapRows(int row1, int row2)
 {
     if (row1 == row2 || row1 < 0 || row2 < 0 || row1 >= m_nRows || row2 >= m_nRows)
         return;
+    ++m_rowsRevision;
     std::swap(m_rows[size_t(row1)], m_rows[size_t(row2)]);
     m_rowHeights.Swap(row1, row2);
 }
@@ -372,8 +377,10 @@ bool CGridCtrl::SetItem(const GRIDITEM* item)
         cell->text = item->text;
     if (mask & GridMask::Image)
         cell->image = item->image;
-    if (mask & GridMask::Param)
+    if (mask & GridMask::Param) {
         cell->param = item->param;
+        ++m_rowsRevision;
+    }
     if (mask & GridMask::State)
         cell->state = item->state;
     if (mask & GridMask::BkColor)
@@ -465,6 +472,7 @@ bool CGridCtrl::SetItemData(int row, int col, quintptr param)
     if (!IsValid(row, col))
         return false;
     MakeCell(row, col)->param = param;
+    ++m_rowsRevision;
     return true;
 }
 

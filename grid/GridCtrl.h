@@ -83,6 +83,9 @@ public:
     int GetFixedColumnCount() const { return m_nFixedCols; }
     bool DeleteRow(int row);
     bool DeleteAllItems();
+    // Changes whenever rows come, go or move, or an item's data is set: an
+    // owner that remembers what its rows show can tell that they still do.
+    quint64 GetRowsRevision() const { return m_rowsRevision; }
 
     // Cells
     bool IsValid(int row, int col) const;
@@ -388,6 +391,7 @@ protected:
     bool m_bDoubleBuffer = true;
     bool m_bTitleTips = true;
     int m_nRows = 0, m_nFixedRows = 0, m_nCols = 0, m_nFixedCols = 0;
+    quint64 m_rowsRevision = 0;
     CGridAxis m_rowHeights;
     CGridAxis m_colWidths;
     int m_nMargin = 0;
@@ -447,6 +451,9 @@ private:
     std::shared_ptr<const std::vector<quint32>> FormatsBelow(int row) const;
     void SetScrollPos(Qt::Orientation bar, int pos);
     void ScrollTo(Qt::Orientation bar, int code, int trackPos);
+    // Where the bar would stand after lines line scrolls down or right
+    // (forward) or up or left, each as ScrollTo makes it.
+    int LineScrollTarget(Qt::Orientation bar, int lines, bool forward) const;
     void OnScrollAction(Qt::Orientation bar, int action);
     void DrawResizeLine(QPainter& p) const;
     // Prints rows firstRow..lastRow, all columns, from the top-left of the

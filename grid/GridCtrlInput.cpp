@@ -334,35 +334,68 @@ void CGridCtrl::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+int CGridCtrl::LineScrollTarget(Qt::Orientation bar, int lines, bool forward) const
+{
+    // The steps of ScrollTo's SB_LINEDOWN or SB_LINEUP, worked out on the
+    // numbers alone: each moves by the size of the row (column) at the top
+    // left edge, or the one before it, and the bar stops at its ends.
+    const bool vert = bar == Qt::Vertical;
+    const QScrollBar* sb = vert ? verticalScrollBar() : horizontalScrollBar();
+    const CGridAxis& axis = vert ? m_rowHeights : m_colWidths;
+    const int first = vert ? m_nFixedRows : m_nFixedCols;
+    const int count = vert ? m_nRows : m_nCols;
+    const int limit = GetScrollLimit(bar);
+    // The top-left row (column) at a position, as GetTopleftNonFixedCell finds it.
+    auto topLeft = [&](int pos) {
+        return first < count - 1 ? std::min(axis.LowerBound(first, pos), count - 1) : first;
+    };
+    int pos = sb->value();
+    int tl = topLeft(pos);
+    // Whether pos is where tl begins: then the next top-left is mostly tl's
+    // neighbour, known without a search.
+    bool atStart = axis.Sum(first, tl) == pos;
+    for (; lines > 0; --lines) {
+        int target = pos;
+        if (forward) {
+            if (pos < limit)
+                target = pos + std::max(axis.Size(tl), 0);
+        } else if (pos > 0 && tl > first) {
+            target = std::max(0, pos - axis.Size(tl - 1));
+        }
+        target = std::clamp(target, sb->minimum(), sb->maximum());
+        if (target == pos)
+            break;
+        const bool unclamped = forward ? target == pos + axis.Size(tl)
+                                       : target == pos - axis.Size(tl - 1);
+        pos = target;
+        if (atStart && unclamped && first < count - 1 && forward && tl + 1 < count) {
+            ++tl;  // the size of tl was above 0, so pos is where tl + 1 begins
+        } else if (atStart && unclamped && first < count - 1 && !forward
+                   && (tl - 1 == first || axis.Size(tl - 2) > 0)) {
+            --tl;  // pos is where tl - 1 begins, and no empty row (column) precedes it
+        } else {
+            tl = topLeft(pos);
+            atStart = axis.Sum(first, tl) == pos;
+        }
+    }
+    return pos;
+}
+
 void CGridCtrl::EnsureVisible(int row, int col)
 {
     const CCellBlock vis = GetVisibleNonFixedCellRange();
-    int right = col - vis.maxCol, left = vis.minCol - col;
-    int down = row - vis.maxRow, up = vis.minRow - row;
-    for (; right > 0; --right) {
-        const int before = GetScrollPos(Qt::Horizontal);
-        OnHScroll(SB_LINEDOWN);
-        if (GetScrollPos(Qt::Horizontal) == before)
-            break;  // nothing more to scroll
-    }
-    for (; left > 0; --left) {
-        const int before = GetScrollPos(Qt::Horizontal);
-        OnHScroll(SB_LINEUP);
-        if (GetScrollPos(Qt::Horizontal) == before)
-            break;
-    }
-    for (; down > 0; --down) {
-        const int before = GetScrollPos(Qt::Vertical);
-        OnVScroll(SB_LINEDOWN);
-        if (GetScrollPos(Qt::Vertical) == before)
-            break;
-    }
-    for (; up > 0; --up) {
-        const int before = GetScrollPos(Qt::Vertical);
-        OnVScroll(SB_LINEUP);
-        if (GetScrollPos(Qt::Vertical) == before)
-            break;
-    }
+    const int right = col - vis.maxCol, left = vis.minCol - col;
+    const int down = row - vis.maxRow, up = vis.minRow - row;
+    // As many line scrolls as the cell is rows or columns away (fewer where a
+    // bar reaches its end), taken as one move of the bar.
+    if (right > 0)
+        ScrollTo(Qt::Horizontal, SB_THUMBPOSITION, LineScrollTarget(Qt::Horizontal, right, true));
+    if (left > 0)
+        ScrollTo(Qt::Horizontal, SB_THUMBPOSITION, LineScrollTarget(Qt::Horizontal, left, false));
+    if (down > 0)
+        ScrollTo(Qt::Vertical, SB_THUMBPOSITION, LineScrollTarget(Qt::Vertical, down, true));
+    if (up > 0)
+        ScrollTo(Qt::Vertical, SB_THUMBPOSITION, LineScrollTarget(Qt::Vertical, up, false));
     QRect cell;
     if (!GetCellRect(row, col, &cell))
         return;

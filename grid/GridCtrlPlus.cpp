@@ -366,6 +366,7 @@ bool CGridCtrlPlus::Transpose()
     ClearSelectionAndFocus();
     const int oldRows = m_nRows, oldCols = m_nCols;
     const int oldFixedRows = m_nFixedRows, oldFixedCols = m_nFixedCols;
+    ++m_rowsRevision;
     std::vector<GridRow> old = std::move(m_rows);
     std::vector<int> oldWidths(static_cast<size_t>(oldCols)), oldHeights(static_cast<size_t>(oldRows));
     for (int col = 0; col < oldCols; ++col)

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPixmap>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -186,6 +187,54 @@ TEST(GridModel, DeleteAllItemsEmptiesEverything)
               0);
     EXPECT_EQ(grid.GetFocusCell(), CCellID());
     EXPECT_EQ(grid.GetColumnWidth(0), -1);
+}
+
+TEST(GridModel, RowsRevisionChangesWhenRowsOrItemDataChange)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CGridCtrlPlus&)> act;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"more rows", [](CGridCtrlPlus& g) { g.SetRowCount(5); }, true},
+        {"fewer rows", [](CGridCtrlPlus& g) { g.SetRowCount(3); }, true},
+        {"same row count", [](CGridCtrlPlus& g) { g.SetRowCount(4); }, false},
+        {"fewer columns", [](CGridCtrlPlus& g) { g.SetColumnCount(1); }, true},
+        {"delete a row", [](CGridCtrlPlus& g) { g.DeleteRow(2); }, true},
+        {"delete all", [](CGridCtrlPlus& g) { g.DeleteAllItems(); }, true},
+        {"item data", [](CGridCtrlPlus& g) { g.SetItemData(2, 0, 7); }, true},
+        {"item data by mask",
+         [](CGridCtrlPlus& g) {
+             GRIDITEM item;
+             item.row = 2;
+             item.mask = GridMask::Param;
+             g.SetItem(&item);
+         },
+         true},
+        {"sort", [](CGridCtrlPlus& g) { g.SortTextItems(1, true); }, true},
+        {"transpose", [](CGridCtrlPlus& g) { g.Transpose(); }, true},
+        {"text, colour and selection",
+         [](CGridCtrlPlus& g) {
+             g.SetItemText(1, 1, "z");
+             g.SetItemBkColour(1, 0, ColorRef(1, 2, 3));
+             g.SelectCell(2, 1);
+             g.SetSelectedRange(1, 1, 3, 2);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        CGridCtrlPlus grid(4, 3, 1);
+        grid.SetFixedColumnCount(1);
+        for (int row = 1; row < 4; ++row) {
+            grid.SetItemData(row, 0, quintptr(row));
+            grid.SetItemText(row, 1, QString::number(4 - row));
+        }
+        const quint64 before = grid.GetRowsRevision();
+        c.act(grid);
+        EXPECT_EQ(grid.GetRowsRevision() != before, c.changes) << c.name;
+    }
 }
 
 TEST(GridModel, ModifiedBitOnlyBeyondRowAndColumnZero)

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <random>
 
 namespace {
 
@@ -469,6 +471,78 @@ TEST(GridWindow, AutoScrollWhileTheMouseIsHeldBelowTheGrid)
     const int pos = f.grid->GetScrollPos(Qt::Vertical);
     QTest::qWait(4 * CGridCtrl::AutoScrollInterval);
     EXPECT_EQ(f.grid->GetScrollPos(Qt::Vertical), pos);  // the timer stopped
+}
+
+// A cell brought into view one line scroll at a time, as many as it is
+// rows or columns away, the bar stopping at its ends; then one more line
+// where the cell still reaches past the client's edge.
+void EnsureVisibleByLines(CGridCtrl* g, int row, int col)
+{
+    const CCellBlock vis = g->GetVisibleNonFixedCellRange();
+    auto lines = [g](Qt::Orientation bar, int code, int n) {
+        for (; n > 0; --n) {
+            const int before = g->GetScrollPos(bar);
+            if (bar == Qt::Vertical)
+                g->OnVScroll(code);
+            else
+                g->OnHScroll(code);
+            if (g->GetScrollPos(bar) == before)
+                break;
+        }
+    };
+    lines(Qt::Horizontal, CGridCtrl::SB_LINEDOWN, col - vis.maxCol);
+    lines(Qt::Horizontal, CGridCtrl::SB_LINEUP, vis.minCol - col);
+    lines(Qt::Vertical, CGridCtrl::SB_LINEDOWN, row - vis.maxRow);
+    lines(Qt::Vertical, CGridCtrl::SB_LINEUP, vis.minRow - row);
+    QRect cell;
+    if (!g->GetCellRect(row, col, &cell))
+        return;
+    const QRect client = g->GetClientRect();
+    if (cell.right() > client.width())
+        g->OnHScroll(CGridCtrl::SB_LINEDOWN);
+    if (cell.bottom() > client.height())
+        g->OnVScroll(CGridCtrl::SB_LINEDOWN);
+}
+
+TEST(GridWindow, EnsureVisibleEndsWhereLineByLineScrollsWould)
+{
+    // Rows and columns of mixed sizes, some hidden (size 0); the bars start
+    // on a row's or column's edge or anywhere between.
+    Fixture f(300, 40);
+    std::mt19937 rng(7);
+    const int heights[] = {0, 7, kRowH, kRowH, kRowH, 33};
+    const int widths[] = {0, 13, kColW, kColW, 81};
+    for (int r = 1; r < 300; ++r)
+        f.grid->SetRowHeight(r, heights[rng() % std::size(heights)]);
+    for (int c = 1; c < 40; ++c)
+        f.grid->SetColumnWidth(c, widths[rng() % std::size(widths)]);
+    f.grid->ResetScrollBars();
+    QScrollBar* v = f.grid->verticalScrollBar();
+    QScrollBar* h = f.grid->horizontalScrollBar();
+    ASSERT_GT(v->maximum(), 0);
+    ASSERT_GT(h->maximum(), 0);
+    for (int i = 0; i < 400; ++i) {
+        v->setValue(0);
+        h->setValue(0);
+        if (i % 2) {
+            v->setValue(int(rng() % unsigned(v->maximum() + 1)));
+            h->setValue(int(rng() % unsigned(h->maximum() + 1)));
+        } else {
+            for (int n = int(rng() % 300); n > 0; --n)
+                f.grid->OnVScroll(CGridCtrl::SB_LINEDOWN);
+            for (int n = int(rng() % 40); n > 0; --n)
+                f.grid->OnHScroll(CGridCtrl::SB_LINEDOWN);
+        }
+        const QPoint start(h->value(), v->value());
+        const int row = int(rng() % 300), col = int(rng() % 40);
+        EnsureVisibleByLines(f.grid, row, col);
+        const QPoint expected(h->value(), v->value());
+        h->setValue(start.x());
+        v->setValue(start.y());
+        f.grid->EnsureVisible(row, col);
+        EXPECT_EQ(QPoint(h->value(), v->value()), expected)
+            << "from " << start.x() << "," << start.y() << " to cell " << row << "," << col;
+    }
 }
 
 // ---------------------------------------------------------------------------

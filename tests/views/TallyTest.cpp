@@ -4,6 +4,7 @@
 #include "views/stand/DialogPlots.h"
 
 #include <QListWidget>
+#include <functional>
 
 using Tally = StandFixture;
 
@@ -18,7 +19,132 @@ std::vector<int> RowsPerPlot(const TAVRO3_StandStruct* stand)
     return rows;
 }
 
+// Checks that the tally grid and the plot combo show the stand as a fresh
+// fill does: every row in the stand's order under its plot's name, the plot
+// column as wide as its widest text, the current plot's rows coloured, and
+// the combo listing the plots with the current one shown.
+void ExpectShowsTheStand(CFormViewStand* view, const TAVRO3_StandStruct* stand)
+{
+    const CGridCtrlPlus* grid = view->GetTallyGrid();
+    const auto* combo = qobject_cast<QComboBox*>(view->GetDlgItem(1034));
+    const TAVRO3_PlotStruct* current = view->GetCurrentPlot();
+    ASSERT_NE(current, nullptr);
+    QStringList texts{"Add plot"};
+    int currentItem = -1;
+    int row = 1;
+    for (const auto& plot : stand->plots) {
+        if (plot.get() == current)
+            currentItem = int(texts.size());
+        texts << plot->name
+                     + (plot->observations.empty()
+                            ? QStringLiteral(" (empty)")
+                            : QStringLiteral(" (%1 records)").arg(plot->observations.size()));
+        for (const auto& obs : plot->observations) {
+            EXPECT_EQ(grid->GetItemData(row, 0), quintptr(obs.get())) << row;
+            EXPECT_EQ(grid->GetItemText(row, 0), plot->name) << row;
+            EXPECT_EQ(grid->GetItemBkColour(row, 0),
+                      plot.get() == current ? ColorRef(220, 255, 220) : CLR_DEFAULT)
+                << row;
+            ++row;
+        }
+    }
+    texts << "Manage plots";
+    EXPECT_EQ(grid->GetRowCount(), row);
+    int width = 0;
+    for (int r = 0; r < grid->GetRowCount(); ++r)
+        width = std::max(width, grid->GetCellExtent(r, 0).width());
+    EXPECT_EQ(grid->GetColumnWidth(0), width);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    EXPECT_EQ(items, texts);
+    EXPECT_EQ(combo->currentIndex(), currentItem);
+}
+
+// Picks the combo's item at index as the user does, whatever its text.
+void ChooseItemAt(QWidget* combo, int index)
+{
+    auto* c = qobject_cast<QComboBox*>(combo);
+    ASSERT_NE(c, nullptr);
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+}
+
 }  // namespace
+
+TEST_F(Tally, SwitchingPlotsShowsTheStandAsAFillDoes)
+{
+    TAVRO3_StandStruct* stand = addStand({2, 0, 3, 1});
+    open();
+    ExpectShowsTheStand(view.get(), stand);
+    const struct
+    {
+        const char* item;
+        int plot;
+        CCellID focus;
+    } switches[] = {
+        {"3 (3 records)", 2, {3, 1}}, {"2 (empty)", 1, {-1, -1}}, {"4 (1 records)", 3, {6, 1}},
+        {"1 (2 records)", 0, {1, 1}}, {"3 (3 records)", 2, {3, 1}},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.item);
+        // A plot column the user widened is sized to its texts again.
+        tally()->SetColumnWidth(0, 300);
+        ChooseItem(item(1034), s.item);
+        EXPECT_EQ(view->GetCurrentPlot(), stand->plots[size_t(s.plot)].get());
+        EXPECT_EQ(tally()->GetFocusCell(), s.focus);
+        ExpectShowsTheStand(view.get(), stand);
+    }
+    // Moving the focus into another plot's row switches plots too.
+    tally()->SelectCell(6, 2);
+    EXPECT_EQ(view->GetCurrentPlot(), stand->plots[3].get());
+    EXPECT_EQ(tally()->GetFocusCell(), CCellID(6, 2));
+    ExpectShowsTheStand(view.get(), stand);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(Tally, AGridOutOfStepWithTheStandIsFilledAgainOnASwitch)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(StandFixture&, TAVRO3_StandStruct*)> change;
+    } cases[] = {
+        {"the rows sorted by a header click",
+         [](StandFixture& f, TAVRO3_StandStruct*) { f.tally()->SortTextItems(2, false); }},
+        {"a plot renamed unannounced",
+         [](StandFixture&, TAVRO3_StandStruct* stand) {
+             stand->plots[2]->name = "a much longer plot name";
+         }},
+        {"a row added unannounced",
+         [](StandFixture&, TAVRO3_StandStruct* stand) {
+             CTAVRO3DataStructs::NewObservation(stand->plots[1].get());
+         }},
+        {"two rows of another plot swapped by a sort",
+         [](StandFixture& f, TAVRO3_StandStruct*) { f.tally()->SortTextItems(2, false, 1, 2); }},
+        {"the current plot's last row replaced unannounced",
+         [](StandFixture&, TAVRO3_StandStruct* stand) {
+             TAVRO3_PlotStruct* plot = stand->plots[2].get();
+             CTAVRO3DataStructs::NewObservation(plot);
+             CTAVRO3DataStructs::DeleteObservation(plot->observations[2].get(), true);
+         }},
+        {"a cell edited",
+         [](StandFixture& f, TAVRO3_StandStruct*) { f.typeInCell(f.tally(), 4, 2, "7"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.reset();
+        doc.OnNewDocument();
+        TAVRO3_StandStruct* stand = addStand({2, 0, 3, 1});
+        open();
+        ChooseItem(item(1034), "3 (3 records)");
+        c.change(*this, stand);
+        ChooseItemAt(item(1034), 4);
+        EXPECT_EQ(view->GetCurrentPlot(), stand->plots[3].get());
+        ExpectShowsTheStand(view.get(), stand);
+        EXPECT_EQ(tally()->GetFocusCell(), CCellID(tally()->GetRowCount() - 1, 1));
+    }
+}
 
 TEST_F(Tally, GridShowsEveryRowOfTheStandAndMarksTheCurrentPlot)
 {

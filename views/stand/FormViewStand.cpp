@@ -108,6 +108,8 @@ void CFormViewStand::SetCurrentStand(TAVRO3_StandStruct* stand)
 
 void CFormViewStand::MarkModified()
 {
+    // An edit may change rows the tally grid shows: its next fill checks them all.
+    m_tallyRows.stand = nullptr;
     if (GetDocument())
         GetDocument()->SetModified(QStringLiteral("DAT"), true);
 }
@@ -249,6 +251,8 @@ void CFormViewStand::UpdateControls()
 void CFormViewStand::OnUpdate(CView* sender, int hint, intptr_t arg)
 {
     CTAVRO3FormView::OnUpdate(sender, hint, arg);
+    // The document may have changed anything the tally grid shows.
+    m_tallyRows.stand = nullptr;
     if (hint == HINT_DATA_REPLACED) {
         if (m_standTabs) {
             m_standTabs->ClearDisabledTabs();

@@ -9,12 +9,15 @@
 #include "app/TAVRO3FormView.h"
 #include "grid/GridImageList.h"
 
+#include <QFont>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class CGridCtrlPlus;
 class CTabCtrlPlus;
 class CTAVRO3DataStructs;
+class QStyle;
 struct TAVRO3_ObsStruct;
 struct TAVRO3_PlotStruct;
 struct TAVRO3_SpeciesStruct;
@@ -119,7 +122,16 @@ private:
     // Sizes the tally grid's columns and rows to their content; the last
     // column takes the width left.
     void SizeTallyGrid();
+    // FillTallyGrid's rows when they are not known to be as filled last: the
+    // plot column again when every row still shows its record, else all.
+    void FillTallyRows();
     void ColourTallyHeaders();
+    // Moves the current plot's colour in the tally grid from the plot that
+    // had it, when the grid still shows the rows it was last filled with;
+    // false, having changed nothing, when that is not known.
+    bool RecolourTallyPlots(const TAVRO3_StandStruct* stand, const TAVRO3_PlotStruct* current);
+    // Notes the rows of each plot after the tally grid was filled.
+    void RememberTallyRows(const TAVRO3_StandStruct* stand, const TAVRO3_PlotStruct* current);
     // The plot after the current one, made when the current one is the last.
     void NextPlot();
     // The row of the observation, searched from the bottom; -1 when absent.
@@ -133,6 +145,45 @@ private:
 
     CStandRef m_currentStand;
     CPlotRef m_currentPlot;
+
+    // A plot as the plot combo and the tally grid last showed it.
+    struct ShownPlot
+    {
+        const TAVRO3_PlotStruct* plot = nullptr;
+        QString name;
+        int rows = 0;
+        const TAVRO3_ObsStruct* firstObs = nullptr;
+        int firstRow = 0;  // in the tally grid
+    };
+    // True when the stand's plots are still those shown, by address, name,
+    // rows and first row's address.
+    static bool SamePlots(const TAVRO3_StandStruct* stand, const std::vector<ShownPlot>& shown);
+    // The stand's plots as the grid shows them, the first row being 1.
+    static std::vector<ShownPlot> PlotsOf(const TAVRO3_StandStruct* stand);
+    // What the plot combo's items were made from, and their texts, so that
+    // the combo is made again only when one would read differently.
+    struct
+    {
+        const TAVRO3_StandStruct* stand = nullptr;
+        std::vector<ShownPlot> plots;
+        QStringList texts;
+        QFont font;
+        const QStyle* style = nullptr;
+    } m_plotCombo;
+    // The tally grid's rows by plot at its last fill, which plot is coloured,
+    // the width of the plot column and the grid's rows revision then. Dropped
+    // (stand null) by every edit and every update from the document, so that
+    // the next fill checks every row again.
+    struct
+    {
+        const TAVRO3_StandStruct* stand = nullptr;
+        std::vector<ShownPlot> plots;
+        const TAVRO3_PlotStruct* coloured = nullptr;
+        int rowCount = 0;
+        int plotColumnWidth = 0;
+        QFont font;
+        quint64 gridRevision = 0;
+    } m_tallyRows;
     QString m_introText;
     QString m_plotSizeUnit;
     bool m_plotSizeGuard = false;

@@ -43,26 +43,80 @@ QString PlotLabel(const TAVRO3_PlotStruct* plot)
 
 }  // namespace
 
+std::vector<CFormViewStand::ShownPlot> CFormViewStand::PlotsOf(const TAVRO3_StandStruct* stand)
+{
+    std::vector<ShownPlot> plots;
+    plots.reserve(stand->plots.size());
+    int row = 1;
+    for (const auto& plot : stand->plots) {
+        ShownPlot shown;
+        shown.plot = plot.get();
+        shown.name = plot->name;
+        shown.rows = int(plot->observations.size());
+        shown.firstObs = plot->observations.empty() ? nullptr : plot->observations.front().get();
+        shown.firstRow = row;
+        row += shown.rows;
+        plots.push_back(std::move(shown));
+    }
+    return plots;
+}
+
+bool CFormViewStand::SamePlots(const TAVRO3_StandStruct* stand,
+                               const std::vector<ShownPlot>& shown)
+{
+    if (stand->plots.size() != shown.size())
+        return false;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const TAVRO3_PlotStruct* plot = stand->plots[i].get();
+        const TAVRO3_ObsStruct* first =
+            plot->observations.empty() ? nullptr : plot->observations.front().get();
+        if (shown[i].plot != plot || shown[i].rows != int(plot->observations.size())
+            || shown[i].firstObs != first || shown[i].name != plot->name)
+            return false;
+    }
+    return true;
+}
+
 void CFormViewStand::FillPlotCombo()
 {
     auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1034));
     const TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!combo || !stand)
         return;
-    combo->clear();
-    combo->addItem(QStringLiteral("Add plot"), QVariant::fromValue<quintptr>(kAddPlot));
-    for (const auto& plot : stand->plots)
-        combo->addItem(PlotLabel(plot.get()), QVariant::fromValue(quintptr(plot.get())));
-    combo->addItem(QStringLiteral("Manage plots"), QVariant::fromValue<quintptr>(kManagePlots));
-    SetComboDroppedWidth(this, 1034);
+    // The items are made again only when one of them would read differently.
+    const bool same = m_plotCombo.stand == stand && combo->count() == m_plotCombo.texts.size()
+                      && combo->font() == m_plotCombo.font && combo->style() == m_plotCombo.style
+                      && SamePlots(stand, m_plotCombo.plots);
+    if (!same) {
+        QStringList texts;
+        texts.reserve(qsizetype(stand->plots.size()) + 2);
+        combo->clear();
+        texts << QStringLiteral("Add plot");
+        combo->addItem(texts.back(), QVariant::fromValue<quintptr>(kAddPlot));
+        for (const auto& plot : stand->plots) {
+            texts << PlotLabel(plot.get());
+            combo->addItem(texts.back(), QVariant::fromValue(quintptr(plot.get())));
+        }
+        texts << QStringLiteral("Manage plots");
+        combo->addItem(texts.back(), QVariant::fromValue<quintptr>(kManagePlots));
+        SetComboDroppedWidth(this, 1034);
+        m_plotCombo.stand = stand;
+        m_plotCombo.plots = PlotsOf(stand);
+        m_plotCombo.texts = std::move(texts);
+        m_plotCombo.font = combo->font();
+        m_plotCombo.style = combo->style();
+    }
+    // Filled items start at the first; the plot's own item is found by its
+    // text as the name begins it.
+    int index = 0;
     if (const TAVRO3_PlotStruct* plot = GetCurrentPlot()) {
-        // The plot's own item, found by its text as the name begins it.
-        for (int i = 0; i < combo->count(); ++i)
-            if (combo->itemText(i).startsWith(plot->name)) {
-                combo->setCurrentIndex(i);
+        for (int i = 0; i < m_plotCombo.texts.size(); ++i)
+            if (m_plotCombo.texts[i].startsWith(plot->name)) {
+                index = i;
                 break;
             }
     }
+    combo->setCurrentIndex(index);
 }
 
 void CFormViewStand::OnPlotComboChange()
@@ -130,12 +184,41 @@ void CFormViewStand::FillTallyGrid()
     }
     grid->SetSelectedRange(-1, -1, -1, -1);
     grid->SetFocusCell(-1, -1);
+    const TAVRO3_PlotStruct* current = GetCurrentPlot();
+    if (m_tallyRows.rowCount > 1 && grid->GetFont() == m_tallyRows.font
+        && RecolourTallyPlots(stand, current)) {
+        // The grid shows the rows of its last fill and nothing was edited
+        // since: a switch of plots moves the colour between two plots' rows.
+        grid->SetColumnWidth(0, m_tallyRows.plotColumnWidth);
+        grid->FitColumnToClient(5, 50);
+    } else {
+        FillTallyRows();
+        RememberTallyRows(stand, current);
+    }
+    SetMessageText(QString());
+    grid->SetRedraw(true);
+    if (const TAVRO3_PlotStruct* plot = GetCurrentPlot()) {
+        for (const ShownPlot& shown : m_tallyRows.plots)
+            if (shown.plot == plot) {
+                if (shown.rows > 0) {
+                    grid->SelectCell(shown.firstRow, 1);
+                    SetMessageText(ColumnHint(1));
+                }
+                break;
+            }
+    }
+}
+
+void CFormViewStand::FillTallyRows()
+{
+    CGridCtrlPlus* grid = m_tallyGrid;
+    const TAVRO3_StandStruct* stand = GetCurrentStand();
     size_t rows = 0;
     for (const auto& plot : stand->plots)
         rows += plot->observations.size();
     // Every edit of a row fills that row again at once, so a grid that still
     // shows the stand's rows in order (matched by address) only needs the
-    // plot column: switching plots stays quick in large stands.
+    // plot column.
     bool same = grid->GetRowCount() == 1 + int(rows);
     int shown = 1;
     for (const auto& plot : stand->plots)
@@ -170,18 +253,52 @@ void CFormViewStand::FillTallyGrid()
             }
         SizeTallyGrid();
     }
-    SetMessageText(QString());
-    grid->SetRedraw(true);
-    if (const TAVRO3_PlotStruct* plot = GetCurrentPlot()) {
-        for (int r = 1; r < grid->GetRowCount(); ++r) {
-            const auto* obs = reinterpret_cast<const TAVRO3_ObsStruct*>(grid->GetItemData(r, 0));
-            if (obs && obs->owner == plot) {
-                grid->SelectCell(r, 1);
-                SetMessageText(ColumnHint(1));
-                break;
-            }
-        }
+}
+
+void CFormViewStand::RememberTallyRows(const TAVRO3_StandStruct* stand,
+                                       const TAVRO3_PlotStruct* current)
+{
+    CGridCtrlPlus* grid = m_tallyGrid;
+    m_tallyRows.stand = stand;
+    m_tallyRows.plots = PlotsOf(stand);
+    m_tallyRows.coloured = current;
+    m_tallyRows.rowCount = grid->GetRowCount();
+    m_tallyRows.plotColumnWidth = grid->GetColumnWidth(0);
+    m_tallyRows.font = grid->GetFont();
+    m_tallyRows.gridRevision = grid->GetRowsRevision();
+}
+
+bool CFormViewStand::RecolourTallyPlots(const TAVRO3_StandStruct* stand,
+                                        const TAVRO3_PlotStruct* current)
+{
+    CGridCtrlPlus* grid = m_tallyGrid;
+    if (!grid || !stand || m_tallyRows.stand != stand
+        || m_tallyRows.gridRevision != grid->GetRowsRevision()
+        || m_tallyRows.rowCount != grid->GetRowCount() || !SamePlots(stand, m_tallyRows.plots))
+        return false;
+    const ShownPlot* was = nullptr;
+    const ShownPlot* now = nullptr;
+    for (const ShownPlot& shown : m_tallyRows.plots) {
+        if (shown.plot == m_tallyRows.coloured)
+            was = &shown;
+        if (shown.plot == current)
+            now = &shown;
     }
+    // The rows about to change are matched by address, as a fill matches every row.
+    for (const ShownPlot* shown : {was, now}) {
+        for (int i = 0; shown && i < shown->rows; ++i)
+            if (grid->GetItemData(shown->firstRow + i, 0)
+                != quintptr(shown->plot->observations[size_t(i)].get()))
+                return false;
+    }
+    if (was && was != now)
+        for (int i = 0; i < was->rows; ++i)
+            grid->SetItemBkColour(was->firstRow + i, 0, CLR_DEFAULT);
+    if (now)
+        for (int i = 0; i < now->rows; ++i)
+            grid->SetItemBkColour(now->firstRow + i, 0, kCurrentPlotColour);
+    m_tallyRows.coloured = now ? current : nullptr;
+    return true;
 }
 
 void CFormViewStand::FillTallyRow(int row)
@@ -218,6 +335,10 @@ void CFormViewStand::ColourTallyHeaders()
     if (!stand)
         return;
     const TAVRO3_PlotStruct* current = GetCurrentPlot();
+    if (RecolourTallyPlots(stand, current))
+        return;
+    // Not known to be as filled: every row is matched, and coloured anew.
+    m_tallyRows.stand = nullptr;
     int row = 1;
     for (const auto& plot : stand->plots)
         for (const auto& obs : plot->observations) {
