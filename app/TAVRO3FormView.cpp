@@ -2,7 +2,9 @@
 
 #include "app/ProgramServices.h"
 #include "app/TAVRO3Doc.h"
+#include "platform/ui/Dialog.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -15,6 +17,12 @@ void CTAVRO3FormView::OnUpdate(CView* sender, int hint, intptr_t arg)
 {
     (void)sender;
     (void)arg;
+    // A modal dialog still open on the data object that went holds records
+    // that are gone: it closes as cancelled, and its caller writes nothing.
+    if (hint == HINT_DATA_REPLACED)
+        for (QDialog* dialog : findChildren<QDialog*>())
+            if (dialog->isVisible() && dialog->isModal())
+                dialog->done(IDCANCEL);
     // Only the module on show opens its help, not every module made so far.
     if (hint == HINT_SHOW_HELP && IsCurrentModule())
         OpenProgramDocument(m_helpFile);

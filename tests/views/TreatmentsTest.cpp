@@ -257,13 +257,13 @@ TEST_F(Treatments, ImportFromAFile)
 }
 
 // A dialog's stand may go while the dialog is open, alone or with the whole
-// data object (another document opened): its OK then writes nothing, neither
-// to that stand nor to the stand shown after.
+// data object (another document opened, which closes the dialog): nothing is
+// written, neither to that stand nor to the stand shown after.
 TEST_F(Treatments, DialogsWriteNothingOnceTheirStandWent)
 {
     const QString saved = dir.filePath("saved.tavro3");
-    enum Dialog { NewSeedlings, QuickSet, Copy };
-    for (const Dialog dialog : {NewSeedlings, QuickSet, Copy}) {
+    enum Dialog { NewSeedlings, QuickSet, Copy, ManagePlots };
+    for (const Dialog dialog : {NewSeedlings, QuickSet, Copy, ManagePlots}) {
         for (const bool replaced : {false, true}) {
             SCOPED_TRACE(testing::Message() << "dialog " << int(dialog)
                                             << (replaced ? ", data replaced" : ", stand deleted"));
@@ -286,6 +286,11 @@ TEST_F(Treatments, DialogsWriteNothingOnceTheirStandWent)
                 ASSERT_NE(dlg, nullptr);
                 if (dialog == Copy) {
                     qobject_cast<CDialogStandTreatmentImport*>(w)->OnStandDblClick(1);
+                } else if (dialog == ManagePlots) {
+                    // A new plot inserted before the first.
+                    ClickRow(qobject_cast<QListWidget*>(dlg->GetDlgItem(1183)), 0);
+                    QTest::mouseClick(dlg->GetDlgItem(1187), Qt::LeftButton);
+                    QTest::mouseClick(dlg->GetDlgItem(1185), Qt::LeftButton);
                 } else {
                     if (dialog == QuickSet) {
                         QTest::mouseClick(dlg->GetDlgItem(1138), Qt::LeftButton);
@@ -298,13 +303,19 @@ TEST_F(Treatments, DialogsWriteNothingOnceTheirStandWent)
                         list->item(i)->setCheckState(Qt::Checked);
                 }
                 lose();
-                QTest::mouseClick(dlg->GetDlgItem(IDOK), Qt::LeftButton);
-                // A copy whose source went with the data is refused; cancel it.
+                // Another document closes the dialog; with its stand deleted
+                // the user can still press OK.
+                EXPECT_EQ(dlg->isVisible(), !replaced);
+                if (dlg->isVisible())
+                    QTest::mouseClick(dlg->GetDlgItem(IDOK), Qt::LeftButton);
+                // A copy refuses OK once its source is no longer known.
                 if (dlg->isVisible())
                     QTest::mouseClick(dlg->GetDlgItem(IDCANCEL), Qt::LeftButton);
             });
             if (dialog == NewSeedlings) {
                 click(1132);
+            } else if (dialog == ManagePlots) {
+                ChooseItem(item(1034), "Manage plots");
             } else {
                 clickTab(qobject_cast<CTabCtrlPlus*>(item(1011)), 1);
                 click(dialog == QuickSet ? 1151 : 1150);
@@ -312,6 +323,7 @@ TEST_F(Treatments, DialogsWriteNothingOnceTheirStandWent)
             EXPECT_FALSE(doc.IsModified());
             for (const auto& s : data()->stands) {
                 EXPECT_TRUE(s->newSeedlings.empty());
+                EXPECT_EQ(s->plots.size(), 1u);
                 const TAVRO3_TreatmentStruct* t = s->treatmentsBySymbol.value("QURU");
                 EXPECT_DOUBLE_EQ(t ? t->smSeed : 0.0, s.get() == data()->stands.back().get() ? 0.25 : 0.0);
             }

@@ -140,8 +140,14 @@ void CFormViewStand::OnPlotComboChange()
         for (const auto& plot : stand->plots)
             dlg.AddRow(plot.get());
         dlg.m_currentPlot = GetCurrentPlot();
+        CStandRef held;
+        held.Set(stand);
         const bool ok = dlg.DoModal() == IDOK;
-        stand = GetCurrentStand();
+        // The dialog's plots are this stand's; the stand, or the whole data
+        // object, may have gone while it was open.
+        stand = held.Get(GetData());
+        if (stand != GetCurrentStand())
+            stand = nullptr;
         if (ok && stand) {
             dlg.ApplyToStand(stand);
             MarkModified();
