@@ -4,6 +4,7 @@
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
+#include "model/PlotSize.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -32,9 +33,11 @@ const QString kScreen = QStringLiteral("screen");
 const QString kPlotSizeUnits = QStringLiteral("plot size units");
 const QString kAcres = QStringLiteral("acres");
 const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
-constexpr double kMaxPlotSize = 0.01;
+constexpr double kMaxPlotSize = kStandardPlotSize;
+// A typed size up to this passes without a message (the run takes it as
+// the standard plot).
 constexpr double kMaxPlotSizeMargin = 0.0105;
-constexpr double kMinPlotSize = 1.0 / 300.0;
+constexpr double kMinPlotSize = kSmallestPlotSize;
 
 // Ids of the controls shown with a stand, on either inner tab, and on "+Add+".
 const int kStandIds[] = {1013, 1012, 1043, 1006, 1178, 1089, 1016, 1090, 1091,
@@ -541,7 +544,7 @@ void CFormViewStand::OnUnitsChange()
     const int data = combo->currentData().toInt();
     double fixed = 0;
     switch (data) {
-    case 100: fixed = 0.01; break;
+    case 100: fixed = kStandardPlotSize; break;
     case 200: fixed = 0.005; break;
     case 250: fixed = 0.004; break;
     case 300: fixed = kMinPlotSize; break;
