@@ -128,10 +128,18 @@ void BM_ReadTableRows(benchmark::State& state)
     db.Open(path);
     for (auto _ : state) {
         CAccessRecordset rs(QString(), QStringLiteral("Plots"), kNames, kTypes, &db);
-        rs.OpenChecked(false);
+        if (!rs.OpenChecked(false)) {
+            state.SkipWithError("open failed");
+            break;
+        }
         qint64 sum = 0;
-        for (; !rs.IsEOF(); rs.MoveNext())
+        qint64 rows = 0;
+        for (; !rs.IsEOF(); rs.MoveNext(), ++rows)
             sum += rs.GetInt(QStringLiteral("Small seedling"), 0) + rs.GetString(QStringLiteral("Sprout DBHs"), {}).size();
+        if (rows != kRows) {
+            state.SkipWithError("rows missing");
+            break;
+        }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
