@@ -172,6 +172,22 @@ TEST_F(Tally, GridShowsEveryRowOfTheStandAndMarksTheCurrentPlot)
     EXPECT_FALSE(doc.IsModified());
 }
 
+// Plot names that begin one another ("12" listed before "1", as imports can
+// name them): the combo shows the current plot's own item.
+TEST_F(Tally, ComboShowsTheCurrentPlotWhenNamesBeginOneAnother)
+{
+    TAVRO3_StandStruct* stand = addStand({2, 1});
+    stand->plots[0]->name = "12";
+    stand->plots[1]->name = "1";
+    open();
+    auto* combo = qobject_cast<QComboBox*>(item(1034));
+    tally()->SelectCell(3, 2);
+    EXPECT_EQ(view->GetCurrentPlot(), stand->plots[1].get());
+    EXPECT_EQ(combo->currentText(), "1 (1 records)");
+    tally()->SelectCell(1, 2);
+    EXPECT_EQ(combo->currentText(), "12 (2 records)");
+}
+
 TEST_F(Tally, KeyTable)
 {
     const struct

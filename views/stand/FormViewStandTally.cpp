@@ -106,16 +106,11 @@ void CFormViewStand::FillPlotCombo()
         m_plotCombo.font = combo->font();
         m_plotCombo.style = combo->style();
     }
-    // Filled items start at the first; the plot's own item is found by its
-    // text as the name begins it.
+    // Filled items start at the first; the plot's own item is the one that
+    // holds it (a name that begins another plot's, "1" and "12", picks its own).
     int index = 0;
-    if (const TAVRO3_PlotStruct* plot = GetCurrentPlot()) {
-        for (int i = 0; i < m_plotCombo.texts.size(); ++i)
-            if (m_plotCombo.texts[i].startsWith(plot->name)) {
-                index = i;
-                break;
-            }
-    }
+    if (const TAVRO3_PlotStruct* plot = GetCurrentPlot())
+        index = std::max(0, combo->findData(QVariant::fromValue(quintptr(plot))));
     combo->setCurrentIndex(index);
 }
 
