@@ -1,6 +1,7 @@
 #include "app/ProgramServices.h"
 
 #include "platform/IniFile.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
@@ -64,8 +65,13 @@ void OpenProgramDocument(const QString& name)
     if (name.isEmpty())
         return;
     const QString path = GetProgramFolder() + QStringLiteral("Documents/") + name;
-    if (QFileInfo(path).isFile())
-        Shell()->Open(path);
+    if (!QFileInfo(path).isFile()) {
+        MessageBox(QStringLiteral("The help document '") + path
+                       + QStringLiteral("' was not found."),
+                   Msg::Ok | Msg::IconInformation);
+        return;
+    }
+    Shell()->Open(path);
 }
 
 bool ShowHtmlFile(const QString& html, const QString& name)
@@ -78,12 +84,28 @@ bool ShowHtmlFile(const QString& html, const QString& name)
     if (!file.contains(u'.'))
         file += QStringLiteral(".html");
     const QString folder = GetTempFolder();
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        MessageBox(QStringLiteral("The page could not be shown: no folder of your own could be "
+                                  "made for it in '")
+                       + Paths()->TempPath() + QStringLiteral("'."),
+                   Msg::Ok | Msg::IconError);
         return false;
+    }
     const QString path = folder + file;
-    if (!WriteTextFileNoFollow(path, html))
+    QString error;
+    if (!WriteTextFileNoFollow(path, html, nullptr, &error)) {
+        MessageBox(QStringLiteral("The page could not be written to '") + path
+                       + QStringLiteral("': ") + error,
+                   Msg::Ok | Msg::IconError);
         return false;
-    return Shell()->Open(path);
+    }
+    if (!Shell()->Open(path)) {
+        MessageBox(QStringLiteral("The page was written to '") + path
+                       + QStringLiteral("' but no program could open it."),
+                   Msg::Ok | Msg::IconError);
+        return false;
+    }
+    return true;
 }
 
 QString BuildFileFilter(const QStringList& descriptions, const QStringList& extensionLists,

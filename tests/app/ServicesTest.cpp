@@ -1,4 +1,5 @@
 #include "app/ProgramServices.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/ui/Shell.h"
 
@@ -59,8 +60,12 @@ TEST(Services, ShowHtmlFileWritesToTheTemporaryFolderAndOpensIt)
     ASSERT_TRUE(ShowHtmlFile("x", "../../escape"));
     EXPECT_EQ(shell.opened.last(), temp + "escape.html");
 
+    RecordingMessages messages;
     shell.result = false;
     EXPECT_FALSE(ShowHtmlFile("x", "Details"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "The page was written to '" + temp + "Details.html' but no program could open it.");
 }
 
 TEST(Services, TemporaryFolderIsTheUsersOwn)
@@ -101,8 +106,12 @@ TEST(Services, TemporaryFolderIsNeverTheSharedOne)
     qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache/below-a-file")));
 
     EXPECT_EQ(GetTempFolder(), QString());
+    RecordingMessages messages;
     EXPECT_FALSE(ShowHtmlFile("<p>x</p>", "Details"));
     EXPECT_TRUE(shell.opened.isEmpty());
+    // Said, not a click that does nothing.
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith("The page could not be shown"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
               QStringList({"cache"}));
     EXPECT_TRUE(QDir(dir.filePath("elsewhere")).isEmpty());
@@ -147,9 +156,13 @@ TEST(Services, OpenProgramDocumentOnlyOpensExistingFiles)
     QFile f(dir.filePath("Documents/Tally.pdf"));
     f.open(QIODevice::WriteOnly);
     f.close();
+    RecordingMessages messages;
     OpenProgramDocument("");
     OpenProgramDocument("Missing.pdf");
     OpenProgramDocument("Tally.pdf");
     EXPECT_EQ(shell.opened, QStringList({dir.filePath("Documents/Tally.pdf")}));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "The help document '" + dir.filePath("Documents/Missing.pdf") + "' was not found.");
     EXPECT_EQ(GetProgramFolder(), dir.path() + "/");
 }
