@@ -15,7 +15,7 @@
 
 namespace {
 
-struct TableSpec
+struct TableLayout
 {
     const char* table;
     QStringList names;
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             std::abort();
         f.write(reinterpret_cast<const char*>(bytes), qint64(size));
     }
-    static const TableSpec specs[] = {
+    static const TableLayout layouts[] = {
         {"SETTINGS", {"Version", "Created by", "Single stand"}, {"string", "string", "boolean"}},
         {"SPECIES", {"Symbol", "Numeric"}, {"string", "integer"}},
         {"Stand", {"STAND", "Stand name", "Plot size (acres)"}, {"integer", "string", "double"}},
@@ -50,15 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             std::abort();
         return 0;
     }
-    for (const TableSpec& spec : specs) {
-        CAccessRecordset rs(QString(), QString::fromLatin1(spec.table), spec.names, spec.types, &db);
+    for (const TableLayout& layout : layouts) {
+        CAccessRecordset rs(QString(), QString::fromLatin1(layout.table), layout.names, layout.types, &db);
         if (!rs.OpenChecked(false)) {
             if (rs.GetLastError().isEmpty())
                 std::abort();
             continue;
         }
         for (int row = 0; !rs.IsEOF() && row < 100000; ++row) {
-            for (const QString& name : spec.names) {
+            for (const QString& name : layout.names) {
                 rs.GetInt(name, 0);
                 rs.GetDouble(name, 0);
                 if (rs.GetString(name, QString()).size() > rs.GetTextLength(name))
