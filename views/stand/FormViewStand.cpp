@@ -648,15 +648,12 @@ void CFormViewStand::OnNewSeedlingSpecies()
         if (std::find(stand->newSeedlings.begin(), stand->newSeedlings.end(), s)
             != stand->newSeedlings.end())
             dlg.m_ticks.insert(s, true);
-    CStandRef held;
-    held.Set(stand);
     if (dlg.DoModal() != IDOK)
         return;
-    // The stand, or the whole data object with the ticked species, may have
-    // gone while the dialog was open.
+    // The stand may have gone while the dialog was open.
+    stand = GetCurrentStand();
     CTAVRO3DataStructs* data = GetData();
-    stand = held.Get(data);
-    if (!stand || stand != GetCurrentStand()) {
+    if (!stand || !data) {
         UpdateData(false);
         return;
     }

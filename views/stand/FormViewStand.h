@@ -11,7 +11,6 @@
 
 #include <QFont>
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 class CGridCtrlPlus;
@@ -160,13 +159,12 @@ private:
     static bool SamePlots(const TAVRO3_StandStruct* stand, const std::vector<ShownPlot>& shown);
     // The stand's plots as the grid shows them, the first row being 1.
     static std::vector<ShownPlot> PlotsOf(const TAVRO3_StandStruct* stand);
-    // What the plot combo's items were made from, and their texts, so that
-    // the combo is made again only when one would read differently.
+    // What the plot combo's items were made from, so that the combo is made
+    // again only when one would read differently.
     struct
     {
         const TAVRO3_StandStruct* stand = nullptr;
         std::vector<ShownPlot> plots;
-        QStringList texts;
         QFont font;
         const QStyle* style = nullptr;
     } m_plotCombo;

@@ -83,26 +83,21 @@ void CFormViewStand::FillPlotCombo()
     const TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!combo || !stand)
         return;
-    // The items are made again only when one of them would read differently.
-    const bool same = m_plotCombo.stand == stand && combo->count() == m_plotCombo.texts.size()
+    // The items ("Add plot", one per plot, "Manage plots") are made again
+    // only when one of them would read differently.
+    const bool same = m_plotCombo.stand == stand
+                      && combo->count() == qsizetype(m_plotCombo.plots.size()) + 2
                       && combo->font() == m_plotCombo.font && combo->style() == m_plotCombo.style
                       && SamePlots(stand, m_plotCombo.plots);
     if (!same) {
-        QStringList texts;
-        texts.reserve(qsizetype(stand->plots.size()) + 2);
         combo->clear();
-        texts << QStringLiteral("Add plot");
-        combo->addItem(texts.back(), QVariant::fromValue<quintptr>(kAddPlot));
-        for (const auto& plot : stand->plots) {
-            texts << PlotLabel(plot.get());
-            combo->addItem(texts.back(), QVariant::fromValue(quintptr(plot.get())));
-        }
-        texts << QStringLiteral("Manage plots");
-        combo->addItem(texts.back(), QVariant::fromValue<quintptr>(kManagePlots));
+        combo->addItem(QStringLiteral("Add plot"), QVariant::fromValue<quintptr>(kAddPlot));
+        for (const auto& plot : stand->plots)
+            combo->addItem(PlotLabel(plot.get()), QVariant::fromValue(quintptr(plot.get())));
+        combo->addItem(QStringLiteral("Manage plots"), QVariant::fromValue<quintptr>(kManagePlots));
         SetComboDroppedWidth(this, 1034);
         m_plotCombo.stand = stand;
         m_plotCombo.plots = PlotsOf(stand);
-        m_plotCombo.texts = std::move(texts);
         m_plotCombo.font = combo->font();
         m_plotCombo.style = combo->style();
     }
@@ -135,14 +130,8 @@ void CFormViewStand::OnPlotComboChange()
         for (const auto& plot : stand->plots)
             dlg.AddRow(plot.get());
         dlg.m_currentPlot = GetCurrentPlot();
-        CStandRef held;
-        held.Set(stand);
         const bool ok = dlg.DoModal() == IDOK;
-        // The dialog's plots are this stand's; the stand, or the whole data
-        // object, may have gone while it was open.
-        stand = held.Get(GetData());
-        if (stand != GetCurrentStand())
-            stand = nullptr;
+        stand = GetCurrentStand();
         if (ok && stand) {
             dlg.ApplyToStand(stand);
             MarkModified();

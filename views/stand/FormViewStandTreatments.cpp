@@ -169,14 +169,10 @@ void CFormViewStand::OnQuickSetTreatments()
             record->stump = t->stump;
         }
     }
-    CStandRef held;
-    held.Set(stand);
     if (dlg.DoModal() != IDOK)
         return;
-    // The dialog's species are the stand's data object's; that stand, or the
-    // whole data object, may have gone while the dialog was open.
-    stand = held.Get(GetData());
-    if (!stand || stand != GetCurrentStand()) {
+    stand = GetCurrentStand();
+    if (!stand) {
         UpdateData(false);
         return;
     }
@@ -215,14 +211,12 @@ void CFormViewStand::OnCopyTreatments()
             symbols.insert(s->symbol);
             dlg.m_currentSpecies.push_back(s);
         }
-    CStandRef held;
-    held.Set(stand);
     if (dlg.DoModal() != IDOK)
         return;
-    CTAVRO3DataStructs* data = GetData();
-    stand = held.Get(data);
+    stand = GetCurrentStand();
     const TAVRO3_StandStruct* source = dlg.GetChosenStand();
-    if (!stand || stand != GetCurrentStand() || !source) {
+    CTAVRO3DataStructs* data = GetData();
+    if (!stand || !source || !data) {
         UpdateData(false);
         return;
     }
