@@ -25,7 +25,7 @@ bool defaultReader(CTAVRO3DataStructs* data, const QString& path)
 }
 
 bool defaultWriter(const CTAVRO3DataStructs* data, const QString& path, QString* error,
-                   QStringList* lostFields)
+                   QStringList* lostFields, QStringList* flattenedFields)
 {
     DataFileWriteResult result;
     const bool ok = CTAVRO3DataStructs::WriteDataFile(data, path, &result);
@@ -33,6 +33,8 @@ bool defaultWriter(const CTAVRO3DataStructs* data, const QString& path, QString*
         *error = result.error;
     if (lostFields)
         *lostFields = result.lostFields;
+    if (flattenedFields)
+        *flattenedFields = result.flattenedFields;
     return ok;
 }
 
@@ -106,9 +108,10 @@ bool CTAVRO3Doc::OnSaveDocument(const QString& path)
 {
     QString error;
     QStringList lost;
+    QStringList flattened;
     const QFileInfo before(path);
     const bool existed = before.exists() || before.isSymLink();
-    const bool ok = g_writer(m_pData.get(), path, &error, &lost);
+    const bool ok = g_writer(m_pData.get(), path, &error, &lost, &flattened);
     if (!ok) {
         QString text = QStringLiteral("The document could not be saved as %1.")
                            .arg(QDir::toNativeSeparators(path));
@@ -120,12 +123,21 @@ bool CTAVRO3Doc::OnSaveDocument(const QString& path)
         return false;
     }
     SetModified(QString(), false);
-    if (!lost.isEmpty()) {
-        QString text = QStringLiteral(
-            "The document was saved, but some characters cannot be stored in the file and "
-            "were written as \"?\" in these fields:\n");
-        for (const QString& field : std::as_const(lost))
-            text += QStringLiteral("\n     - ") + field;
+    if (!lost.isEmpty() || !flattened.isEmpty()) {
+        QString text = QStringLiteral("The document was saved, but ");
+        if (!lost.isEmpty()) {
+            text += QStringLiteral("some characters cannot be stored in the file and were "
+                                   "written as \"?\" in these fields:\n");
+            for (const QString& field : std::as_const(lost))
+                text += QStringLiteral("\n     - ") + field;
+        }
+        if (!flattened.isEmpty()) {
+            text += lost.isEmpty() ? QStringLiteral("line breaks") : QStringLiteral("\n\nLine breaks");
+            text += QStringLiteral(" cannot be stored in these one-line fields and were written "
+                                   "as blanks:\n");
+            for (const QString& field : std::as_const(flattened))
+                text += QStringLiteral("\n     - ") + field;
+        }
         MessageBox(text, Msg::Ok | Msg::IconWarning);
     }
     return true;
@@ -190,7 +202,8 @@ void CTAVRO3Doc::dumpContents()
         QFile::remove(path);
     QString error;
     QStringList lost;
-    g_writer(m_pData.get(), path, &error, &lost);
+    QStringList flattened;
+    g_writer(m_pData.get(), path, &error, &lost, &flattened);
     Shell()->Open(path);
 }
 

@@ -55,11 +55,13 @@ public:
     bool OnUpdateCmdUI(CCmdUI* cmdUI) override;
 
     // How document files are read and written. The reader shows its own
-    // messages; the writer reports why it failed and which fields lost
-    // characters. Tests may replace them; null restores the program's own.
+    // messages; the writer reports why it failed, which fields lost
+    // characters and which one-line fields had their line breaks made
+    // blanks. Tests may replace them; null restores the program's own.
     using Reader = std::function<bool(CTAVRO3DataStructs* data, const QString& path)>;
     using Writer = std::function<bool(const CTAVRO3DataStructs* data, const QString& path,
-                                      QString* error, QStringList* lostFields)>;
+                                      QString* error, QStringList* lostFields,
+                                      QStringList* flattenedFields)>;
     static void SetFileFunctions(Reader reader, Writer writer);
     // What "Registry Entries" runs (the settings dialog, made by the views);
     // nothing while none is set.

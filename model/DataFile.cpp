@@ -80,7 +80,10 @@ bool mayLose(QStringView text)
 class Writer
 {
 public:
-    explicit Writer(QStringList* lostFields) : m_lost(lostFields) {}
+    explicit Writer(QStringList* lostFields, QStringList* flattenedFields = nullptr)
+        : m_lost(lostFields), m_flattened(flattenedFields)
+    {
+    }
 
     CIniFile ini;      // the heading and the codes
     QString body;      // the sections after them, not yet in bytes
@@ -154,6 +157,20 @@ public:
         body += u"\"\n";
     }
 
+    // A one-line value: its line breaks become blanks, and the field is noted.
+    QString oneLine(const QString& value, const QString& field)
+    {
+        if (!hasLineBreak(value))
+            return value;
+        if (m_flattened)
+            m_flattened->append(field);
+        return singleLine(value);
+    }
+    static bool hasLineBreak(QStringView value)
+    {
+        return value.contains(u'\n') || value.contains(u'\r');
+    }
+
     void noteLost(const QString& value, const QString& field)
     {
         if (m_lost && mayLose(value)) {
@@ -166,6 +183,7 @@ public:
 
 private:
     QStringList* m_lost;
+    QStringList* m_flattened;
 };
 
 // A row kind's column list and delimiter in the heading.
@@ -184,10 +202,12 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
     w.quoted(kHeading, QString::fromUtf16(kCodesCompleteKey), QStringLiteral("TRUE"));
 
     const QString mnemonics = QStringLiteral("Mnemonics");
-    for (const auto& s : data.speciesList)
-        if (!s->mnemonic.isEmpty())
-            w.text(mnemonics, s->symbol, singleLine(s->mnemonic),
-                   QStringLiteral("Mnemonic code of ") + s->symbol);
+    for (const auto& s : data.speciesList) {
+        if (!s->mnemonic.isEmpty()) {
+            const QString field = QStringLiteral("Mnemonic code of ") + s->symbol;
+            w.text(mnemonics, s->symbol, w.oneLine(s->mnemonic, field), field);
+        }
+    }
     const QString numeric = QStringLiteral("Numeric codes");
     for (const auto& s : data.speciesList)
         if (s->numericCode > 0)
@@ -210,7 +230,8 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
         const TAVRO3_KnowledgebaseStruct& kb = *data.knowledgebases[i];
         const QString label = QStringLiteral("Knowledgebase ") + number(int(i) + 1);
         w.begin(QStringLiteral("Knowledgebase") + number(int(i)));
-        w.putText(u"Name", singleLine(kb.name), label + QStringLiteral(" name"));
+        const QString nameField = label + QStringLiteral(" name");
+        w.putText(u"Name", w.oneLine(kb.name, nameField), nameField);
         w.putText(u"Description", storedDescription(kb.description),
                   label + QStringLiteral(" description"));
         w.putInt(u"Species count", int(kb.rows.size()));
@@ -229,10 +250,12 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
         const QString sec = QStringLiteral("Stand") + number(int(i));
         const QString label = QStringLiteral("Stand ") + number(int(i) + 1);
         w.begin(sec);
-        w.putText(u"Stand name", singleLine(st.name), label + QStringLiteral(" name"));
+        const QString nameField = label + QStringLiteral(" name");
+        w.putText(u"Stand name", w.oneLine(st.name, nameField), nameField);
         w.putText(u"Description", storedDescription(st.description),
                   label + QStringLiteral(" description"));
-        w.putText(u"Tally date", singleLine(st.tallyDate), label + QStringLiteral(" tally date"));
+        const QString dateField = label + QStringLiteral(" tally date");
+        w.putText(u"Tally date", w.oneLine(st.tallyDate, dateField), dateField);
         w.put(u"Plot size", decimal(st.plotSize), false);
         w.putInt(u"Site class", st.siteClass);
         const auto kb = kbIndex.constFind(st.knowledgebase);
@@ -250,10 +273,14 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
         for (size_t k = 0; k < st.plots.size(); ++k) {
             const TAVRO3_PlotStruct& plot = *st.plots[k];
             plots.begin(sec + QStringLiteral("Plot") + number(int(k)));
-            plots.put(u"Plot name", singleLine(plot.name), true);
-            if (mayLose(plot.name))
-                w.noteLost(plot.name, label + QStringLiteral(" plot ") + number(int(k) + 1) +
-                                          QStringLiteral(" name"));
+            if (mayLose(plot.name) || Writer::hasLineBreak(plot.name)) {
+                const QString field =
+                    label + QStringLiteral(" plot ") + number(int(k) + 1) + QStringLiteral(" name");
+                w.noteLost(plot.name, field);
+                plots.put(u"Plot name", w.oneLine(plot.name, field), true);
+            } else {
+                plots.put(u"Plot name", plot.name, true);
+            }
             plots.putInt(u"Observation count", int(plot.observations.size()));
             for (size_t m = 0; m < plot.observations.size(); ++m)
                 plots.putRow(u"Observation", int(m), kObsRowTable, *plot.observations[m]);
@@ -1124,7 +1151,7 @@ bool CTAVRO3DataStructs::WriteDataFile(const CTAVRO3DataStructs* data, const QSt
             result->error = QStringLiteral("There is no document to write.");
         return false;
     }
-    Writer w(result ? &result->lostFields : nullptr);
+    Writer w(result ? &result->lostFields : nullptr, result ? &result->flattenedFields : nullptr);
     buildDataFile(*data, w);
     QString error;
     if (!WriteFileAtomically(path, w.bytes, &error)) {

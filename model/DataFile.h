@@ -15,6 +15,7 @@ struct DataFileWriteResult
 {
     QString error;           // why the file was not written; empty on success
     QStringList lostFields;  // fields whose characters without a byte were written as '?'
+    QStringList flattenedFields;  // one-line fields whose line breaks were written as blanks
 };
 
 // Errors and warnings of a read, in the order they were found.

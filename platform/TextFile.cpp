@@ -34,6 +34,11 @@ int byteFor(char16_t c)
 
 }  // namespace
 
+bool HasAnsiByte(char16_t c)
+{
+    return byteFor(c) >= 0;
+}
+
 QString DecodeAnsi(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);

@@ -8,6 +8,8 @@
 #include <QStringList>
 
 QString DecodeAnsi(QByteArrayView bytes);
+// Whether the character has a byte of its own in these files.
+bool HasAnsiByte(char16_t c);
 // Characters without a byte become '?'; *lost (optional) is increased by their number.
 QByteArray EncodeAnsi(QStringView text, int* lost = nullptr);
 

@@ -80,6 +80,30 @@ QString CommentSafe(QString text)
     return text;
 }
 
+// The name on one line, as the document file keeps it.
+QString StoredName(QString name)
+{
+    name.replace(u'\r', u' ');
+    name.replace(u'\n', u' ');
+    return name;
+}
+
+// Line breaks as "<BR>", as the document file keeps a description; the
+// document reader turns them back into line breaks.
+QString StoredDescription(QString text)
+{
+    text.replace(QLatin1StringView("\r\n"), QLatin1StringView("<BR>"));
+    text.replace(u'\n', QLatin1StringView("<BR>"));
+    return text;
+}
+
+bool LosesCharacters(const QString& text)
+{
+    int lost = 0;
+    EncodeAnsi(text, &lost);
+    return lost > 0;
+}
+
 // "Name: <B>name</B><BR>", or with the expert's text struck through before it.
 QString ComparedLine(const char* label, const QString& value, bool compare, const QString& expert)
 {
@@ -178,8 +202,9 @@ QString KbSubmissionFileText(const TAVRO3_KnowledgebaseStruct* kb, const QString
         "Knowledgebase field delimiter=\",\"\n"
         "\n"
         "[Knowledgebase0]\n");
-    s += QStringLiteral("Name=\"") + CommentSafe(name) + QStringLiteral("\"\n");
-    s += QStringLiteral("Description=\"") + CommentSafe(description) + QStringLiteral("\"\n");
+    s += QStringLiteral("Name=\"") + CommentSafe(StoredName(name)) + QStringLiteral("\"\n");
+    s += QStringLiteral("Description=\"") + CommentSafe(StoredDescription(description)) +
+         QStringLiteral("\"\n");
     s += QStringLiteral("Species count=") + FormatInt(QStringLiteral("%d"), int(kb->rows.size())) +
          u'\n';
     const QString d = QStringLiteral("%d");
@@ -201,6 +226,20 @@ QString KbSubmissionFileText(const TAVRO3_KnowledgebaseStruct* kb, const QString
     }
     s += QStringLiteral("\n-----------------------------------knowledgebase file contents-->\n");
     return s;
+}
+
+QString KbSubmissionLostMessage(const QString& name, const QString& description)
+{
+    QStringList fields;
+    if (LosesCharacters(name))
+        fields.append(QStringLiteral("Knowledgebase name"));
+    if (LosesCharacters(description))
+        fields.append(QStringLiteral("Knowledgebase description"));
+    return LostCharactersMessage(
+        QStringLiteral("The page was written, but some characters cannot be stored in the "
+                       "knowledgebase text it carries for loading and were written there as \"?\" "
+                       "in these fields:"),
+        fields);
 }
 
 QString KbSubmissionHtml(const KbSubmission& sub, const ReportEnvironment& env)

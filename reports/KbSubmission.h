@@ -40,12 +40,17 @@ struct KbSubmission
 // The whole page; empty without a knowledgebase.
 QString KbSubmissionHtml(const KbSubmission& submission, const ReportEnvironment& env);
 
-// The knowledgebase as document-file text inside an HTML comment; "-->" and
-// "--!>" in the name and description are written "-- >" and "--! >" so the
-// comment cannot end early.
+// The knowledgebase as document-file text inside an HTML comment, read back
+// whole by the document reader: the name on one line and the description's
+// line breaks as "<BR>", as the document file keeps them; "-->" and "--!>"
+// in the name and description are written "-- >" and "--! >" so the comment
+// cannot end early. Characters without a byte are written as "?" there.
 QString KbSubmissionFileText(const TAVRO3_KnowledgebaseStruct* kb, const QString& name,
                              const QString& description);
 
+// The warning after writing the page when the name or the description holds
+// characters that the embedded text cannot hold; empty when nothing is lost.
+QString KbSubmissionLostMessage(const QString& name, const QString& description);
 // Writes the page (CR LF line ends, one byte per character). False with
 // *error naming the path and the reason when the file cannot be written.
 bool WriteKbSubmission(const QString& path, const QString& html, QString* error);

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 struct TAVRO3_SpeciesStruct;
 struct TAVRO3_StandStruct;
@@ -30,5 +31,13 @@ KeywordFileEnvironment CurrentKeywordFileEnvironment();
 
 // The file text; empty without stand, knowledgebase or variant. Runs the
 // model for the stand. documentPath is empty for a document never saved.
+// Every text of the comment block stays on its line (line breaks as ";  ").
+// *lostFields (optional) gets the fields whose characters the 8-bit file
+// cannot hold and that are written as "?".
 QString GetKeywordFileText(TAVRO3_StandStruct* stand, const JYR_VariantStruct* variant,
-                           const QString& documentPath, const KeywordFileEnvironment& env);
+                           const QString& documentPath, const KeywordFileEnvironment& env,
+                           QStringList* lostFields = nullptr);
+
+// The warning after writing a file whose fields lost characters; empty
+// without fields.
+QString KeywordFileLostMessage(const QStringList& lostFields);

@@ -49,8 +49,15 @@ QString MakeSafeFileName(const QString& name, bool dots, bool blanks);
 // "a", "a and b", "a, b and c"; empty for no list.
 QString JoinNames(const QStringList* names);
 
-// User text for an HTML page: & < > and " as entities.
+// User text for an HTML page: & < > and " as entities, and each character
+// that the page's 8-bit character set lacks as a numeric character reference
+// of its code point ("&#26862;").
 QString HtmlEscape(const QString& text);
+
+// The warning after writing a file whose fields lost characters: the heading,
+// then the fields one a line, as the document's save lists them. Empty
+// without fields.
+QString LostCharactersMessage(const QString& heading, const QStringList& fields);
 
 // The page head; the TITLE line is written only for a non-empty title.
 QString HtmlHead(const QString& title, const ReportEnvironment& env);

@@ -123,6 +123,17 @@ TEST(Document, SaveRoundTripAndFailedSave)
     f.frame()->RouteCommand(ID::FILE_SAVE_AS);
     EXPECT_FALSE(f.doc()->IsModified());
     EXPECT_TRUE(f.messages.shown.last().text.contains("     - Stand 1: description"));
+
+    // So are one-line fields whose line breaks were written as blanks.
+    f.doc()->SetModified("SPP", true);
+    f.dialogs.answers = {f.dir.filePath("lossy flat.TAVRO3")};
+    f.frame()->RouteCommand(ID::FILE_SAVE_AS);
+    EXPECT_FALSE(f.doc()->IsModified());
+    const QString text = f.messages.shown.last().text;
+    EXPECT_TRUE(text.contains("as \"?\" in these fields:\n\n     - Stand 1: description\n\n"
+                              "Line breaks cannot be stored in these one-line fields and were "
+                              "written as blanks:\n\n     - Stand 1 name"))
+        << text.toStdString();
 }
 
 TEST(Document, UnreadableCommandLineFileStartsEmpty)

@@ -93,7 +93,7 @@ struct ShellFixture
                 return true;
             },
             [](const CTAVRO3DataStructs* data, const QString& path, QString* error,
-               QStringList* lost) {
+               QStringList* lost, QStringList* flattened) {
                 if (path.contains("fail")) {
                     *error = "No space left on device";
                     return false;
@@ -104,6 +104,8 @@ struct ShellFixture
                 f.write("stands=" + QByteArray::number(qsizetype(data->stands.size())));
                 if (path.contains("lossy"))
                     lost->append("Stand 1: description");
+                if (path.contains("flat"))
+                    flattened->append("Stand 1 name");
                 return true;
             });
     }

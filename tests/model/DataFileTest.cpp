@@ -376,6 +376,40 @@ TEST_F(DataFileTest, SaveNamesFieldsThatLostCharacters)
     EXPECT_TRUE(text.contains(QStringLiteral("Plot name=\"?\"")));
 }
 
+// A one-line field keeps its place in the file with blanks for its line
+// breaks, and the save names it.
+TEST_F(DataFileTest, SaveNamesFieldsWhoseLineBreaksBecameBlanks)
+{
+    using D = CTAVRO3DataStructs;
+    Data d = newData();
+    TAVRO3_KnowledgebaseStruct* kb = D::NewKnowledgebase(d.get());
+    kb->name = QStringLiteral("Oak\r\nEND");
+    kb->description = QStringLiteral("two\nlines");  // kept as "<BR>", not flattened
+    TAVRO3_StandStruct* st = D::NewStand(d.get());
+    st->name = QStringLiteral("North\nslope");
+    st->tallyDate = QStringLiteral("06/01/2020\r");
+    D::NewPlot(st)->name = QStringLiteral("plain");
+    D::NewPlot(st)->name = QString::fromUtf16(u"\u6797\nB");
+    DataFileWriteResult result;
+    ASSERT_TRUE(D::WriteDataFile(d.get(), path("flat.tavro3"), &result));
+    EXPECT_EQ(result.flattenedFields,
+              QStringList({QStringLiteral("Knowledgebase 1 name"), QStringLiteral("Stand 1 name"),
+                           QStringLiteral("Stand 1 tally date"),
+                           QStringLiteral("Stand 1 plot 2 name")}));
+    EXPECT_EQ(result.lostFields, QStringList({QStringLiteral("Stand 1 plot 2 name")}));
+    const QString text = writtenText(path("flat.tavro3"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Name=\"Oak  END\"\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Stand name=\"North slope\"\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Tally date=\"06/01/2020 \"\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Plot name=\"? B\"\n")));
+
+    // Descriptions keep their line breaks as "<BR>": nothing to note.
+    Data other = newData();
+    fillDocument(other.get());
+    ASSERT_TRUE(D::WriteDataFile(other.get(), path("flat2.tavro3"), &result));
+    EXPECT_TRUE(result.flattenedFields.isEmpty());
+}
+
 // ------------------------------------------------------------- round trip
 
 TEST_F(DataFileTest, RoundTripGivesTheSameBytesAndData)

@@ -3,6 +3,7 @@
 
 #include "model/DataFile.h"
 #include "model/DataStructs.h"
+#include "platform/TextFile.h"
 #include "reports/KbSubmission.h"
 
 #include <QFile>
@@ -127,7 +128,7 @@ TEST_F(KbSubmissionPage, CommentEndInNameOrDescription)
     const QString page = KbSubmissionHtml(sub, env);
     const QString text = CommentText(page);
     EXPECT_TRUE(text.contains("Name=\"oak -- > <B>maple</B>\"\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Description=\"line one --! > two\nline two -- >\"\n"));
+    EXPECT_TRUE(text.contains("Description=\"line one --! > two<BR>line two -- >\"\n"));
     EXPECT_TRUE(text.endsWith("knowledgebase file contents")) << text.toStdString();
     EXPECT_EQ(page.count("-->"), 1);
     EXPECT_FALSE(page.contains("--!>"));
@@ -155,6 +156,51 @@ TEST_F(KbSubmissionPage, CommentedTextReadsBack)
     ASSERT_NE(acru, nullptr);
     EXPECT_DOUBLE_EQ(acru->stumpProb, 0.25);
     EXPECT_EQ(acru->seedRank, 5);
+}
+
+// A description of several lines and a name with a line break come back
+// whole when the keepers read the embedded text with the document reader.
+TEST_F(KbSubmissionPage, LineBreaksReadBackWhole)
+{
+    sub.name = "Upland oak\r\nnorth";
+    sub.description = "First line.\r\nSecond line.\nThird \"quoted\" line.";
+    const QString text = CommentText(KbSubmissionHtml(sub, env));
+    EXPECT_TRUE(text.contains("Name=\"Upland oak  north\"\n")) << text.toStdString();
+    DataPtr back(CTAVRO3DataStructs::Create());
+    DataFileProblems problems;
+    ASSERT_TRUE(ReadDataFileBytes(back.get(), TextFileBytes(text), &problems))
+        << DataFileProblemsText(problems).toStdString();
+    ASSERT_EQ(back->knowledgebases.size(), 1u);
+    const TAVRO3_KnowledgebaseStruct* kb = back->knowledgebases[0].get();
+    EXPECT_EQ(kb->name, "Upland oak  north");
+    EXPECT_EQ(kb->description, "First line.\nSecond line.\nThird \"quoted\" line.");
+    EXPECT_EQ(kb->rows.size(), 5u);
+}
+
+// The visible page keeps every character as a reference; the embedded
+// document text cannot, and the warning names its fields.
+TEST_F(KbSubmissionPage, CharactersWithoutAByte)
+{
+    const QString lodz = QString::fromUtf8("\u0141\u00f3d\u017a");
+    sub.name = lodz;
+    sub.description = QString::fromUtf8("\u68ee \U0001F332");
+    sub.submitter = QString::fromUtf8("\u5c71\u7530");
+    const QString page = KbSubmissionHtml(sub, env);
+    const QString html = page.left(page.indexOf("<!--"));
+    int lost = 0;
+    TextFileBytes(html, &lost);
+    EXPECT_EQ(lost, 0);
+    EXPECT_TRUE(html.contains("Name: <B>&#321;\u00f3d&#378;</B>"));
+    EXPECT_TRUE(html.contains("Description: <B>&#26862; &#127794;</B>"));
+    EXPECT_TRUE(html.contains("Submitted by: <B>&#23665;&#30000;</B>"));
+    EXPECT_TRUE(html.contains("<CAPTION>&#321;\u00f3d&#378; species parameters</CAPTION>"));
+    EXPECT_TRUE(html.contains("charset=windows-1252"));
+
+    EXPECT_EQ(KbSubmissionLostMessage(sub.name, sub.description),
+              "The page was written, but some characters cannot be stored in the knowledgebase "
+              "text it carries for loading and were written there as \"?\" in these fields:\n"
+              "\n     - Knowledgebase name\n     - Knowledgebase description");
+    EXPECT_EQ(KbSubmissionLostMessage(QString::fromUtf8("\u00c5s \u20ac"), "plain"), "");
 }
 
 TEST_F(KbSubmissionPage, FailedWriteNamesThePathAndReason)

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "grid/GridCtrlPlus.h"
+#include "platform/TextFile.h"
 #include "reports/KeywordExport.h"
 #include "reports/StandResultsTable.h"
 #include "variants/VariantTable.h"
@@ -67,6 +68,43 @@ TEST_F(KeywordExport, DescriptionsStayOnOneLine)
     EXPECT_TRUE(lines.contains("Stand description: Cut in 2023.;  END;  Natural 1"));
     EXPECT_TRUE(lines.contains("Knowledgebase description: Oak;  maple"));
     EXPECT_EQ(lines.count("END"), 1);
+}
+
+// Names too (a line break brought in from a workbook cell), and the paths.
+TEST_F(KeywordExport, NamesAndPathsStayOnOneLine)
+{
+    Stand(0)->name = "North\nEND\nNatural 1";
+    Kb(0)->name = "Oak\r\nEND";
+    const QString text = GetKeywordFileText(Stand(0), Variant("QV"), "/data/a\nEND/b.tavro3", kenv);
+    const QStringList lines = Lines(text);
+    EXPECT_TRUE(lines.contains("Stand: North;  END;  Natural 1")) << text.toStdString();
+    EXPECT_TRUE(lines.contains("Knowledgebase: Oak;  END"));
+    EXPECT_TRUE(lines.contains("TAVRO file: /data/a;  END/b.tavro3"));
+    EXPECT_EQ(lines.count("END"), 1);
+    EXPECT_EQ(lines.indexOf("END"), lines.indexOf("Compute            1") - 2);
+}
+
+// Characters the 8-bit file cannot hold are named, as the document's save names them.
+TEST_F(KeywordExport, NamesTheFieldsThatLoseCharacters)
+{
+    QStringList lost{"stale"};
+    GetKeywordFileText(Stand(0), Variant("QV"), "/data/north.tavro3", kenv, &lost);
+    EXPECT_EQ(lost, QStringList());
+    EXPECT_EQ(KeywordFileLostMessage(lost), "");
+
+    Stand(0)->name = QString::fromUtf8("\u0141\u00f3d\u017a");  // "ó" has a byte, the others not
+    Stand(0)->description = QString::fromUtf8("Fl\u00e4che \u20ac");  // all have a byte
+    Kb(0)->description = QString::fromUtf8("\u68ee \U0001F332");
+    const QString text =
+        GetKeywordFileText(Stand(0), Variant("QV"), QString::fromUtf8("/data/\u68ee.tavro3"), kenv, &lost);
+    EXPECT_EQ(lost, QStringList({"TAVRO file", "Stand name", "Knowledgebase description"}));
+    int count = 0;
+    TextFileBytes(text, &count);
+    EXPECT_EQ(count, 1 + 2 + 3);  // the emoji is two 16-bit units
+    EXPECT_EQ(KeywordFileLostMessage(lost),
+              "The keyword component file was written, but some characters cannot be stored in "
+              "it and were written as \"?\" in these fields:\n\n     - TAVRO file\n     - "
+              "Stand name\n     - Knowledgebase description");
 }
 
 TEST_F(KeywordExport, YearIsTheTallyDatesLastFourCharacters)

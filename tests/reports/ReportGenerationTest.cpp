@@ -3,6 +3,7 @@
 
 #include "reports/DataListings.h"
 #include "reports/DebugReport.h"
+#include "platform/TextFile.h"
 #include "reports/ReportGeneration.h"
 #include "reports/ResultReports.h"
 
@@ -198,6 +199,54 @@ TEST_F(ReportGeneration, StandNamesAreEscapedInHeadingsAndLists)
     const QString byStand = Joined(Request(0, {}, {201, 203}));
     EXPECT_TRUE(byStand.contains(
         "   <LI><A HREF=\"#stand0\">&lt;I&gt;Oak &amp; &quot;maple&quot;&lt;/I&gt;</A></LI>\n"));
+}
+
+// No page loses a character in its 8-bit file: what the character set lacks
+// is written as a character reference, which the page's heading shows as the
+// stand's file name does.
+TEST_F(ReportGeneration, EveryPageKeepsCharactersWithoutAByte)
+{
+    const QString forest = QString::fromUtf8("\u68ee");
+    const QString tree = QString::fromUtf8("\U0001F332");
+    const QString lodz = QString::fromUtf8("\u0141\u00f3d\u017a");
+    Stand(0)->name = forest + " " + tree;
+    Stand(0)->description = lodz + "\n" + forest;
+    Stand(0)->plots[0]->name = lodz;
+    Stand(1)->name = "Stand " + lodz;
+    Kb(0)->name = lodz + " oak";
+    Kb(0)->description = tree;
+    CTAVRO3DataStructs::SetMnemonic(Sp("QURU"), forest);
+    const QStringList refs = {"&#26862;", "&#127794;", "&#321;\u00f3d&#378;"};
+
+    QString all;
+    for (int layout = 0; layout < kStandReportLayoutCount; ++layout) {
+        for (const Page& p : Pages(Request(layout, {101, 102, 103}, {201, 202, 203, 204}))) {
+            int lost = 0;
+            TextFileBytes(p.html, &lost);
+            EXPECT_EQ(lost, 0) << layout << " " << p.fileName.toStdString();
+            EXPECT_TRUE(p.html.contains("charset=windows-1252")) << p.fileName.toStdString();
+            all += p.html;
+        }
+    }
+    for (const QString& ref : refs)
+        EXPECT_TRUE(all.contains(ref)) << ref.toStdString();
+    // The pages the views show on their own.
+    const QString shown =
+        HtmlStandDebug(Stand(0), true, env) + HtmlStandData(Stand(0), true, env) +
+        HtmlStandTreatments(Stand(0), true, env) + HtmlKnowledgebase(Kb(0), true, env) +
+        HtmlStandList(data.get(), env);
+    int lost = 0;
+    TextFileBytes(shown, &lost);
+    EXPECT_EQ(lost, 0);
+    EXPECT_TRUE(shown.contains("&#26862;"));
+
+    // A page per stand: the file name keeps the characters, and so does its heading.
+    const std::vector<Page> pages = Pages(Request(LAYOUT_FILE_PER_STAND, {}, {201}));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].fileName, forest + "_" + tree + ".html");
+    EXPECT_TRUE(pages[0].html.contains("<H1>Stand: &#26862; &#127794;</H1>"));
+    EXPECT_EQ(pages[1].fileName, "Stand_" + lodz + ".html");
+    EXPECT_TRUE(pages[1].html.contains("<H1>Stand &#321;\u00f3d&#378;</H1>"));
 }
 
 TEST_F(ReportGeneration, StandsLabelledByNameWhenItSaysStand)

@@ -3,6 +3,7 @@
 #include "TestUtil.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,49 @@ TEST(ReportKit, EscapeMarkupCharacters)
     EXPECT_EQ(HtmlEscape("plain text"), "plain text");
     EXPECT_EQ(HtmlEscape("<b>&\"x\"'"), "&lt;b&gt;&amp;&quot;x&quot;'");
     EXPECT_EQ(HtmlEscape("&amp;"), "&amp;amp;");
+}
+
+// The pages are 8-bit text: a character without a byte there is written as a
+// reference to its code point, so the page shows it rather than "?".
+TEST(ReportKit, CharactersWithoutAByteBecomeReferences)
+{
+    const struct
+    {
+        QString text;
+        const char* want;
+    } cases[] = {
+        {QString::fromUtf8("\u68ee"), "&#26862;"},
+        {QString::fromUtf8("\u0141\u00f3d\u017a"), "&#321;\xc3\xb3" "d&#378;"},  // "ó" has a byte
+        {QString::fromUtf8("\U0001F332 fir"), "&#127794; fir"},  // one reference, not two
+        {QString::fromUtf8("\u20ac \u00e4 \u0153"), "\xe2\x82\xac \xc3\xa4 \xc5\x93"},  // Windows-1252 has them
+        {QString::fromUtf8("<\u68ee&>"), "&lt;&#26862;&amp;&gt;"},
+        {QString(QChar(0xD83C)) + "x" + QChar(0xDF32), "&#65533;x&#65533;"},  // lone surrogates
+    };
+    for (const auto& c : cases) {
+        const QString got = HtmlEscape(c.text);
+        EXPECT_EQ(got, QString::fromUtf8(c.want)) << got.toStdString();
+        int lost = 0;
+        EncodeAnsi(got, &lost);
+        EXPECT_EQ(lost, 0) << got.toStdString();
+    }
+}
+
+TEST(ReportKit, HeadDeclaresTheCharacterSet)
+{
+    const QString head = HtmlHead("", PinnedEnvironment());
+    EXPECT_TRUE(head.contains(
+        "   <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\"> \n"));
+    // The program's name is text too.
+    ReportEnvironment env = PinnedEnvironment();
+    env.programName = QString::fromUtf8("tavro\u68ee");
+    EXPECT_TRUE(HtmlHead("", env).contains("tavro&#26862; (version"));
+    EXPECT_TRUE(HtmlTop(env).contains("<B>tavro&#26862;</B>"));
+}
+
+TEST(ReportKit, LostCharactersMessageListsTheFields)
+{
+    EXPECT_EQ(LostCharactersMessage("Heading:", {}), "");
+    EXPECT_EQ(LostCharactersMessage("Heading:", {"a", "b"}), "Heading:\n\n     - a\n     - b");
 }
 
 TEST(ReportKit, HeadWritesTheTitleLineOnlyForATitle)

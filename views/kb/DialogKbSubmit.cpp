@@ -168,6 +168,9 @@ void CDialogKbSubmit::OnOK()
             file->setFocus(Qt::OtherFocusReason);
         return;
     }
+    const QString lost = KbSubmissionLostMessage(m_name, m_description);
+    if (!lost.isEmpty())
+        MessageBox(lost, Msg::Ok | Msg::IconWarning, this);
     Shell()->Open(m_outputPath);
     if (TAVRO3_KnowledgebaseStruct* kb = Knowledgebase()) {
         kb->name = m_name;

@@ -80,10 +80,10 @@ void CDialogResultsExport::FillVariantCombo()
                                       : -1);
 }
 
-QString CDialogResultsExport::GetKeywordFileText() const
+QString CDialogResultsExport::GetKeywordFileText(QStringList* lostFields) const
 {
     return ::GetKeywordFileText(m_pStand, m_pVariant, m_strDocumentPath,
-                                CurrentKeywordFileEnvironment());
+                                CurrentKeywordFileEnvironment(), lostFields);
 }
 
 void CDialogResultsExport::UpdatePreview()
@@ -124,14 +124,18 @@ void CDialogResultsExport::DoDataExchange(CDataExchange* pDX)
     if (m_strOutputFile.isEmpty())
         return fail(QStringLiteral("Select an output file."), 1081);
     QString error;
-    if (!WriteTextFile(m_strOutputFile, GetKeywordFileText(), nullptr, &error)) {
+    QStringList lost;
+    if (!WriteTextFile(m_strOutputFile, GetKeywordFileText(&lost), nullptr, &error)) {
         // The dialog stays open and says why, so nothing is lost unseen.
         MessageBox(QStringLiteral("The keyword component file could not be written:\n\n") +
                        m_strOutputFile + QStringLiteral("\n\n") + error,
                    Msg::Ok | Msg::IconWarning, this);
         pDX->PrepareCtrl(1081);
         pDX->Fail();
+        return;
     }
+    if (!lost.isEmpty())
+        MessageBox(KeywordFileLostMessage(lost), Msg::Ok | Msg::IconWarning, this);
 }
 
 bool CDialogResultsExport::OnCommand(int controlId, int code)

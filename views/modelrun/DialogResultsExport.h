@@ -6,6 +6,7 @@
 #include "views/common/ViewControls.h"
 
 #include <QString>
+#include <QStringList>
 
 class JYR_VariantTable;
 struct JYR_VariantStruct;
@@ -26,8 +27,9 @@ public:
 
     void FillVariantCombo();
     void UpdatePreview();
-    // The file text for the chosen variant; empty without one.
-    QString GetKeywordFileText() const;
+    // The file text for the chosen variant; empty without one. *lostFields
+    // (optional) gets the fields that lose characters in the file.
+    QString GetKeywordFileText(QStringList* lostFields = nullptr) const;
     void OnFile();
     void OnOpenFolder();
 
