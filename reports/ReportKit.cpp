@@ -148,11 +148,13 @@ QString HtmlEscape(const QString& text)
             out += QLatin1StringView("&quot;");
         } else {
             // A character the 8-bit page cannot hold, by its code point: a
-            // surrogate pair is one character, a lone surrogate none at all.
+            // surrogate pair is one character. A lone surrogate is none, and
+            // a browser reads a reference to a control code 0x80-0x9F as a
+            // Windows-1252 character: both become the replacement character.
             char32_t code = 0xFFFD;
             if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(chars[i + 1]))
                 code = QChar::surrogateToUcs4(c, chars[++i]);
-            else if (!QChar::isSurrogate(c))
+            else if (!QChar::isSurrogate(c) && c > 0x9F)
                 code = c;
             out += QLatin1StringView("&#") + QString::number(uint(code)) + u';';
         }

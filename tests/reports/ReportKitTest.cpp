@@ -83,6 +83,7 @@ TEST(ReportKit, CharactersWithoutAByteBecomeReferences)
         {QString::fromUtf8("\u20ac \u00e4 \u0153"), "\xe2\x82\xac \xc3\xa4 \xc5\x93"},  // Windows-1252 has them
         {QString::fromUtf8("<\u68ee&>"), "&lt;&#26862;&amp;&gt;"},
         {QString(QChar(0xD83C)) + "x" + QChar(0xDF32), "&#65533;x&#65533;"},  // lone surrogates
+        {QString(QChar(0x85)) + QChar(0x81), "&#65533;\xc2\x81"},  // NEL has no byte; 0x81 keeps its own
     };
     for (const auto& c : cases) {
         const QString got = HtmlEscape(c.text);

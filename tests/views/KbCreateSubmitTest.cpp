@@ -229,6 +229,28 @@ TEST_F(KbSubmit, WritesThePageWithTheNewNameThenRenames)
     EXPECT_EQ(GetProfileString("settings", "submission contact"), "555-0100");
 }
 
+// The page shows every character; its document text cannot, and the dialog
+// names the fields that lost characters there.
+TEST_F(KbSubmit, NamesFieldsThatLoseCharactersInTheDocumentText)
+{
+    const QString out = dir.filePath("forest.html");
+    RunSubmit([&](CDialogKbSubmit* dlg) {
+        Fill(dlg, out);
+        qobject_cast<QLineEdit*>(dlg->GetDlgItem(1012))->setText(QString::fromUtf8("\u68ee oak"));
+        const int before = int(messages.shown.size());
+        dlg->OnOK();
+        ASSERT_EQ(int(messages.shown.size()), before + 1);
+        EXPECT_TRUE(messages.shown.last().text.startsWith("The page was written, but"));
+        EXPECT_TRUE(messages.shown.last().text.endsWith("\n\n     - Knowledgebase name"));
+    });
+    QFile page(out);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains("Name: <B>&#26862; oak</B>"));
+    EXPECT_TRUE(html.contains("Name=\"? oak\"\r\n"));
+    EXPECT_EQ(Kb(0)->name, QString::fromUtf8("\u68ee oak"));
+}
+
 // A page that cannot be written is said, and nothing changes.
 TEST_F(KbSubmit, FailedWriteKeepsTheDialogAndTheKnowledgebase)
 {

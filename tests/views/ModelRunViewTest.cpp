@@ -431,6 +431,28 @@ TEST_F(ModelRunView, ExportDialogChecksAndWrites)
     EXPECT_EQ(GetProfileString("settings", "JYR variant"), "QW");
 }
 
+// Characters the keyword file cannot hold: written as "?", and the dialog names the fields.
+TEST_F(ModelRunView, ExportNamesFieldsThatLoseCharacters)
+{
+    Stand(0)->name = QString::fromUtf8("\u68ee\nEND");
+    const QString kcp = dir.filePath("forest.kcp");
+    CDialogResultsExport dialog;
+    dialog.m_pVariants = &doc.GetVariantTable();
+    dialog.m_pStand = Stand(0);
+    dialog.Create();
+    dialogs.answers = {kcp};
+    dialog.OnFile();
+    const int before = int(messages.shown.size());
+    EXPECT_TRUE(dialog.UpdateData(true));
+    ASSERT_EQ(int(messages.shown.size()), before + 1);
+    EXPECT_TRUE(messages.shown.last().text.startsWith("The keyword component file was written"));
+    EXPECT_TRUE(messages.shown.last().text.endsWith("\n\n     - Stand name"));
+    QFile file(kcp);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\r\nStand: ?;  END\r\n"));
+    dialog.OnCancel();
+}
+
 TEST_F(ModelRunView, ExportWithoutKnowledgebase)
 {
     Stand(0)->knowledgebase = nullptr;
