@@ -144,11 +144,12 @@ std::string file(const QString& path, const std::string& bytes)
 constexpr int kZolPlots = 10;
 constexpr int kZolObs = 16;
 
-// A 3.26.0 file of stands of one cluster of understory plots, every entry typed.
+// A 3.26.0 file of stands of one cluster of understory plots, every field
+// typed (the counts are read bare).
 std::string zolFile(int stands)
 {
-    std::string out = "ZOL-3 data file\r\n3.26.0\r\n[zol_file]\r\nStand Count=int,0," +
-                      std::to_string(stands) + "\r\nPlant Species Count=int,0,0\r\n\r\n";
+    std::string out = "ZOL-3 data file\r\n3.26.0\r\n[zol_file]\r\nStand Count=" +
+                      std::to_string(stands) + "\r\nPlant Species Count=0\r\n\r\n";
     int id = 1;
     auto entry = [&](const char* key, const char* type, const std::string& value) {
         out += key;
@@ -164,17 +165,17 @@ std::string zolFile(int stands)
         const std::string st = std::to_string(s);
         out += "[stand_header: " + st + "]\r\n";
         entry("stand_id", "str", "Stand " + st);
-        entry("Height Class Count", "int", "0");
+        out += "Height Class Count=0\r\n";
         out += "[stand_snapshot: " + st + ",-1]\r\n";
         entry("inventory_under_size", "dbl", "0.002");
-        entry("Cluster Count", "int", "1");
+        out += "Cluster Count=1\r\n";
         out += "[cluster: " + st + ",-1,0]\r\n";
-        entry("Understory Plot Count", "int", std::to_string(kZolPlots));
+        out += "Understory Plot Count=" + std::to_string(kZolPlots) + "\r\n";
         for (int p = 0; p < kZolPlots; ++p) {
             const std::string plot = st + ",-1,0," + std::to_string(p);
             out += "[under_plot: " + plot + "]\r\n";
             entry("under_id", "str", "P" + std::to_string(p + 1));
-            entry("Observation Count", "int", std::to_string(kZolObs));
+            out += "Observation Count=" + std::to_string(kZolObs) + "\r\n";
             for (int o = 0; o < kZolObs; ++o) {
                 out += "[under_obs: " + plot + ",0," + std::to_string(o) + "]\r\n";
                 entry("under_obs_id", "str", std::to_string(o + 1));
@@ -285,7 +286,9 @@ void BM_Zol3Read(benchmark::State& state)
     const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
     run(state, bytes, [&] {
         ZOL3File file(NewZOL3File());
-        if (!ReadZOL3StandsBytes(file.get(), view, QString()))
+        if (!ReadZOL3StandsBytes(file.get(), view, QString()) ||
+            file->stands.size() != size_t(state.range(0)) ||
+            file->stands.back()->plots.back()->observations.size() != size_t(kZolObs))
             state.SkipWithError("the read failed");
         benchmark::DoNotOptimize(file->stands.size());
     });
@@ -421,7 +424,9 @@ void BM_Nek7Read(benchmark::State& state)
     const NekFile& f = nekBytes(int(state.range(0)));
     run(state, f.bytes, [&] {
         Varnek7NEK_Struct* nek = CVarnek7File::CreateNek();
-        if (!CVarnek7File::ReadNekFile(nek, nullptr, f.path))
+        if (!CVarnek7File::ReadNekFile(nek, nullptr, f.path) ||
+            nek->UnderPlots.size() != size_t(state.range(0)) ||
+            nek->UnderPlots.back()->Observations.size() != size_t(kNekObs))
             state.SkipWithError("the read failed");
         CVarnek7File::FreeNek(nek);
     });
