@@ -5,6 +5,7 @@
 #include "import/varnek/VarnekText.h"
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
+#include "platform/IniIndex.h"
 #include "platform/Messages.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -31,153 +34,285 @@ QStringList SplitNames(const QString& text)
     return pieces;
 }
 
-QStringList SplitRow(const QString& text)
-{
-    QStringList pieces;
-    SplitString(text, QStringLiteral(","), true, true, &pieces);
-    return pieces;
-}
-
-// Calls apply(name, value) for each position the names and the values share
-// whose value is not empty, both trimmed.
-template <typename Apply>
-void ForEachValue(const QStringList& names, const QString& line, Apply apply)
-{
-    const QStringList values = SplitRow(line);
-    const qsizetype n = std::min(names.size(), values.size());
-    for (qsizetype k = 0; k < n; ++k) {
-        const QString value = values[k].trimmed();
-        if (!value.isEmpty())
-            apply(names[k].trimmed(), value);
-    }
-}
-
 QString Key(const char* format, int i)
 {
     return QString::fromLatin1(format).arg(i);
 }
 
+// Calls f with the decoded text of bytes, without a heap block for short ASCII.
+template <class F>
+auto WithText(QByteArrayView bytes, F&& f)
+{
+    char16_t buffer[64];
+    if (bytes.size() <= 64) {
+        bool ascii = true;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i]);
+            ascii = ascii && b < 0x80;
+            buffer[i] = b;
+        }
+        if (ascii)
+            return f(QStringView(buffer, bytes.size()));
+    }
+    return f(QStringView(DecodeAnsi(bytes)));
+}
+
+int IntOf(QByteArrayView v)
+{
+    return WithText(v, [](QStringView t) { return ReadLeadingInt(t); });
+}
+
+double RealOf(QByteArrayView v)
+{
+    return WithText(v, [](QStringView t) { return ParseDoublePrefix(t); });
+}
+
+// Calls f with each piece of a row as SplitString(text, ",", true, true)
+// gives it, trimmed once more: on the bytes, pieces split at commas outside
+// double quotes.
+template <typename F>
+void ForEachPiece(QByteArrayView text, F&& f)
+{
+    if (text.isEmpty())
+        return;
+    bool inQuotes = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size()) {
+            if (text[i] == '"')
+                inQuotes = !inQuotes;
+            if (text[i] != ',' || inQuotes)
+                continue;
+        }
+        f(CIniIndex::Trimmed(CIniIndex::Unquoted(CIniIndex::Trimmed(text.sliced(start, i - start)))));
+        start = i + 1;
+    }
+}
+
+// The row number of a key "<prefix><n>" as QString::arg writes n; -1 for any other key.
+int RowNumber(QByteArrayView key, QByteArrayView prefix)
+{
+    if (prefix.isEmpty() || !key.startsWith(prefix) || key.size() == prefix.size())
+        return -1;
+    const QByteArrayView digits = key.sliced(prefix.size());
+    if (digits.size() > 10 || (digits.size() > 1 && digits[0] == '0'))
+        return -1;
+    long long n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n > INT_MAX ? -1 : int(n);
+}
+
+// Species by the code texts of the file: each text is looked up once.
+class SpeciesCache
+{
+public:
+    explicit SpeciesCache(const Varnek7DEF_Struct* def) : m_def(def) {}
+    Varnek7Species* Find(QByteArrayView code)
+    {
+        const std::string_view key(code.data(), size_t(code.size()));
+        const auto it = m_found.find(key);
+        if (it != m_found.end())
+            return it->second;
+        Varnek7Species* sp = CVarnek7File::FindSpecies(m_def, SpeciesKindCode, DecodeAnsi(code));
+        m_found.emplace(key, sp);
+        return sp;
+    }
+
+private:
+    const Varnek7DEF_Struct* m_def;
+    std::unordered_map<std::string_view, Varnek7Species*> m_found;  // keys view the file
+};
+
+// One section's keys, read in one pass over its lines; keys "<rows><n>"
+// (the section's numbered rows) are kept apart.
 struct Reader
 {
-    const CIniFile& ini;
-    Varnek7NEK_Struct* nek;
-    QString section;
+    Reader(const CIniIndex& index, SpeciesCache& species, const QString& name,
+           const char* rows = nullptr)
+        : species(species), section(name), rowPrefix(rows)
+    {
+        index.ForEachKey(index.Find(EncodeAnsi(name)), [&](QByteArrayView key, QByteArrayView value) {
+            const int n = RowNumber(key, rowPrefix);
+            if (n >= 0)
+                numbered.push_back({n, value});
+            else
+                keys.push_back({key, value});
+        });
+    }
 
+    // The value as CIniFile::GetString(section, key, true) gives it; null when missing.
+    QByteArrayView Raw(QByteArrayView key) const
+    {
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+            if (it->first == key)
+                return CIniIndex::Unquoted(it->second);
+        return QByteArrayView();
+    }
+    bool Has(QByteArrayView key) const
+    {
+        for (const auto& k : keys)
+            if (k.first == key)
+                return true;
+        return false;
+    }
     QString Text(const char* key) const
     {
-        return ini.GetString(section, QString::fromLatin1(key), true);
+        const QByteArrayView v = Raw(key);
+        return v.isEmpty() && !Has(key) ? QString() : DecodeAnsi(v);
     }
-    QString Text(const QString& key) const { return ini.GetString(section, key, true); }
-    int Int(const char* key) const { return ini.GetInt(section, QString::fromLatin1(key)); }
-    double Real(const QString& key) const { return ini.GetDouble(section, key); }
-    double Real(const char* key) const { return Real(QString::fromLatin1(key)); }
-    bool Bool(const char* key) const { return ini.GetBool(section, QString::fromLatin1(key)); }
-    Varnek7Species* Species(const QString& code) const
+    int Int(const char* key) const { return IntOf(Raw(key)); }
+    double Real(const char* key) const { return RealOf(Raw(key)); }
+    double Real(const QString& key) const { return Real(key.toLatin1().constData()); }
+    bool Bool(const char* key) const
     {
-        return CVarnek7File::FindSpecies(nek->Def, SpeciesKindCode, code);
+        return WithText(Raw(key), [](QStringView t) { return AsciiCompareNoCase(t, u"TRUE") == 0; });
     }
-    Varnek7Species* SpeciesOf(const char* key) const { return Species(Text(key)); }
+    Varnek7Species* Species(QByteArrayView code) const { return species.Find(code); }
+    Varnek7Species* SpeciesOf(const char* key) const { return Species(Raw(key)); }
+    Varnek7Species* SpeciesOf(const QString& key) const
+    {
+        return SpeciesOf(key.toLatin1().constData());
+    }
     // The known species of a comma-separated list of codes. A repeat is
     // left out at once (the repair would drop it), so the list stays short.
     void SpeciesList(const char* key, std::vector<Varnek7Species*>* out) const
     {
-        for (const QString& code : SplitRow(Text(key))) {
+        ForEachPiece(Raw(key), [&](QByteArrayView code) {
             Varnek7Species* sp = Species(code);
             if (sp && std::find(out->begin(), out->end(), sp) == out->end())
                 out->push_back(sp);
-        }
+        });
     }
+    // The values of rows 0 to count - 1 (null when missing); a later line wins.
+    std::vector<QByteArrayView> Rows(int count) const
+    {
+        std::vector<QByteArrayView> rows(size_t(std::max(count, 0)));
+        for (const auto& [n, value] : numbered)
+            if (n < count)
+                rows[size_t(n)] = CIniIndex::Unquoted(value);
+        return rows;
+    }
+
+    SpeciesCache& species;
+    QString section;
+    QByteArrayView rowPrefix;
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> keys;
+    std::vector<std::pair<int, QByteArrayView>> numbered;
 };
 
-void FillTree(const Reader& r, const QStringList& names, const QString& line,
+// The columns of a row list, named once: each name's field, -1 for none.
+std::vector<int> Columns(const QStringList& names, std::initializer_list<const char*> fields)
+{
+    std::vector<int> columns;
+    for (const QString& name : names) {
+        const QString n = name.trimmed();
+        int field = -1, i = 0;
+        for (const char* f : fields) {
+            if (n == QLatin1StringView(f))
+                field = i;
+            ++i;
+        }
+        columns.push_back(field);
+    }
+    return columns;
+}
+
+// Calls apply(field, value) for each position the columns and the row's
+// pieces share whose value is not empty.
+template <typename Apply>
+void ForEachValue(const std::vector<int>& columns, QByteArrayView line, Apply apply)
+{
+    size_t k = 0;
+    ForEachPiece(line, [&](QByteArrayView value) {
+        if (k < columns.size() && !value.isEmpty())
+            apply(columns[k], value);
+        ++k;
+    });
+}
+
+void FillTree(const Reader& r, const std::vector<int>& columns, QByteArrayView line,
               Varnek7NEK_Tree_Struct* t)
 {
-    ForEachValue(names, line, [&](const QString& name, const QString& value) {
-        if (name == u"number")
-            t->Number = ReadLeadingInt(value);
-        else if (name == u"species")
-            t->Species = r.Species(value);
-        else if (name == u"dbh")
-            t->Dbh = ParseDoublePrefix(value);
-        else if (name == u"quality")
-            t->Quality = ReadLeadingInt(value);
-        else if (name == u"count")
-            t->Count = ParseDoublePrefix(value);
-        else if (name == u"height")
-            t->Height = ParseDoublePrefix(value);
-        else if (name == u"grade")
-            t->Grade = ReadLeadingInt(value);
-        else if (name == u"defect")
-            t->Defect = ReadLeadingInt(value);
-        else if (name == u"crown")
-            t->Crown = ReadLeadingInt(value);
+    ForEachValue(columns, line, [&](int field, QByteArrayView value) {
+        switch (field) {
+        case 0: t->Number = IntOf(value); break;
+        case 1: t->Species = r.Species(value); break;
+        case 2: t->Dbh = RealOf(value); break;
+        case 3: t->Quality = IntOf(value); break;
+        case 4: t->Count = RealOf(value); break;
+        case 5: t->Height = RealOf(value); break;
+        case 6: t->Grade = IntOf(value); break;
+        case 7: t->Defect = IntOf(value); break;
+        case 8: t->Crown = IntOf(value); break;
+        default: break;
+        }
     });
 }
+const auto kTreeFields = {"number", "species", "dbh",   "quality", "count",
+                          "height", "grade",   "defect", "crown"};
 
-void FillAltData(const Reader& r, const QStringList& names, const QString& line,
+void FillAltData(const Reader& r, const std::vector<int>& columns, QByteArrayView line,
                  Varnek7NEK_AltOverData_Struct* a)
 {
-    ForEachValue(names, line, [&](const QString& name, const QString& value) {
-        if (name == u"species")
-            a->Species = r.Species(value);
-        else if (name == u"sapsSPA")
-            a->SapsSPA = ParseDoublePrefix(value);
-        else if (name == u"poleSPA")
-            a->PoleSPA = ParseDoublePrefix(value);
-        else if (name == u"smSawSPA")
-            a->SmSawSPA = ParseDoublePrefix(value);
-        else if (name == u"mdSawSPA")
-            a->MdSawSPA = ParseDoublePrefix(value);
-        else if (name == u"lgSawSPA")
-            a->LgSawSPA = ParseDoublePrefix(value);
+    ForEachValue(columns, line, [&](int field, QByteArrayView value) {
+        switch (field) {
+        case 0: a->Species = r.Species(value); break;
+        case 1: a->SapsSPA = RealOf(value); break;
+        case 2: a->PoleSPA = RealOf(value); break;
+        case 3: a->SmSawSPA = RealOf(value); break;
+        case 4: a->MdSawSPA = RealOf(value); break;
+        case 5: a->LgSawSPA = RealOf(value); break;
+        default: break;
+        }
     });
 }
+const auto kAltFields = {"species", "sapsSPA", "poleSPA", "smSawSPA", "mdSawSPA", "lgSawSPA"};
 
-void FillObservation(const Reader& r, const QStringList& names, const QString& line,
+void FillObservation(const Reader& r, const std::vector<int>& columns, QByteArrayView line,
                      bool raiseEstComp, Varnek7NEK_UnderObs_Struct* o)
 {
-    ForEachValue(names, line, [&](const QString& name, const QString& value) {
-        if (name == u"number")
-            o->Number = ReadLeadingInt(value);
-        else if (name == u"species")
-            o->Species = r.Species(value);
-        else if (name == u"count")
-            o->Count = ReadLeadingInt(value);
-        else if (name == u"height")
-            o->HeightClass = ReadLeadingInt(value);
-        else if (name == u"estcomp")
-            o->EstComp = ReadLeadingInt(value);
+    ForEachValue(columns, line, [&](int field, QByteArrayView value) {
+        switch (field) {
+        case 0: o->Number = IntOf(value); break;
+        case 1: o->Species = r.Species(value); break;
+        case 2: o->Count = IntOf(value); break;
+        case 3: o->HeightClass = IntOf(value); break;
+        case 4: o->EstComp = IntOf(value); break;
+        default: break;
+        }
         // Files before 7.0.4 counted these codes from 0 in the classes 2 and 4.
         if (raiseEstComp && (o->HeightClass == 2 || o->HeightClass == 4) && o->EstComp < INT_MAX)
             ++o->EstComp;
     });
 }
+const auto kObsFields = {"number", "species", "count", "height", "estcomp"};
 
-void FillSizeClass(const Reader& r, const QStringList& names, const QString& line,
+void FillSizeClass(const Reader& r, const std::vector<int>& columns, QByteArrayView line,
                    bool oldFlags, Varnek7NEK_UnderSzCls_Struct* s)
 {
-    ForEachValue(names, line, [&](const QString& name, const QString& value) {
-        if (name == u"number")
-            s->Number = ReadLeadingInt(value);
-        else if (name == u"species")
-            s->Species = r.Species(value);
-        else if (name == u"pole-sap")
-            s->PoleSap = value == u"TRUE";
-        else if (name == u"tall")
-            s->Tall = value == u"TRUE";
-        else if (name == u"seed5")
-            s->Seed5 = ReadLeadingInt(value);
-        else if (name == u"seed35")
-            s->Seed35 = ReadLeadingInt(value);
-        else if (name == u"seed13")
-            s->Seed13 = ReadLeadingInt(value);
-        else if (name == u"seed1")
-            s->Seed1 = ReadLeadingInt(value);
+    ForEachValue(columns, line, [&](int field, QByteArrayView value) {
+        switch (field) {
+        case 0: s->Number = IntOf(value); break;
+        case 1: s->Species = r.Species(value); break;
+        case 2: s->PoleSap = value == "TRUE"; break;
+        case 3: s->Tall = value == "TRUE"; break;
+        case 4: s->Seed5 = IntOf(value); break;
+        case 5: s->Seed35 = IntOf(value); break;
+        case 6: s->Seed13 = IntOf(value); break;
+        case 7: s->Seed1 = IntOf(value); break;
+        default: break;
+        }
         // Files before 7.0.12 marked pole-size saplings under these names.
-        if (oldFlags && (name == u"resid" || name == u"sap") && value == u"TRUE")
+        if (oldFlags && (field == 8 || field == 9) && value == "TRUE")
             s->PoleSap = true;
     });
 }
+const auto kSizeClassFields = {"number", "species", "pole-sap", "tall",  "seed5",
+                               "seed35", "seed13",  "seed1",    "resid", "sap"};
 
 void ReadCategoryCounts(const Reader& r, Varnek7NEK_UnderPlot_Struct* p)
 {
@@ -217,8 +352,8 @@ void ReadSizeClassPlotKeys(const Reader& r, Varnek7NEK_UnderPlot_Struct* p)
         p->EvrCover[i] = r.Real(Key("Evr cover %1", i + 1));
     }
     for (int i = 0; i < 3; ++i) {
-        p->DecSpecies[i] = r.Species(r.Text(Key("Dec spp %1", i + 1)));
-        p->EvrSpecies[i] = r.Species(r.Text(Key("Evr spp %1", i + 1)));
+        p->DecSpecies[i] = r.SpeciesOf(Key("Dec spp %1", i + 1));
+        p->EvrSpecies[i] = r.SpeciesOf(Key("Evr spp %1", i + 1));
     }
     p->Grapevines = r.Int("Grapevines");
     p->DeerImpact = r.Int("Deer impact");
@@ -239,10 +374,11 @@ QString TakeCount(RecordBudget& budget, const Reader& r, const char* key, int co
 
 // Reads everything after the header check; the error when a count asks for
 // more rows than the file can hold.
-QString ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& path,
+QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& path,
                  RecordBudget& budget)
 {
-    Reader h{ini, nek, kHeader};
+    SpeciesCache species(nek->Def);
+    const Reader h(ini, species, kHeader);
     nek->FilePath = path;
     nek->Version = h.Text("Version");
     const int64_t version = VersionToNumber(nek->Version);
@@ -320,27 +456,27 @@ QString ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& pat
         return error;
     for (int i = 0; i < overCount; ++i) {
         Varnek7NEK_OverPlot_Struct* plot = CVarnek7File::NewOverPlot(nek);
-        const Reader r{ini, nek, Key("Overstory plot %1", i)};
+        const Reader r(ini, species, Key("Overstory plot %1", i), "Tree ");
         plot->Number = r.Int("Plot No");
         QString variables = r.Text("Tree variables");
         if (version < Version("7.0.3"))
             variables.replace(QStringLiteral("htct,"), QStringLiteral("count, height, "));
-        const QStringList names = SplitNames(variables);
+        const std::vector<int> columns = Columns(SplitNames(variables), kTreeFields);
         const int trees = r.Int("Tree count");
         if (!(error = TakeCount(budget, r, "Tree count", trees)).isEmpty())
             return error;
-        for (int j = 0; j < trees; ++j)
-            FillTree(r, names, r.Text(Key("Tree %1", j)), CVarnek7File::NewTree(plot));
+        for (QByteArrayView line : r.Rows(trees))
+            FillTree(r, columns, line, CVarnek7File::NewTree(plot));
         CVarnek7File::ValidateOverPlot(plot);
     }
     if (nek->OverPlots.empty()) {
-        const Reader r{ini, nek, QStringLiteral("Overstory alternate data")};
-        const QStringList names = SplitNames(r.Text("variables"));
+        const Reader r(ini, species, QStringLiteral("Overstory alternate data"), "Data ");
+        const std::vector<int> columns = Columns(SplitNames(r.Text("variables")), kAltFields);
         const int rows = r.Int("count");
         if (!(error = TakeCount(budget, r, "count", rows)).isEmpty())
             return error;
-        for (int j = 0; j < rows; ++j)
-            FillAltData(r, names, r.Text(Key("Data %1", j)), CVarnek7File::NewAltOverData(nek));
+        for (QByteArrayView line : r.Rows(rows))
+            FillAltData(r, columns, line, CVarnek7File::NewAltOverData(nek));
     }
 
     nek->UnderPlots.clear();
@@ -350,7 +486,7 @@ QString ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& pat
         return error;
     for (int i = 0; i < underCount; ++i) {
         Varnek7NEK_UnderPlot_Struct* plot = CVarnek7File::NewUnderPlot(nek);
-        const Reader r{ini, nek, Key("Understory plot %1", i)};
+        const Reader r(ini, species, Key("Understory plot %1", i), "Obs ");
         plot->Number = r.Int("Plot No");
         if (type == 2) {
             ReadCategoryCounts(r, plot);
@@ -363,17 +499,18 @@ QString ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& pat
         }
         if (type != 2) {
             const QStringList names = SplitNames(r.Text("Obs variables"));
+            const std::vector<int> columns =
+                Columns(names, type == 3 ? kObsFields : kSizeClassFields);
             const int rows = r.Int("Obs count");
             if (!(error = TakeCount(budget, r, "Obs count", rows)).isEmpty())
                 return error;
-            for (int j = 0; j < rows; ++j) {
-                const QString line = r.Text(Key("Obs %1", j));
+            const bool raiseEstComp = version < Version("7.0.4");
+            const bool oldFlags = version < Version("7.0.12");
+            for (QByteArrayView line : r.Rows(rows)) {
                 if (type == 3)
-                    FillObservation(r, names, line, version < Version("7.0.4"),
-                                    CVarnek7File::NewUnderObs(plot));
+                    FillObservation(r, columns, line, raiseEstComp, CVarnek7File::NewUnderObs(plot));
                 else
-                    FillSizeClass(r, names, line, version < Version("7.0.12"),
-                                  CVarnek7File::NewUnderSzCls(plot));
+                    FillSizeClass(r, columns, line, oldFlags, CVarnek7File::NewUnderSzCls(plot));
             }
         }
         if (type == 4)
@@ -402,7 +539,6 @@ bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, co
 
     QString error;
     QByteArray bytes;
-    CIniFile ini;
     QFile file(path);
     if (!QFileInfo::exists(path))
         error = QStringLiteral("Could not open file for import, does it exist?");
@@ -410,8 +546,11 @@ bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, co
         error = QStringLiteral("The file could not be opened");
     else {
         bytes = file.readAll();
-        ini.LoadText(DecodeAnsi(bytes));
-        if (ini.GetString(kHeader, QStringLiteral("File type"), true) != u"VARNEK NEK7")
+    }
+    const CIniIndex ini(bytes);
+    if (error.isEmpty()) {
+        QByteArrayView type;
+        if (!ini.Value(ini.Find("Header"), "File type", &type) || type != "VARNEK NEK7")
             error = QStringLiteral("The file is not recognized as a VARNEK NEK7 file");
     }
     if (error.isEmpty()) {

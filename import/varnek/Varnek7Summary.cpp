@@ -5,6 +5,8 @@
 #include <QSet>
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -17,6 +19,67 @@ bool CodeIn(const Varnek7Species* sp, std::initializer_list<const char*> codes)
             return true;
     }
     return false;
+}
+
+// Species groups by code. A code's groups are found once and kept by species:
+// a stand file tests them for every observation, many times over.
+enum SpeciesClass : unsigned {
+    ClassOak = 1u << 0,
+    ClassHickory = 1u << 1,
+    ClassAspen = 1u << 2,
+    ClassBirch = 1u << 3,
+    ClassNut = 1u << 4,  // walnuts
+    ClassBlackCherry = 1u << 5,
+    ClassPinCherry = 1u << 6,
+    ClassYellowPoplar = 1u << 7,
+    ClassMaple = 1u << 8,
+    ClassWhiteOak = 1u << 9,
+    ClassRedOakWhitePine = 1u << 10,
+};
+
+unsigned ClassesOf(const Varnek7Species* sp)
+{
+    unsigned c = 0;
+    if (CodeIn(sp, {"QUERC", "QUAL", "QUBI", "QUCO2", "QUEL", "QUFA", "QUPA5", "QULY", "QUMA2",
+                    "QUMA3", "QUMI", "QUMU", "QUPA2", "QUPR2", "QURU", "QUSH", "QUST", "QUVE"}))
+        c |= ClassOak;
+    if (CodeIn(sp, {"CARYA", "CACO15", "CAGL8", "CAIL2", "CALA21", "CAOV2", "CAAL27"}))
+        c |= ClassHickory;
+    if (CodeIn(sp, {"POPUL", "POGR4", "POTR5"}))
+        c |= ClassAspen;
+    if (CodeIn(sp, {"BETUL", "BEAL2", "BELE", "BENI", "BEPA", "BEPO"}))
+        c |= ClassBirch;
+    if (CodeIn(sp, {"JUCI", "JUNI"}))
+        c |= ClassNut;
+    if (CodeIn(sp, {"PRSE2"}))
+        c |= ClassBlackCherry;
+    if (CodeIn(sp, {"PRPE2"}))
+        c |= ClassPinCherry;
+    if (CodeIn(sp, {"LITU", "MAAC"}))
+        c |= ClassYellowPoplar;
+    if (CodeIn(sp, {"ACRU", "ACSA3"}))
+        c |= ClassMaple;
+    if (CodeIn(sp, {"QUAL"}))
+        c |= ClassWhiteOak;
+    if (CodeIn(sp, {"QURU", "PIST"}))
+        c |= ClassRedOakWhitePine;
+    return c;
+}
+
+// The groups of a species, kept with the code they were found for (a row
+// whose code changes, or a new row at a freed row's address, is looked at again).
+bool Is(const Varnek7Species* sp, unsigned classes)
+{
+    if (!sp)
+        return false;
+    thread_local std::unordered_map<const Varnek7Species*, std::pair<QString, unsigned>> known;
+    auto it = known.find(sp);
+    if (it == known.end() || it->second.first != sp->Code) {
+        if (known.size() >= 4096)
+            known.clear();
+        it = known.insert_or_assign(sp, std::pair{sp->Code, ClassesOf(sp)}).first;
+    }
+    return (it->second.second & classes) != 0;
 }
 
 int ClampToInt(long long v)
@@ -37,23 +100,23 @@ bool IsConifer(const Varnek7Species* sp)
 
 bool IsYellowPoplar(const Varnek7Species* sp)
 {
-    return CodeIn(sp, {"LITU", "MAAC"});
+    return Is(sp, ClassYellowPoplar);
 }
 
 // The summary group of a species, or -1.
 int SummaryGroup(const Varnek7Species* sp)
 {
-    if (CodeIn(sp, {"PRSE2"}))
+    if (Is(sp, ClassBlackCherry))
         return SummaryBlackCherry;
     if (IsYellowPoplar(sp))
         return SummaryYellowPoplar;
-    if (CodeIn(sp, {"ACRU", "ACSA3"}))
+    if (Is(sp, ClassMaple))
         return SummaryMaples;
     if (CVarnek7File::IsBirch(sp) || CVarnek7File::IsAspen(sp))
         return SummaryBirchAspen;
-    if (CodeIn(sp, {"QUAL"}))
+    if (Is(sp, ClassWhiteOak))
         return SummaryWhiteOak;
-    if (CodeIn(sp, {"QURU", "PIST"}))
+    if (Is(sp, ClassRedOakWhitePine))
         return SummaryRedOakWhitePine;
     if (CVarnek7File::IsHickory(sp) || CVarnek7File::IsOak(sp))
         return SummaryOtherOakHickory;
@@ -104,7 +167,7 @@ void CountObservation(Varnek7NEK_UnderPlot_Struct* p, const Varnek7NEK_UnderObs_
             else if (h == 8)
                 Add(p->CompetitiveOak, m * c);
         } else if (h == 2 || h == 4 || h == 8) {
-            if (CodeIn(sp, {"PRSE2"}))
+            if (Is(sp, ClassBlackCherry))
                 Add(p->BlackCherry, 2 * c);
             else if (IsConifer(sp))
                 Add(p->Conifer, 2 * c);
@@ -116,7 +179,7 @@ void CountObservation(Varnek7NEK_UnderPlot_Struct* p, const Varnek7NEK_UnderObs_
                 Add(p->OtherDesirables, e == 1 ? 0 : e == 2 ? c : 2 * c);
             else
                 Add(p->OtherDesirables, c);
-        } else if (h == 1 && sp->Desirable && !CodeIn(sp, {"PRSE2"}) && !IsConifer(sp)
+        } else if (h == 1 && sp->Desirable && !Is(sp, ClassBlackCherry) && !IsConifer(sp)
                    && !IsYellowPoplar(sp) && CVarnek7File::IsOakOrNutSpecies(o)) {
             Add(p->OtherDesirables, e == 2 ? c : e == 3 ? 2 * c : 0);
         }
@@ -153,7 +216,7 @@ void CountObservation(Varnek7NEK_UnderPlot_Struct* p, const Varnek7NEK_UnderObs_
         return;
     }
     const long long weighted = h >= 4 ? 2 * c : c;  // classes 2 and 3 count once
-    if (CodeIn(sp, {"PRSE2"})) {
+    if (Is(sp, ClassBlackCherry)) {
         if (h >= 2)
             Add(p->BlackCherry, weighted);
     } else if (IsConifer(sp)) {
@@ -179,7 +242,7 @@ bool IsTallCandidate(const Varnek7NEK_UnderObs_Struct* o, int system)
     const bool tall = (system == 1 && h == 8) || (system == 2 && (h == 7 || (h == 6 && o->Count > 2)));
     if (!tall || CVarnek7File::IsOak(sp))
         return false;
-    return CodeIn(sp, {"PRSE2"}) || IsYellowPoplar(sp) || (!IsConifer(sp) && sp->Desirable);
+    return Is(sp, ClassBlackCherry) || IsYellowPoplar(sp) || (!IsConifer(sp) && sp->Desirable);
 }
 
 long long TallScore(const Varnek7NEK_UnderPlot_Struct* p, const Varnek7Species* sp, int system)
@@ -202,30 +265,29 @@ long long TallScore(const Varnek7NEK_UnderPlot_Struct* p, const Varnek7Species* 
 
 bool CVarnek7File::IsOak(const Varnek7Species* sp)
 {
-    return CodeIn(sp, {"QUERC", "QUAL", "QUBI", "QUCO2", "QUEL", "QUFA", "QUPA5", "QULY", "QUMA2",
-                       "QUMA3", "QUMI", "QUMU", "QUPA2", "QUPR2", "QURU", "QUSH", "QUST", "QUVE"});
+    return Is(sp, ClassOak);
 }
 
 bool CVarnek7File::IsHickory(const Varnek7Species* sp)
 {
-    return CodeIn(sp, {"CARYA", "CACO15", "CAGL8", "CAIL2", "CALA21", "CAOV2", "CAAL27"});
+    return Is(sp, ClassHickory);
 }
 
 bool CVarnek7File::IsAspen(const Varnek7Species* sp)
 {
-    return CodeIn(sp, {"POPUL", "POGR4", "POTR5"});
+    return Is(sp, ClassAspen);
 }
 
 bool CVarnek7File::IsBirch(const Varnek7Species* sp)
 {
-    return CodeIn(sp, {"BETUL", "BEAL2", "BELE", "BENI", "BEPA", "BEPO"});
+    return Is(sp, ClassBirch);
 }
 
 bool CVarnek7File::IsOakOrNutSpecies(const Varnek7NEK_UnderObs_Struct* obs)
 {
     if (!obs || !obs->Species)
         return false;
-    return IsOak(obs->Species) || IsHickory(obs->Species) || CodeIn(obs->Species, {"JUCI", "JUNI"});
+    return Is(obs->Species, ClassOak | ClassHickory | ClassNut);
 }
 
 int CVarnek7File::ConvertSiteIndex(int siteIndex, const QString& code)
@@ -418,7 +480,7 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
                 Add(p->NewOak, s1);
                 Add(p->EstablishedOak, s13);
                 Add(p->CompetitiveOak, s35 + m * s5);
-            } else if (CodeIn(sp, {"PRSE2"})) {
+            } else if (Is(sp, ClassBlackCherry)) {
                 Add(p->BlackCherry, upper);
             } else if (IsConifer(sp)) {
                 Add(p->Conifer, upper);
@@ -450,7 +512,7 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
         }
     }
     for (const Varnek7NEK_UnderObs_Struct* o : undesirableObs) {
-        if (CodeIn(o->Species, {"PRPE2"}))
+        if (Is(o->Species, ClassPinCherry))
             Add(p->Undesirables, 2LL * o->Count);
         else if (o->HeightClass >= largestDesirable)
             Add(p->Undesirables, o->Count);
@@ -458,7 +520,7 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
     for (const Varnek7NEK_UnderSzCls_Struct* r : undesirableRows) {
         const long long all = (long long)r->Seed1 + r->Seed13 + r->Seed35 + r->Seed5;
         const int k = r->Seed5 > 0 ? 4 : r->Seed35 > 0 ? 3 : r->Seed13 > 0 ? 2 : r->Seed1 > 0 ? 1 : 0;
-        if (CodeIn(r->Species, {"PRPE2"}))
+        if (Is(r->Species, ClassPinCherry))
             Add(p->Undesirables, 2 * all);
         else if (k >= largestDesirable)
             Add(p->Undesirables, all);

@@ -3,13 +3,17 @@
 #include "import/ImportProblems.h"
 #include "model/RecordBudget.h"
 #include "platform/IniFile.h"
+#include "platform/IniIndex.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "platform/Version.h"
 
 #include <QFile>
 
+#include <charconv>
 #include <initializer_list>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -17,39 +21,131 @@ const QString kBanner = QStringLiteral("ZOL-3 data file");
 const qint64 kKeyedNames = 3025000;  // "3.25.0": keyed section names
 const qint64 kUnderstory = 3026000;  // "3.26.0": understory plots in place of ground plots
 
-// The pattern with each "%d" replaced by the next number.
-QString sectionName(const char* pattern, std::initializer_list<int> numbers)
+// A section name: the pattern with each "%d" replaced by the next number.
+class SectionName
 {
-    QString out;
-    auto n = numbers.begin();
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && p[1] == 'd' && n != numbers.end()) {
-            out += QString::number(*n++);
-            ++p;
-        } else {
-            out += QLatin1Char(*p);
+public:
+    SectionName(const char* pattern, std::initializer_list<int> numbers)
+    {
+        auto n = numbers.begin();
+        for (const char* p = pattern; *p && m_size < kMax - 12; ++p) {
+            if (p[0] == '%' && p[1] == 'd' && n != numbers.end()) {
+                m_size = qsizetype(std::to_chars(m_text + m_size, m_text + kMax, *n++).ptr - m_text);
+                ++p;
+            } else {
+                m_text[m_size++] = *p;
+            }
         }
     }
-    return out;
+    QByteArrayView view() const { return QByteArrayView(m_text, m_size); }
+    QString text() const { return QString::fromLatin1(m_text, m_size); }
+
+private:
+    static constexpr qsizetype kMax = 128;
+    char m_text[kMax];
+    qsizetype m_size = 0;
+};
+
+// The value part of a typed entry, on the bytes: as ParseZOL3Value.
+QByteArrayView valuePart(QByteArrayView entry)
+{
+    int commas = 0;  // outside quotes, up to two
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < entry.size() && commas < 2; ++i) {
+        if (entry[i] == '"')
+            inQuotes = !inQuotes;
+        else if (entry[i] == ',' && !inQuotes)
+            ++commas;
+    }
+    if (commas == 0)
+        return entry;
+    if (commas == 1)
+        return QByteArrayView();
+    const qsizetype first = entry.indexOf(',');
+    const qsizetype second = entry.indexOf(',', first + 1);
+    return entry.sliced(second + 1);
 }
 
-QString entry(const ZOL3_FileStruct* file, const QString& section, const QString& key)
+// Calls f with the decoded text of bytes without a heap block for short ASCII.
+template <class F>
+auto withText(QByteArrayView bytes, F&& f)
 {
-    if (!file || !file->ini)
-        return QString();
-    return ParseZOL3Value(file->ini->GetString(section, key, true));
+    char16_t buffer[64];
+    if (bytes.size() <= 64) {
+        bool ascii = true;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i]);
+            ascii = ascii && b < 0x80;
+            buffer[i] = b;
+        }
+        if (ascii)
+            return f(QStringView(buffer, bytes.size()));
+    }
+    return f(QStringView(DecodeAnsi(bytes)));
 }
+
+// The typed fields by the rules of GetZOL3Text and the others, on an entry's
+// bytes (null when the key is missing); the default depends on the key.
+QString textField(QByteArrayView entry, bool spp)
+{
+    const QByteArrayView v = valuePart(entry);
+    if (v.isEmpty())
+        return spp ? QStringLiteral("ZOL999") : QString();
+    return DecodeAnsi(v);
+}
+
+bool boolField(QByteArrayView entry, bool underAlive)
+{
+    const QByteArrayView v = valuePart(entry);
+    return v.isEmpty() ? underAlive : v == "TRUE";
+}
+
+int intField(QByteArrayView entry, int empty)
+{
+    const QByteArrayView v = valuePart(entry);
+    return v.isEmpty() ? empty : withText(v, [](QStringView t) { return ReadLeadingInt(t); });
+}
+
+double doubleField(QByteArrayView entry, double empty)
+{
+    const QByteArrayView v = valuePart(entry);
+    return v.isEmpty() ? empty : withText(v, [](QStringView t) { return ReadDecimal(t); });
+}
+
+// The same short texts (species codes, origins, numbered ids) come back for
+// every observation: they share one string each.
+class TextCache
+{
+public:
+    QString text(QByteArrayView entry, bool spp)
+    {
+        const QByteArrayView v = valuePart(entry);
+        if (v.isEmpty() || v.size() > 16)
+            return textField(entry, spp);
+        const std::string_view key(v.data(), size_t(v.size()));
+        const auto it = m_texts.find(key);
+        if (it != m_texts.end())
+            return it->second;
+        QString t = DecodeAnsi(v);
+        if (m_texts.size() < 4096)
+            m_texts.emplace(key, t);
+        return t;
+    }
+
+private:
+    std::unordered_map<std::string_view, QString> m_texts;  // keys view the file
+};
 
 class Reader
 {
 public:
-    Reader(ZOL3_FileStruct* file, qsizetype lines, QStringList* errors)
-        : m_file(file), m_budget(RecordBudget::ForLines(lines)), m_errors(errors)
+    Reader(ZOL3_FileStruct* file, const CIniIndex& entries, QStringList* errors)
+        : m_file(file), m_entries(entries), m_budget(RecordBudget::ForLines(entries.LineCount())),
+          m_errors(errors)
     {
         const qint64 version = VersionToNumber(file->version);
         m_keyed = version >= kKeyedNames;
         m_understory = version >= kUnderstory;
-        m_fileSection = m_keyed ? QStringLiteral("zol_file") : QStringLiteral("File");
     }
 
     bool plants();
@@ -58,33 +154,42 @@ public:
 private:
     // A count of the section (0 for 0 or less), taken from the budget; -1
     // when it is more than the file can hold.
-    int count(const QString& section, const char* key);
+    int count(const SectionName& section, const char* key);
+    // The entry of key in the section (null when missing).
+    QByteArrayView entry(const SectionName& section, const char* key) const;
     bool stand(int s);
-    void readObs(ZOL3_UnderObsStruct* obs, const QString& section, const QString& prefix) const;
+    void readObs(ZOL3_UnderObsStruct* obs, const SectionName& section, bool under);
     void completeHeight(ZOL3_UnderObsStruct* obs) const;
-    QString name(const char* spaced, const char* keyed, std::initializer_list<int> numbers) const
+    SectionName name(const char* spaced, const char* keyed, std::initializer_list<int> numbers) const
     {
-        return sectionName(m_keyed ? keyed : spaced, numbers);
+        return SectionName(m_keyed ? keyed : spaced, numbers);
     }
 
     ZOL3_FileStruct* m_file;
+    const CIniIndex& m_entries;
     RecordBudget m_budget;
     QStringList* m_errors;
     bool m_keyed = false;
     bool m_understory = false;
-    QString m_fileSection;
+    TextCache m_texts;
 };
 
-int Reader::count(const QString& section, const char* key)
+QByteArrayView Reader::entry(const SectionName& section, const char* key) const
 {
-    const QString k = QString::fromLatin1(key);
-    const int n = m_file->ini->GetInt(section, k);
+    QByteArrayView v;
+    m_entries.Value(m_entries.Find(section.view()), QByteArrayView(key), &v);
+    return v;
+}
+
+int Reader::count(const SectionName& section, const char* key)
+{
+    const int n = withText(entry(section, key), [](QStringView t) { return ReadLeadingInt(t); });
     if (n <= 0)
         return 0;  // reads nothing
     if (!m_budget.Take(n)) {
         if (m_errors)
-            m_errors->append(
-                RecordBudget::TooLargeText(k, QStringLiteral("section '") + section + u'\'', n));
+            m_errors->append(RecordBudget::TooLargeText(
+                QString::fromLatin1(key), QStringLiteral("section '") + section.text() + u'\'', n));
         return -1;
     }
     return n;
@@ -92,16 +197,16 @@ int Reader::count(const QString& section, const char* key)
 
 bool Reader::plants()
 {
-    const int n = count(m_fileSection, "Plant Species Count");
+    const SectionName file(m_keyed ? "zol_file" : "File", {});
+    const int n = count(file, "Plant Species Count");
     if (n < 0)
         return false;
     for (int i = 0; i < n; ++i) {
-        const QString sec = FormatInt(
-            m_keyed ? QStringLiteral("plant_species: %d") : QStringLiteral("Plant species %d"), i);
+        const SectionName sec(m_keyed ? "plant_species: %d" : "Plant species %d", {i});
         auto plant = std::make_unique<ZOL3_PlantStruct>();
         plant->owner = m_file;
-        plant->symbol = GetZOL3Text(m_file, sec, QStringLiteral("species_symbol"));
-        plant->userCode = GetZOL3Text(m_file, sec, QStringLiteral("species_user"));
+        plant->symbol = textField(entry(sec, "species_symbol"), false);
+        plant->userCode = textField(entry(sec, "species_user"), false);
         m_file->plants.push_back(std::move(plant));
     }
     return true;
@@ -109,7 +214,8 @@ bool Reader::plants()
 
 bool Reader::stands()
 {
-    const int n = count(m_fileSection, "Stand Count");
+    const SectionName file(m_keyed ? "zol_file" : "File", {});
+    const int n = count(file, "Stand Count");
     if (n < 0)
         return false;
     for (int s = 0; s < n; ++s)
@@ -118,17 +224,33 @@ bool Reader::stands()
     return true;
 }
 
-void Reader::readObs(ZOL3_UnderObsStruct* obs, const QString& sec, const QString& prefix) const
+// The fields of an observation in one pass over its section's lines.
+void Reader::readObs(ZOL3_UnderObsStruct* obs, const SectionName& sec, bool under)
 {
-    const ZOL3_FileStruct* f = m_file;
-    obs->id = GetZOL3Text(f, sec, prefix + QStringLiteral("id"));
-    obs->alive = GetZOL3Bool(f, sec, prefix + QStringLiteral("alive"));
-    obs->species = GetZOL3Text(f, sec, prefix + QStringLiteral("spp"));
-    obs->count = GetZOL3Int(f, sec, prefix + QStringLiteral("count"));
-    obs->dbh = GetZOL3Double(f, sec, prefix + QStringLiteral("dbh"));
-    obs->origin = GetZOL3Text(f, sec, prefix + QStringLiteral("origin"));
-    obs->height = GetZOL3Double(f, sec, prefix + QStringLiteral("height"));
-    obs->heightClass = GetZOL3Int(f, sec, prefix + QStringLiteral("height_class"));
+    enum { Id, Alive, Spp, Count, Dbh, Origin, Height, HeightClass, Fields };
+    static const QByteArrayView names[Fields] = {"id",  "alive",  "spp",    "count",
+                                                 "dbh", "origin", "height", "height_class"};
+    const QByteArrayView prefix = under ? QByteArrayView("under_obs_") : QByteArrayView("ground_obs_");
+    QByteArrayView values[Fields];
+    m_entries.ForEachKey(m_entries.Find(sec.view()), [&](QByteArrayView key, QByteArrayView value) {
+        if (!key.startsWith(prefix))
+            return;
+        const QByteArrayView rest = key.sliced(prefix.size());
+        for (int f = 0; f < Fields; ++f) {
+            if (rest == names[f]) {
+                values[f] = CIniIndex::Unquoted(value);
+                return;
+            }
+        }
+    });
+    obs->id = m_texts.text(values[Id], false);
+    obs->alive = boolField(values[Alive], under);
+    obs->species = m_texts.text(values[Spp], under);
+    obs->count = intField(values[Count], under ? 1 : 0);
+    obs->dbh = doubleField(values[Dbh], 0.0);
+    obs->origin = m_texts.text(values[Origin], false);
+    obs->height = doubleField(values[Height], 0.0);
+    obs->heightClass = intField(values[HeightClass], 0);
 }
 
 // A ground observation without height takes the middle of its height class,
@@ -155,24 +277,22 @@ void Reader::completeHeight(ZOL3_UnderObsStruct* obs) const
 bool Reader::stand(int s)
 {
     ZOL3_StandStruct* stand = NewZOL3Stand(m_file);
-    const QString header = FormatInt(
-        m_keyed ? QStringLiteral("stand_header: %d") : QStringLiteral("Stand Header %d"), s);
-    const QString snapshot = FormatInt(m_keyed ? QStringLiteral("stand_snapshot: %d,-1")
-                                               : QStringLiteral("Stand Snapshot %d Inventory"),
-                                       s);
-    stand->standId = GetZOL3Text(m_file, header, QStringLiteral("stand_id"));
-    stand->plotSize = GetZOL3Double(m_file, snapshot, QStringLiteral("inventory_under_size"));
+    const SectionName header(m_keyed ? "stand_header: %d" : "Stand Header %d", {s});
+    const SectionName snapshot(m_keyed ? "stand_snapshot: %d,-1" : "Stand Snapshot %d Inventory",
+                               {s});
+    stand->standId = textField(entry(header, "stand_id"), false);
+    stand->plotSize = doubleField(entry(snapshot, "inventory_under_size"), 0.01);
 
     const int classes = count(header, "Height Class Count");
     if (classes < 0)
         return false;
     for (int h = 0; h < classes; ++h) {
-        const QString sec = name("Height class %d %d", "height_class: %d,%d", {s, h});
+        const SectionName sec = name("Height class %d %d", "height_class: %d,%d", {s, h});
         auto hc = std::make_unique<ZOL3_HtClassStruct>();
         hc->owner = stand;
-        hc->upper = GetZOL3Double(m_file, sec, QStringLiteral("height_class_max"));
-        hc->lower = GetZOL3Double(m_file, sec, QStringLiteral("height_class_min"));
-        const int code = GetZOL3Int(m_file, sec, QStringLiteral("height_class_code"));
+        hc->upper = doubleField(entry(sec, "height_class_max"), 0.0);
+        hc->lower = doubleField(entry(sec, "height_class_min"), 0.0);
+        const int code = intField(entry(sec, "height_class_code"), 0);
         hc->code = code > 0 ? code : int(stand->heightClasses.size()) + 1;
         stand->heightClasses.push_back(std::move(hc));
     }
@@ -181,33 +301,34 @@ bool Reader::stand(int s)
     if (clusters < 0)
         return false;
     for (int c = 0; c < clusters; ++c) {
-        const QString cluster = name("Cluster %d %d %d", "cluster: %d,%d,%d", {s, -1, c});
+        const SectionName cluster = name("Cluster %d %d %d", "cluster: %d,%d,%d", {s, -1, c});
         const int plots =
             count(cluster, m_understory ? "Understory Plot Count" : "Ground Plot Count");
         if (plots < 0)
             return false;
         for (int p = 0; p < plots; ++p) {
             ZOL3_UnderPlotStruct* plot = NewZOL3UnderPlot(stand);
-            const QString plotSec =
-                m_understory ? sectionName("under_plot: %d,%d,%d,%d", {s, -1, c, p})
+            const SectionName plotSec =
+                m_understory ? SectionName("under_plot: %d,%d,%d,%d", {s, -1, c, p})
                              : name("Plot %d %d %d ground %d", "ground_plot: %d,%d,%d,%d",
                                     {s, -1, c, p});
-            plot->plotId = GetZOL3Text(m_file, plotSec,
-                                       m_understory ? QStringLiteral("under_id")
-                                                    : QStringLiteral("ground_id"));
+            plot->plotId =
+                textField(entry(plotSec, m_understory ? "under_id" : "ground_id"), false);
             const int observations = count(plotSec, "Observation Count");
             if (observations < 0)
                 return false;
             for (int o = 0; o < observations; ++o) {
                 ZOL3_UnderObsStruct* obs = NewZOL3UnderObs(plot);
                 if (m_understory) {
-                    readObs(obs, sectionName("under_obs: %d,%d,%d,%d,%d,%d", {s, -1, c, p, 0, o}),
-                            QStringLiteral("under_obs_"));
+                    readObs(obs, SectionName("under_obs: %d,%d,%d,%d,%d,%d", {s, -1, c, p, 0, o}),
+                            true);
                 } else {
-                    const QString sec =
-                        m_keyed ? sectionName("ground_obs: %d,%d,%d,%d,%d,%d", {s, -1, c, p, 0, o})
-                                : sectionName("Observation %d %d %d ground %d %d", {s, -1, c, p, o});
-                    readObs(obs, sec, QStringLiteral("ground_obs_"));
+                    readObs(obs,
+                            m_keyed ? SectionName("ground_obs: %d,%d,%d,%d,%d,%d",
+                                                  {s, -1, c, p, 0, o})
+                                    : SectionName("Observation %d %d %d ground %d %d",
+                                                  {s, -1, c, p, o}),
+                            false);
                     completeHeight(obs);
                 }
             }
@@ -216,13 +337,27 @@ bool Reader::stand(int s)
     return true;
 }
 
-// The banner test on decoded text: its first two lines.
-bool bannerAndVersion(const QStringList& lines, QString* version)
+// The first line of the bytes, and the position after its line end (-1 at the end).
+QByteArrayView firstLine(QByteArrayView bytes, qsizetype* next)
 {
-    if (lines.isEmpty() || lines[0] != kBanner)
+    const qsizetype lf = bytes.indexOf('\n');
+    *next = lf < 0 ? -1 : lf + 1;
+    qsizetype stop = lf < 0 ? bytes.size() : lf;
+    if (lf >= 0 && stop > 0 && bytes[stop - 1] == '\r')
+        --stop;
+    return bytes.first(stop);
+}
+
+// The banner test on the file's bytes: its first two lines.
+bool bannerAndVersion(QByteArrayView bytes, QString* version)
+{
+    qsizetype next = 0;
+    if (bytes.isEmpty() || firstLine(bytes, &next) != kBanner.toLatin1())
         return false;
     if (version)
-        *version = lines.size() > 1 ? lines[1] : QString();
+        *version = next < 0 || next >= bytes.size()
+                       ? QString()
+                       : DecodeAnsi(firstLine(bytes.sliced(next), &next));
     return true;
 }
 
@@ -237,24 +372,23 @@ bool readBytes(ZOL3_FileStruct* file, QByteArrayView bytes, const QString& path,
     file->version.clear();
     file->stands.clear();
     file->plants.clear();
-    file->ini.reset();
-    const QString text = DecodeAnsi(bytes);
-    const QStringList lines = SplitTextLines(text);
+    file->entries = nullptr;
     QString version;
-    if (!bannerAndVersion(lines, &version))
+    if (!bannerAndVersion(bytes, &version))
         return false;
     file->path = path;
-    file->ini = std::make_unique<CIniFile>();
-    file->ini->LoadText(text);
     file->version = version;
+    const CIniIndex entries(bytes);
+    file->entries = &entries;
 
-    Reader reader(file, lines.size(), errors);
-    if (what == What::Plants ? reader.plants() : reader.stands())
+    Reader reader(file, entries, errors);
+    const bool ok = what == What::Plants ? reader.plants() : reader.stands();
+    file->entries = nullptr;
+    if (ok)
         return true;
     // Too large a count: the record is left empty.
     file->stands.clear();
     file->plants.clear();
-    file->ini.reset();
     return false;
 }
 
@@ -312,6 +446,24 @@ QString ParseZOL3Value(const QString& entry, int* id, int* type)
     }
     return n == 2 ? QString() : entry;
 }
+
+namespace {
+
+QString entry(const ZOL3_FileStruct* file, const QString& section, const QString& key)
+{
+    if (!file || !file->entries || section.isEmpty() || key.isEmpty())
+        return QString();
+    int lost = 0;
+    const QByteArray s = EncodeAnsi(section, &lost);
+    const QByteArray k = EncodeAnsi(key, &lost);
+    QByteArrayView v;
+    const CIniIndex& e = *file->entries;
+    if (lost > 0 || !e.Value(e.Find(s), k, &v))
+        return QString();
+    return ParseZOL3Value(DecodeAnsi(v));
+}
+
+}  // namespace
 
 QString GetZOL3Text(const ZOL3_FileStruct* file, const QString& section, const QString& key)
 {
@@ -400,7 +552,11 @@ bool IsZOL3DataFile(const QString& path, QString* version)
     QStringList lines;
     for (int i = 0; i < 2 && !f.atEnd(); ++i)
         lines.append(SplitTextLines(DecodeAnsi(f.readLine(4096))).value(0));
-    return bannerAndVersion(lines, version);
+    if (lines.isEmpty() || lines[0] != kBanner)
+        return false;
+    if (version)
+        *version = lines.size() > 1 ? lines[1] : QString();
+    return true;
 }
 
 bool ReadZOL3PlantSpecies(ZOL3_FileStruct* file, const QString& path, QStringList* errors)

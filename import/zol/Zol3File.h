@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-class CIniFile;
+class CIniIndex;
 struct ZOL3_FileStruct;
 struct ZOL3_StandStruct;
 struct ZOL3_UnderPlotStruct;
@@ -75,7 +75,7 @@ struct ZOL3_FileStruct
     ~ZOL3_FileStruct();
     QString path;
     QString version;
-    std::unique_ptr<CIniFile> ini;  // none until a read has loaded the file
+    const CIniIndex* entries = nullptr;  // the file's entries while a read runs
     std::vector<std::unique_ptr<ZOL3_StandStruct>> stands;
     std::vector<std::unique_ptr<ZOL3_PlantStruct>> plants;
 };

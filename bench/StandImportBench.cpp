@@ -1,0 +1,533 @@
+// Stand imports from the sibling programs' files at three sizes (about 1, 4
+// and 16 MB): the ZOL-3 data file and the VARNEK7 stand file, each against a
+// baseline in the same run that splits the same bytes into lines and reads the
+// numbers with std::from_chars, building the same records. Each benchmark also
+// reports the peak heap one read adds and the file's size, both in MB.
+
+#include "import/varnek/Varnek7File.h"
+#include "import/zol/Zol3File.h"
+#include "import/zol/Zol3Import.h"
+#include "model/DataStructs.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+}
+
+namespace {
+
+// ------------------------------------------------------------ peak memory
+
+// The program's allocations are counted through glibc's own entry points, so
+// that a read's peak is the heap it adds, whatever the allocator keeps mapped.
+std::atomic<long long> g_live{0};
+std::atomic<long long> g_peak{0};
+
+void counted(void* p)
+{
+    if (!p)
+        return;
+    const long long live = g_live += (long long)malloc_usable_size(p);
+    long long peak = g_peak.load(std::memory_order_relaxed);
+    while (live > peak && !g_peak.compare_exchange_weak(peak, live))
+    {
+    }
+}
+
+void uncounted(void* p)
+{
+    if (p)
+        g_live -= (long long)malloc_usable_size(p);
+}
+
+// Runs f once and returns the MB its peak added to the live heap.
+template <class F>
+double peakMb(F&& f)
+{
+    const long long before = g_live;
+    g_peak = before;
+    f();
+    return double(g_peak - before) / (1 << 20);
+}
+
+// Times f; cleanup (untimed) follows each call.
+template <class F, class C = void (*)()>
+void run(benchmark::State& state, const std::string& bytes, F&& f, C cleanup = [] {})
+{
+    const double peak = peakMb(f);
+    cleanup();
+    for (auto _ : state) {
+        f();
+        state.PauseTiming();
+        cleanup();
+        state.ResumeTiming();
+    }
+    state.counters["peakMB"] = peak;
+    state.counters["fileMB"] = double(bytes.size()) / (1 << 20);
+    state.SetBytesProcessed(state.iterations() * (long long)bytes.size());
+}
+
+// ------------------------------------------------------------ shared pieces
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Calls f with each line of text, without its CR LF.
+template <class F>
+void eachLine(std::string_view text, F&& f)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        f(line);
+    }
+}
+
+template <class T>
+T number(std::string_view s)
+{
+    T v{};
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+QString latin1(std::string_view s)
+{
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+const char* const kCodes[] = {"ACRU", "ACSA3", "QURU", "QUAL", "PRSE2", "LITU", "BEAL2", "FAGR",
+                              "CAGL8", "PIST", "QUVE", "FRAM2"};
+constexpr int kCodeCount = int(sizeof kCodes / sizeof kCodes[0]);
+
+std::string file(const QString& path, const std::string& bytes)
+{
+    std::FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return bytes;
+}
+
+// ------------------------------------------------------------ ZOL-3
+
+constexpr int kZolPlots = 10;
+constexpr int kZolObs = 16;
+
+// A 3.26.0 file of stands of one cluster of understory plots, every field
+// typed (the counts are read bare).
+std::string zolFile(int stands)
+{
+    std::string out = "ZOL-3 data file\r\n3.26.0\r\n[zol_file]\r\nStand Count=" +
+                      std::to_string(stands) + "\r\nPlant Species Count=0\r\n\r\n";
+    int id = 1;
+    auto entry = [&](const char* key, const char* type, const std::string& value) {
+        out += key;
+        out += '=';
+        out += type;
+        out += ',';
+        out += std::to_string(id++);
+        out += ',';
+        out += value;
+        out += "\r\n";
+    };
+    for (int s = 0; s < stands; ++s) {
+        const std::string st = std::to_string(s);
+        out += "[stand_header: " + st + "]\r\n";
+        entry("stand_id", "str", "Stand " + st);
+        out += "Height Class Count=0\r\n";
+        out += "[stand_snapshot: " + st + ",-1]\r\n";
+        entry("inventory_under_size", "dbl", "0.002");
+        out += "Cluster Count=1\r\n";
+        out += "[cluster: " + st + ",-1,0]\r\n";
+        out += "Understory Plot Count=" + std::to_string(kZolPlots) + "\r\n";
+        for (int p = 0; p < kZolPlots; ++p) {
+            const std::string plot = st + ",-1,0," + std::to_string(p);
+            out += "[under_plot: " + plot + "]\r\n";
+            entry("under_id", "str", "P" + std::to_string(p + 1));
+            out += "Observation Count=" + std::to_string(kZolObs) + "\r\n";
+            for (int o = 0; o < kZolObs; ++o) {
+                out += "[under_obs: " + plot + ",0," + std::to_string(o) + "]\r\n";
+                entry("under_obs_id", "str", std::to_string(o + 1));
+                entry("under_obs_alive", "bol", o % 5 ? "TRUE" : "FALSE");
+                entry("under_obs_spp", "str", kCodes[(s + p + o) % kCodeCount]);
+                entry("under_obs_count", "int", std::to_string(1 + o % 7));
+                entry("under_obs_dbh", "dbl", o % 3 ? "0.4" : "1.75");
+                entry("under_obs_origin", "str", "seed");
+                entry("under_obs_height", "dbl", std::to_string(o % 9) + ".5");
+                entry("under_obs_height_class", "int", std::to_string(o % 4));
+            }
+        }
+    }
+    return out;
+}
+
+const std::string& zolBytes(int stands)
+{
+    static std::map<int, std::string> files;
+    auto it = files.find(stands);
+    if (it == files.end())
+        it = files.emplace(stands, zolFile(stands)).first;
+    return it->second;
+}
+
+// The text after the second comma of a typed entry.
+std::string_view zolValue(std::string_view v)
+{
+    const size_t a = v.find(',');
+    const size_t b = a == std::string_view::npos ? a : v.find(',', a + 1);
+    return b == std::string_view::npos ? v : v.substr(b + 1);
+}
+
+// One pass, records by section kind, no checks.
+void zolBaseline(ZOL3_FileStruct* file, std::string_view text)
+{
+    ZOL3_StandStruct* stand = nullptr;
+    ZOL3_UnderPlotStruct* plot = nullptr;
+    ZOL3_UnderObsStruct* obs = nullptr;
+    enum { Other, Header, Snapshot, Plot, Obs } kind = Other;
+    eachLine(text, [&](std::string_view line) {
+        if (line.empty())
+            return;
+        if (line.front() == '[') {
+            const std::string_view name = line.substr(1, line.find_first_of(":]") - 1);
+            if (name == "stand_header") {
+                kind = Header;
+                stand = NewZOL3Stand(file);
+            } else if (name == "stand_snapshot") {
+                kind = Snapshot;
+            } else if (name == "under_plot") {
+                kind = Plot;
+                plot = NewZOL3UnderPlot(stand);
+            } else if (name == "under_obs") {
+                kind = Obs;
+                obs = NewZOL3UnderObs(plot);
+            } else {
+                kind = Other;
+            }
+            return;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            return;
+        const std::string_view key = trim(line.substr(0, eq));
+        const std::string_view value = zolValue(trim(line.substr(eq + 1)));
+        switch (kind) {
+        case Header:
+            if (key == "stand_id")
+                stand->standId = latin1(value);
+            break;
+        case Snapshot:
+            if (key == "inventory_under_size")
+                stand->plotSize = number<double>(value);
+            break;
+        case Plot:
+            if (key == "under_id")
+                plot->plotId = latin1(value);
+            break;
+        case Obs:
+            if (key.substr(0, 10) != "under_obs_")
+                break;
+            if (key == "under_obs_id")
+                obs->id = latin1(value);
+            else if (key == "under_obs_alive")
+                obs->alive = value == "TRUE";
+            else if (key == "under_obs_spp")
+                obs->species = latin1(value);
+            else if (key == "under_obs_count")
+                obs->count = number<int>(value);
+            else if (key == "under_obs_dbh")
+                obs->dbh = number<double>(value);
+            else if (key == "under_obs_origin")
+                obs->origin = latin1(value);
+            else if (key == "under_obs_height")
+                obs->height = number<double>(value);
+            else if (key == "under_obs_height_class")
+                obs->heightClass = number<int>(value);
+            break;
+        case Other: break;
+        }
+    });
+}
+
+void BM_Zol3Read(benchmark::State& state)
+{
+    const std::string& bytes = zolBytes(int(state.range(0)));
+    const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
+    run(state, bytes, [&] {
+        ZOL3File file(NewZOL3File());
+        if (!ReadZOL3StandsBytes(file.get(), view, QString()) ||
+            file->stands.size() != size_t(state.range(0)) ||
+            file->stands.back()->plots.back()->observations.size() != size_t(kZolObs))
+            state.SkipWithError("the read failed");
+        benchmark::DoNotOptimize(file->stands.size());
+    });
+}
+
+void BM_Zol3Baseline(benchmark::State& state)
+{
+    const std::string& bytes = zolBytes(int(state.range(0)));
+    run(state, bytes, [&] {
+        ZOL3File file(NewZOL3File());
+        zolBaseline(file.get(), bytes);
+        benchmark::DoNotOptimize(file->stands.size());
+    });
+}
+
+// The whole import: the read and the stands added to a document.
+void BM_Zol3Import(benchmark::State& state)
+{
+    const std::string& bytes = zolBytes(int(state.range(0)));
+    const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
+    CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
+    run(state, bytes, [&] {
+        if (!ImportZol3StandsBytes(data, view).ok())
+            state.SkipWithError("the import failed");
+    }, [&] {
+        while (!data->stands.empty())
+            CTAVRO3DataStructs::DeleteStand(data->stands.back().get(), true);
+    });
+    CTAVRO3DataStructs::Delete(data);
+}
+
+// ------------------------------------------------------------ VARNEK7
+
+constexpr int kNekObs = 40;
+
+// A detailed-count stand file (understory cruise type 3) of plots of 40 observations.
+std::string nekFile(int plots)
+{
+    std::string out =
+        "[Header]\r\nFile type=VARNEK NEK7\r\nVersion=7.0.12\r\nStand=Bench\r\n"
+        "Understory Cruise Type=3\r\nUnderstory Plot Size=2\r\nHeight Class System=2\r\n"
+        "Site Class=2\r\nSite Species=QURU\r\nSite Index=70\r\nOverstory plot count=0\r\n"
+        "Understory plot count=" + std::to_string(plots) + "\r\n\r\n"
+        "[Overstory alternate data]\r\nvariables=species, sapsSPA, poleSPA\r\ncount=0\r\n\r\n";
+    for (int p = 0; p < plots; ++p) {
+        out += "[Understory plot " + std::to_string(p) + "]\r\nPlot No=" + std::to_string(p + 1) +
+               "\r\nGrapevines=1\r\nLow woody=10\r\nFern=5\r\nGrass=3\r\nduff=TRUE\r\n"
+               "Residual spp=ACRU\r\nSapling spp=PRSE2\r\nObs variables=number, species, count, "
+               "height, estcomp\r\nObs count=" + std::to_string(kNekObs) + "\r\n";
+        for (int o = 0; o < kNekObs; ++o)
+            out += "Obs " + std::to_string(o) + '=' + std::to_string(o + 1) + ", " +
+                   kCodes[(p + o) % kCodeCount] + ", " + std::to_string(1 + o % 6) + ", " +
+                   std::to_string(1 + o % 7) + ", " + std::to_string(1 + o % 3) + "\r\n";
+        out += "\r\n";
+    }
+    return out;
+}
+
+struct NekFile
+{
+    std::string bytes;
+    QString path;
+};
+
+const NekFile& nekBytes(int plots)
+{
+    static QTemporaryDir dir;
+    static std::map<int, NekFile> files;
+    auto it = files.find(plots);
+    if (it == files.end()) {
+        NekFile f;
+        f.path = dir.filePath(QStringLiteral("bench%1.nek7").arg(plots));
+        f.bytes = file(f.path, nekFile(plots));
+        it = files.emplace(plots, std::move(f)).first;
+    }
+    return it->second;
+}
+
+// One pass over the observation lines, species by a map of code views.
+void nekBaseline(Varnek7NEK_Struct* nek, std::string_view text)
+{
+    std::unordered_map<std::string, Varnek7Species*> species;
+    for (auto it = nek->Def->CodeMap.cbegin(); it != nek->Def->CodeMap.cend(); ++it)
+        species.emplace(it.key().toStdString(), it.value());
+    Varnek7NEK_UnderPlot_Struct* plot = nullptr;
+    eachLine(text, [&](std::string_view line) {
+        if (line.empty())
+            return;
+        if (line.front() == '[') {
+            if (line.substr(1, 16) == "Understory plot ") {
+                auto p = std::make_unique<Varnek7NEK_UnderPlot_Struct>();
+                p->Owner = nek;
+                plot = p.get();
+                nek->UnderPlots.push_back(std::move(p));
+            } else {
+                plot = nullptr;
+            }
+            return;
+        }
+        if (!plot || line.substr(0, 4) != "Obs ")
+            return;
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos || line.substr(0, eq) == "Obs count" ||
+            line.substr(0, eq) == "Obs variables")
+            return;
+        auto o = std::make_unique<Varnek7NEK_UnderObs_Struct>();
+        o->Owner = plot;
+        std::string_view rest = line.substr(eq + 1);
+        for (int k = 0; k < 5; ++k) {
+            const size_t comma = rest.find(',');
+            const std::string_view v = trim(rest.substr(0, comma));
+            switch (k) {
+            case 0: o->Number = number<int>(v); break;
+            case 1: {
+                const auto s = species.find(std::string(v));
+                o->Species = s == species.end() ? nullptr : s->second;
+                break;
+            }
+            case 2: o->Count = number<int>(v); break;
+            case 3: o->HeightClass = number<int>(v); break;
+            case 4: o->EstComp = number<int>(v); break;
+            }
+            if (comma == std::string_view::npos)
+                break;
+            rest.remove_prefix(comma + 1);
+        }
+        plot->Observations.push_back(std::move(o));
+    });
+}
+
+void BM_Nek7Read(benchmark::State& state)
+{
+    const NekFile& f = nekBytes(int(state.range(0)));
+    run(state, f.bytes, [&] {
+        Varnek7NEK_Struct* nek = CVarnek7File::CreateNek();
+        if (!CVarnek7File::ReadNekFile(nek, nullptr, f.path) ||
+            nek->UnderPlots.size() != size_t(state.range(0)) ||
+            nek->UnderPlots.back()->Observations.size() != size_t(kNekObs))
+            state.SkipWithError("the read failed");
+        CVarnek7File::FreeNek(nek);
+    });
+}
+
+// The file read from disk as the reader reads it, then the one pass.
+void BM_Nek7Baseline(benchmark::State& state)
+{
+    const NekFile& f = nekBytes(int(state.range(0)));
+    run(state, f.bytes, [&] {
+        Varnek7NEK_Struct* nek = CVarnek7File::CreateNek();
+        std::string bytes;
+        std::FILE* in = std::fopen(f.path.toLocal8Bit().constData(), "rb");
+        char buffer[1 << 16];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(in);
+        nekBaseline(nek, bytes);
+        benchmark::DoNotOptimize(nek->UnderPlots.size());
+        CVarnek7File::FreeNek(nek);
+    });
+}
+
+void BM_Nek7Import(benchmark::State& state)
+{
+    const NekFile& f = nekBytes(int(state.range(0)));
+    CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
+    run(state, f.bytes, [&] {
+        if (!CVarnek7File::ImportNek7Stand(f.path, data).ok)
+            state.SkipWithError("the import failed");
+    }, [&] {
+        while (!data->stands.empty())
+            CTAVRO3DataStructs::DeleteStand(data->stands.back().get(), true);
+    });
+    CTAVRO3DataStructs::Delete(data);
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(size_t n)
+{
+    void* p = __libc_malloc(n);
+    counted(p);
+    return p;
+}
+void* calloc(size_t n, size_t size)
+{
+    void* p = __libc_calloc(n, size);
+    counted(p);
+    return p;
+}
+void* realloc(void* old, size_t n)
+{
+    uncounted(old);
+    void* p = __libc_realloc(old, n);
+    counted(p ? p : (n ? old : nullptr));
+    return p;
+}
+void free(void* p)
+{
+    uncounted(p);
+    __libc_free(p);
+}
+void* memalign(size_t alignment, size_t n)
+{
+    void* p = __libc_memalign(alignment, n);
+    counted(p);
+    return p;
+}
+void* aligned_alloc(size_t alignment, size_t n)
+{
+    return memalign(alignment, n);
+}
+int posix_memalign(void** out, size_t alignment, size_t n)
+{
+    *out = memalign(alignment, n);
+    return *out ? 0 : 12;  // ENOMEM
+}
+}
+
+// About 1, 4 and 16 MB each.
+BENCHMARK(BM_Zol3Read)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zol3Baseline)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zol3Import)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Nek7Read)->Arg(750)->Arg(3000)->Arg(12000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Nek7Baseline)->Arg(750)->Arg(3000)->Arg(12000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Nek7Import)->Arg(750)->Arg(3000)->Arg(12000)->Unit(benchmark::kMillisecond);
+
+// The files are generated before anything is timed.
+int main(int argc, char** argv)
+{
+    for (int stands : {25, 100, 400})
+        zolBytes(stands);
+    for (int plots : {750, 3000, 12000})
+        nekBytes(plots);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "platform/IniIndex.h"
+
+#include <cstring>
+
+CIniIndex::CIniIndex(QByteArrayView text) : m_text(text)
+{
+    const char* bytes = text.data();
+    const qsizetype n = text.size();
+    int run = -1;  // the run being read, -1 outside any section
+    qsizetype start = 0;
+    while (start < n) {
+        const void* found = std::memchr(bytes + start, '\n', size_t(n - start));
+        const qsizetype lf = found ? static_cast<const char*>(found) - bytes : -1;
+        qsizetype stop = lf < 0 ? n : lf;
+        ++m_lines;
+        if (bytes[start] == '[') {
+            if (lf >= 0 && stop > start && bytes[stop - 1] == '\r')
+                --stop;
+            if (stop - start >= 2 && bytes[stop - 1] == ']') {
+                if (run >= 0)
+                    m_runs[size_t(run)].end = start;
+                run = -1;
+                const std::string_view name(bytes + start + 1, size_t(stop - start - 2));
+                if (!name.empty()) {
+                    run = int(m_runs.size());
+                    const qsizetype body = lf < 0 ? n : lf + 1;
+                    m_runs.push_back({body, n, -1});
+                    const auto [it, added] = m_byName.emplace(name, int(m_sections.size()));
+                    if (added) {
+                        m_sections.push_back({run, run});
+                    } else {
+                        Section& s = m_sections[size_t(it->second)];
+                        m_runs[size_t(s.last)].next = run;
+                        s.last = run;
+                    }
+                }
+            }
+        }
+        if (lf < 0)
+            break;
+        start = lf + 1;
+    }
+}
+
+int CIniIndex::Find(QByteArrayView name) const
+{
+    const auto it = m_byName.find(std::string_view(name.data(), size_t(name.size())));
+    return it == m_byName.end() ? -1 : it->second;
+}
+
+bool CIniIndex::Value(int section, QByteArrayView key, QByteArrayView* value) const
+{
+    bool found = false;
+    ForEachKey(section, [&](QByteArrayView k, QByteArrayView v) {
+        if (k == key) {
+            *value = Unquoted(v);
+            found = true;
+        }
+    });
+    return found;
+}
+
+QByteArrayView CIniIndex::Trimmed(QByteArrayView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && IsSpace(s[b]))
+        ++b;
+    while (e > b && IsSpace(s[e - 1]))
+        --e;
+    return s.sliced(b, e - b);
+}
+
+QByteArrayView CIniIndex::Unquoted(QByteArrayView s, qsizetype minLength)
+{
+    if (s.size() >= minLength && s.front() == '"' && s.back() == '"')
+        return s.sliced(1, s.size() - 2);
+    return s;
+}

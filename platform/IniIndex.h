@@ -1,0 +1,96 @@
+#pragma once
+// The sections and key lines of 8-bit INI text, found in one pass over its
+// bytes by the rules of CIniFile::Load, without decoding or copying anything:
+// the text must outlive the index. Names compare byte for byte, which is the
+// same as comparing the decoded text (every byte decodes to a character of its
+// own). For large files read once, where CIniFile would hold every line twice
+// over as 16-bit strings.
+
+#include <QByteArrayView>
+
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class CIniIndex
+{
+public:
+    explicit CIniIndex(QByteArrayView text);
+
+    // The number of lines, as SplitTextLines counts them.
+    qsizetype LineCount() const { return m_lines; }
+
+    // A section by its exact name; -1 when there is none.
+    int Find(QByteArrayView name) const;
+
+    // Calls f(key, value) for each key line of the section, in file order: the
+    // key trimmed and taken out of its quotes as CIniFile stores it, the value
+    // trimmed. Of lines with the same key the last one is the one that counts.
+    template <class F>
+    void ForEachKey(int section, F&& f) const;
+
+    // The value of key in the section as CIniFile::GetString(section, key,
+    // true) gives it; false when the section has no such key.
+    bool Value(int section, QByteArrayView key, QByteArrayView* value) const;
+
+    // Trimming as QString::trimmed trims the decoded text.
+    static bool IsSpace(char c)
+    {
+        const unsigned char b = static_cast<unsigned char>(c);
+        return b == ' ' || (b >= '\t' && b <= '\r') || b == 0xA0;
+    }
+    static QByteArrayView Trimmed(QByteArrayView s);
+    // Without the double quotes round it (at least minLength bytes with them).
+    static QByteArrayView Unquoted(QByteArrayView s, qsizetype minLength = 2);
+
+private:
+    // Lines of one section between two section lines; a section named again
+    // further on has a run for each time.
+    struct Run
+    {
+        qsizetype begin;
+        qsizetype end;
+        int next;  // the section's next run, or -1
+    };
+    struct Section
+    {
+        int first;
+        int last;
+    };
+    QByteArrayView m_text;
+    qsizetype m_lines = 0;
+    std::vector<Run> m_runs;
+    std::vector<Section> m_sections;
+    std::unordered_map<std::string_view, int> m_byName;
+};
+
+template <class F>
+void CIniIndex::ForEachKey(int section, F&& f) const
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return;
+    const char* text = m_text.data();
+    for (int r = m_sections[size_t(section)].first; r >= 0; r = m_runs[size_t(r)].next) {
+        qsizetype start = m_runs[size_t(r)].begin;
+        const qsizetype end = m_runs[size_t(r)].end;
+        while (start < end) {
+            const void* found = std::memchr(text + start, '\n', size_t(end - start));
+            const qsizetype lf = found ? static_cast<const char*>(found) - text : -1;
+            qsizetype stop = lf < 0 ? end : lf;
+            if (lf >= 0 && stop > start && text[stop - 1] == '\r')
+                --stop;
+            const qsizetype next = lf < 0 ? end : lf + 1;
+            if (stop > start && text[start] != ';') {
+                const QByteArrayView line(text + start, stop - start);
+                const qsizetype eq = line.indexOf('=');
+                if (eq > 0) {
+                    const QByteArrayView key = Unquoted(Trimmed(line.first(eq)), 3);
+                    if (!key.isEmpty())
+                        f(key, Trimmed(line.sliced(eq + 1)));
+                }
+            }
+            start = next;
+        }
+    }
+}
