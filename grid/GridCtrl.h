@@ -226,7 +226,9 @@ public:
     // Draws the whole client area into painter (clip: the part to draw).
     void Render(QPainter* painter, const QRect& clip);
 
-    // Sends a grid notification for the cell to the owner; the owner's reply.
+    // Sends a grid notification for the cell to the owner, then emits the
+    // signal of its code (below) unless the owner destroyed the grid; the
+    // owner's reply.
     intptr_t SendNotify(int row, int col, int code);
 
     // Editing. firstKey: 1 for the mouse, a typed character's code, or the
@@ -276,6 +278,38 @@ public:
     // <0, 0 or >0 as first sorts before, with or after second: the texts
     // compared exactly, empty ones first.
     virtual int CompareCells(const CGridCell* first, const CGridCell* second, bool ascending) const;
+
+signals:
+    // Each of these is emitted just after the grid notification named beside
+    // it, for the same cell; they carry no reply (no grid notification takes
+    // one). The mouse notifications, fixed-row clicks and Enter on the last
+    // cell are sent by the numeric grid only.
+    void focusCellChanging(int row, int col);  // GRIDN_FOCUSCHANGING: the cell losing the focus
+    void focusCellChanged(int row, int col);   // GRIDN_FOCUSCHANGED: the new focus cell
+    void fixedRowClicked(int row, int col);    // GRIDN_FIXEDROWCLICK
+    // GRIDN_FIXEDCOLUMNCLICK: a click in a fixed column, and also the start
+    // of a drag of the selection (then the selection's top-left cell).
+    void fixedColumnClicked(int row, int col);
+    // GRIDN_BEGINEDIT: before the grid changes the cell's text for the user
+    // (in-place editor opening, Delete, cut, paste, drop).
+    void editBegan(int row, int col);
+    // GRIDN_ENDEDIT: after such a change and after an in-place edit ended;
+    // text is the cell's text then.
+    void editEnded(int row, int col, const QString& text);
+    void lastCellEntered(int row, int col);         // GRIDN_LASTCELLENTER
+    void cellPressed(int row, int col);             // GRIDN_LBUTTONDOWN
+    void cellDoubleClicked(int row, int col);       // GRIDN_LBUTTONDBLCLK
+    void cellRightPressed(int row, int col);        // GRIDN_RBUTTONDOWN
+    void cellRightDoubleClicked(int row, int col);  // GRIDN_RBUTTONDBLCLK
+    // The command the grid posts after a left-button release whose press hit
+    // a valid cell; like it, emitted once the event loop runs. The cell is
+    // where the button went down.
+    void cellClicked(int row, int col);
+    // The set of selected cells changed through SetSelectedRange (mouse,
+    // keys, Select All, SelectCell, EnableSelection). No notification matches
+    // it; a selection cleared by DeleteRow or DeleteAllItems, and cells that
+    // lose their selected bit through SetItemState (paste), are not reported.
+    void selectionChanged();
 
 protected:
     // Cell store. Cells are made on first write; a cell not yet made reads as

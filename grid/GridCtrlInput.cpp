@@ -22,7 +22,25 @@ intptr_t CGridCtrl::SendNotify(int row, int col, int code)
     GRIDNOTIFY n;
     n.row = row;
     n.col = col;
-    return ::SendNotify(this, code, &n.hdr);
+    QPointer<CGridCtrl> self(this);
+    const intptr_t reply = ::SendNotify(this, code, &n.hdr);
+    if (!self || m_bDestroying)
+        return reply;
+    switch (code) {
+    case GRIDN_FOCUSCHANGING: emit focusCellChanging(row, col); break;
+    case GRIDN_FOCUSCHANGED: emit focusCellChanged(row, col); break;
+    case GRIDN_FIXEDROWCLICK: emit fixedRowClicked(row, col); break;
+    case GRIDN_FIXEDCOLUMNCLICK: emit fixedColumnClicked(row, col); break;
+    case GRIDN_BEGINEDIT: emit editBegan(row, col); break;
+    case GRIDN_ENDEDIT: emit editEnded(row, col, GetItemText(row, col)); break;
+    case GRIDN_LASTCELLENTER: emit lastCellEntered(row, col); break;
+    case GRIDN_LBUTTONDOWN: emit cellPressed(row, col); break;
+    case GRIDN_LBUTTONDBLCLK: emit cellDoubleClicked(row, col); break;
+    case GRIDN_RBUTTONDOWN: emit cellRightPressed(row, col); break;
+    case GRIDN_RBUTTONDBLCLK: emit cellRightDoubleClicked(row, col); break;
+    default: break;
+    }
+    return reply;
 }
 
 // ---------------------------------------------------------------------------
@@ -103,6 +121,8 @@ void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol)
                     InvalidateCellRect(CCellID(row, col));
             }
     }
+    if (m_SelectedCellMap != old && !m_bDestroying)
+        emit selectionChanged();
 }
 
 void CGridCtrl::EnableSelection(bool on)
@@ -735,8 +755,12 @@ void CGridCtrl::OnLButtonUp(QPoint p)
     }
     m_MouseMode = MOUSE_NOTHING;
     SetMouseCursor(Qt::ArrowCursor);
-    if (IsValid(m_LeftClickDownCell))
+    if (IsValid(m_LeftClickDownCell)) {
         PostCommand(this);
+        const CCellID down = m_LeftClickDownCell;
+        QMetaObject::invokeMethod(
+            this, [this, down] { emit cellClicked(down.row, down.col); }, Qt::QueuedConnection);
+    }
 }
 
 void CGridCtrl::OnLButtonDblClk(QPoint p)

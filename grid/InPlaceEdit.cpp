@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPointer>
 
 bool IsGridNavigationKey(int key)
 {
@@ -153,6 +154,10 @@ void CInPlaceEdit::EndEdit()
     n.item.text = text();
     n.item.param = quintptr(m_nLastChar);
     n.item.state = quint32(m_exitMods.toInt());  // the modifiers held with the exit key
+    QPointer<CInPlaceEdit> self(this);
     SendNotify(this, GRIDN_ENDEDIT, &n.hdr);
+    if (!self)
+        return;
+    emit editEnded(m_nRow, m_nColumn, n.item.text, m_nLastChar, m_exitMods);
     deleteLater();
 }

@@ -24,6 +24,12 @@ public:
     // Ends the edit as losing the focus does (once).
     void EndEdit();
 
+signals:
+    // Emitted just after the end-of-edit record (GRIDN_ENDEDIT) went to the
+    // grid: the final text, the key that ended the edit (0 when the focus
+    // left) and the modifiers held with it.
+    void editEnded(int row, int col, const QString& text, int exitKey, Qt::KeyboardModifiers mods);
+
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

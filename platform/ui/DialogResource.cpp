@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -240,18 +241,30 @@ void SetWindowText(QWidget* control, const QString& text)
 void CStaticCtrl::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (notify && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (notify && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        QPointer<CStaticCtrl> self(this);
         SendCommand(this, Cmd::Clicked);
+        if (self)
+            emit clicked();
+    }
 }
 
 void CComboBoxCtrl::showPopup()
 {
+    QPointer<CComboBoxCtrl> self(this);
     SendCommand(this, Cmd::DropDown);
-    QComboBox::showPopup();
+    if (!self)
+        return;
+    emit droppedDown();
+    if (self)
+        QComboBox::showPopup();
 }
 
 void CComboBoxCtrl::hidePopup()
 {
     QComboBox::hidePopup();
+    QPointer<CComboBoxCtrl> self(this);
     SendCommand(this, Cmd::CloseUp);
+    if (self)
+        emit closedUp();
 }

@@ -102,6 +102,10 @@ public:
     explicit CStaticCtrl(QWidget* parent = nullptr) : QLabel(parent) {}
     bool notify = false;
 
+signals:
+    // After the command Cmd::Clicked (only with notify on).
+    void clicked();
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
@@ -114,4 +118,8 @@ public:
     explicit CComboBoxCtrl(QWidget* parent = nullptr) : QComboBox(parent) {}
     void showPopup() override;
     void hidePopup() override;
+
+signals:
+    void droppedDown();  // after the command Cmd::DropDown, before the list opens
+    void closedUp();     // after the command Cmd::CloseUp, once the list closed
 };

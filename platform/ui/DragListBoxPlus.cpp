@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 
 namespace {
@@ -26,8 +27,12 @@ CDragListBoxPlus::CDragListBoxPlus(QWidget* parent) : QListWidget(parent)
     (void)kRegistered;
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(false);
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this] { SendCommand(this, Cmd::DblClick); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        QPointer<CDragListBoxPlus> self(this);
+        SendCommand(this, Cmd::DblClick);
+        if (self)
+            emit rowDoubleClicked(row(item));
+    });
 }
 
 intptr_t CDragListBoxPlus::notify(int code, int item, const QPoint& point)
@@ -35,7 +40,27 @@ intptr_t CDragListBoxPlus::notify(int code, int item, const QPoint& point)
     NMDRAGLISTPLUS n;
     n.item = item;
     n.point = point;
-    return SendNotify(this, code, &n.hdr);
+    QPointer<CDragListBoxPlus> self(this);
+    const intptr_t reply = SendNotify(this, code, &n.hdr);
+    if (!self)
+        return reply;
+    switch (code) {
+    case kDragBegin: emit dragBeginning(item, point); break;
+    case kDragging: emit dragMoved(point); break;
+    case kDropped: emit dropped(item, point); break;
+    case kDragCancel: emit dragCancelled(point); break;
+    case kRightDown: emit rightPressed(item, point); break;
+    default: break;
+    }
+    return reply;
+}
+
+void CDragListBoxPlus::userSelChange()
+{
+    QPointer<CDragListBoxPlus> self(this);
+    SendCommand(this, Cmd::SelChange);
+    if (self)
+        emit selectionChangedByUser(currentRow());
 }
 
 int CDragListBoxPlus::ItemFromPt(const QPoint& screenPoint, bool autoScroll)
@@ -131,7 +156,7 @@ void CDragListBoxPlus::mousePressEvent(QMouseEvent* event)
     const int before = currentRow();
     QListWidget::mousePressEvent(event);
     if (currentRow() != before)
-        SendCommand(this, Cmd::SelChange);
+        userSelChange();
 }
 
 void CDragListBoxPlus::mouseMoveEvent(QMouseEvent* event)
@@ -166,7 +191,7 @@ void CDragListBoxPlus::keyPressEvent(QKeyEvent* event)
     const int before = currentRow();
     QListWidget::keyPressEvent(event);
     if (currentRow() != before)
-        SendCommand(this, Cmd::SelChange);
+        userSelChange();
 }
 
 void CDragListBoxPlus::focusOutEvent(QFocusEvent* event)

@@ -13,7 +13,8 @@
 // The point is in screen coordinates, for kRightDown in the list's own.
 // A drop on row k puts the dragged row before k; a drop outside the rows
 // moves nothing. A change of the current row by the user is also sent to
-// the owner as the command Cmd::SelChange.
+// the owner as the command Cmd::SelChange, a double click as Cmd::DblClick.
+// Each notification and command is followed by its signal (below).
 
 #include "platform/ui/Notify.h"
 
@@ -55,6 +56,21 @@ public:
     virtual bool Dragging(const QPoint& point);
     virtual void Dropped(int sourceIndex, const QPoint& point);
 
+signals:
+    // After kDragBegin, whatever the reply (a nonzero reply still cancels
+    // the drag; a subclass may override BeginDrag to refuse).
+    void dragBeginning(int item, const QPoint& screenPoint);
+    void dragMoved(const QPoint& screenPoint);                // after kDragging
+    void dropped(int sourceIndex, const QPoint& screenPoint);  // after kDropped
+    void dragCancelled(const QPoint& screenPoint);            // after kDragCancel
+    // After kRightDown; the point in the viewport's coordinates.
+    void rightPressed(int item, const QPoint& point);
+    // After Cmd::SelChange: the user moved the current row (mouse or keys).
+    // QListWidget::currentRowChanged differs: it also fires for setCurrentRow
+    // and for the row a drop moves.
+    void selectionChangedByUser(int row);
+    void rowDoubleClicked(int row);  // after Cmd::DblClick
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -64,7 +80,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Sends the notification, then its signal; the owner's reply.
     intptr_t notify(int code, int item, const QPoint& point);
+    // Cmd::SelChange, then selectionChangedByUser.
+    void userSelChange();
     void drawInsert(int index);
     void cancel(const QPoint& screenPoint);
 

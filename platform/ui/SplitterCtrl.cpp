@@ -134,7 +134,11 @@ void CSplitterCtrl::mouseReleaseEvent(QMouseEvent* event)
             move(x(), m_tracking.y() - height() / 2);
         else
             move(m_tracking.x() - width() / 2, y());
+        QPointer<CSplitterCtrl> self(this);
         SendNotify(this, kSplitterMoved, nullptr);
+        if (!self)
+            return;
+        emit moved(m_orientation == 2 ? y() : x());
     }
     QWidget::mouseReleaseEvent(event);
 }

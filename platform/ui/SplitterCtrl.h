@@ -46,6 +46,11 @@ public:
     // Draws the tracking line into its rectangle.
     virtual void DrawTracker(QPainter& painter, const QRect& rect);
 
+signals:
+    // After kSplitterMoved: the bar's new left edge (vertical bar) or top
+    // edge (horizontal bar) in the parent's coordinates.
+    void moved(int pos);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

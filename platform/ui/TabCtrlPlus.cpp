@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -104,12 +105,32 @@ int CTabCtrlPlus::NextEnabledTab(int from, int step) const
     return -1;
 }
 
+bool CTabCtrlPlus::AskSelChanging(int index, bool anyReply)
+{
+    QPointer<CTabCtrlPlus> self(this);
+    const intptr_t reply = SendNotify(this, kTabSelChanging, nullptr);
+    if (!self)
+        return false;
+    emit selectionChanging(currentIndex(), index);
+    if (!self || (anyReply ? reply != 0 : reply < 0))
+        return false;
+    return !m_selChangingFilter || m_selChangingFilter(currentIndex(), index);
+}
+
+void CTabCtrlPlus::SelChanged(int index)
+{
+    setCurrentIndex(index);
+    QPointer<CTabCtrlPlus> self(this);
+    SendNotify(this, kTabSelChange, nullptr);
+    if (self)
+        emit tabSelected(currentIndex());
+}
+
 bool CTabCtrlPlus::SelectTab(int index)
 {
-    if (SendNotify(this, kTabSelChanging, nullptr) < 0)
+    if (!AskSelChanging(index, false))
         return false;
-    setCurrentIndex(index);
-    SendNotify(this, kTabSelChange, nullptr);
+    SelChanged(index);
     return true;
 }
 
@@ -210,10 +231,9 @@ void CTabCtrlPlus::mousePressEvent(QMouseEvent* event)
     // A disabled tab refuses the change before the owner hears of it.
     if (IsTabDisabled(index))
         return;
-    if (SendNotify(this, kTabSelChanging, nullptr) != 0)
+    if (!AskSelChanging(index, true))
         return;
-    setCurrentIndex(index);
-    SendNotify(this, kTabSelChange, nullptr);
+    SelChanged(index);
 }
 
 void CTabCtrlPlus::keyPressEvent(QKeyEvent* event)

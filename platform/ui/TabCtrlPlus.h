@@ -8,12 +8,17 @@
 // kTabSelChange when the user clicks another tab. SelectTab, which the arrow
 // keys use, sends the same two; there a negative reply keeps the current tab.
 // Setting the current tab with setCurrentIndex notifies nobody.
+//
+// Each notification is followed by a signal: selectionChanging after
+// kTabSelChanging, tabSelected after kTabSelChange. A selection-changing
+// filter, when set, can refuse a change as a reply can.
 
 #include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QTabBar>
 #include <cstdint>
+#include <functional>
 
 class CTabCtrlPlus : public QTabBar
 {
@@ -49,9 +54,24 @@ public:
     // false), selects the tab and tells the owner (kTabSelChange).
     bool SelectTab(int index);
 
+    // Asked after kTabSelChanging and selectionChanging, when the reply let
+    // the change go on: false keeps the current tab (from) instead of index.
+    using SelChangingFilter = std::function<bool(int from, int index)>;
+    void SetSelChangingFilter(SelChangingFilter filter) { m_selChangingFilter = std::move(filter); }
+
     // Paints one tab's inside: the fill, the image and the text.
     virtual void DrawItem(QPainter& painter, int index, const QRect& tabRect);
     virtual void DrawItemText(QPainter& painter, QRect rect, const QString& text, bool disabled);
+
+signals:
+    // After kTabSelChanging, whatever the reply: the user or SelectTab is
+    // about to move from the current tab to index (a disabled tab clicked
+    // sends neither).
+    void selectionChanging(int from, int index);
+    // After kTabSelChange: index became the current tab by the user or
+    // SelectTab. QTabBar::currentChanged differs: it also fires for
+    // setCurrentIndex and when tabs are added or removed.
+    void tabSelected(int index);
 
 protected:
     QSize tabSizeHint(int index) const override;
@@ -62,6 +82,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // kTabSelChanging, selectionChanging and the filter; true when the
+    // change to index may go on. anyReply: every nonzero reply refuses (a
+    // click), else only a negative one (SelectTab).
+    bool AskSelChanging(int index, bool anyReply);
+    // setCurrentIndex, kTabSelChange and tabSelected.
+    void SelChanged(int index);
+
+    SelChangingFilter m_selChangingFilter;
     QHash<int, int> m_disabled;
     QList<QPixmap> m_images;
 };

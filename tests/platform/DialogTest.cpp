@@ -1,6 +1,8 @@
 #include "platform/Messages.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/Dialog.h"
 
+#include "NotifyRecorder.h"
 #include "TestUtil.h"
 
 #include <QComboBox>
@@ -153,4 +155,34 @@ TEST(Dialog, NumberFieldRefusesValuesThatAreNotFinite)
         EXPECT_TRUE(dlg.isVisible()) << text;
         EXPECT_EQ(dlg.ratio, 0.25) << text;
     }
+}
+
+TEST(Dialog, StaticAndComboSignalsFollowTheirCommands)
+{
+    NotifyRecorder owner;
+    owner.resize(300, 200);
+    auto* label = new CStaticCtrl(&owner);
+    label->setText("Version");
+    label->setGeometry(5, 5, 100, 20);
+    auto* combo = new CComboBoxCtrl(&owner);
+    combo->addItems({"QV", "QW"});
+    combo->setGeometry(5, 40, 100, 22);
+    // A combo box is hidden, and so closes up, when its window goes.
+    ConnectControl(label, &CStaticCtrl::clicked, &owner, [&owner] { owner.trail << "clicked"; });
+    ConnectControl(combo, &CComboBoxCtrl::droppedDown, &owner, [&owner] { owner.trail << "down"; });
+    ConnectControl(combo, &CComboBoxCtrl::closedUp, &owner, [&owner] { owner.trail << "up"; });
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+
+    QTest::mouseClick(label, Qt::LeftButton);  // a static that does not notify
+    EXPECT_TRUE(owner.trail.isEmpty());
+    label->notify = true;
+    QTest::mouseClick(label, Qt::LeftButton);
+    QTest::mouseClick(label, Qt::RightButton);
+    EXPECT_EQ(owner.trail, QStringList({"c0", "clicked"}));
+
+    owner.trail.clear();
+    combo->showPopup();
+    combo->hidePopup();
+    EXPECT_EQ(owner.trail, QStringList({"c7", "down", "c8", "up"}));
 }

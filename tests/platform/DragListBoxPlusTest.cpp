@@ -159,3 +159,93 @@ TEST(DragListBoxPlus, UserSelectionIsSentAsACommand)
     const QList<QPair<int, int>> expected{{1183, Cmd::SelChange}, {1183, Cmd::SelChange}};
     EXPECT_EQ(f.owner.commands, expected);
 }
+
+namespace {
+
+// Puts the list's signals into the owner's trail beside its notifications
+// and commands; points as the list's own coordinates.
+void TraceSignals(ListFixture& f)
+{
+    CDragListBoxPlus* list = f.list;
+    QStringList& trail = f.owner.trail;
+    auto at = [list](const QPoint& screen) {
+        const QPoint p = list->viewport()->mapFromGlobal(screen);
+        return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+    };
+    QObject::connect(list, &CDragListBoxPlus::dragBeginning, list, [&trail, at](int item, QPoint p) {
+        trail << QStringLiteral("begin %1 at %2").arg(item).arg(at(p));
+    });
+    QObject::connect(list, &CDragListBoxPlus::dragMoved, list,
+                     [&trail, at](QPoint p) { trail << QStringLiteral("move at %1").arg(at(p)); });
+    QObject::connect(list, &CDragListBoxPlus::dropped, list, [&trail, at](int source, QPoint p) {
+        trail << QStringLiteral("dropped %1 at %2").arg(source).arg(at(p));
+    });
+    QObject::connect(list, &CDragListBoxPlus::dragCancelled, list,
+                     [&trail](QPoint) { trail << QStringLiteral("cancelled"); });
+    QObject::connect(list, &CDragListBoxPlus::rightPressed, list, [&trail](int item, QPoint p) {
+        trail << QStringLiteral("right %1 at %2,%3").arg(item).arg(p.x()).arg(p.y());
+    });
+    QObject::connect(list, &CDragListBoxPlus::selectionChangedByUser, list,
+                     [&trail](int row) { trail << QStringLiteral("user row %1").arg(row); });
+    QObject::connect(list, &CDragListBoxPlus::rowDoubleClicked, list,
+                     [&trail](int row) { trail << QStringLiteral("double %1").arg(row); });
+}
+
+QString Pt(const QPoint& p)
+{
+    return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+}
+
+}  // namespace
+
+TEST(DragListBoxPlus, SignalsFollowTheirNotificationsAndCommands)
+{
+    {
+        ListFixture f;
+        TraceSignals(f);
+        f.list->setCurrentRow(4);
+        f.drag(f.rowPoint(0), f.rowPoint(3));
+        EXPECT_EQ(f.rows(), QStringList({"2", "3", "1", "4", "5"}));
+        const QString to = Pt(f.rowPoint(3));
+        EXPECT_EQ(f.owner.trail,
+                  QStringList({"n1157", "begin 0 at " + Pt(f.rowPoint(0)), "c1", "user row 0",
+                               "n1158", "move at " + to, "n1159", "dropped 0 at " + to}));
+    }
+    {
+        ListFixture f;
+        TraceSignals(f);
+        f.list->setCurrentRow(4);
+        QTest::mousePress(f.view(), Qt::LeftButton, {}, f.rowPoint(1));
+        QTest::keyClick(f.list, Qt::Key_Escape);
+        QTest::mouseRelease(f.view(), Qt::LeftButton, {}, f.rowPoint(1));
+        EXPECT_EQ(f.owner.trail, QStringList({"n1157", "begin 1 at " + Pt(f.rowPoint(1)), "c1",
+                                              "user row 1", "n1160", "cancelled"}));
+    }
+    {
+        // A refused begin is still heard, and no drag follows.
+        ListFixture f;
+        TraceSignals(f);
+        f.list->setCurrentRow(2);
+        f.owner.replies[CDragListBoxPlus::kDragBegin] = 1;
+        QTest::mouseClick(f.view(), Qt::LeftButton, {}, f.rowPoint(0));
+        QTest::keyClick(f.list, Qt::Key_Down);
+        QTest::mousePress(f.view(), Qt::RightButton, {}, f.rowPoint(4));
+        QTest::mousePress(f.view(), Qt::RightButton, {}, f.below());
+        EXPECT_EQ(f.owner.trail,
+                  QStringList({"n1157", "begin 0 at " + Pt(f.rowPoint(0)), "c1", "user row 0",
+                               "c1", "user row 1", "n516", "right 4 at " + Pt(f.rowPoint(4)),
+                               "n516", "right -1 at " + Pt(f.below())}));
+    }
+}
+
+TEST(DragListBoxPlus, DoubleClickSignalsTheRowAfterTheCommand)
+{
+    ListFixture f;
+    TraceSignals(f);
+    f.owner.replies[CDragListBoxPlus::kDragBegin] = 1;
+    f.list->setCurrentRow(3);
+    QTest::mouseClick(f.view(), Qt::LeftButton, {}, f.rowPoint(3));  // the first click
+    QTest::mouseDClick(f.view(), Qt::LeftButton, {}, f.rowPoint(3));
+    EXPECT_EQ(f.owner.trail.mid(f.owner.trail.size() - 2), QStringList({"c2", "double 3"}));
+    EXPECT_FALSE(f.owner.trail.contains("user row 3"));
+}

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QWidget>
 
 class NotifyRecorder : public QWidget, public CNotifyReceiver
@@ -33,11 +34,13 @@ public:
             n.point = d->point;
         }
         notes.append(n);
+        trail.append(QStringLiteral("n%1").arg(n.code));
         return replies.value(header->code, 0);
     }
     bool OnCommand(int controlId, int code) override
     {
         commands.append({controlId, code});
+        trail.append(QStringLiteral("c%1").arg(code));
         return true;
     }
 
@@ -52,6 +55,9 @@ public:
     QList<Note> notes;
     QList<QPair<int, int>> commands;
     QHash<int, intptr_t> replies;
+    // Notifications ("n" and the code) and commands ("c" and the code) in the
+    // order they came; a test may add its own entries (signals) in between.
+    QStringList trail;
 };
 
 // A mouse move with buttons held, delivered to the widget as under a grab.

@@ -101,3 +101,25 @@ TEST(SplitterCtrl, OtherButtonsAndMovesWithoutADragDoNothing)
     EXPECT_EQ(f.splitter->geometry(), QRect(100, 0, 6, 300));
     EXPECT_TRUE(f.owner.notes.isEmpty());
 }
+
+TEST(SplitterCtrl, MovedSignalsTheNewEdgeAfterTheNotification)
+{
+    const struct
+    {
+        QRect bar;
+        QPoint to;
+        int pos;
+    } cases[] = {{QRect(100, 0, 6, 300), QPoint(200, 10), 197},
+                 {QRect(0, 100, 400, 8), QPoint(10, 150), 146}};
+    for (const auto& c : cases) {
+        SplitterFixture f(c.bar);
+        f.splitter->SetLimits(50, 300);
+        QObject::connect(f.splitter, &CSplitterCtrl::moved, f.splitter,
+                         [&f](int pos) { f.owner.trail << QStringLiteral("moved %1").arg(pos); });
+        QTest::mousePress(f.splitter, Qt::LeftButton, {}, f.splitter->rect().center());
+        DragMoveTo(f.splitter, f.splitter->mapFromParent(c.to));
+        EXPECT_TRUE(f.owner.trail.isEmpty());
+        QTest::mouseRelease(f.splitter, Qt::LeftButton, {}, f.splitter->mapFromParent(c.to));
+        EXPECT_EQ(f.owner.trail, QStringList({"n1025", QStringLiteral("moved %1").arg(c.pos)}));
+    }
+}

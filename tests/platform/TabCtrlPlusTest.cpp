@@ -3,6 +3,7 @@
 #include "NotifyRecorder.h"
 
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,4 +191,77 @@ TEST(TabCtrlPlus, DisabledTabsAreDrawnGreyAndTheSelectedOneBanded)
     EXPECT_FALSE(has(1, band));
     EXPECT_TRUE(has(3, picture));
     EXPECT_FALSE(has(4, picture));
+}
+
+namespace {
+
+// Puts the tab control's signals into the owner's trail beside its notifications.
+void TraceSignals(TabFixture& f)
+{
+    QObject::connect(f.tabs, &CTabCtrlPlus::selectionChanging, f.tabs, [&f](int from, int index) {
+        f.owner.trail << QStringLiteral("changing %1>%2").arg(from).arg(index);
+    });
+    QObject::connect(f.tabs, &CTabCtrlPlus::tabSelected, f.tabs,
+                     [&f](int index) { f.owner.trail << QStringLiteral("selected %1").arg(index); });
+}
+
+}  // namespace
+
+TEST(TabCtrlPlus, SignalsFollowTheirNotifications)
+{
+    const QStringList changing{"n-552", "changing 0>2"};
+    const QStringList changed = changing + QStringList{"n-551", "selected 2"};
+    struct Case
+    {
+        const char* name;
+        std::function<void(TabFixture&)> act;
+        intptr_t reply;  // to kTabSelChanging
+        QStringList trail;
+    };
+    const Case cases[] = {
+        {"click", [](TabFixture& f) { f.click(2); }, 0, changed},
+        {"click refused by the reply", [](TabFixture& f) { f.click(2); }, 1, changing},
+        {"SelectTab", [](TabFixture& f) { f.tabs->SelectTab(2); }, 0, changed},
+        {"SelectTab refused", [](TabFixture& f) { f.tabs->SelectTab(2); }, -1, changing},
+        {"arrow key", [](TabFixture& f) { f.tabs->SetTabDisabled(1, true); f.key(Qt::Key_Right); },
+         0, changed},
+        {"click on a disabled tab", [](TabFixture& f) { f.tabs->SetTabDisabled(2, true); f.click(2); },
+         0, {}},
+        {"set by the program", [](TabFixture& f) { f.tabs->setCurrentIndex(2); }, 0, {}},
+    };
+    for (const Case& c : cases) {
+        TabFixture f;
+        TraceSignals(f);
+        f.owner.replies[CTabCtrlPlus::kTabSelChanging] = c.reply;
+        c.act(f);
+        EXPECT_EQ(f.owner.trail, c.trail) << c.name;
+    }
+}
+
+TEST(TabCtrlPlus, FilterRefusesClicksKeysAndSelectTab)
+{
+    TabFixture f;
+    TraceSignals(f);
+    QList<QPair<int, int>> asked;
+    f.tabs->SetSelChangingFilter([&asked](int from, int index) {
+        asked.append({from, index});
+        return index != 1;
+    });
+    f.click(1);
+    EXPECT_EQ(f.tabs->currentIndex(), 0);
+    EXPECT_TRUE(f.key(Qt::Key_Right));
+    EXPECT_EQ(f.tabs->currentIndex(), 0);
+    EXPECT_FALSE(f.tabs->SelectTab(1));
+    EXPECT_EQ(f.tabs->currentIndex(), 0);
+    EXPECT_EQ(f.owner.trail, QStringList({"n-552", "changing 0>1", "n-552", "changing 0>1",
+                                          "n-552", "changing 0>1"}));
+    f.click(3);
+    EXPECT_EQ(f.tabs->currentIndex(), 3);
+    const QList<QPair<int, int>> expected{{0, 1}, {0, 1}, {0, 1}, {0, 3}};
+    EXPECT_EQ(asked, expected);
+    // A refusing reply is heard first: the filter is not asked.
+    f.owner.replies[CTabCtrlPlus::kTabSelChanging] = 1;
+    f.click(2);
+    EXPECT_EQ(asked.size(), 4);
+    EXPECT_EQ(f.tabs->currentIndex(), 3);
 }

@@ -8,6 +8,7 @@
 #include "resources/Resources.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,7 +60,10 @@ void CSpinButtonCtrl::Step(int delta)
 {
     NMUPDOWN n;
     n.iDelta = delta;
+    QPointer<CSpinButtonCtrl> self(this);
     SendNotify(this, kDeltaPos, &n.hdr);
+    if (self)
+        emit deltaPos(delta);
 }
 
 CResizableDialog::CResizableDialog(int resourceId, const QString& placementEntry,

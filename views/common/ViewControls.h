@@ -31,6 +31,10 @@ public:
     explicit CSpinButtonCtrl(QWidget* parent = nullptr);
     // One step as the arrows make it.
     void Step(int delta);
+
+signals:
+    // After kDeltaPos: -1 for the up arrow, 1 for the down arrow.
+    void deltaPos(int delta);
 };
 
 // A resizable dialog that keeps its rectangle in the profile section
