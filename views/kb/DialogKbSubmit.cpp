@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QLabel>
 
+namespace Ids = Res::KbSubmitDlg;
+
 namespace {
 
 const QString kSettings = QStringLiteral("settings");
@@ -47,8 +49,8 @@ CDialogKbSubmit::~CDialogKbSubmit()
 bool CDialogKbSubmit::OnInitDialog()
 {
     for (int i = 0; i < kKbSubmitRecipientCount; ++i)
-        SetDlgItemText(1159 + i, KbSubmitRecipientAt(i).displayName);
-    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(1082)))
+        SetDlgItemText(Ids::FirstRecipient + i, KbSubmitRecipientAt(i).displayName);
+    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(Ids::Path)))
         label->setTextFormat(Qt::PlainText);
     return CResizableDialog::OnInitDialog();
 }
@@ -81,7 +83,7 @@ void CDialogKbSubmit::DoDataExchange(CDataExchange* pDX)
             if (m_description.isEmpty())
                 m_description = kb->description;
         }
-        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1157))) {
+        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Ids::Replaced))) {
             const QSignalBlocker block(combo);
             if (!m_pExpertData) {
                 combo->clear();
@@ -95,25 +97,25 @@ void CDialogKbSubmit::DoDataExchange(CDataExchange* pDX)
                     combo->insertItem(at, kb->name, QVariant::fromValue<quintptr>(quintptr(kb.get())));
                 }
             }
-            SetComboDroppedWidth(this, 1157);
+            SetComboDroppedWidth(this, Ids::Replaced);
             if (m_pExpertKb)
                 combo->setCurrentIndex(combo->findText(m_pExpertKb->name,
                                                        Qt::MatchStartsWith | Qt::MatchCaseSensitive));
             combo->setEnabled(m_mode == 1);
         }
-        SetDlgItemText(1082, m_outputPath.isEmpty()
+        SetDlgItemText(Ids::Path, m_outputPath.isEmpty()
                                  ? QStringLiteral("<--- click here to specify output HTML file for the report")
                                  : m_outputPath);
     }
-    DDX_Text(pDX, 1009, m_message);
-    DDX_Text(pDX, 1012, m_name);
-    DDX_Text(pDX, 1015, m_description);
-    DDX_Radio(pDX, 1036, m_mode);
-    DDX_Check(pDX, 1159, m_firstRecipient);
-    DDX_Check(pDX, 1160, m_secondRecipient);
-    DDX_Text(pDX, 1016, m_submitter);
-    DDX_Text(pDX, 1017, m_contact);
-    DDX_Text(pDX, 1018, m_explanation);
+    DDX_Text(pDX, Ids::Intro, m_message);
+    DDX_Text(pDX, Ids::Name, m_name);
+    DDX_Text(pDX, Ids::Description, m_description);
+    DDX_Radio(pDX, Ids::NewKb, m_mode);
+    DDX_Check(pDX, Ids::FirstRecipient, m_firstRecipient);
+    DDX_Check(pDX, Ids::SecondRecipient, m_secondRecipient);
+    DDX_Text(pDX, Ids::Submitter, m_submitter);
+    DDX_Text(pDX, Ids::Contact, m_contact);
+    DDX_Text(pDX, Ids::Explanation, m_explanation);
     m_bFilling = false;
     if (!pDX->m_bSaveAndValidate || pDX->Failed())
         return;
@@ -125,21 +127,21 @@ void CDialogKbSubmit::DoDataExchange(CDataExchange* pDX)
         int focus;
     };
     const Check checks[] = {
-        {m_name.isEmpty(), "Enter a name for the knowledgebase", 1012},
-        {m_description.isEmpty(), "Enter a description for the knowledgebase", 1015},
+        {m_name.isEmpty(), "Enter a name for the knowledgebase", Ids::Name},
+        {m_description.isEmpty(), "Enter a description for the knowledgebase", Ids::Description},
         {m_mode == 1 && !m_pExpertKb,
-         "Select the existing expert knowledgebase you are proposing to replace", 1157},
-        {!m_firstRecipient && !m_secondRecipient, "Select the people you wish to send this request to", 1159},
-        {m_outputPath.isEmpty(), "Use the <File> button to specify an output HTML file", 1081},
+         "Select the existing expert knowledgebase you are proposing to replace", Ids::Replaced},
+        {!m_firstRecipient && !m_secondRecipient, "Select the people you wish to send this request to", Ids::FirstRecipient},
+        {m_outputPath.isEmpty(), "Use the <File> button to specify an output HTML file", Ids::File},
         {m_submitter.isEmpty(),
          "Please enter your name so we can contact you with any questions we have about your proposed changes.  ",
-         1016},
+         Ids::Submitter},
         {m_contact.isEmpty(),
          "Please enter contact information (i.e. phone number, email, etc.) in case we need to get in touch with any questions we have about your proposed changes.  ",
-         1017},
+         Ids::Contact},
         {m_explanation.isEmpty(),
          "Please enter a brief explanation or justification (i.e. recent research, personal observations, etc.) for your changes.  ",
-         1018},
+         Ids::Explanation},
     };
     for (const Check& c : checks) {
         if (c.failed) {
@@ -164,7 +166,7 @@ void CDialogKbSubmit::OnOK()
     QString error;
     if (!WriteKbSubmission(m_outputPath, GetReportHtml(), &error)) {
         MessageBox(error, Msg::Ok | Msg::IconError, this);
-        if (QWidget* file = GetDlgItem(1081))
+        if (QWidget* file = GetDlgItem(Ids::File))
             file->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -181,7 +183,7 @@ void CDialogKbSubmit::OnOK()
 
 void CDialogKbSubmit::LoadExpertKnowledgebases(int radioId)
 {
-    m_mode = radioId == 1037 ? 1 : 0;
+    m_mode = radioId == Ids::ReplaceKb ? 1 : 0;
     if (m_mode == 1 && !m_pExpertData) {
         const QString path = GetProgramFolder() + QStringLiteral("expert.TAVRO3");
         if (!QFile::exists(path)) {
@@ -213,11 +215,11 @@ bool CDialogKbSubmit::OnCommand(int controlId, int code)
     if (code == Cmd::EditChange) {
         if (m_bFilling)
             return true;
-        QString* member = controlId == 1012   ? &m_name
-                          : controlId == 1015 ? &m_description
-                          : controlId == 1016 ? &m_submitter
-                          : controlId == 1017 ? &m_contact
-                          : controlId == 1018 ? &m_explanation
+        QString* member = controlId == Ids::Name   ? &m_name
+                          : controlId == Ids::Description ? &m_description
+                          : controlId == Ids::Submitter ? &m_submitter
+                          : controlId == Ids::Contact ? &m_contact
+                          : controlId == Ids::Explanation ? &m_explanation
                                               : nullptr;
         if (member)
             *member = GetDlgItemText(controlId);
@@ -225,24 +227,24 @@ bool CDialogKbSubmit::OnCommand(int controlId, int code)
     }
     if (code == Cmd::Clicked) {
         switch (controlId) {
-        case 1036:
-        case 1037:
+        case Ids::NewKb:
+        case Ids::ReplaceKb:
             LoadExpertKnowledgebases(controlId);
             return true;
-        case 1159:
-        case 1160:
-            (controlId == 1159 ? m_firstRecipient : m_secondRecipient) ^= 1;
+        case Ids::FirstRecipient:
+        case Ids::SecondRecipient:
+            (controlId == Ids::FirstRecipient ? m_firstRecipient : m_secondRecipient) ^= 1;
             UpdateData(false);
             return true;
-        case 1081:
+        case Ids::File:
             OnFile();
             return true;
         default:
             break;
         }
     }
-    if (code == Cmd::SelChange && controlId == 1157) {
-        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1157)))
+    if (code == Cmd::SelChange && controlId == Ids::Replaced) {
+        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Ids::Replaced)))
             m_pExpertKb =
                 reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(combo->currentData().value<quintptr>());
         UpdateData(false);
@@ -255,10 +257,10 @@ void CDialogKbSubmit::OnSize(int cx, int cy)
 {
     (void)cx;
     (void)cy;
-    PlaceOkCancelAndIntro(this, 1009, 5);
-    PlaceDlgItemBeside(this, 1081, 1009, 0, 5);
-    PlaceDlgItemBeside(this, 1082, 1081, 5, 0);
-    StretchDlgItemWidth(this, 1082, 1081, 0, 5, 10);
+    PlaceOkCancelAndIntro(this, Ids::Intro, 5);
+    PlaceDlgItemBeside(this, Ids::File, Ids::Intro, 0, 5);
+    PlaceDlgItemBeside(this, Ids::Path, Ids::File, 5, 0);
+    StretchDlgItemWidth(this, Ids::Path, Ids::File, 0, 5, 10);
 
     const int groupLeft = 5;
     auto labelRow = [this](int label, int edit, int above, int dy) {
@@ -267,37 +269,37 @@ void CDialogKbSubmit::OnSize(int cx, int cy)
         StretchDlgItemWidth(this, edit, label, 0, 5, 10);
     };
     // Knowledgebase information.
-    QWidget* file = GetDlgItem(1081);
+    QWidget* file = GetDlgItem(Ids::File);
     if (!file)
         return;
     int top = file->geometry().bottom() + 1 + 5;
     const int captionHeight = 20;
-    MoveDlgItem(this, 1013, groupLeft + 25, top + captionHeight + 5, 0, 0);
-    MoveDlgItem(this, 1013, groupLeft + 25, top + captionHeight + 5, 0, 0);
-    PlaceDlgItemBeside(this, 1012, 1013, 5, 0);
-    StretchDlgItemWidth(this, 1012, 1013, 0, 5, 10);
-    labelRow(1014, 1015, 1013, 5);
-    PlaceDlgItemBeside(this, 1036, 1014, 0, 5);
-    PlaceDlgItemBeside(this, 1037, 1036, 0, 5);
-    PlaceDlgItemBeside(this, 1157, 1037, 5, 0);
-    StretchDlgItemWidth(this, 1157, 1037, 0, 5, 10);
-    LayoutDlgItemGroup(this, 1162, {1013, 1012, 1014, 1015, 1036, 1037, 1157}, 25, captionHeight);
+    MoveDlgItem(this, Ids::NameLabel, groupLeft + 25, top + captionHeight + 5, 0, 0);
+    MoveDlgItem(this, Ids::NameLabel, groupLeft + 25, top + captionHeight + 5, 0, 0);
+    PlaceDlgItemBeside(this, Ids::Name, Ids::NameLabel, 5, 0);
+    StretchDlgItemWidth(this, Ids::Name, Ids::NameLabel, 0, 5, 10);
+    labelRow(Ids::DescriptionLabel, Ids::Description, Ids::NameLabel, 5);
+    PlaceDlgItemBeside(this, Ids::NewKb, Ids::DescriptionLabel, 0, 5);
+    PlaceDlgItemBeside(this, Ids::ReplaceKb, Ids::NewKb, 0, 5);
+    PlaceDlgItemBeside(this, Ids::Replaced, Ids::ReplaceKb, 5, 0);
+    StretchDlgItemWidth(this, Ids::Replaced, Ids::ReplaceKb, 0, 5, 10);
+    LayoutDlgItemGroup(this, Ids::InfoBox, {Ids::NameLabel, Ids::Name, Ids::DescriptionLabel, Ids::Description, Ids::NewKb, Ids::ReplaceKb, Ids::Replaced}, 25, captionHeight);
     // Recipients.
-    QWidget* info = GetDlgItem(1162);
+    QWidget* info = GetDlgItem(Ids::InfoBox);
     top = info->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, 1159, groupLeft + 25, top + captionHeight + 5, 0, 0);
-    PlaceDlgItemBeside(this, 1160, 1159, 5, 0);
-    LayoutDlgItemGroup(this, 1158, {1159, 1160}, 25, captionHeight);
+    MoveDlgItem(this, Ids::FirstRecipient, groupLeft + 25, top + captionHeight + 5, 0, 0);
+    PlaceDlgItemBeside(this, Ids::SecondRecipient, Ids::FirstRecipient, 5, 0);
+    LayoutDlgItemGroup(this, Ids::RecipientsBox, {Ids::FirstRecipient, Ids::SecondRecipient}, 25, captionHeight);
     // Submitted by.
-    top = GetDlgItem(1158)->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, 1161, groupLeft + 25, top + captionHeight + 5, 0, 0);
-    PlaceDlgItemBeside(this, 1016, 1161, 5, 0);
-    StretchDlgItemWidth(this, 1016, 1161, 0, 5, 10);
-    labelRow(1007, 1017, 1161, 5);
-    PlaceDlgItemBeside(this, 1008, 1007, 0, 5);
-    PlaceDlgItemBeside(this, 1018, 1008, 0, 5);
-    StretchDlgItemWidth(this, 1018, 0, 0, groupLeft + 25, 10);
-    StretchDlgItemHeight(this, 1018, 1008, 0, 5, 10);
-    LayoutDlgItemGroup(this, 1164, {1161, 1016, 1007, 1017, 1008, 1018}, 25, captionHeight);
+    top = GetDlgItem(Ids::RecipientsBox)->geometry().bottom() + 1 + 5;
+    MoveDlgItem(this, Ids::SubmitterLabel, groupLeft + 25, top + captionHeight + 5, 0, 0);
+    PlaceDlgItemBeside(this, Ids::Submitter, Ids::SubmitterLabel, 5, 0);
+    StretchDlgItemWidth(this, Ids::Submitter, Ids::SubmitterLabel, 0, 5, 10);
+    labelRow(Ids::ContactLabel, Ids::Contact, Ids::SubmitterLabel, 5);
+    PlaceDlgItemBeside(this, Ids::ExplanationLabel, Ids::ContactLabel, 0, 5);
+    PlaceDlgItemBeside(this, Ids::Explanation, Ids::ExplanationLabel, 0, 5);
+    StretchDlgItemWidth(this, Ids::Explanation, 0, 0, groupLeft + 25, 10);
+    StretchDlgItemHeight(this, Ids::Explanation, Ids::ExplanationLabel, 0, 5, 10);
+    LayoutDlgItemGroup(this, Ids::SubmitterBox, {Ids::SubmitterLabel, Ids::Submitter, Ids::ContactLabel, Ids::Contact, Ids::ExplanationLabel, Ids::Explanation}, 25, captionHeight);
     update();
 }
