@@ -3,6 +3,7 @@
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "views/common/ViewControls.h"
 #include "resources/KbForms.h"
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <cmath>
 
@@ -302,77 +304,100 @@ void CDialogKbSpecies::OnStumpSettings()
     }
 }
 
-bool CDialogKbSpecies::OnCommand(int controlId, int code)
+bool CDialogKbSpecies::OnInitDialog()
 {
-    if (m_bFilling && code != Cmd::Clicked)
-        return true;
-    if (code == Cmd::SelChange) {
-        if (controlId == Ids::Genus) {
-            OnGenusSelect();
-            return true;
-        }
-        if (int* rank = RankOf(controlId)) {
-            auto* combo = qobject_cast<QComboBox*>(GetDlgItem(controlId));
-            if (combo)
-                *rank = combo->currentData().toInt();
-            return true;
-        }
+    if (auto* genus = qobject_cast<CComboBoxCtrl*>(GetDlgItem(Ids::Genus))) {
+        ConnectControl(genus, &CComboBoxCtrl::droppedDown, this, [this] {
+            if (!m_bFilling)
+                OnGenusDropDown();
+        });
+        ConnectControl(genus, &QComboBox::activated, this, [this] {
+            if (!m_bFilling)
+                OnGenusSelect();
+        });
     }
-    if (code == Cmd::DropDown && controlId == Ids::Genus) {
-        OnGenusDropDown();
-        return true;
+    for (const RankControls& rc : kRankControls) {
+        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(rc.combo)))
+            ConnectControl(combo, &QComboBox::activated, this, [this, id = rc.combo] { OnRankSelect(id); });
+        if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(rc.upDown)))
+            ConnectControl(spin, &CSpinButtonCtrl::deltaPos, this,
+                           [this, id = rc.upDown](int delta) { OnSpin(id, delta); });
     }
-    // "nan", "inf" and numbers beyond the double range leave the probability
-    // and the text as they are, for OK to refuse as it refuses any field.
-    if (code == Cmd::EditChange && (controlId == Ids::SeedProb || controlId == Ids::RootProb)) {
-        const double value = ParseDoublePrefix(GetDlgItemText(controlId).trimmed());
-        if (std::isfinite(value)) {
-            (controlId == Ids::SeedProb ? m_row.seedProb : m_row.rootProb) = value;
-            UpdateControlStates();
-        }
-        return true;
-    }
-    if (code == Cmd::KillFocus && (controlId == Ids::StumpProb || controlId == Ids::SeedProb || controlId == Ids::RootProb)) {
-        double value = ParseDoublePrefix(GetDlgItemText(controlId).trimmed());
-        if (!std::isfinite(value))
-            return true;
-        if (value > 1)
-            value /= 100.0;
-        value = std::clamp(value, 0.0, 1.0);
-        (controlId == Ids::StumpProb ? m_row.stumpProb : controlId == Ids::SeedProb ? m_row.seedProb : m_row.rootProb) = value;
-        Refill();
-        return true;
-    }
-    if (code == Cmd::Clicked && (controlId == Ids::StumpConstant || controlId == Ids::StumpLogistic)) {
-        m_stumpMethod = controlId == Ids::StumpConstant ? 0 : 1;
-        UpdateControlStates();
-        return true;
-    }
-    if (code == Cmd::Clicked && controlId == Ids::StumpSettings) {
-        OnStumpSettings();
-        return true;
-    }
-    return CKbDialogBase::OnCommand(controlId, code);
+    for (int id : {Ids::SeedCountSpin, Ids::RootCountSpin})
+        if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
+            ConnectControl(spin, &CSpinButtonCtrl::deltaPos, this,
+                           [this, id](int delta) { OnSpin(id, delta); });
+    for (int id : {Ids::SeedProb, Ids::RootProb})
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
+            ConnectControl(edit, &QLineEdit::textChanged, this, [this, id] { OnProbabilityChange(id); });
+    for (int id : {Ids::StumpProb, Ids::SeedProb, Ids::RootProb})
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
+            ConnectControl(edit, &QLineEdit::editingFinished, this,
+                           [this, id] { OnProbabilityKillFocus(id); });
+    for (int id : {Ids::StumpConstant, Ids::StumpLogistic})
+        if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(radio, &QAbstractButton::clicked, this,
+                           [this, id] { OnStumpMethod(id == Ids::StumpConstant ? 0 : 1); });
+    if (auto* settings = qobject_cast<QAbstractButton*>(GetDlgItem(Ids::StumpSettings)))
+        ConnectControl(settings, &QAbstractButton::clicked, this, &CDialogKbSpecies::OnStumpSettings);
+    return CKbDialogBase::OnInitDialog();
 }
 
-intptr_t CDialogKbSpecies::OnNotify(int controlId, NMHDR* header)
+void CDialogKbSpecies::OnRankSelect(int comboId)
 {
-    if (header && header->code == CSpinButtonCtrl::kDeltaPos) {
-        const auto* n = reinterpret_cast<const NMUPDOWN*>(header);
-        const int step = n->iDelta <= 0 ? 1 : -1;
-        if (int* rank = RankOf(controlId)) {
-            *rank = std::clamp(*rank + step, 0, 8);
-            Refill();
-            return 0;
-        }
-        if (controlId == Ids::SeedCountSpin || controlId == Ids::RootCountSpin) {
-            int& count = controlId == Ids::SeedCountSpin ? m_row.seedCount : m_row.rootCount;
-            count = std::max(0, ReadLeadingInt(GetDlgItemText(controlId == Ids::SeedCountSpin ? Ids::SeedCount : Ids::RootCount)) + step);
-            Refill();
-            return 0;
-        }
+    if (m_bFilling)
+        return;
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(comboId));
+    if (int* rank = RankOf(comboId); rank && combo)
+        *rank = combo->currentData().toInt();
+}
+
+void CDialogKbSpecies::OnProbabilityChange(int editId)
+{
+    if (m_bFilling)
+        return;
+    // "nan", "inf" and numbers beyond the double range leave the probability
+    // and the text as they are, for OK to refuse as it refuses any field.
+    const double value = ParseDoublePrefix(GetDlgItemText(editId).trimmed());
+    if (std::isfinite(value)) {
+        (editId == Ids::SeedProb ? m_row.seedProb : m_row.rootProb) = value;
+        UpdateControlStates();
     }
-    return CKbDialogBase::OnNotify(controlId, header);
+}
+
+void CDialogKbSpecies::OnProbabilityKillFocus(int editId)
+{
+    if (m_bFilling)
+        return;
+    double value = ParseDoublePrefix(GetDlgItemText(editId).trimmed());
+    if (!std::isfinite(value))
+        return;
+    if (value > 1)
+        value /= 100.0;
+    value = std::clamp(value, 0.0, 1.0);
+    (editId == Ids::StumpProb ? m_row.stumpProb : editId == Ids::SeedProb ? m_row.seedProb : m_row.rootProb) =
+        value;
+    Refill();
+}
+
+void CDialogKbSpecies::OnStumpMethod(int method)
+{
+    m_stumpMethod = method;
+    UpdateControlStates();
+}
+
+void CDialogKbSpecies::OnSpin(int upDownId, int delta)
+{
+    const int step = delta <= 0 ? 1 : -1;
+    if (int* rank = RankOf(upDownId)) {
+        *rank = std::clamp(*rank + step, 0, 8);
+        Refill();
+    } else if (upDownId == Ids::SeedCountSpin || upDownId == Ids::RootCountSpin) {
+        const bool seeds = upDownId == Ids::SeedCountSpin;
+        int& count = seeds ? m_row.seedCount : m_row.rootCount;
+        count = std::max(0, ReadLeadingInt(GetDlgItemText(seeds ? Ids::SeedCount : Ids::RootCount)) + step);
+        Refill();
+    }
 }
 
 void CDialogKbSpecies::OnSize(int cx, int cy)

@@ -2,12 +2,14 @@
 
 #include "grid/GridCtrlPlus.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "views/common/ViewControls.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <cmath>
 
 namespace Ids = Res::KbStumpsDlg;
@@ -23,6 +25,14 @@ bool CDialogKbStumps::OnInitDialog()
 {
     if (auto* picture = qobject_cast<QLabel*>(GetDlgItem(Ids::Formula)))
         picture->setPixmap(Res::StumpFormulaImage());
+    for (int id : {Ids::B0, Ids::B1})
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
+            ConnectControl(edit, &QLineEdit::editingFinished, this,
+                           [this, id] { OnCoefficientKillFocus(id); });
+    for (int id : {Ids::B0Spin, Ids::B1Spin})
+        if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
+            ConnectControl(spin, &CSpinButtonCtrl::deltaPos, this,
+                           [this, id](int delta) { OnCoefficientSpin(id, delta); });
     return CKbDialogBase::OnInitDialog();
 }
 
@@ -66,33 +76,26 @@ void CDialogKbStumps::Refill()
     UpdateData(false);
 }
 
-bool CDialogKbStumps::OnCommand(int controlId, int code)
+void CDialogKbStumps::OnCoefficientKillFocus(int editId)
 {
-    if (code == Cmd::KillFocus && (controlId == Ids::B0 || controlId == Ids::B1) && !m_bFilling) {
-        const QString text = GetDlgItemText(controlId).trimmed();
-        const double value = ParseDoublePrefix(text);
-        // "nan", "inf" and numbers beyond the double range leave the coefficient
-        // and the text as they are, for OK to refuse as it refuses any field.
-        if (!text.isEmpty() && std::isfinite(value)) {
-            (controlId == Ids::B0 ? m_b0 : m_b1) = value;
-            Refill();
-        }
-        return true;
+    if (m_bFilling)
+        return;
+    const QString text = GetDlgItemText(editId).trimmed();
+    const double value = ParseDoublePrefix(text);
+    // "nan", "inf" and numbers beyond the double range leave the coefficient
+    // and the text as they are, for OK to refuse as it refuses any field.
+    if (!text.isEmpty() && std::isfinite(value)) {
+        (editId == Ids::B0 ? m_b0 : m_b1) = value;
+        Refill();
     }
-    return CKbDialogBase::OnCommand(controlId, code);
 }
 
-intptr_t CDialogKbStumps::OnNotify(int controlId, NMHDR* header)
+void CDialogKbStumps::OnCoefficientSpin(int upDownId, int delta)
 {
-    if (header && header->code == CSpinButtonCtrl::kDeltaPos && (controlId == Ids::B0Spin || controlId == Ids::B1Spin)) {
-        const auto* n = reinterpret_cast<const NMUPDOWN*>(header);
-        const double step = controlId == Ids::B0Spin ? 0.1 : 0.01;
-        double& value = controlId == Ids::B0Spin ? m_b0 : m_b1;
-        value += n->iDelta <= 0 ? step : -step;
-        Refill();
-        return 0;
-    }
-    return CKbDialogBase::OnNotify(controlId, header);
+    const double step = upDownId == Ids::B0Spin ? 0.1 : 0.01;
+    double& value = upDownId == Ids::B0Spin ? m_b0 : m_b1;
+    value += delta <= 0 ? step : -step;
+    Refill();
 }
 
 void CDialogKbStumps::OnSize(int cx, int cy)

@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Shell.h"
@@ -17,6 +18,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace Ids = Res::KbSubmitDlg;
 
@@ -52,6 +55,22 @@ bool CDialogKbSubmit::OnInitDialog()
         SetDlgItemText(Ids::FirstRecipient + i, KbSubmitRecipientAt(i).displayName);
     if (auto* label = qobject_cast<QLabel*>(GetDlgItem(Ids::Path)))
         label->setTextFormat(Qt::PlainText);
+    for (int id : {Ids::Name, Ids::Description, Ids::Submitter, Ids::Contact})
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
+            ConnectControl(edit, &QLineEdit::textChanged, this, [this, id] { OnFieldChange(id); });
+    if (auto* explanation = qobject_cast<QPlainTextEdit*>(GetDlgItem(Ids::Explanation)))
+        ConnectControl(explanation, &QPlainTextEdit::textChanged, this,
+                       [this] { OnFieldChange(Ids::Explanation); });
+    for (int id : {Ids::NewKb, Ids::ReplaceKb})
+        if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(radio, &QAbstractButton::clicked, this, [this, id] { LoadExpertKnowledgebases(id); });
+    for (int id : {Ids::FirstRecipient, Ids::SecondRecipient})
+        if (auto* check = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(check, &QAbstractButton::clicked, this, [this, id] { OnRecipient(id); });
+    if (auto* file = qobject_cast<QAbstractButton*>(GetDlgItem(Ids::File)))
+        ConnectControl(file, &QAbstractButton::clicked, this, &CDialogKbSubmit::OnFile);
+    if (auto* replaced = qobject_cast<QComboBox*>(GetDlgItem(Ids::Replaced)))
+        ConnectControl(replaced, &QComboBox::activated, this, &CDialogKbSubmit::OnReplacedSelect);
     return CResizableDialog::OnInitDialog();
 }
 
@@ -210,47 +229,29 @@ void CDialogKbSubmit::OnFile()
     UpdateData(false);
 }
 
-bool CDialogKbSubmit::OnCommand(int controlId, int code)
+void CDialogKbSubmit::OnFieldChange(int editId)
 {
-    if (code == Cmd::EditChange) {
-        if (m_bFilling)
-            return true;
-        QString* member = controlId == Ids::Name   ? &m_name
-                          : controlId == Ids::Description ? &m_description
-                          : controlId == Ids::Submitter ? &m_submitter
-                          : controlId == Ids::Contact ? &m_contact
-                          : controlId == Ids::Explanation ? &m_explanation
-                                              : nullptr;
-        if (member)
-            *member = GetDlgItemText(controlId);
-        return member != nullptr;
-    }
-    if (code == Cmd::Clicked) {
-        switch (controlId) {
-        case Ids::NewKb:
-        case Ids::ReplaceKb:
-            LoadExpertKnowledgebases(controlId);
-            return true;
-        case Ids::FirstRecipient:
-        case Ids::SecondRecipient:
-            (controlId == Ids::FirstRecipient ? m_firstRecipient : m_secondRecipient) ^= 1;
-            UpdateData(false);
-            return true;
-        case Ids::File:
-            OnFile();
-            return true;
-        default:
-            break;
-        }
-    }
-    if (code == Cmd::SelChange && controlId == Ids::Replaced) {
-        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Ids::Replaced)))
-            m_pExpertKb =
-                reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(combo->currentData().value<quintptr>());
-        UpdateData(false);
-        return true;
-    }
-    return CResizableDialog::OnCommand(controlId, code);
+    if (m_bFilling)
+        return;
+    QString* member = editId == Ids::Name          ? &m_name
+                      : editId == Ids::Description ? &m_description
+                      : editId == Ids::Submitter   ? &m_submitter
+                      : editId == Ids::Contact     ? &m_contact
+                                                   : &m_explanation;
+    *member = GetDlgItemText(editId);
+}
+
+void CDialogKbSubmit::OnRecipient(int checkId)
+{
+    (checkId == Ids::FirstRecipient ? m_firstRecipient : m_secondRecipient) ^= 1;
+    UpdateData(false);
+}
+
+void CDialogKbSubmit::OnReplacedSelect()
+{
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Ids::Replaced)))
+        m_pExpertKb = reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(combo->currentData().value<quintptr>());
+    UpdateData(false);
 }
 
 void CDialogKbSubmit::OnSize(int cx, int cy)
