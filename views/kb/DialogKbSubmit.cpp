@@ -35,6 +35,7 @@ CDialogKbSubmit::CDialogKbSubmit(QWidget* parent)
     : CResizableDialog(Res::IDD_KB_SUBMIT, QStringLiteral("Kb Submit New"),
                        QStringLiteral("DialogKbSubmit.pdf"), QSize(400, 450), parent)
 {
+    SetOpensCentred();
     m_submitter = GetProfileString(kSettings, kAuthorEntry);
     m_contact = GetProfileString(kSettings, kContactEntry);
     m_message = QStringLiteral(
@@ -51,8 +52,12 @@ CDialogKbSubmit::~CDialogKbSubmit()
 
 bool CDialogKbSubmit::OnInitDialog()
 {
-    for (int i = 0; i < kKbSubmitRecipientCount; ++i)
+    // The recipients' names come at run time: their boxes take the width they need.
+    for (int i = 0; i < kKbSubmitRecipientCount; ++i) {
         SetDlgItemText(Ids::FirstRecipient + i, KbSubmitRecipientAt(i).displayName);
+        if (QWidget* box = GetDlgItem(Ids::FirstRecipient + i))
+            box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+    }
     if (auto* label = qobject_cast<QLabel*>(GetDlgItem(Ids::Path)))
         label->setTextFormat(Qt::PlainText);
     for (int id : {Ids::Name, Ids::Description, Ids::Submitter, Ids::Contact})

@@ -28,6 +28,7 @@ CDialogRegistry::CDialogRegistry(QWidget* parent)
     : CResizableDialog(Res::IDD_REGISTRY, QStringLiteral("Registry entries"),
                        QStringLiteral("DialogRegistry.pdf"), QSize(550, 375), parent)
 {
+    SetOpensCentred();
     m_message =
         QStringLiteral("Below is the TAVRO-3 portion of the user's Windows registry.  ")
         + QStringLiteral("If you select an key from the list on the left, it's values will be "
