@@ -7,7 +7,7 @@ get_filename_component(consumer ${CMAKE_CURRENT_LIST_DIR} ABSOLUTE)
 string(REPLACE "|" ";" prefix_path "${PREFIX_PATH}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${consumer} -B ${BIN} -G ${GENERATOR}
-          -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Debug
+          -DCMAKE_CXX_COMPILER=${CXX}
           "-DCMAKE_PREFIX_PATH=${prefix_path}" -DTAVRO_TREE=${TREE}
           -DPKG_CONFIG_EXECUTABLE=${consumer}/pkg-config-hiding.sh
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
