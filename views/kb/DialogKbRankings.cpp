@@ -1,12 +1,12 @@
 #include "views/kb/DialogKbRankings.h"
 
-#include "app/WindowPlacement.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/Records.h"
 #include "platform/Sort.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/TabCtrlPlus.h"
+#include "platform/ui/WindowPlacement.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
 

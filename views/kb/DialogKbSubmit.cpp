@@ -1,12 +1,12 @@
 #include "views/kb/DialogKbSubmit.h"
 
-#include "app/ProgramServices.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/ui/Shell.h"
 #include "reports/KbSubmission.h"
 #include "reports/ReportKit.h"

@@ -1,6 +1,5 @@
 #include "views/modelrun/FormViewTavro.h"
 
-#include "app/ProgramServices.h"
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/CcfTables.h"
@@ -10,6 +9,7 @@
 #include "platform/Profile.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/SplitterCtrl.h"
 #include "platform/ui/TabCtrlPlus.h"
@@ -17,9 +17,9 @@
 #include "reports/ReportGeneration.h"
 #include "reports/StandResultsTable.h"
 #include "resources/Resources.h"
+#include "views/common/ViewControls.h"
 #include "views/modelrun/DialogModel.h"
 #include "views/modelrun/DialogResultsExport.h"
-#include "views/common/ViewControls.h"
 #include "views/modelrun/ModelRunControls.h"
 
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include "views/species/FormViewSpp.h"
 
-#include "app/ProgramServices.h"
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ProgramServices.h"
 #include "reports/DataListings.h"
 #include "reports/ReportKit.h"
 #include "resources/Resources.h"

@@ -1,6 +1,5 @@
 #include "views/stand/FormViewStand.h"
 
-#include "app/ProgramServices.h"
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
@@ -11,6 +10,7 @@
 #include "platform/TextUtil.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
 #include "views/common/ViewControls.h"

@@ -3,13 +3,13 @@
 
 #include "views/stand/FormViewStand.h"
 
-#include "app/ProgramServices.h"
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
 #include "views/common/ViewControls.h"

@@ -2,12 +2,12 @@
 
 #include "views/stand/FormViewStand.h"
 
-#include "app/ProgramServices.h"
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/ProgramServices.h"
 #include "views/common/ViewControls.h"
 #include "views/stand/DialogPlots.h"
 
