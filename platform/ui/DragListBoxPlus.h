@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPoint>
+#include <utility>
 
 struct NMDRAGLISTPLUS
 {
@@ -67,6 +68,9 @@ private:
     intptr_t notify(int code, int item, const QPoint& point);
     void drawInsert(int index);
     void cancel(const QPoint& screenPoint);
+    // The current row and whether it is selected: a change of either is a
+    // change of the selection.
+    std::pair<int, bool> SelectionState() const;
 
     bool m_dragging = false;
     int m_insertMark = -1;

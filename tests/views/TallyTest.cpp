@@ -265,18 +265,23 @@ TEST_F(Tally, EditedCellsAreStoredAndRepaired)
     EXPECT_EQ(obs->dbhList, std::vector<double>({4.5, 8}));
     EXPECT_EQ(ErrorBeepCount(), beeps);
 
-    // An unknown species beeps and leaves a row whose counts are read-only.
+    // An unknown species is refused with a beep: the row keeps its species,
+    // its counts stay editable and nothing is stored.
+    doc.SetModifiedFlag(false);
     typeInCell(tally(), 1, 1, "xyz");
-    EXPECT_EQ(obs->species, nullptr);
+    EXPECT_EQ(obs->species, species("QURU"));
     EXPECT_EQ(ErrorBeepCount(), beeps + 1);
+    EXPECT_EQ(tally()->GetItemText(1, 1), species("QURU")->commonName);
     EXPECT_EQ(obs->mdSeed, 12);
-    EXPECT_TRUE(tally()->GetItemState(1, 3) & GridState::ReadOnly);
-    EXPECT_EQ(tally()->GetItemBkColour(1, 3), tally()->GetFixedBkColor());
+    EXPECT_FALSE(tally()->GetItemState(1, 3) & GridState::ReadOnly);
+    EXPECT_NE(tally()->GetItemBkColour(1, 3), tally()->GetFixedBkColor());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(tally()->GetFocusCell(), CCellID(1, 1));
 
-    // The Delete key empties a cell through the same handling.
+    // The Delete key empties a cell through the same handling; an emptied
+    // species cell leaves the row without species, its counts read-only.
     typeInCell(tally(), 1, 1, "RM");
     EXPECT_EQ(obs->species, species("ACRU"));
-    EXPECT_FALSE(tally()->GetItemState(1, 3) & GridState::ReadOnly);
     tally()->SelectCell(1, 5);
     QTest::keyClick(tally(), Qt::Key_Delete);
     EXPECT_TRUE(obs->dbhList.empty());
@@ -284,6 +289,14 @@ TEST_F(Tally, EditedCellsAreStoredAndRepaired)
     QTest::keyClick(tally(), Qt::Key_Delete);
     EXPECT_EQ(obs->species, nullptr);
     EXPECT_EQ(ErrorBeepCount(), beeps + 2);
+    EXPECT_EQ(obs->mdSeed, 12);
+    EXPECT_TRUE(tally()->GetItemState(1, 3) & GridState::ReadOnly);
+    EXPECT_EQ(tally()->GetItemBkColour(1, 3), tally()->GetFixedBkColor());
+    // A row without species refuses an unknown code too, and stays so.
+    typeInCell(tally(), 1, 1, "xyz");
+    EXPECT_EQ(obs->species, nullptr);
+    EXPECT_EQ(ErrorBeepCount(), beeps + 3);
+    EXPECT_EQ(tally()->GetItemText(1, 1), "");
 }
 
 TEST_F(Tally, AddAndDeleteButtons)
