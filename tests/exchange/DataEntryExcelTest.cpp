@@ -52,6 +52,26 @@ QStringList plotHeaders(bool multiple)
     return h;
 }
 
+// The head of a compound file whose first directory sector names one stream
+// besides the root: what an older binary workbook ("Workbook") or an encrypted
+// workbook ("EncryptionInfo") begins with.
+QByteArray compoundFile(QStringView stream)
+{
+    QByteArray file(1024, '\0');
+    file.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    file[0x1E] = 9;   // 512-byte sectors
+    // First directory sector 0, that is file offset 512.
+    auto putName = [&](int entry, QStringView name) {
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            file[512 + entry * 128 + 2 * i] = char(name[i].unicode() & 0xFF);
+            file[512 + entry * 128 + 2 * i + 1] = char(name[i].unicode() >> 8);
+        }
+    };
+    putName(0, u"Root Entry");
+    putName(1, stream);
+    return file;
+}
+
 class DataEntryExcel : public ::testing::Test
 {
 protected:
@@ -118,10 +138,29 @@ TEST_F(DataEntryExcel, FilesThatCannotBeReadFailWithOneError)
         EXPECT_EQ(messages.shown[0].text, c.error) << c.what;
     }
 
-    // Not a workbook at all.
-    x.m_filePath = WriteTestFile(dir, QStringLiteral("text.xlsx"), "not a zip archive");
-    EXPECT_FALSE(x.ImportFile());
-    EXPECT_EQ(x.m_errorText, QStringLiteral("Can not open tables in '") + x.m_filePath + QStringLiteral("'  "));
+    // Not a workbook at all: the message says what the file is.
+    const QString cannotOpen = QStringLiteral("Can not open tables in '%1'  - the file is ");
+    struct Other
+    {
+        const char* what;
+        QByteArray bytes;
+        QString error;   // after "Can not open tables in '...'  - the file is "
+    };
+    const Other others[] = {
+        {"CSV", "STAND,PLOT,Species\r\n1,1,ACRU\r\n", "a text file (such as a CSV file"},
+        {"old binary workbook", compoundFile(u"Workbook"), "an older binary file (such as an Excel 97-2003"},
+        {"encrypted workbook", compoundFile(u"EncryptionInfo"), "!the workbook is encrypted"},
+        {"zero bytes", QByteArray(), "empty."},
+    };
+    for (const Other& o : others) {
+        x.m_filePath = WriteTestFile(dir, QStringLiteral("other.xlsx"), o.bytes);
+        x.m_fileType = QStringLiteral("xlsx");
+        EXPECT_FALSE(x.ImportFile()) << o.what;
+        const QString start = o.error.startsWith(u'!')
+                                  ? QStringLiteral("Can not open tables in '%1'  - ").arg(x.m_filePath) + o.error.mid(1)
+                                  : cannotOpen.arg(x.m_filePath) + o.error;
+        EXPECT_TRUE(x.m_errorText.startsWith(start)) << o.what << ": " << x.m_errorText.toStdString();
+    }
 
     // Another extension: false without a message; capitals are a workbook.
     messages.shown.clear();
@@ -207,6 +246,7 @@ TEST_F(DataEntryExcel, MultipleStandsRowByRow)
 {
     Book book;
     book.multiple = true;
+    // The row limits of SETTINGS do not end the sheets.
     book.settingsExtra = {{"Max plot row count", "8"}, {"Max empty row count", "2"}};
     book.stand = {
         {"STAND", "Stand name", "Description", "Plot size (acres)", "Plot count"},
@@ -226,7 +266,7 @@ TEST_F(DataEntryExcel, MultipleStandsRowByRow)
         {"", "", "", ""},
         {"", "", "", ""},
         {"2", "2", "ACRU", "6"},                 // after two empty rows: still read
-        {"2", "3", "ACRU", "7"},                 // worksheet row 10: beyond the eight rows read
+        {"2", "3", "ACRU", "7"},                 // worksheet row 10: read as well
     };
     ASSERT_TRUE(import(book));
     const QString path = x.m_filePath;
@@ -240,14 +280,14 @@ TEST_F(DataEntryExcel, MultipleStandsRowByRow)
                            "Added 'Stand 7'- found in Plots table, assume plot size 1/100 acres",
                            "There were 1 addition plots found in the plot table for East than were specified in the "
                            "Stand table- additional plots where added.",
-                           "There were 1 addition plots found in the plot table for Stand 2 than were specified in "
+                           "There were 2 addition plots found in the plot table for Stand 2 than were specified in "
                            "the Stand table- additional plots where added."}));
     const CTAVRO3DataStructs* data = x.GetImportData();
     ASSERT_EQ(data->stands.size(), 4u);
     EXPECT_EQ(stand(0)->name, QStringLiteral("East"));
     EXPECT_EQ(stand(0)->plotSize, 0.005);
     EXPECT_EQ(stand(0)->plots.size(), 3u);
-    EXPECT_EQ(Tallies(stand(1)), QStringLiteral("1: ACRU 5/0/0 \n2: ACRU 6/0/0 "));
+    EXPECT_EQ(Tallies(stand(1)), QStringLiteral("1: ACRU 5/0/0 \n2: ACRU 6/0/0 \n3: ACRU 7/0/0 "));
     EXPECT_EQ(stand(2)->name, QStringLiteral("Text index"));
     EXPECT_EQ(stand(3)->name, QStringLiteral("Stand 7"));
     EXPECT_EQ(stand(3)->description,
@@ -256,18 +296,63 @@ TEST_F(DataEntryExcel, MultipleStandsRowByRow)
     EXPECT_EQ(Tallies(stand(3)), QStringLiteral("1: QURU 0/4/0 "));
 }
 
-TEST_F(DataEntryExcel, EmptyRowsEndThePlotsSheet)
+TEST_F(DataEntryExcel, EveryFilledRowIsReadWhateverTheSettingsLimits)
 {
-    Book book;
-    book.settingsExtra = {{"Max empty row count", "2"}};
-    book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}};
-    book.plots = {plotHeaders(false), {"1", "ACRU", "1"}, {}, {}, {}, {"2", "ACRU", "2"}};
-    ASSERT_TRUE(import(book));
-    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 1/0/0 "));
-    // With the default of ten, three empty rows do not end it.
-    book.settingsExtra.clear();
-    ASSERT_TRUE(import(book));
-    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 1/0/0 \n2: ACRU 2/0/0 "));
+    // The limits the template writes into SETTINGS.
+    const QList<QStringList> limits{
+        {"Max stand row count", "10"}, {"Max plot row count", "1000"}, {"Max empty row count", "10"}};
+
+    // One stand with 1,050 tally rows on 105 plots: every row counts.
+    Book single;
+    single.settingsExtra = limits;
+    single.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.05"}, {"Plot count", "105"}};
+    single.plots = {plotHeaders(false)};
+    for (int i = 0; i < 1050; ++i)
+        single.plots.append({QString::number(i / 10 + 1), "ACRU", "1"});
+    ASSERT_TRUE(import(single));
+    EXPECT_EQ(x.m_warnings, QStringList());
+    ASSERT_EQ(stand(0)->plots.size(), 105u);
+    EXPECT_EQ(stand(0)->plots.back()->observations.size(), 10u);
+
+    // Twelve stands with 1,200 rows: the eleventh and twelfth keep their
+    // name, description and plot size; more than ten empty rows in a row
+    // end neither sheet.
+    Book many;
+    many.multiple = true;
+    many.settingsExtra = limits;
+    many.stand = {{"STAND", "Stand name", "Description", "Plot size (acres)", "Plot count"}};
+    many.plots = {plotHeaders(true)};
+    for (int s = 1; s <= 12; ++s) {
+        if (s == 12)
+            many.stand += QList<QStringList>(11, QStringList());
+        many.stand.append({QString::number(s), QStringLiteral("Block %1").arg(s), "spring", "0.05", "10"});
+        for (int i = 0; i < 100; ++i)
+            many.plots.append({QString::number(s), QString::number(i / 10 + 1), "ACRU", "2"});
+    }
+    for (int i = 0; i < 15; ++i)
+        many.plots.insert(600, QStringList());
+    ASSERT_TRUE(import(many));
+    EXPECT_EQ(x.m_warnings, QStringList());
+    ASSERT_EQ(x.GetImportData()->stands.size(), 12u);
+    for (size_t i : {size_t(10), size_t(11)}) {
+        EXPECT_EQ(stand(i)->name, QStringLiteral("Block %1").arg(i + 1));
+        EXPECT_EQ(stand(i)->description, QStringLiteral("spring"));
+        EXPECT_EQ(stand(i)->plotSize, 0.05);
+    }
+    size_t rows = 0;
+    for (const auto& st : x.GetImportData()->stands) {
+        EXPECT_EQ(st->plots.size(), 10u) << st->name.toStdString();
+        for (const auto& p : st->plots)
+            rows += p->observations.size();
+    }
+    EXPECT_EQ(rows, 1200u);
+
+    // A plot count above the plots found still adds empty plots, and says so.
+    many.stand[1][4] = QStringLiteral("12");
+    ASSERT_TRUE(import(many));
+    EXPECT_EQ(x.m_warnings, QStringList({"The number of plots specified in the Stands table was 12, but the Plots "
+                                         "table only included data for 10 plots- 2 additional empty plot(s) where "
+                                         "added"}));
 }
 
 TEST_F(DataEntryExcel, NoStandsAnywhere)
@@ -313,12 +398,29 @@ TEST_F(DataEntryExcel, CountsInTheFileDoNotDecideHowMuchIsRead)
     ASSERT_TRUE(import(book));
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 2147483647/0/0 "));   // the sum saturates
 
+    // A plot count beyond 1000 adds no empty plots; "999990" in a small
+    // workbook once made 999,990 of them.
+    for (const char* count : {"2000000000", "999990", "1001"}) {
+        book.stand[1][4] = QString::fromLatin1(count);
+        ASSERT_TRUE(import(book)) << count;
+        EXPECT_EQ(stand(0)->plots.size(), 1u) << count;
+        EXPECT_EQ(x.m_warnings,
+                  QStringList({QStringLiteral("The number of plots specified in the Stands table for A was %1, more "
+                                              "than the 1000 plots a stand may be given- no empty plots were added to "
+                                              "the 1 plots of the Plots table")
+                                   .arg(QLatin1String(count))}));
+    }
+    // Up to 1000 they are added.
+    book.stand[1][4] = QStringLiteral("1000");
+    ASSERT_TRUE(import(book));
+    EXPECT_EQ(stand(0)->plots.size(), 1000u);
+
     // A plot count beyond the record budget fails the import as a whole.
-    book.stand[1][4] = QStringLiteral("2000000000");
+    x.m_recordBudget = 500;
     messages.shown.clear();
     EXPECT_FALSE(import(book));
     EXPECT_EQ(x.GetImportData(), nullptr);
-    EXPECT_TRUE(x.m_errorText.startsWith(QStringLiteral("The file holds more than 1000000 records")));
+    EXPECT_TRUE(x.m_errorText.startsWith(QStringLiteral("The file holds more than 500 records")));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, x.m_errorText);
 
