@@ -410,6 +410,24 @@ public:
 protected:
     qint64 readData(char* data, qint64 max) override
     {
+        while (true) {
+            const qint64 n = readRaw(data, max);
+            if (n <= 0)
+                return n;
+            const qint64 kept = filter(data, n);
+            if (kept > 0)
+                return kept;
+        }
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // Character data between two tags longer than this is cut: the XML
+    // reader would hold it whole, and no cell keeps more than kMaxCellText.
+    static constexpr qint64 kMaxRun = 1 << 20;
+
+    qint64 readRaw(char* data, qint64 max)
+    {
         if (!m_fault.isEmpty() || m_done)
             return m_fault.isEmpty() ? 0 : -1;
         const qint64 want = qMin(max, m_size + 1 - m_got);
@@ -434,14 +452,49 @@ protected:
         }
         return n;
     }
-    qint64 writeData(const char*, qint64) override { return -1; }
 
-private:
+    // Drops the bytes of a run without '<' or '>' beyond kMaxRun, from the
+    // first point after it that ends no character and no entity reference.
+    qint64 filter(char* data, qint64 n)
+    {
+        qint64 out = 0;
+        for (qint64 i = 0; i < n; ++i) {
+            const uchar b = uchar(data[i]);
+            if (b == '<' || b == '>') {
+                m_run = 0;
+                m_dropping = false;
+                m_inEntity = false;
+                data[out++] = char(b);
+                continue;
+            }
+            if (m_dropping)
+                continue;
+            if (m_inEntity && ++m_entity > 64)
+                m_inEntity = false;   // no entity reference is that long
+            if (++m_run > kMaxRun && !m_inEntity && (b < 0x80 || b >= 0xC0)) {
+                m_dropping = true;
+                continue;
+            }
+            if (b == '&') {
+                m_inEntity = true;
+                m_entity = 0;
+            } else if (b == ';') {
+                m_inEntity = false;
+            }
+            data[out++] = char(b);
+        }
+        return out;
+    }
+
     zip_file_t* m_file;
     qint64 m_size;
     qint64 m_got = 0;
     bool m_done = false;
     QString m_fault;
+    qint64 m_run = 0;
+    bool m_dropping = false;
+    bool m_inEntity = false;
+    int m_entity = 0;
 };
 
 struct CXlsxReader::Styles

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 namespace {
 
@@ -70,6 +71,92 @@ QByteArray compoundFile(QStringView stream)
     putName(0, u"Root Entry");
     putName(1, stream);
     return file;
+}
+
+// A data-entry workbook written part by part, as a script writes one: each
+// sheet's rows as XML, the styles part and the shared strings as given.
+struct RawBook
+{
+    QByteArray stand;
+    QByteArray plots;
+    QByteArray styles;
+    QByteArray strings;
+    QByteArray settings = row(1, {"banner"}) + row(2, {"Version", "1.1.0"}) + row(3, {"Single stand", "single"})
+                          + row(4, {"Plot size units", "acres"});
+
+    // One row of inline strings from column A on; empty texts are left out.
+    static QByteArray row(int r, const QStringList& texts, const QByteArray& more = QByteArray())
+    {
+        QByteArray out = "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 0; c < texts.size(); ++c)
+            if (!texts[c].isEmpty())
+                out += "<c r=\"" + QByteArray(1, char('A' + c)) + QByteArray::number(r)
+                       + "\" t=\"inlineStr\"><is><t>" + texts[c].toUtf8() + "</t></is></c>";
+        return out + more + "</row>";
+    }
+
+    bool write(const QString& path) const
+    {
+        const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+        const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+        const QByteArray names[] = {"Stand", "Plots", "SPECIES", "SETTINGS"};
+        const QByteArray data[] = {stand, plots, row(1, {"Symbol", "Name", "Latin", "Mnemonic", "Numeric"}), settings};
+        QByteArray sheets;
+        QByteArray rels;
+        QList<std::pair<QByteArray, QByteArray>> parts;
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray n = QByteArray::number(i + 1);
+            sheets += "<sheet name=\"" + names[i] + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+            rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" + n
+                    + ".xml\"/>";
+            parts.append({"xl/worksheets/sheet" + n + ".xml",
+                          "<?xml version=\"1.0\"?><worksheet " + ns + "><sheetData>" + data[i]
+                              + "</sheetData></worksheet>"});
+        }
+        if (!styles.isEmpty()) {
+            rels += "<Relationship Id=\"rId8\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>";
+            parts.append({"xl/styles.xml", styles});
+        }
+        if (!strings.isEmpty()) {
+            rels += "<Relationship Id=\"rId9\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+            parts.append({"xl/sharedStrings.xml", strings});
+        }
+        parts.append({"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook " + ns + " xmlns:r=\"" + rel + "\"><sheets>"
+                                             + sheets + "</sheets></workbook>"});
+        parts.append({"xl/_rels/workbook.xml.rels",
+                      "<?xml version=\"1.0\"?><Relationships "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                          + rels + "</Relationships>"});
+        int code = 0;
+        zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        if (!z)
+            return false;
+        for (const auto& [name, bytes] : parts) {
+            zip_source_t* src = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+            if (zip_file_add(z, name.constData(), src, ZIP_FL_OVERWRITE) < 0)
+                return false;
+        }
+        return zip_close(z) == 0;
+    }
+};
+
+// A line of /proc/self/status ("VmRSS", "VmHWM") in bytes; -1 when unknown.
+qint64 memoryStatus(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(strlen(key)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Starts the peak resident memory afresh from what the process holds now.
+bool resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 class DataEntryExcel : public ::testing::Test
@@ -450,4 +537,107 @@ TEST(DataEntryRules, NoSpeciesCodeAtAllIsWarned)
     read.SpeciesRow(QStringLiteral("ACRU"), QString(), 5);
     read.CheckSpeciesCodes();
     EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(DataEntryExcel, DatesFormulasAndValuesThatDoNotFitAreWarned)
+{
+    RawBook book;
+    // Style 1 shows "YYYY-MM-DD" (as typed "2024-06-15"), style 2 "d-mmm" (as typed "1/2").
+    book.styles = R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                  R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="YYYY\-MM\-DD"/></numFmts>)"
+                  R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="16"/></cellXfs></styleSheet>)";
+    book.stand = RawBook::row(1, {"Stand name", "S"})
+                 + RawBook::row(2, {"Description"}, R"(<c r="B2" s="1"><v>45458</v></c>)")
+                 + RawBook::row(3, {"Plot size (acres)"}, R"(<c r="B3" s="2"><v>46024</v></c>)");
+    QString dbhs;
+    for (int i = 0; i < 20000; ++i)
+        dbhs += QStringLiteral("1 ");
+    book.plots = RawBook::row(1, {"PLOT", "Species", "Small seedling", "Medium seedling", "Large seedling", "Sprout DBHs"})
+                 + RawBook::row(2, {"1", "ACRU"},
+                                R"(<c r="C2" s="2"><v>46024</v></c><c r="D2"><f>C2*2</f></c>)"
+                                R"(<c r="E2"><v>1234567890123</v></c>)")
+                 + RawBook::row(3, {"2", "ACRU", "3", "", "", dbhs})
+                 + RawBook::row(4, {"3", "ACRU", "99999999999", "-2147483648", "2147483647"});
+    x.m_filePath = dir.filePath(QStringLiteral("script.xlsx"));
+    x.m_fileType = QStringLiteral("xlsx");
+    ASSERT_TRUE(book.write(x.m_filePath));
+    ASSERT_TRUE(x.ImportFile()) << x.m_errorText.toStdString();
+    EXPECT_EQ(x.m_warnings,
+              QStringList({
+                  "Date 2-Jan in Stand sheet line 3, column Plot size (acres) is not a number- read as an empty cell.",
+                  "Plot size not specified- assume 1/100 acre plots",
+                  "The cell D2 of the Plots sheet holds a formula without a stored result- it reads as empty. The "
+                  "workbook must first be opened and saved in a spreadsheet program.",
+                  "The cell F3 of the Plots sheet holds more than 32767 characters- only the first 32767 were read.",
+                  "Date 2-Jan in Plots sheet line 2, column Small seedling is not a number- read as an empty cell.",
+                  "Value 1234567890123 in Plots sheet line 2, column Large seedling does not fit- read as an empty "
+                  "cell.",
+                  "More than 1000 sprout DBHs in one tally row of plot 2 of S- only the first 1000 were kept.",
+                  "Value 99999999999 in Plots sheet line 4, column Small seedling does not fit- read as an empty cell.",
+              }));
+    const TAVRO3_StandStruct* s = stand(0);
+    EXPECT_EQ(s->description, QStringLiteral("2024-06-15"));
+    EXPECT_EQ(s->plotSize, 0.01);
+    ASSERT_EQ(s->plots.size(), 3u);
+    const TAVRO3_ObsStruct* first = s->plots[0]->observations.at(0).get();
+    EXPECT_EQ(first->smSeed, 0);
+    EXPECT_EQ(first->mdSeed, 0);
+    EXPECT_EQ(first->lgSeed, 0);
+    const TAVRO3_ObsStruct* second = s->plots[1]->observations.at(0).get();
+    EXPECT_EQ(second->smSeed, 3);
+    EXPECT_EQ(second->dbhList.size(), size_t(dataentry::kMaxSproutDbhs));
+    const TAVRO3_ObsStruct* third = s->plots[2]->observations.at(0).get();
+    EXPECT_EQ(third->smSeed, 0);
+    EXPECT_EQ(third->lgSeed, 2147483647);
+}
+
+TEST_F(DataEntryExcel, HostileWorkbooksReadInBoundedMemory)
+{
+    // Each took well over 100 MB when parts were read whole: a
+    // shared-strings part of millions of empty items, one huge shared
+    // string that a cell uses, one huge DBH list cell.
+    const QByteArray sst = R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    // Numbered items now and then keep the parts below the archive's ratio limit.
+    auto filler = [](const QByteArray& unit, qsizetype bytes, const QByteArray& every) {
+        QByteArray out;
+        out.reserve(bytes + 64);
+        for (int n = 1; out.size() < bytes; ++n) {
+            out += unit;
+            if (n % 2000 == 0)
+                out += QByteArray(every).replace("#", QByteArray::number(n * 7919 % 1000003));
+        }
+        return out;
+    };
+    const QByteArray plotsHead =
+        RawBook::row(1, {"PLOT", "Species", "Small seedling", "Medium seedling", "Large seedling", "Sprout DBHs"})
+        + RawBook::row(2, {"1", "ACRU", "1"});
+    struct Case
+    {
+        const char* what;
+        RawBook book;
+    };
+    Case cases[3];
+    cases[0].what = "empty shared strings";
+    cases[0].book.strings = sst + filler("<si/>", 40 << 20, "<si><t>#</t></si>") + "</sst>";
+    cases[0].book.plots = plotsHead;
+    cases[1].what = "one huge shared string";
+    cases[1].book.strings = sst + "<si><t>" + filler("a", 40 << 20, "#") + "</t></si></sst>";
+    cases[1].book.plots = plotsHead + RawBook::row(3, {"2", "ACRU"}, R"(<c r="F3" t="s"><v>0</v></c>)");
+    cases[2].what = "huge DBH list";
+    cases[2].book.plots = plotsHead + RawBook::row(3, {"2", "ACRU", "", "", "", filler("1 ", 40 << 20, "#")});
+    if (!resetPeakMemory())
+        GTEST_SKIP() << "the peak memory cannot be measured here";
+    for (Case& c : cases) {
+        c.book.stand = RawBook::row(1, {"Stand name", "S"}) + RawBook::row(2, {"Description", "d"})
+                       + RawBook::row(3, {"Plot size (acres)", "0.01"});
+        x.m_filePath = dir.filePath(QStringLiteral("hostile.xlsx"));
+        x.m_fileType = QStringLiteral("xlsx");
+        ASSERT_TRUE(c.book.write(x.m_filePath)) << c.what;
+        c.book = RawBook();
+        ASSERT_TRUE(resetPeakMemory());
+        const qint64 before = memoryStatus("VmRSS:");
+        ASSERT_TRUE(x.ImportFile()) << c.what << ": " << x.m_errorText.toStdString();
+        EXPECT_LT(memoryStatus("VmHWM:") - before, qint64(64) << 20) << c.what;
+        EXPECT_EQ(stand(0)->plots.size(), c.what[0] == 'e' ? 1u : 2u) << c.what;
+    }
 }
