@@ -641,3 +641,21 @@ TEST_F(DataEntryExcel, HostileWorkbooksReadInBoundedMemory)
         EXPECT_EQ(stand(0)->plots.size(), c.what[0] == 'e' ? 1u : 2u) << c.what;
     }
 }
+
+TEST_F(DataEntryExcel, NestedElementsInCellTextImportWithoutACrash)
+{
+    // 100,000 nested elements in a species cell: a few kilobytes packed.
+    RawBook book;
+    book.stand = RawBook::row(1, {"Stand name", "S"}) + RawBook::row(2, {"Description", "d"})
+                 + RawBook::row(3, {"Plot size (acres)", "0.01"});
+    book.plots = RawBook::row(1, {"PLOT", "Species", "Small seedling"})
+                 + RawBook::row(2, {"1"},
+                                R"(<c r="B2" t="inlineStr"><is><t>AC)" + QByteArray("<a>").repeated(100000) + "RU"
+                                    + QByteArray("</a>").repeated(100000) + R"(</t></is></c>)")
+                 + RawBook::row(2, {"", "", "4"});
+    x.m_filePath = dir.filePath(QStringLiteral("nested.xlsx"));
+    x.m_fileType = QStringLiteral("xlsx");
+    ASSERT_TRUE(book.write(x.m_filePath));
+    ASSERT_TRUE(x.ImportFile()) << x.m_errorText.toStdString();
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0 "));
+}
