@@ -88,9 +88,12 @@ public:
                     return;
                 }
                 sorted = sorted && (read.empty() || read.back().first < c.row);
-                read.emplace_back(c.row, std::vector<Cell>(size_t(columns)));
+                read.emplace_back(c.row, std::vector<Cell>());
             }
-            read.back().second[size_t(c.column)] = {c.text, c.kind, c.number};
+            std::vector<Cell>& cells = read.back().second;
+            if (cells.size() <= size_t(c.column))
+                cells.resize(size_t(c.column) + 1);
+            cells[size_t(c.column)] = {c.text, c.kind, c.number};
         });
         if (!ok) {
             *error = reader->Error();
@@ -111,9 +114,12 @@ public:
             std::vector<std::pair<int, std::vector<Cell>>> merged;
             for (auto& row : read) {
                 if (!merged.empty() && merged.back().first == row.first) {
+                    std::vector<Cell>& into = merged.back().second;
+                    if (into.size() < row.second.size())
+                        into.resize(row.second.size());
                     for (size_t c = 0; c < row.second.size(); ++c)
                         if (!row.second[c].text.isEmpty())
-                            merged.back().second[c] = std::move(row.second[c]);
+                            into[c] = std::move(row.second[c]);
                 } else {
                     merged.push_back(std::move(row));
                 }
@@ -147,14 +153,16 @@ public:
         const SheetCells::Cell* cell = m_cells.At(row, column);
         if (!cell)
             return QString();
-        const QString where = QStringLiteral(" in ") + m_sheet + QStringLiteral(" sheet line ")
-                              + QString::number(row + 1) + QStringLiteral(", column ") + columnName;
+        auto where = [&] {
+            return QStringLiteral(" in ") + m_sheet + QStringLiteral(" sheet line ") + QString::number(row + 1)
+                   + QStringLiteral(", column ") + columnName;
+        };
         if (cell->kind == XlsxCell::Date) {
-            warn(QStringLiteral("Date ") + cell->text + where + QStringLiteral(" is not a number- read as an empty cell."));
+            warn(QStringLiteral("Date ") + cell->text + where() + QStringLiteral(" is not a number- read as an empty cell."));
             return QString();
         }
         if (integer && !fitsInt(*cell)) {
-            warn(QStringLiteral("Value ") + cell->text + where + QStringLiteral(" does not fit- read as an empty cell."));
+            warn(QStringLiteral("Value ") + cell->text + where() + QStringLiteral(" does not fit- read as an empty cell."));
             return QString();
         }
         return cell->text;
@@ -367,6 +375,7 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
                                                                : None;
         }
         // Empty rows are skipped; they do not end the sheet.
+        int unknown = 0;
         for (int r : grid.Rows()) {
             if (r < 1)
                 continue;
@@ -388,11 +397,14 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
                 case None: break;
                 }
             }
-            if (!read.AddPlotRow(row))
+            if (!read.AddPlotRow(row) && ++unknown <= kCellWarnings)
                 read.Warn(QStringLiteral("unknown species code '") + row.species
                           + QStringLiteral("' in Plots table line ") + QString::number(r + 1)
                           + QStringLiteral("- record ignored."));
         }
+        if (unknown > kCellWarnings)
+            read.Warn(QStringLiteral("%1 more Plots table lines with an unknown species code were ignored.")
+                          .arg(unknown - kCellWarnings));
         numbers.Finish();
     }
 

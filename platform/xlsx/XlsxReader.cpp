@@ -794,14 +794,27 @@ bool CXlsxReader::loadStyles()
     return true;
 }
 
-bool CXlsxReader::loadSharedStrings(std::vector<quint32> wanted)
+qint64 CXlsxReader::partSize(const QString& name) const
+{
+    const QByteArray key = name.toUtf8();
+    zip_int64_t index = zip_name_locate(m_zip->zip, key.constData(), 0);
+    if (index < 0)
+        index = zip_name_locate(m_zip->zip, key.constData(), ZIP_FL_NOCASE);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index < 0 || zip_stat_index(m_zip->zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return -1;
+    return qint64(st.size);
+}
+
+bool CXlsxReader::loadSharedStrings(std::vector<quint32> wanted, bool all)
 {
     m_sharedIndex.clear();
     m_sharedText.clear();
     m_sharedCut.clear();
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    if (m_sharedStringsPart.isEmpty() || wanted.empty())
+    if (m_sharedStringsPart.isEmpty() || (wanted.empty() && !all))
         return true;
     auto part = openPart(m_sharedStringsPart, true);
     if (!part)
@@ -810,11 +823,11 @@ bool CXlsxReader::loadSharedStrings(std::vector<quint32> wanted)
     quint32 index = 0;
     size_t next = 0;
     qint64 kept = 0;
-    while (!r.atEnd() && next < wanted.size()) {
+    while (!r.atEnd() && (all || next < wanted.size())) {
         r.readNext();
         if (!r.isStartElement() || r.name() != u"si")
             continue;
-        if (index == wanted[next]) {
+        if (all || index == wanted[next]) {
             bool cut = false;
             QString text = readStringItem(r, &cut);
             // Beyond the bound, a string is kept as cut to nothing.
@@ -980,8 +993,14 @@ bool CXlsxReader::ReadWorksheetCells(const QString& name, int rows, int columns,
     if (!loadStyles())
         return false;
 
-    // First the shared strings that the cells read use, and only those.
-    if (!m_sharedStringsPart.isEmpty()) {
+    // A small shared-strings part is kept whole; of a larger one only the
+    // strings that the cells read use, found by reading the sheet twice.
+    constexpr qint64 kSmallSharedStrings = 2 << 20;
+    const qint64 sharedSize = m_sharedStringsPart.isEmpty() ? -1 : partSize(m_sharedStringsPart);
+    if (sharedSize >= 0 && sharedSize <= kSmallSharedStrings) {
+        if (!loadSharedStrings({}, true))
+            return false;
+    } else if (!m_sharedStringsPart.isEmpty()) {
         std::vector<quint32> wanted;
         const bool ok = scanSheet(sheet->part, name, rows, columns, [&](const RawCell& c) {
             if (c.type != u"s" || !c.hasValue)

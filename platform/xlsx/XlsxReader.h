@@ -108,7 +108,8 @@ private:
     bool readSheetList();
     std::unique_ptr<PartDevice> openPart(const QString& name, bool required);
     bool loadStyles();
-    bool loadSharedStrings(std::vector<quint32> wanted);
+    bool loadSharedStrings(std::vector<quint32> wanted, bool all = false);
+    qint64 partSize(const QString& name) const;
     bool scanSheet(const QString& part, const QString& name, int rows, int columns,
                    const std::function<void(const RawCell&)>& cell);
     QString sharedString(qint64 index, bool* cut) const;

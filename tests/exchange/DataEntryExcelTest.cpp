@@ -467,6 +467,13 @@ TEST_F(DataEntryExcel, WarningBoxListsTwentyFiveAndCountsTheRest)
     EXPECT_TRUE(text.startsWith(QStringLiteral("WARNINGS: \n     - unknown species code 'NOPE0' in Plots table line 2")));
     EXPECT_EQ(text.count(QStringLiteral("     - ")), 25);
     EXPECT_TRUE(text.endsWith(QStringLiteral("NOPE24' in Plots table line 26- record ignored.\n... plus 5 more\n")));
+
+    // Unknown codes beyond a hundred are counted, not listed.
+    for (int i = 30; i < 250; ++i)
+        book.plots.append({"1", QStringLiteral("NOPE%1").arg(i)});
+    ASSERT_TRUE(import(book));
+    ASSERT_EQ(x.m_warnings.size(), 101);
+    EXPECT_EQ(x.m_warnings.back(), QStringLiteral("150 more Plots table lines with an unknown species code were ignored."));
 }
 
 TEST_F(DataEntryExcel, CountsInTheFileDoNotDecideHowMuchIsRead)
