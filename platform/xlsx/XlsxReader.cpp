@@ -547,6 +547,13 @@ QString CXlsxReader::DescribeNonWorkbook(const QString& path)
                 names = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData()), dir.size() / 2);
             }
         }
+        // Directory sectors may lie further on: look at the file's first megabyte too.
+        if (!names.contains(u"EncryptionInfo") && file.seek(0)) {
+            const QByteArray start = file.read(1 << 20);
+            const QString wanted = QStringLiteral("EncryptionInfo");
+            if (start.contains(QByteArrayView(reinterpret_cast<const char*>(wanted.utf16()), wanted.size() * 2)))
+                names += wanted;
+        }
         if (names.contains(u"EncryptedPackage") || names.contains(u"EncryptionInfo"))
             return QStringLiteral("the workbook is encrypted (protected with a password to open it). Save it "
                                   "without a password in the spreadsheet program and import it again.");

@@ -80,8 +80,9 @@ public:
 
     // Calls cell(row, column, text) for each non-empty cell of the worksheet
     // named exactly name that lies within rows x columns (0-based). Strings,
-    // numbers (WorkbookNumberText), booleans ("-1", "0"), error values
-    // ("#N/A"...) and cached formula results are given as text. False with
+    // numbers (WorkbookNumberText, or as their date format shows them),
+    // booleans ("-1", "0"), error values ("#N/A"...) and cached formula
+    // results are given as text, at most kMaxCellText characters. False with
     // Error() set when there is no such worksheet or its part is unreadable.
     bool ReadWorksheet(const QString& name, int rows, int columns,
                        const std::function<void(int, int, const QString&)>& cell);
