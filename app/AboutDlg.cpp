@@ -1,7 +1,7 @@
 #include "app/AboutDlg.h"
 
-#include "app/ProgramServices.h"
 #include "platform/Version.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/ui/Shell.h"
 #include "resources/Resources.h"
 

@@ -1,13 +1,13 @@
 #include "app/MainFrm.h"
 
 #include "app/AppLooks.h"
-#include "app/ProgramServices.h"
-#include "app/WindowPlacement.h"
-#include "platform/ui/WinApp.h"
 #include "app/TAVRO3Doc.h"
 #include "app/TAVRO3View.h"
 #include "platform/Profile.h"
 #include "platform/ui/MenuResource.h"
+#include "platform/ui/ProgramServices.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/WindowPlacement.h"
 #include "resources/Resources.h"
 
 #include <QActionGroup>

@@ -1,9 +1,9 @@
 #include "app/TAVRO3App.h"
 
 #include "app/AboutDlg.h"
-#include "app/WindowPlacement.h"
 #include "app/MainFrm.h"
 #include "app/TAVRO3Doc.h"
+#include "platform/ui/WindowPlacement.h"
 #include "resources/Resources.h"
 
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include "app/TAVRO3Doc.h"
 
-#include "app/ProgramServices.h"
 #include "app/RecordRef.h"
 #include "model/DataFile.h"
 #include "model/DataStructs.h"
@@ -8,6 +7,7 @@
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/WinApp.h"
 #include "reports/DataListings.h"

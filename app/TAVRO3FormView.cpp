@@ -1,8 +1,8 @@
 #include "app/TAVRO3FormView.h"
 
-#include "app/ProgramServices.h"
 #include "app/TAVRO3Doc.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ProgramServices.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -326,6 +326,11 @@ protected:
     // between rows, a blank for an empty cell; withFixedCols starts each row
     // with the texts of its fixed columns.
     QString CopyBlockText(const CCellBlock& block, bool withFixedCols) const;
+    // How many first lines of a paste at column col are the grid's own
+    // headings over the pasted columns (as a copy with headings writes them),
+    // 0 when they are data; *rowHeaders tells whether they, and so each data
+    // line, begin with the texts of the fixed columns.
+    int PastedHeadingLines(const QStringList& lines, int col, bool* rowHeaders) const;
     // Swaps two rows whole (cells and heights).
     void SwapRows(int row1, int row2);
     // The fixed-header click handling; the numeric grid adds notifications.

@@ -12,7 +12,6 @@ const DlgItem kFormKnbItems[] = {
     {KnbForm::Tabs, K::Custom, "", 5, 50, 690, 425, 0, "CTabCtrlPlus"},
     {KnbForm::NameLabel, K::Static, "Name:", 15, 85, 80, 22},
     {KnbForm::Name, K::Edit, "", 100, 85, 420, 24},
-    {KnbForm::DeleteKnowledgebase, K::Button, "Delete Knowledgebase", 530, 85, 155, 26},
     {KnbForm::DescriptionLabel, K::Static, "Description:", 15, 115, 80, 22},
     {KnbForm::Description, K::Edit, "", 100, 115, 585, 60, Style::MultiLine},
     {KnbForm::AddSpecies, K::Button, "Add", 15, 180, 80, 26},
@@ -20,6 +19,8 @@ const DlgItem kFormKnbItems[] = {
     {KnbForm::Rankings, K::CheckBox, "Rankings", 195, 180, 90, 26, Style::PushLike},
     {KnbForm::Submit, K::Button, "Submit", 605, 180, 80, 26},
     {KnbForm::ParameterGrid, K::Custom, "", 15, 211, 670, 254, 0, "CGridCtrlPlus"},
+    // Last of the knowledgebase's controls in the Tab order.
+    {KnbForm::DeleteKnowledgebase, K::Button, "Delete Knowledgebase", 530, 85, 155, 26},
     {KnbForm::CreateNew, K::Radio, "Add a new, empty knowledgebase", 15, 85, 300, 22, Style::Group},
     {KnbForm::CreateExpert, K::Radio, "Load expert knowledgebase", 15, 112, 300, 22},
     {KnbForm::CreateCopy, K::Radio, "Copy an existing knowledgebase", 15, 139, 300, 22},

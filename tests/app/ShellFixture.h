@@ -5,7 +5,6 @@
 // one stand and then fails; a path holding "fail" cannot be written.
 
 #include "app/MainFrm.h"
-#include "app/ProgramServices.h"
 #include "app/TAVRO3App.h"
 #include "app/TAVRO3Doc.h"
 #include "app/TAVRO3FormView.h"
@@ -14,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/ui/Shell.h"
 #include "resources/Resources.h"
 

@@ -1,11 +1,15 @@
 #include "KbViewFixture.h"
 
+#include "FrameKeys.h"
+
 #include "platform/Profile.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "views/common/ViewControls.h"
 #include "views/kb/DialogKbRankings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -233,4 +237,69 @@ TEST_F(KbView, RankingsButtonFollowsTheDialog)
     view->hide();
     doc->UpdateAllViews(nullptr, HINT_MODULE_CHANGED, 2);
     EXPECT_EQ(view->GetRankingsDialog(), nullptr);
+}
+
+// Tab and Shift+Tab go through the knowledgebase's fields in reading order;
+// the Description takes no tab characters; Delete Knowledgebase comes last.
+TEST_F(KbView, TabMovesThroughTheFieldsAndTypesNoTab)
+{
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    auto* name = view->GetDlgItem(1012);
+    auto* description = qobject_cast<QPlainTextEdit*>(view->GetDlgItem(1034));
+    const QString before = description->toPlainText();
+    doc->SetModifiedFlag(false);
+
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(name, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), description);
+    QTest::keyClick(description, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(1042));
+    QTest::keyClick(view->GetDlgItem(1042), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), description);
+    QTest::keyClick(description, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(description->toPlainText(), before);
+    EXPECT_EQ(Kb(0)->description, before);
+    EXPECT_FALSE(doc->IsModified());
+
+    QList<QWidget*> chain;
+    for (QWidget* w = name->nextInFocusChain(); w != name; w = w->nextInFocusChain())
+        chain << w;
+    EXPECT_GT(chain.indexOf(view->GetDlgItem(1044)), chain.indexOf(grid()));
+}
+
+// Ctrl+V and Shift+Insert paste into the parameter grid before the frame's
+// accelerators; the headings a copy carries are not pasted.
+TEST_F(KbView, PasteKeysCopyRanksBetweenRows)
+{
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    FrameKeys frame(view);
+    const int oak = RowOf("northern red oak");
+    ASSERT_EQ(RowOf("red maple"), oak + 1);
+    const int sassafras = RowOf("sassafras");
+    ASSERT_EQ(RowOf("yellow-poplar"), sassafras + 1);
+    grid()->SetSelectedRange(oak, 1, oak + 1, 2);
+    view->EditCopy();
+    ASSERT_EQ(QApplication::clipboard()->text(), "Small Seedling\tMedium Seedling\n6\t4\n7\t5");
+
+    grid()->setFocus();
+    grid()->SelectCell(sassafras, 1);
+    QTest::keyClick(grid(), Qt::Key_Insert, Qt::ShiftModifier);
+    const TAVRO3_KbSpeciesStruct* saal = Kb(0)->rowsBySymbol.value("SAAL5");
+    const TAVRO3_KbSpeciesStruct* litu = Kb(0)->rowsBySymbol.value("LITU");
+    EXPECT_EQ(saal->smSeedRank, 6);
+    EXPECT_EQ(saal->mdSeedRank, 4);
+    EXPECT_EQ(litu->smSeedRank, 7);
+    EXPECT_EQ(litu->mdSeedRank, 5);
+    EXPECT_TRUE(doc->IsModified());
+
+    // A column of numbers from a spreadsheet, by Ctrl+V.
+    QApplication::clipboard()->setText("3\r\n2\r\n");
+    grid()->SelectCell(RowOf("sassafras"), 3);
+    QTest::keyClick(grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(saal->lgSeedRank, 3);
+    EXPECT_EQ(litu->lgSeedRank, 2);
+    EXPECT_TRUE(frame.commands.isEmpty());
 }

@@ -1,11 +1,11 @@
 #include "views/common/ViewControls.h"
 
-#include "app/ProgramServices.h"
-#include "app/WindowPlacement.h"
 #include "grid/GridCtrlPlus.h"
-#include "platform/ui/DialogLayout.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/ProgramServices.h"
+#include "platform/ui/WindowPlacement.h"
 #include "resources/Resources.h"
 
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include "views/kb/DialogKbRankings.h"
 
-#include "app/WindowPlacement.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/Records.h"
 #include "platform/Sort.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/TabCtrlPlus.h"
+#include "platform/ui/WindowPlacement.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
 

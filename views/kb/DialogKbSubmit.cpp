@@ -1,6 +1,5 @@
 #include "views/kb/DialogKbSubmit.h"
 
-#include "app/ProgramServices.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/ui/Shell.h"
 #include "reports/KbSubmission.h"
 #include "reports/ReportKit.h"

@@ -1,6 +1,5 @@
 #include "views/kb/FormViewKnb.h"
 
-#include "app/ProgramServices.h"
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ConnectControl.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "reports/DataListings.h"
 #include "reports/ReportKit.h"

@@ -1,12 +1,12 @@
 #include "views/stand/DialogExcelAccessStand.h"
 
-#include "app/ProgramServices.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/SplitterCtrl.h"
 #include "platform/ui/TabCtrlPlus.h"

@@ -1,6 +1,5 @@
 #include "views/stand/FormViewStand.h"
 
-#include "app/ProgramServices.h"
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
@@ -11,6 +10,7 @@
 #include "platform/TextUtil.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
 #include "views/common/ViewControls.h"
@@ -162,19 +162,21 @@ void CFormViewStand::DoDataExchange(CDataExchange* pDX)
                 CTAVRO3DataStructs::NewPlot(stand);
             m_currentPlot.Set(stand->plots.front().get());
         }
-        if (m_innerTab == 0) {
-            ShowPlotSize();
-            FillUnitsCombo();
-            if (auto* site = qobject_cast<QComboBox*>(GetDlgItem(1092))) {
-                if (site->count() == 0) {
-                    site->addItem(QStringLiteral("low"), 1);
-                    site->addItem(QStringLiteral("medium"), 2);
-                    site->addItem(QStringLiteral("high"), 3);
-                    SetComboDroppedWidth(this, 1092);
-                }
-                if (stand->siteClass >= 1 && stand->siteClass <= 3)
-                    site->setCurrentIndex(stand->siteClass - 1);
+        // The header shows the stand's own plot size and site class on
+        // either inner tab.
+        ShowPlotSize();
+        FillUnitsCombo();
+        if (auto* site = qobject_cast<QComboBox*>(GetDlgItem(1092))) {
+            if (site->count() == 0) {
+                site->addItem(QStringLiteral("low"), 1);
+                site->addItem(QStringLiteral("medium"), 2);
+                site->addItem(QStringLiteral("high"), 3);
+                SetComboDroppedWidth(this, 1092);
             }
+            if (stand->siteClass >= 1 && stand->siteClass <= 3)
+                site->setCurrentIndex(stand->siteClass - 1);
+        }
+        if (m_innerTab == 0) {
             FillPlotCombo();
             FillTallyGrid();
         } else {

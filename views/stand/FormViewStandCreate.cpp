@@ -3,13 +3,13 @@
 
 #include "views/stand/FormViewStand.h"
 
-#include "app/ProgramServices.h"
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
 #include "views/common/ViewControls.h"
@@ -227,6 +227,9 @@ void CFormViewStand::OnCreateStand()
     TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data);
     if (source) {
         CTAVRO3DataStructs::CopyStand(stand, source);
+        // The copy was tallied when its source was, where the source says.
+        if (!source->tallyDate.trimmed().isEmpty())
+            stand->tallyDate = source->tallyDate;
         if (stand->name.isEmpty())
             stand->name = QStringLiteral("Stand %1").arg(data->stands.size());
     }

@@ -3,10 +3,10 @@
 
 #include "views/stand/FormViewStand.h"
 
-#include "app/ProgramServices.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ProgramServices.h"
 #include "views/stand/DialogStandTreatment.h"
 #include "views/stand/DialogStandTreatmentImport.h"
 #include "views/stand/StandPages.h"

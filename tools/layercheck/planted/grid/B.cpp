@@ -1,2 +1,3 @@
 #include "grid/B.h"
 #include "A.h"
+#include "platform/Text.h"

@@ -1,2 +1,3 @@
 #include "app/Frame.h"
 #include "model/Planted.h"
+#include "tests/Helper.h"

@@ -1,4 +1,4 @@
-#include "app/ProgramServices.h"
+#include "platform/ui/ProgramServices.h"
 
 #include "platform/IniFile.h"
 #include "platform/Messages.h"

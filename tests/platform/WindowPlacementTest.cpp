@@ -1,4 +1,4 @@
-#include "app/WindowPlacement.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

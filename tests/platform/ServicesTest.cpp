@@ -1,4 +1,4 @@
-#include "app/ProgramServices.h"
+#include "platform/ui/ProgramServices.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/ui/Shell.h"

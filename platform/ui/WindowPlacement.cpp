@@ -1,4 +1,4 @@
-#include "app/WindowPlacement.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"

@@ -1,0 +1,1 @@
+int Thing() { return 0; }

@@ -1,0 +1,3 @@
+#include <QString>
+#include <platform/Text.h>
+#include <views/Module.h>

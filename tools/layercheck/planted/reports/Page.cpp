@@ -1,0 +1,2 @@
+#include "model/Planted.h"
+#include "variants/Table.h"

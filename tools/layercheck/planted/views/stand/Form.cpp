@@ -1,0 +1,2 @@
+#include "app/Frame.h"
+#include "views/kb/Base.h"
