@@ -106,7 +106,7 @@ void CDialogKbRankings::DoDataExchange(CDataExchange* pDX)
 
 void CDialogKbRankings::FillTabs()
 {
-    auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Ids::Tabs));
+    CTabCtrlPlus* tabs = m_tabs;
     if (!tabs)
         return;
     const QSignalBlocker block(tabs);
@@ -125,8 +125,8 @@ void CDialogKbRankings::FillTabs()
 
 void CDialogKbRankings::FillByRank()
 {
-    CGridCtrlPlus* grid = Grid(Ids::Grid);
-    auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Ids::Tabs));
+    CGridCtrlPlus* grid = m_grid;
+    CTabCtrlPlus* tabs = m_tabs;
     if (!grid || !tabs)
         return;
     grid->DeleteAllItems();
@@ -179,8 +179,8 @@ void CDialogKbRankings::FillByRank()
 
 void CDialogKbRankings::FillBySizeClass()
 {
-    CGridCtrlPlus* grid = Grid(Ids::Grid);
-    auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Ids::Tabs));
+    CGridCtrlPlus* grid = m_grid;
+    CTabCtrlPlus* tabs = m_tabs;
     if (!grid || !tabs)
         return;
     grid->DeleteAllItems();
@@ -223,7 +223,7 @@ void CDialogKbRankings::FillBySizeClass()
 
 void CDialogKbRankings::SizeGrid()
 {
-    CGridCtrlPlus* grid = Grid(Ids::Grid);
+    CGridCtrlPlus* grid = m_grid;
     if (!grid)
         return;
     grid->AutoSize();
@@ -236,12 +236,14 @@ void CDialogKbRankings::SizeGrid()
 
 bool CDialogKbRankings::OnInitDialog()
 {
+    m_tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Ids::Tabs));
+    m_grid = Grid(Ids::Grid);
     for (int id : {Ids::BySource, Ids::ByRank})
         if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
             ConnectControl(radio, &QAbstractButton::clicked, this,
                            [this, id] { OnOrganisation(id == Ids::BySource ? 0 : 1); });
-    if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Ids::Tabs)))
-        ConnectControl(tabs, &CTabCtrlPlus::tabSelected, this, &CDialogKbRankings::OnTabChange);
+    if (m_tabs)
+        ConnectControl(m_tabs, &CTabCtrlPlus::tabSelected, this, &CDialogKbRankings::OnTabChange);
     return CKbDialogBase::OnInitDialog();
 }
 
@@ -254,8 +256,8 @@ void CDialogKbRankings::OnOrganisation(int organisation)
 
 void CDialogKbRankings::OnTabChange()
 {
-    if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Ids::Tabs)))
-        m_tabIndex = tabs->currentIndex();
+    if (m_tabs)
+        m_tabIndex = m_tabs->currentIndex();
     UpdateData(false);
 }
 

@@ -6,6 +6,7 @@
 #include "app/RecordRef.h"
 #include "views/kb/KbDialogBase.h"
 
+class CTabCtrlPlus;
 struct TAVRO3_KnowledgebaseStruct;
 struct TAVRO3_KbSpeciesStruct;
 
@@ -47,4 +48,6 @@ private:
     void SizeGrid();
 
     CKnowledgebaseRef m_knowledgebase;
+    CTabCtrlPlus* m_tabs = nullptr;
+    CGridCtrlPlus* m_grid = nullptr;
 };

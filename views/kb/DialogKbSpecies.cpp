@@ -96,7 +96,7 @@ void CDialogKbSpecies::DoDataExchange(CDataExchange* pDX)
         const QString name = m_row.species ? m_row.species->commonName : QString();
         setWindowTitle(QStringLiteral("Knowledgebase Species Parameters: ") + name);
         SetDlgItemText(Ids::Intro, m_introText);
-        if (auto* genus = qobject_cast<QComboBox*>(GetDlgItem(Ids::Genus))) {
+        if (QComboBox* genus = m_genus) {
             genus->clear();
             genus->addItem(QStringLiteral("Click here to select multiple species"), 0);
             genus->setCurrentIndex(0);
@@ -151,7 +151,7 @@ void CDialogKbSpecies::DoDataExchange(CDataExchange* pDX)
 
 void CDialogKbSpecies::FillSpeciesList()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(Ids::SpeciesList));
+    QListWidget* list = m_speciesList;
     if (!list)
         return;
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -186,16 +186,11 @@ void CDialogKbSpecies::FillSpeciesList()
         list->scrollToItem(edited);
         edited->setFlags(edited->flags() & ~Qt::ItemIsUserCheckable);
     }
-    if (!list->property("kbConnected").toBool()) {
-        list->setProperty("kbConnected", true);
-        connect(list, &QListWidget::itemChanged, this,
-                [this](QListWidgetItem* item) { OnSpeciesCheckChange(item); });
-    }
 }
 
 void CDialogKbSpecies::OnSpeciesCheckChange(QListWidgetItem* changed)
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(Ids::SpeciesList));
+    QListWidget* list = m_speciesList;
     if (!list || !changed || m_bFilling)
         return;
     const Qt::CheckState state = changed->checkState();
@@ -248,7 +243,7 @@ void CDialogKbSpecies::UpdateControlStates()
 
 void CDialogKbSpecies::OnGenusDropDown()
 {
-    auto* genus = qobject_cast<QComboBox*>(GetDlgItem(Ids::Genus));
+    QComboBox* genus = m_genus;
     if (!genus)
         return;
     const QSignalBlocker block(genus);
@@ -264,8 +259,8 @@ void CDialogKbSpecies::OnGenusDropDown()
 
 void CDialogKbSpecies::OnGenusSelect()
 {
-    auto* genus = qobject_cast<QComboBox*>(GetDlgItem(Ids::Genus));
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(Ids::SpeciesList));
+    QComboBox* genus = m_genus;
+    QListWidget* list = m_speciesList;
     if (!genus || !list)
         return;
     const int data = genus->currentData().toInt();
@@ -306,7 +301,11 @@ void CDialogKbSpecies::OnStumpSettings()
 
 bool CDialogKbSpecies::OnInitDialog()
 {
-    if (auto* genus = qobject_cast<CComboBoxCtrl*>(GetDlgItem(Ids::Genus))) {
+    m_genus = qobject_cast<CComboBoxCtrl*>(GetDlgItem(Ids::Genus));
+    m_speciesList = qobject_cast<QListWidget*>(GetDlgItem(Ids::SpeciesList));
+    if (m_speciesList)
+        ConnectControl(m_speciesList, &QListWidget::itemChanged, this, &CDialogKbSpecies::OnSpeciesCheckChange);
+    if (CComboBoxCtrl* genus = m_genus) {
         ConnectControl(genus, &CComboBoxCtrl::droppedDown, this, [this] {
             if (!m_bFilling)
                 OnGenusDropDown();

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+class CComboBoxCtrl;
+class QListWidget;
 class QListWidgetItem;
 
 class CDialogKbSpecies : public CKbDialogBase
@@ -61,4 +63,6 @@ private:
     int CheckedCount() const;
 
     bool m_bFilling = false;
+    CComboBoxCtrl* m_genus = nullptr;
+    QListWidget* m_speciesList = nullptr;
 };

@@ -42,7 +42,7 @@ CDialogRegistry::CDialogRegistry(QWidget* parent)
 
 QTreeWidget* CDialogRegistry::GetTree() const
 {
-    return qobject_cast<QTreeWidget*>(GetDlgItem(Ids::Tree));
+    return m_tree;
 }
 
 bool CDialogRegistry::OnInitDialog()
@@ -53,7 +53,8 @@ bool CDialogRegistry::OnInitDialog()
     }
     if (auto* status = qobject_cast<QLabel*>(GetDlgItem(Ids::Status)))
         status->setTextFormat(Qt::PlainText);
-    if (QTreeWidget* tree = GetTree()) {
+    m_tree = qobject_cast<QTreeWidget*>(GetDlgItem(Ids::Tree));
+    if (QTreeWidget* tree = m_tree) {
         tree->setRootIsDecorated(true);
         ConnectControl(tree, &QTreeWidget::itemSelectionChanged, this, &CDialogRegistry::OnTreeSelChange);
         tree->installEventFilter(this);

@@ -60,6 +60,7 @@ private:
     // cells may be edited).
     QStringList m_valueNames;
     QStringList m_valueTexts;
+    QTreeWidget* m_tree = nullptr;
     CSplitterCtrl* m_splitter = nullptr;
     CGridCtrlPlus* m_grid = nullptr;
     int m_splitterPos = 0;
