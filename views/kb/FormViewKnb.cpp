@@ -144,6 +144,9 @@ void CFormViewKnb::MarkModified()
 
 void CFormViewKnb::SetStatusText(const QString& text)
 {
+    // A module view the switcher has hidden keeps out of the pane.
+    if (isHidden())
+        return;
     if (auto* frame = dynamic_cast<CFrameWnd*>(window()))
         frame->SetMessageText(text);
 }
