@@ -88,7 +88,9 @@ QRect CMainFrame::FirstRunRect()
                          + chrome.expandedTo(QSize(0, 0));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), wanted);
-    const QSize size = wanted.boundedTo(area.size()).expandedTo(minimumSize());
+    // room left for the frame the window manager puts around the window
+    const QSize size =
+        wanted.boundedTo(area.size() - QSize(10, 40)).expandedTo(minimumSize());
     return QRect(area.left() + (area.width() - size.width()) / 2,
                  area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
 }
