@@ -73,7 +73,7 @@ QColor ReadableTextColor(const QColor& text, const QColor& back)
         const QColor mixed(int(text.red() + (target.red() - text.red()) * t + 0.5),
                            int(text.green() + (target.green() - text.green()) * t + 0.5),
                            int(text.blue() + (target.blue() - text.blue()) * t + 0.5));
-        if (ContrastRatio(mixed, back) >= kReadableContrast)
+        if (ContrastRatio(mixed, back) >= kAdjustedContrast)
             return mixed;
     }
     return target;

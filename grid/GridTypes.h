@@ -32,8 +32,10 @@ inline COLORREF RefFromColor(const QColor& c)
 double ContrastRatio(const QColor& a, const QColor& b);
 // The contrast text needs to read on its background.
 constexpr double kReadableContrast = 4.5;
+// The contrast a colour that did not read is moved to.
+constexpr double kAdjustedContrast = 7.0;
 // The text colour as it is when it reads on the background, else moved
-// towards black or white (whichever stands out more) until it does.
+// towards black or white (whichever stands out more) until it reads well.
 QColor ReadableTextColor(const QColor& text, const QColor& back);
 
 // Cell state bits.

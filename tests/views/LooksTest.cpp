@@ -74,7 +74,7 @@ TEST(ContrastRatio, ByRelativeLuminance)
     EXPECT_EQ(ReadableTextColor(QColor(0xee, 0xee, 0xee), QColor(0x2b, 0x2d, 0x31)),
               QColor(0xee, 0xee, 0xee));
     const QColor onGreen = ReadableTextColor(QColor(0xee, 0xee, 0xee), QColor(220, 255, 220));
-    EXPECT_GE(ContrastRatio(onGreen, QColor(220, 255, 220)), kReadableContrast);
+    EXPECT_GE(ContrastRatio(onGreen, QColor(220, 255, 220)), kAdjustedContrast);
     EXPECT_LT(onGreen.lightness(), 128);
     const QColor onDark = ReadableTextColor(QColor(0x22, 0x22, 0x22), QColor(0x3c, 0x3f, 0x44));
     EXPECT_GE(ContrastRatio(onDark, QColor(0x3c, 0x3f, 0x44)), kReadableContrast);
