@@ -1,6 +1,8 @@
-// Every application look leaves the text of the stand and results grids
-// readable, the cells with a background of their own included.
+// Every application look leaves the text of the stand, results and
+// knowledgebase grids readable, the cells with a background of their own
+// included.
 
+#include "KbViewFixture.h"
 #include "ModelRunFixture.h"
 #include "StandFixture.h"
 
@@ -131,5 +133,19 @@ TEST_F(ModelRunView, ResultsTotalsReadInEveryLook)
         ExpectReadable(view->AssignGrid(), look, "assignment");
         ExpectTextSeen(grid, totals, 1, look, "totals");
         EXPECT_EQ(grid->GetItemBkColour(totals, 2), grid->GetFixedBkColor());
+    }
+}
+
+TEST_F(KbView, ParameterGridReadsInEveryLook)
+{
+    KeepLook keep;
+    CGridCtrlPlus* parameters = grid();
+    ASSERT_GT(parameters->GetRowCount(), 1);
+    for (int look : kLooks) {
+        ApplyApplicationLook(look);
+        QApplication::processEvents();
+        ExpectReadable(parameters, look, "knowledgebase");
+        ExpectTextSeen(parameters, 0, 1, look, "heading");
+        ExpectTextSeen(parameters, 1, 0, look, "species");
     }
 }
