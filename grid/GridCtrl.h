@@ -159,6 +159,9 @@ public:
     COLORREF GetFixedTextColor() const { return m_crFixedTextColour; }
     void SetFixedBkColor(COLORREF c) { m_crFixedBkColour = c; }
     COLORREF GetFixedBkColor() const { return m_crFixedBkColour; }
+    // The colours the cell is drawn with now: its background and a text
+    // colour that reads on it.
+    void GetCellDrawColours(int row, int col, QColor* text, QColor* back) const;
     void SetGridColor(COLORREF c) { m_crGridColour = c; }
     COLORREF GetGridColor() const { return m_crGridColour; }
 

@@ -488,6 +488,17 @@ void CGridCtrl::OnEnable(bool) {}
 void CGridCtrl::OnSysColorChange()
 {
     const SysColours now = ReadSysColours();
+    // Cells given the look's colours (read-only cells, totals rows) take the
+    // new look's.
+    for (GridRow& r : m_rows)
+        for (CGridCell& cell : r.cells) {
+            if (!cell.made)
+                continue;
+            if (cell.bkColor == m_sys.buttonFace)
+                cell.bkColor = now.buttonFace;
+            else if (cell.bkColor == m_sys.window)
+                cell.bkColor = now.window;
+        }
     if (m_crTextColour == m_sys.windowText)
         m_crTextColour = now.windowText;
     if (m_crTextBkColour == m_sys.window)

@@ -27,6 +27,17 @@ inline COLORREF RefFromColor(const QColor& c)
     return ColorRef(c.red(), c.green(), c.blue());
 }
 
+// The contrast ratio of two colours by their relative luminance, 1 (same) to
+// 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
+// The contrast text needs to read on its background.
+constexpr double kReadableContrast = 4.5;
+// The contrast a colour that did not read is moved to.
+constexpr double kAdjustedContrast = 7.0;
+// The text colour as it is when it reads on the background, else moved
+// towards black or white (whichever stands out more) until it reads well.
+QColor ReadableTextColor(const QColor& text, const QColor& back);
+
 // Cell state bits.
 namespace GridState {
 constexpr quint32 Focused = 0x01;

@@ -149,13 +149,39 @@ TEST_F(KbView, DeletingRowsAndKnowledgebases)
     ASSERT_EQ(data()->knowledgebases.size(), 1u);
     messages.answers = {Msg::IdYes};
     Click(1044);
-    EXPECT_EQ(messages.shown.last().text, "Are you sure you want to delete this knowledgebase?");
+    EXPECT_TRUE(messages.shown.last().text.startsWith(
+        "Are you sure you want to delete this knowledgebase?"));
     EXPECT_TRUE(data()->knowledgebases.empty());
     for (const auto& stand : data()->stands)
         EXPECT_EQ(stand->knowledgebase, nullptr);
     EXPECT_EQ(view->GetCurrentKnowledgebase(), nullptr);
     EXPECT_EQ(view->GetTabs()->count(), 1);
     EXPECT_FALSE(view->GetDlgItem(1015)->isEnabled());  // nothing to copy
+}
+
+TEST_F(KbView, DeletingAKnowledgebaseSaysHowManyStandsLoseIt)
+{
+    ASSERT_GE(data()->stands.size(), 2u);
+    const QString question = "Are you sure you want to delete this knowledgebase?";
+    const struct
+    {
+        size_t users;
+        QString text;
+    } cases[] = {
+        {0, question},
+        {1, question + "\n\n1 stand uses it and will be left without a knowledgebase."},
+        {2, question + "\n\n2 stands use it and will be left without a knowledgebase."},
+    };
+    for (const auto& c : cases) {
+        for (size_t i = 0; i < data()->stands.size(); ++i)
+            data()->stands[i]->knowledgebase = i < c.users ? Kb(0) : nullptr;
+        messages.answers = {Msg::IdNo};
+        Click(1044);
+        ASSERT_FALSE(messages.shown.isEmpty());
+        EXPECT_EQ(messages.shown.last().text, c.text);
+        EXPECT_EQ(messages.shown.last().flags, Msg::YesNo | Msg::IconQuestion);
+        ASSERT_EQ(data()->knowledgebases.size(), 1u);
+    }
 }
 
 // The chosen source of a copy and the rankings dialog let go of a knowledgebase

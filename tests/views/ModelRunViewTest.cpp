@@ -32,6 +32,22 @@ TEST_F(ModelRunView, WithoutKnowledgebasesTheGridIsAMessage)
         EXPECT_FALSE(Item(id)->isEnabled()) << id;
 }
 
+TEST_F(ModelRunView, WithoutStandsTheGridNamesTheStandDataButton)
+{
+    while (!data()->stands.empty())
+        CTAVRO3DataStructs::DeleteStand(data()->stands.back().get(), true);
+    view->Refill();
+    EXPECT_EQ(view->AssignGrid()->GetItemText(0, 0),
+              "There are no stands.  \nUse the 'Stand Data' button at the top of the screen and "
+              "add them.");
+    while (!data()->knowledgebases.empty())
+        CTAVRO3DataStructs::DeleteKnowledgebase(data()->knowledgebases.back().get(), true);
+    view->Refill();
+    EXPECT_EQ(view->AssignGrid()->GetItemText(0, 0),
+              "There are no stands and no knowledgebases.  \nUse the 'Knowledgebases' and "
+              "'Stand Data' buttons at the top of the screen to add them.");
+}
+
 TEST_F(ModelRunView, GridShowsEachStandsVariantUnderItsKnowledgebase)
 {
     CGridCtrlPlus* grid = view->AssignGrid();

@@ -401,10 +401,10 @@ void CFormViewTavro::FillAssignmentGrid()
         if (noStands && noKbs)
             message = QStringLiteral(
                 "There are no stands and no knowledgebases.  \nUse the 'Knowledgebases' and "
-                "'Stands' buttons at the top of the screen to add them.");
+                "'Stand Data' buttons at the top of the screen to add them.");
         else if (noStands)
             message = QStringLiteral(
-                "There are no stands.  \nUse the 'Stands' button at the top of the screen and "
+                "There are no stands.  \nUse the 'Stand Data' button at the top of the screen and "
                 "add them.");
         else
             message = QStringLiteral(

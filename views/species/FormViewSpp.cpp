@@ -181,6 +181,9 @@ TAVRO3_SpeciesStruct* CFormViewSpp::GetRowSpecies(int row) const
 
 void CFormViewSpp::SetMessageText(const QString& text)
 {
+    // A module view the switcher has hidden keeps out of the pane.
+    if (isHidden())
+        return;
     if (auto* frame = qobject_cast<CFrameWnd*>(window()))
         frame->SetMessageText(text);
 }

@@ -119,6 +119,9 @@ void CFormViewStand::MarkModified()
 
 void CFormViewStand::SetMessageText(const QString& text)
 {
+    // A module view the switcher has hidden keeps out of the pane.
+    if (isHidden())
+        return;
     if (auto* frame = qobject_cast<CFrameWnd*>(window()))
         frame->SetMessageText(text);
 }
