@@ -1,5 +1,6 @@
 #include "resources/KbForms.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace Res {
@@ -154,11 +155,17 @@ QPixmap StumpFormulaImage()
     pm.fill(Qt::white);
     QPainter p(&pm);
     QFont f = p.font();
-    f.setPixelSize(14);
     f.setItalic(true);
+    const QString formula = QStringLiteral("1 / (1 + e^-(B0 + (B1 x DBH)))");
+    // The largest size up to 14 pixels at which the whole formula fits.
+    for (int size = 14; size >= 8; --size) {
+        f.setPixelSize(size);
+        if (QFontMetrics(f).horizontalAdvance(formula) <= pm.width() - 4)
+            break;
+    }
     p.setFont(f);
     p.setPen(Qt::black);
-    p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("1 / (1 + e^-(B0 + (B1 x DBH)))"));
+    p.drawText(pm.rect(), Qt::AlignCenter, formula);
     p.end();
     return pm;
 }

@@ -10,6 +10,7 @@
 #include "views/kb/DialogKbStumps.h"
 #include "views/kb/DialogKbSubmit.h"
 #include "views/settings/DialogRegistry.h"
+#include "resources/KbForms.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -86,8 +87,7 @@ TEST_F(FirstPlacement, OpensAtItsSizeCentredOnItsParentAndWidens)
                 text = button->text();
             if (text.isEmpty() || text.contains(u'\n'))
                 continue;
-            EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(text))
-                << text.toStdString();
+            EXPECT_GE(w->width(), w->sizeHint().width()) << text.toStdString();
         }
 
         dlg->resize(first.width() + 150, first.height());
@@ -98,6 +98,29 @@ TEST_F(FirstPlacement, OpensAtItsSizeCentredOnItsParentAndWidens)
             EXPECT_EQ(dlg->width(), first.width());
         dlg->done(IDCANCEL);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The stump-sprout formula picture keeps a white margin left and right: the
+// formula is drawn whole.
+TEST(StumpFormulaImage, DrawsTheWholeFormula)
+{
+    const QImage image = Res::StumpFormulaImage().toImage();
+    ASSERT_FALSE(image.isNull());
+    bool inked = false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool white = image.pixelColor(x, y) == QColor(Qt::white);
+            inked |= !white;
+            if (x < 2 || x >= image.width() - 2) {
+                EXPECT_TRUE(white) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_TRUE(inked);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "platform/ui/WindowPlacement.h"
 #include "resources/Resources.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -85,9 +87,27 @@ bool CResizableDialog::OnInitDialog()
 {
     const bool placed = !GetProfileString(QStringLiteral("screen"), m_placementEntry).isEmpty();
     RestoreWindowPosition(this, QStringLiteral("screen"), m_placementEntry);
-    if (m_opensCentred && !placed)
-        PlaceCentred();
-    return CDialogEx::OnInitDialog();
+    const bool result = CDialogEx::OnInitDialog();
+    if (m_opensCentred) {
+        FitTexts();
+        if (placed)
+            OnSize(width(), height());
+        else
+            PlaceCentred();
+    }
+    return result;
+}
+
+void CResizableDialog::FitTexts()
+{
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const auto* label = qobject_cast<QLabel*>(child);
+        const auto* button = qobject_cast<QAbstractButton*>(child);
+        if (label && (label->wordWrap() || label->text().isEmpty()))
+            continue;
+        if ((label || button) && child->sizeHint().width() > child->width())
+            child->resize(child->sizeHint().width(), child->height());
+    }
 }
 
 QSize CResizableDialog::sizeHint() const
@@ -110,6 +130,7 @@ void CResizableDialog::PlaceCentred()
     // Controls that the layout puts past the right or bottom edge (texts set
     // at run time) widen the first size.
     resize(size);
+    OnSize(width(), height());
     int right = 0, bottom = 0;
     for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || child->isHidden())

@@ -56,12 +56,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // With no rectangle kept in the profile the dialog opens at its size hint,
+    // One-line texts and buttons take the width their text needs, and with
+    // no rectangle kept in the profile the dialog opens at its size hint,
     // centred on its parent (on the screen without one) and within the work
     // area, instead of at its minimum size where it was.
     void SetOpensCentred() { m_opensCentred = true; }
 
 private:
+    // One-line texts and buttons take at least the width their text needs.
+    void FitTexts();
     void PlaceCentred();
 
     int m_resourceId = 0;

@@ -52,12 +52,8 @@ CDialogKbSubmit::~CDialogKbSubmit()
 
 bool CDialogKbSubmit::OnInitDialog()
 {
-    // The recipients' names come at run time: their boxes take the width they need.
-    for (int i = 0; i < kKbSubmitRecipientCount; ++i) {
+    for (int i = 0; i < kKbSubmitRecipientCount; ++i)
         SetDlgItemText(Ids::FirstRecipient + i, KbSubmitRecipientAt(i).displayName);
-        if (QWidget* box = GetDlgItem(Ids::FirstRecipient + i))
-            box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
-    }
     if (auto* label = qobject_cast<QLabel*>(GetDlgItem(Ids::Path)))
         label->setTextFormat(Qt::PlainText);
     for (int id : {Ids::Name, Ids::Description, Ids::Submitter, Ids::Contact})
