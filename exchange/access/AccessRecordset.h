@@ -21,6 +21,12 @@ struct CAccessValue
     bool boolValue = false;
     QString text;
     bool isNull = false;
+    // The last value read: it was there but does not fit the column's type
+    // (then isNull is set and shown holds its first characters), or it was a
+    // text longer than the column keeps and was cut.
+    bool misfit = false;
+    bool cut = false;
+    QString shown;
 
     void SetInt(qint32 value) { intValue = value; isNull = false; }
     void SetDouble(double value) { doubleValue = value; isNull = false; }
@@ -66,6 +72,11 @@ public:
     virtual bool UpdateChecked(bool showErrors);
     // The message of the last open, update or move that failed.
     QString GetLastError() const { return m_lastError; }
+    // Why the last open refused the table when it is not just a missing
+    // table or column: a view in the table's place, a column type that
+    // cannot hold the declared values, a lock or a query stopped for taking
+    // too long. Empty otherwise.
+    QString GetRefusal() const { return m_refusal; }
 
     bool IsOpen() const { return m_open; }
     bool IsEOF() const { return m_eof; }
@@ -99,6 +110,12 @@ private:
 
     bool openOn(CDatabase* database, QString* error);
     bool readRow();
+    void readSqliteValue(const sqlite::Statement& st, int column, const QString& name, CAccessValue* cell);
+    QString failureText(sqlite::Connection* connection) const;
+    // The columns of a SQLite table (or view) with their declared types, and
+    // with kind "table", "view" or empty when there is no such name.
+    static bool sqliteColumns(sqlite::Connection* connection, const QString& table, QStringList* names,
+                              QStringList* declared, QString* kind);
     void report(const QString& message, bool show);
 
     QString m_path;
@@ -116,4 +133,5 @@ private:
     bool m_eof = true;
     bool m_adding = false;
     QString m_lastError;
+    QString m_refusal;
 };
