@@ -28,6 +28,26 @@ StandRead::StandRead(CTAVRO3DataStructs* data, const QString& path, bool multipl
 {
 }
 
+bool StandRead::KeepWarning(const char* kind)
+{
+    for (auto& [k, count] : m_warningKinds) {
+        if (k == kind)
+            return ++count <= kKeptPerKind;
+    }
+    m_warningKinds.emplace_back(kind, 1);
+    return true;
+}
+
+void StandRead::WarnCounts()
+{
+    for (const auto& [kind, count] : m_warningKinds) {
+        if (count > kKeptPerKind)
+            Warn(QStringLiteral("%1 more warnings of the kind \"%2\" were not listed")
+                     .arg(count - kKeptPerKind)
+                     .arg(QLatin1String(kind)));
+    }
+}
+
 void StandRead::SpeciesRow(const QString& symbol, const QString& mnemonic, int numeric)
 {
     TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(m_data, symbol);
