@@ -208,6 +208,9 @@ bool CAccessRecordset::AddColumn(const QString& name, const QString& type)
 
 bool CAccessRecordset::RemoveColumn(const QString& name)
 {
+    // The open cursor reads the columns as they were: it ends here.
+    if (m_open)
+        Close();
     m_cells.erase(name);
     m_columns.removeAll(name);
     m_textLengths.erase(name);
@@ -530,6 +533,15 @@ bool CAccessRecordset::openOn(CDatabase* database, QString* error)
             m_realTextLengths[name] = realLengths[i];
     }
 
+    m_bound.clear();
+    for (const QString& name : m_columns) {
+        CAccessValue* cell = m_cells[name].get();
+        const Kind kind = cell->type == kInteger   ? Kind::Integer
+                          : cell->type == kDouble  ? Kind::Double
+                          : cell->type == kBoolean ? Kind::Boolean
+                                                   : Kind::Text;
+        m_bound.push_back({cell, kind, GetTextLength(name)});
+    }
     m_database = database;
     m_cursor = std::move(cursor);
     m_open = true;
@@ -556,9 +568,9 @@ QString CAccessRecordset::failureText(sqlite::Connection* connection) const
     return QString();
 }
 
-void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, const QString& name,
-                                       CAccessValue* cell)
+void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, const Bound& bound)
 {
+    CAccessValue* cell = bound.cell;
     cell->misfit = false;
     cell->cut = false;
     cell->shown.clear();
@@ -568,8 +580,8 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
         cell->text.clear();
         return;
     }
-    if (isText(cell->type)) {
-        cell->text = decodeCapped(st.Text(column), GetTextLength(name), &cell->cut);
+    if (bound.kind == Kind::Text) {
+        cell->text = decodeCapped(st.Text(column), bound.textLength, &cell->cut);
         return;
     }
     // A number column: the value must read exactly as the column's type.
@@ -585,7 +597,7 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
         }
         qint64 i = 0;
         double d = 0;
-        if (cell->type == kDouble) {
+        if (bound.kind == Kind::Double) {
             fits = shortText && parseExactDouble(bytes, &d);
             cell->doubleValue = d;
         } else if (shortText && parseExactInt(bytes, &i) && i >= INT_MIN && i <= INT_MAX) {
@@ -597,7 +609,7 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
             cell->shown = shownValue(bytes);
     } else if (type == sqlite::ValueType::Integer) {
         const qint64 i = st.Int64(column);
-        if (cell->type == kDouble) {
+        if (bound.kind == Kind::Double) {
             fits = true;
             cell->doubleValue = double(i);
         } else if (i >= INT_MIN && i <= INT_MAX) {
@@ -609,7 +621,7 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
             cell->shown = QString::number(i);
     } else if (type == sqlite::ValueType::Float) {
         const double d = st.Double(column);
-        if (cell->type == kDouble) {
+        if (bound.kind == Kind::Double) {
             fits = std::isfinite(d);
             cell->doubleValue = d;
         } else if (std::isfinite(d) && d == std::trunc(d) && d >= INT_MIN && d <= INT_MAX) {
@@ -643,8 +655,8 @@ bool CAccessRecordset::readRow()
         if (!row)
             return true;
         int column = 0;
-        for (const QString& name : m_columns)
-            readSqliteValue(*st, column++, name, m_cells[name].get());
+        for (const Bound& bound : m_bound)
+            readSqliteValue(*st, column++, bound);
     } else if (mdb::Table* t = m_cursor->table.get()) {
         t->Fetch(&row);
         if (!row)
@@ -754,6 +766,7 @@ bool CAccessRecordset::UpdateChecked(bool showErrors)
 
 void CAccessRecordset::Close()
 {
+    m_bound.clear();
     m_cursor.reset();
     m_open = false;
     m_eof = true;

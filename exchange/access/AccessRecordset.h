@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 // A column's value in the current row.
 struct CAccessValue
@@ -107,10 +108,18 @@ public:
 
 private:
     struct Cursor;
+    // The open table's columns in select order: cell, kind and text length.
+    enum class Kind { Integer, Double, Boolean, Text };
+    struct Bound
+    {
+        CAccessValue* cell;
+        Kind kind;
+        int textLength;
+    };
 
     bool openOn(CDatabase* database, QString* error);
     bool readRow();
-    void readSqliteValue(const sqlite::Statement& st, int column, const QString& name, CAccessValue* cell);
+    void readSqliteValue(const sqlite::Statement& st, int column, const Bound& bound);
     QString failureText(sqlite::Connection* connection) const;
     // The columns of a SQLite table (or view) with their declared types, and
     // with kind "table", "view" or empty when there is no such name.
@@ -129,6 +138,7 @@ private:
     std::unique_ptr<CDatabase> m_ownDatabase;
     std::unique_ptr<Cursor> m_cursor;
     std::map<QString, int> m_realTextLengths;
+    std::vector<Bound> m_bound;
     bool m_open = false;
     bool m_eof = true;
     bool m_adding = false;

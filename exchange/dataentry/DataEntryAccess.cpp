@@ -33,15 +33,18 @@ struct Column
     const CAccessValue* cell = nullptr;
     QString name;
     int length = 0;
+    bool isInt = false;
+    bool isDouble = false;
 
     Column(CAccessRecordset& rs, const QString& columnName)
-        : cell(rs.GetValueCell(columnName)), name(columnName), length(rs.GetTextLength(columnName))
+        : cell(rs.GetValueCell(columnName)), name(columnName), length(rs.GetTextLength(columnName)),
+          isInt(cell && cell->type == QLatin1String("INTEGER")), isDouble(cell && cell->type == QLatin1String("DOUBLE"))
     {
     }
     // False for a null value or a column the reader could not bind.
     bool Int(int* value) const
     {
-        if (!cell || cell->isNull || cell->type != QLatin1String("INTEGER"))
+        if (!cell || cell->isNull || !isInt)
             return false;
         *value = cell->intValue;
         return true;
@@ -54,7 +57,7 @@ struct Column
     QString Text() const { return cell && !cell->isNull ? cell->text : QString(); }
     double Double() const
     {
-        return cell && !cell->isNull && cell->type == QLatin1String("DOUBLE") ? cell->doubleValue : 0.0;
+        return cell && !cell->isNull && isDouble ? cell->doubleValue : 0.0;
     }
     bool Bool() const { return cell && !cell->isNull && cell->boolValue; }
 };

@@ -16,6 +16,7 @@
 class CTAVRO3DataStructs;
 struct TAVRO3_StandStruct;
 struct TAVRO3_PlotStruct;
+struct TAVRO3_SpeciesStruct;
 
 namespace dataentry {
 
@@ -97,6 +98,9 @@ private:
     std::unordered_map<int, TAVRO3_StandStruct*> m_stands;    // every stand by index
     std::unordered_map<uint64_t, TAVRO3_PlotStruct*> m_plots; // (stand index, PLOT) to plot
     std::vector<std::pair<const char*, qint64>> m_warningKinds;  // kind, warnings of it so far
+    // The species of the codes met so far: a file holds few codes in many rows.
+    TAVRO3_SpeciesStruct* findSpecies(const QString& code);
+    std::vector<std::pair<QString, TAVRO3_SpeciesStruct*>> m_codes;
 };
 
 // A count cell: the sum saturates instead of overflowing.
