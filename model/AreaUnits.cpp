@@ -127,9 +127,18 @@ int CTAVRO3DataStructs::ParseNumberList(const QString& text, std::vector<double>
         if (values)
             values->push_back(v);
     };
-    for (qsizetype i = 0; i < view.size(); ++i) {
+    auto inNumber = [&view](qsizetype i) {
         const char16_t u = view[i].unicode();
-        if ((u >= '0' && u <= '9') || u == '.') {
+        return (u >= '0' && u <= '9') || u == '.';
+    };
+    if (values) {
+        qsizetype runs = 0;
+        for (qsizetype i = 0; i < view.size(); ++i)
+            runs += inNumber(i) && (i == 0 || !inNumber(i - 1));
+        values->reserve(std::size_t(runs));
+    }
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        if (inNumber(i)) {
             if (start < 0)
                 start = i;
         } else {

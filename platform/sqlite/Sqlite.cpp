@@ -40,7 +40,12 @@ void Connection::SetError(int rc, const QString& message)
 int Connection::progress(void* self)
 {
     auto* c = static_cast<Connection*>(self);
-    return c->m_workLimit > 0 && c->m_clock.isValid() && c->m_clock.elapsed() > c->m_workLimit ? 1 : 0;
+    if (c->m_clockCall != c->m_call) {
+        c->m_clockCall = c->m_call;
+        c->m_clock.start();
+        return 0;
+    }
+    return c->m_workLimit > 0 && c->m_clock.elapsed() > c->m_workLimit ? 1 : 0;
 }
 
 bool Connection::Open(const QString& path, OpenMode mode)

@@ -57,8 +57,10 @@ public:
         m_error = message;
         m_failure = Failure::Other;
     }
-    // Restarts the clock of the work bound (a new statement or a delivered row).
-    void RestartWorkClock() { m_clock.start(); }
+    // Restarts the clock of the work bound: a new call into SQLite. The clock
+    // itself starts at the call's first progress check, so a short call
+    // costs no clock reading.
+    void RestartWorkClock() { ++m_call; }
 
 private:
     static int progress(void* self);
@@ -67,6 +69,8 @@ private:
     QString m_error;
     Failure m_failure = Failure::None;
     int m_workLimit = kDefaultWorkLimitMs;
+    quint64 m_call = 0;
+    quint64 m_clockCall = ~quint64(0);
     QElapsedTimer m_clock;
 };
 
