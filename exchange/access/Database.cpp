@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -34,6 +35,7 @@ bool CDatabase::fail(const QString& message)
 void CDatabase::Close()
 {
     m_sqlite.Close();
+    m_copy.reset();
     m_mdb.Close();
     m_kind = Kind::None;
     m_path.clear();
@@ -61,15 +63,22 @@ bool CDatabase::Open(const QString& dataSource, bool exclusive, bool readOnly, c
             return fail(m_mdb.Error());
         m_kind = Kind::Access;
     } else if (head.isEmpty() || head.startsWith(QByteArrayView("SQLite format 3\0", 16))) {
-        if (!m_sqlite.Open(path, readOnly ? sqlite::OpenMode::ReadOnly : sqlite::OpenMode::ReadWrite))
-            return fail(m_sqlite.Error());
-        // Reading the schema finds a file that is no database, or one that
-        // another program holds locked.
-        if (!m_sqlite.Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            m_locked = m_sqlite.LastFailure() == sqlite::Failure::Locked;
-            const QString why = m_locked ? LockedText(path) : m_sqlite.Error();
-            m_sqlite.Close();
-            return fail(why);
+        QString why;
+        if (!openSqlite(path, readOnly, &why)) {
+            // A WAL database is read with its log's index beside it; where
+            // that index cannot be made (a folder the user cannot write), a
+            // copy of the file and its log in a private folder is read.
+            const QString log = path + QStringLiteral("-wal");
+            if (m_locked || !readOnly || !QFileInfo(log).isFile())
+                return fail(why);
+            m_copy = std::make_unique<QTemporaryDir>();
+            const QString copy = m_copy->isValid() ? m_copy->filePath(QStringLiteral("copy.sqlite")) : QString();
+            QString copyWhy;
+            if (copy.isEmpty() || !QFile::copy(path, copy) || !QFile::copy(log, copy + QStringLiteral("-wal"))
+                || !openSqlite(copy, true, &copyWhy)) {
+                m_copy.reset();
+                return fail(why);
+            }
         }
         m_kind = Kind::Sqlite;
     } else {
@@ -89,6 +98,24 @@ bool CDatabase::ExecuteSQL(const QString& sql)
         return fail(QStringLiteral("The database '%1' is open for reading only.").arg(m_path));
     if (!m_sqlite.Execute(sql))
         return fail(m_sqlite.Error());
+    return true;
+}
+
+bool CDatabase::openSqlite(const QString& path, bool readOnly, QString* why)
+{
+    m_locked = false;
+    if (!m_sqlite.Open(path, readOnly ? sqlite::OpenMode::ReadOnly : sqlite::OpenMode::ReadWrite)) {
+        *why = m_sqlite.Error();
+        return false;
+    }
+    // Reading the schema finds a file that is no database, or one that
+    // another program holds locked.
+    if (!m_sqlite.Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        m_locked = m_sqlite.LastFailure() == sqlite::Failure::Locked;
+        *why = m_locked ? LockedText(path) : m_sqlite.Error();
+        m_sqlite.Close();
+        return false;
+    }
     return true;
 }
 

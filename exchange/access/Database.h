@@ -8,6 +8,7 @@
 #include "platform/sqlite/Sqlite.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -52,6 +53,7 @@ public:
 
 private:
     bool fail(const QString& message);
+    bool openSqlite(const QString& path, bool readOnly, QString* why);
 
     Kind m_kind = Kind::None;
     bool m_readOnly = false;
@@ -59,5 +61,6 @@ private:
     QString m_path;
     QString m_error;
     sqlite::Connection m_sqlite;
+    std::unique_ptr<QTemporaryDir> m_copy;   // a WAL file read from a copy
     mdb::File m_mdb;
 };

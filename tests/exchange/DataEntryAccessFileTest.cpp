@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,6 +17,10 @@
 #include <sqlite3.h>
 
 #include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -240,6 +245,48 @@ TEST_F(DataEntryAccessFile, TheFileIsLeftAsItWas)
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 5/0/0 "));
     EXPECT_EQ(Digest(x.m_filePath), file);
     EXPECT_EQ(Digest(x.m_filePath + QStringLiteral("-wal")), log);   // neither checkpointed nor deleted
+}
+
+TEST_F(DataEntryAccessFile, WalDatabaseInAFolderTheUserCannotWriteIsRead)
+{
+    // The file and its log, without the log's index, in a folder that only
+    // its owner (not the user who imports) may write.
+    const QString folder = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString source = dir.filePath(QStringLiteral("open.sqlite"));
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(source.toUtf8().constData(), &writer), SQLITE_OK);
+    const std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; BEGIN;" + kTemplateSettings
+                            + kTemplateStand + kTemplatePlots
+                            + "INSERT INTO Stand VALUES ('In the log', 'd', 0.01, 1); COMMIT;";
+    ASSERT_EQ(sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    x.m_filePath = folder + QStringLiteral("/tally.sqlite");
+    x.m_fileType = QStringLiteral("sqlite");
+    ASSERT_TRUE(QFile::copy(source, x.m_filePath));
+    ASSERT_TRUE(QFile::copy(source + QStringLiteral("-wal"), x.m_filePath + QStringLiteral("-wal")));
+    sqlite3_close(writer);
+    ::chmod(dir.path().toUtf8().constData(), 0755);
+    ::chmod(folder.toUtf8().constData(), 0555);
+
+    auto importsTheLog = [this] { return importFile() && stand(0) && stand(0)->name == u"In the log"; };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(importsTheLog()) << x.m_errorText.toStdString();
+    } else {
+        // The superuser writes any folder: the import runs as another user.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            ::_exit(dropped ? (importsTheLog() ? 0 : 1) : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    ::chmod(folder.toUtf8().constData(), 0755);
+    EXPECT_FALSE(QFile::exists(x.m_filePath + QStringLiteral("-shm")));
+    EXPECT_TRUE(QFile::exists(x.m_filePath + QStringLiteral("-wal")));
 }
 
 TEST_F(DataEntryAccessFile, RepeatedWarningsAreCountedBeyondAHundredOfEachKind)
