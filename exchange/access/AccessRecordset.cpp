@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -266,6 +267,8 @@ bool CAccessRecordset::SetString(const QString& name, const QString& text)
         return false;
     it->second->text = text.left(GetTextLength(name));
     it->second->isNull = false;
+    for (Bound& bound : m_bound)
+        bound.lastValid = false;
     return true;
 }
 
@@ -540,7 +543,11 @@ bool CAccessRecordset::openOn(CDatabase* database, QString* error)
                           : cell->type == kDouble  ? Kind::Double
                           : cell->type == kBoolean ? Kind::Boolean
                                                    : Kind::Text;
-        m_bound.push_back({cell, kind, GetTextLength(name)});
+        Bound bound;
+        bound.cell = cell;
+        bound.kind = kind;
+        bound.textLength = GetTextLength(name);
+        m_bound.push_back(std::move(bound));
     }
     m_database = database;
     m_cursor = std::move(cursor);
@@ -568,9 +575,26 @@ QString CAccessRecordset::failureText(sqlite::Connection* connection) const
     return QString();
 }
 
-void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, const Bound& bound)
+void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, Bound& bound)
 {
     CAccessValue* cell = bound.cell;
+    if (bound.kind == Kind::Text && st.Type(column) != sqlite::ValueType::Null) {
+        const QByteArrayView bytes = st.Text(column);
+        if (bound.lastValid && !cell->isNull && bytes == QByteArrayView(bound.lastBytes))
+            return;   // the text, its cut flag and no misfit stay as they are
+        cell->isNull = false;
+        cell->misfit = false;
+        cell->shown.clear();
+        cell->text = decodeCapped(bytes, bound.textLength, &cell->cut);
+        // Short texts (codes, lists) are remembered; a long one is not copied.
+        bound.lastValid = bytes.size() <= 256;
+        if (bound.lastValid) {
+            bound.lastBytes.resize(bytes.size());
+            if (!bytes.isEmpty())
+                memcpy(bound.lastBytes.data(), bytes.data(), size_t(bytes.size()));
+        }
+        return;
+    }
     cell->misfit = false;
     cell->cut = false;
     cell->shown.clear();
@@ -655,7 +679,7 @@ bool CAccessRecordset::readRow()
         if (!row)
             return true;
         int column = 0;
-        for (const Bound& bound : m_bound)
+        for (Bound& bound : m_bound)
             readSqliteValue(*st, column++, bound);
     } else if (mdb::Table* t = m_cursor->table.get()) {
         t->Fetch(&row);
@@ -699,6 +723,8 @@ void CAccessRecordset::MoveNext()
 
 void CAccessRecordset::AddNew()
 {
+    for (Bound& bound : m_bound)
+        bound.lastValid = false;
     for (auto& [name, cell] : m_cells) {
         cell->intValue = 0;
         cell->doubleValue = 0;

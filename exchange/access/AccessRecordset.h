@@ -112,14 +112,18 @@ private:
     enum class Kind { Integer, Double, Boolean, Text };
     struct Bound
     {
-        CAccessValue* cell;
-        Kind kind;
-        int textLength;
+        CAccessValue* cell = nullptr;
+        Kind kind = Kind::Text;
+        int textLength = 0;
+        // A text column's last value as read: the same bytes again keep the
+        // cell's text as it is.
+        QByteArray lastBytes;
+        bool lastValid = false;
     };
 
     bool openOn(CDatabase* database, QString* error);
     bool readRow();
-    void readSqliteValue(const sqlite::Statement& st, int column, const Bound& bound);
+    void readSqliteValue(const sqlite::Statement& st, int column, Bound& bound);
     QString failureText(sqlite::Connection* connection) const;
     // The columns of a SQLite table (or view) with their declared types, and
     // with kind "table", "view" or empty when there is no such name.
