@@ -466,6 +466,10 @@ bool CAccessRecordset::openOn(CDatabase* database, QString* error)
             m_refusal = failureText(connection);
             return false;
         }
+        if (kind.isEmpty()) {
+            *error = QStringLiteral("no such table: %1").arg(m_table);
+            return false;
+        }
         // A view may run any query, without end: only tables are read.
         if (kind == u"view") {
             *error = m_refusal = QStringLiteral("'%1' is a view, not a table: only tables are read.").arg(m_table);
@@ -554,6 +558,8 @@ bool CAccessRecordset::openOn(CDatabase* database, QString* error)
     m_open = true;
     if (!readRow()) {
         *error = m_lastError;
+        if (sqlite::Connection* connection = database->Sqlite())
+            m_refusal = failureText(connection);
         return false;
     }
     return true;

@@ -109,8 +109,7 @@ bool Connection::Execute(const QString& sql)
         SetError(QStringLiteral("The database is not open."));
         return false;
     }
-    m_error.clear();
-    m_failure = Failure::None;
+    ClearError();
     RestartWorkClock();
     char* message = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
@@ -154,6 +153,7 @@ bool Statement::Prepare(const QString& sql)
         m_connection.SetError(m_error);
         return false;
     }
+    m_connection.ClearError();
     m_connection.RestartWorkClock();
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_connection.Handle(), text.constData(), int(text.size()), &m_stmt, nullptr);

@@ -52,6 +52,11 @@ public:
     sqlite3* Handle() const { return m_db; }
     // Called by statements: sets the error and its kind from a result code.
     void SetError(int rc, const QString& message);
+    void ClearError()
+    {
+        m_error.clear();
+        m_failure = Failure::None;
+    }
     void SetError(const QString& message)
     {
         m_error = message;
