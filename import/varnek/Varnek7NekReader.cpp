@@ -433,7 +433,11 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     if (!data)
         return result;
     Varnek7NEK_Struct* nek = CreateNek();
-    if (!ReadNekFile(nek, &result.errors, path)) {
+    // Messages of a read that succeeds are the old-format reader's warnings,
+    // not errors: the cruise type decides below.
+    QStringList messages;
+    if (!ReadNekFile(nek, &messages, path)) {
+        result.errors = messages;
         FreeNek(nek);
         return result;
     }
