@@ -392,10 +392,12 @@ QString ReadBody(const CIniFile& ini, Varnek7NEK_Struct* nek, const QString& pat
 
 }  // namespace
 
-bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& path)
+bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& given)
 {
-    // The file chooser belongs to the views: they always hand over a path.
-    if (!nek || path.isEmpty())
+    if (!nek)
+        return false;
+    const QString path = given.isEmpty() ? ChooseNekFile(QString(), true) : given;
+    if (path.isEmpty())
         return false;
     if (VarnekText::EndsWithNoCase(path, QStringLiteral(".NEK")))
         return ImportOldNek(nek, messages, path);
