@@ -108,11 +108,11 @@ size_t foldedHash(QStringView text, size_t seed)
 }
 
 // Room for one more entry in an open table of positions: it doubles (and
-// is filled again by refill) when more than half full.
+// is filled again by refill) when more than three quarters full.
 template <class Refill>
 void makeRoom(std::vector<int>& table, size_t count, Refill refill)
 {
-    if ((count + 1) * 2 <= table.size())
+    if ((count + 1) * 4 <= table.size() * 3)
         return;
     std::vector<int>(std::max<size_t>(16, table.size() * 2), -1).swap(table);
     refill();
@@ -175,9 +175,12 @@ QStringView CProfile::valueText(int value) const
     return chars(v.text, v.textLength);
 }
 
-qsizetype CProfile::store(QStringView text)
+// Where text now lies in m_chars; -1 when m_chars cannot hold it.
+int CProfile::store(QStringView text)
 {
-    const qsizetype at = m_chars.size();
+    if (text.size() > INT_MAX - m_chars.size())
+        return -1;
+    const int at = int(m_chars.size());
     m_chars.append(text);
     return at;
 }
@@ -208,11 +211,11 @@ int CProfile::sectionFor(const QString& name)
     const int found = findSection(clean);
     if (found >= 0)
         return found;
-    if (clean.size() > INT_MAX / 2)
-        return -1;
     Section s;
-    s.nameLength = int(clean.size());
     s.name = store(clean);
+    if (s.name < 0)
+        return -1;
+    s.nameLength = int(clean.size());
     m_sections.push_back(s);
     const int index = int(m_sections.size() - 1);
     indexSection(index);
@@ -227,12 +230,8 @@ int CProfile::findValue(int section, QStringView entry) const
     for (size_t i = foldedHash(entry, size_t(section)) & mask; m_valueSlots[i] >= 0;
          i = (i + 1) & mask) {
         const int v = m_valueSlots[i];
-        if (sameName(valueName(v), entry)) {
-            // The same name in another section hashes apart but may meet here.
-            for (int k = m_sections[size_t(section)].first; k >= 0; k = m_values[size_t(k)].next)
-                if (k == v)
-                    return v;
-        }
+        if (m_values[size_t(v)].section == section && sameName(valueName(v), entry))
+            return v;
     }
     return -1;
 }
@@ -240,23 +239,24 @@ int CProfile::findValue(int section, QStringView entry) const
 void CProfile::indexValue(int value, int section)
 {
     makeRoom(m_valueSlots, size_t(value), [&] {
-        for (int s = 0; s < int(m_sections.size()); ++s)
-            for (int k = m_sections[size_t(s)].first; k >= 0; k = m_values[size_t(k)].next)
-                if (k != value)
-                    place(m_valueSlots, foldedHash(valueName(k), size_t(s)), k);
+        for (int k = 0; k < value; ++k)
+            place(m_valueSlots, foldedHash(valueName(k), size_t(m_values[size_t(k)].section)), k);
     });
     place(m_valueSlots, foldedHash(valueName(value), size_t(section)), value);
 }
 
 int CProfile::addValue(int section, QStringView entry, QStringView text, Type type)
 {
-    if (section < 0 || entry.size() > INT_MAX / 2 || text.size() > INT_MAX / 2)
+    if (section < 0)
         return -1;
     Value v;
-    v.nameLength = int(entry.size());
     v.name = store(entry);
+    v.text = v.name < 0 ? -1 : store(text);
+    if (v.text < 0)
+        return -1;
+    v.nameLength = int(entry.size());
     v.textLength = int(text.size());
-    v.text = store(text);
+    v.section = section;
     v.type = type;
     m_values.push_back(v);
     const int index = int(m_values.size() - 1);
@@ -394,13 +394,15 @@ void CProfile::parseLine(QStringView raw, int* current)
         return;
     }
     // A later line of the same entry replaces it, spelling and all.
-    Value& v = m_values[size_t(old)];
-    if (name.size() > INT_MAX / 2 || text.size() > INT_MAX / 2)
+    const int at = store(name);
+    const int textAt = at < 0 ? -1 : store(text);
+    if (textAt < 0)
         return;
+    Value& v = m_values[size_t(old)];
+    v.name = at;
     v.nameLength = int(name.size());
-    v.name = store(name);
+    v.text = textAt;
     v.textLength = int(text.size());
-    v.text = store(text);
     v.type = type;
 }
 
@@ -453,11 +455,12 @@ bool CProfile::setValue(const QString& section, const QString& entry, const QStr
     const int s = findSection(cleanSectionName(section));
     const int found = findValue(s, entry);
     if (found >= 0) {
+        const int at = store(text);
+        if (at < 0)
+            return false;
         Value& v = m_values[size_t(found)];
-        if (text.size() <= INT_MAX / 2) {
-            v.textLength = int(text.size());
-            v.text = store(text);
-        }
+        v.text = at;
+        v.textLength = int(text.size());
         v.type = type;
     } else {
         addValue(sectionFor(section), entry, text, type);

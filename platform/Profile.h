@@ -61,16 +61,17 @@ private:
     // a file of many short lines takes a few times its size.
     struct Value
     {
-        qsizetype name = 0;
-        qsizetype text = 0;
+        int name = 0;
         int nameLength = 0;
+        int text = 0;
         int textLength = 0;
         int next = -1;  // the next value of the section
+        int section = 0;
         Type type = Type::String;
     };
     struct Section
     {
-        qsizetype name = 0;
+        int name = 0;
         int nameLength = 0;
         int first = -1;
         int last = -1;
@@ -81,11 +82,11 @@ private:
     void parseLine(QStringView line, int* current);
     void clearValues();
     bool save();
-    QStringView chars(qsizetype from, int length) const { return QStringView(m_chars).mid(from, length); }
+    QStringView chars(int from, int length) const { return QStringView(m_chars).mid(from, length); }
     QStringView sectionName(int section) const;
     QStringView valueName(int value) const;
     QStringView valueText(int value) const;
-    qsizetype store(QStringView text);
+    int store(QStringView text);
     int findSection(QStringView name) const;
     int sectionFor(const QString& name);
     int findValue(int section, QStringView entry) const;
