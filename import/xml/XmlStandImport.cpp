@@ -63,6 +63,16 @@ int intAttribute(const CXmlOutline& o, int node, Wanted which)
 // unquoted) and ReadDecimal read them, without a list of pieces.
 void appendNumbers(QStringView text, std::vector<double>* out)
 {
+    // Room for every piece at once: a long list grows no spare capacity.
+    size_t pieces = 1;
+    bool quoted = false;
+    for (QChar c : text) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u'\'')
+            ++pieces;
+    }
+    out->reserve(out->size() + pieces);
     bool inQuotes = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
