@@ -1,6 +1,7 @@
 #include "reports/DataListings.h"
 
 #include "model/DataStructs.h"
+#include "model/RowColumns.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
@@ -83,15 +84,12 @@ QString HtmlKnowledgebase(const TAVRO3_KnowledgebaseStruct* kb, bool standalone,
         s += QStringLiteral("<P>No species parameters</P>\n");
     } else {
         CReportGrid grid(env);
-        grid.Start(1, {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
-                       "Stump probability", "Stump b1", "Stump b2", "Stump rank",
-                       "Seedling probability", "New Seedling", "Seedling rank",
-                       "Root Sucker probability", "New Root Suckers", "Root Sucker rank"});
+        StartKnowledgebaseGrid(&grid, ColumnPlace::Listing);
         for (const auto& row : kb->rows) {
             if (!row->species)
                 continue;
             const int r = grid.AppendRow();
-            const QStringList cells = KnowledgebaseRowCells(row.get());
+            const QStringList cells = KnowledgebaseRowCells(row.get(), ColumnPlace::Listing);
             for (int c = 0; c < int(cells.size()); ++c)
                 grid.SetItemText(r, c, cells[c]);
         }

@@ -2,6 +2,7 @@
 
 #include "model/CcfTables.h"
 #include "model/DataStructs.h"
+#include "model/RowColumns.h"
 #include "platform/Sort.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
@@ -175,15 +176,12 @@ QString KnowledgebaseSettings(const TAVRO3_KnowledgebaseStruct* kbRecord, const 
 {
     QString s = u"<H2>Knowledgebase settings ("_s + kb + u")</H2>\n"_s +
                 u"The following table displays knowledgebase settings for the species in the stand: \n"_s;
-    grid.Start(1, {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
-                   "Stump Prob.", "Stump b1", "Stump b2", "Stump rank", "New Seed. Prob.",
-                   "New Seed. Count", "New Seed. Rank", "Root Sucker Prob.",
-                   "Root Sucker Count", "Root Sucker Rank"});
+    StartKnowledgebaseGrid(&grid, ColumnPlace::Debug);
     for (const auto& row : kbRecord->rows) {
         if (!c.usedKbRows.contains(row.get()))
             continue;
         const int r = grid.AppendRow();
-        const QStringList cells = KnowledgebaseRowCells(row.get());
+        const QStringList cells = KnowledgebaseRowCells(row.get(), ColumnPlace::Debug);
         for (int i = 0; i < int(cells.size()); ++i)
             grid.SetItemText(r, i, cells[i]);
     }

@@ -2,7 +2,9 @@
 
 #include "model/PlotSize.h"
 #include "model/Records.h"
+#include "model/RowColumns.h"
 #include "platform/TextUtil.h"
+#include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
 
 QString SpeciesLabel(const TAVRO3_SpeciesStruct* species)
@@ -58,26 +60,20 @@ double PerAcre(double stems, double acres)
     return acres > 0 ? stems / acres : 0.0;
 }
 
-QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row)
+QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row, ColumnPlace place)
 {
-    const QString d = QStringLiteral("%d");
-    const QString f3 = QStringLiteral("%0.3f");
-    const bool seeds = row->seedProb > 0;
-    const bool suckers = row->rootProb > 0;
-    return {
-        SpeciesLabel(row->species),
-        FormatInt(d, row->smSeedRank),
-        FormatInt(d, row->mdSeedRank),
-        FormatInt(d, row->lgSeedRank),
-        FormatDouble(f3, row->stumpProb),
-        FormatDouble(f3, row->stumpB0),
-        FormatDouble(f3, row->stumpB1),
-        FormatInt(d, row->stumpRank),
-        FormatDouble(f3, row->seedProb),
-        seeds ? FormatInt(d, row->seedCount) : QString(),
-        seeds ? FormatInt(d, row->seedRank) : QString(),
-        FormatDouble(f3, row->rootProb),
-        suckers ? FormatInt(d, row->rootCount) : QString(),
-        suckers ? FormatInt(d, row->rootRank) : QString(),
-    };
+    QStringList cells;
+    for (const RowColumn<TAVRO3_KbSpeciesStruct>* c : ColumnsIn(kKbColumns, place)) {
+        const QString text = RowColumnText(*c, *row, place);
+        cells.append(c->member.type == FieldType::Species ? HtmlEscape(text) : text);
+    }
+    return cells;
+}
+
+void StartKnowledgebaseGrid(CReportGrid* grid, ColumnPlace place)
+{
+    const QStringList titles = ColumnTitles(kKbColumns, place);
+    grid->Start(1, titles.value(0));
+    for (qsizetype i = 1; i < titles.size(); ++i)
+        grid->AddColumn(titles[i]);
 }

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <cstddef>
 
+enum class ColumnPlace;
+class CReportGrid;
+
 struct TAVRO3_SpeciesStruct;
 struct TAVRO3_KbSpeciesStruct;
 
@@ -24,7 +27,9 @@ QString PlotSizeNotes(double plotSize);
 // Stems per acre of stems on an area in acres; 0 where there is no area to
 // divide by.
 double PerAcre(double stems, double acres);
-// A knowledgebase row as fourteen cells: species, the ranks, probabilities
-// and coefficients; counts and ranks of new seedlings and root suckers only
-// where their probability is above 0.
-QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row);
+// A knowledgebase row as the cells a report place shows (RowColumns.h):
+// species, the ranks, probabilities and coefficients; counts and ranks of
+// new seedlings and root suckers only where their probability is above 0.
+QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row, ColumnPlace place);
+// Starts a grid with the knowledgebase column titles of a report place.
+void StartKnowledgebaseGrid(CReportGrid* grid, ColumnPlace place);
