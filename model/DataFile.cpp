@@ -5,6 +5,7 @@
 #include "model/PlotSize.h"
 #include "model/RowFields.h"
 #include "platform/IniFile.h"
+#include "platform/IniRules.h"
 #include "platform/Messages.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
@@ -112,21 +113,13 @@ public:
     }
 
     // Sections of the body: begin, then its keys, then end.
-    void begin(QStringView section)
-    {
-        body += u'[';
-        body += section;
-        body += u"]\n";
-    }
+    void begin(QStringView section) { AppendIniSection(&body, section); }
     void end() { body += u'\n'; }
     void put(QStringView key, QStringView value, bool quote)
     {
         if (value.contains(u'\n'))
             return;
-        body += key;
-        body += quote ? QStringView(u"=\"") : QStringView(u"=");
-        body += value;
-        body += quote ? QStringView(u"\"\n") : QStringView(u"\n");
+        AppendIniKey(&body, key, value, quote);
     }
     void putText(QStringView key, const QString& value, const QString& field)
     {
@@ -297,16 +290,10 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
 
 // ---------------------------------------------------------------- kept entries
 
-bool isQuotedText(QStringView s, qsizetype minLength)
-{
-    return s.size() >= minLength && s.startsWith(u'"') && s.endsWith(u'"');
-}
-
 // A value as CIniFile::GetString gives it with unquote.
 QStringView unquoted(QStringView value)
 {
-    value = value.trimmed();
-    return isQuotedText(value, 2) ? value.sliced(1, value.size() - 2) : value;
+    return IniValue(value);
 }
 
 // What the reader keeps of the file, by the rules of CIniFile: the last value
@@ -1040,25 +1027,21 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
     };
     // The line rules of CIniFile::AddText; a key is stored as SetString
     // stores it (an empty key is not).
-    auto onLine = [&](QStringView line) {
-        if (line.isEmpty() || line[0] == u';')
-            return;
-        if (line[0] == u'[' && line.endsWith(u']') && line.size() >= 2) {
-            enter(line.sliced(1, line.size() - 2));
+    auto onLine = [&](QStringView text) {
+        const IniLine<QStringView> line = ClassifyIniLine(text);
+        if (line.kind == IniLine<QStringView>::Section) {
+            enter(line.name);
             return;
         }
         if (!fixed && !rowPrefix && !codes)
             return;  // nothing of this section is kept in this pass
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0 || current.isEmpty())
+        if (line.kind != IniLine<QStringView>::Key || current.isEmpty())
             return;
-        QStringView key = line.left(eq).trimmed();
-        if (isQuotedText(key, 3))
-            key = key.sliced(1, key.size() - 2);
+        const QStringView key = line.name;
         auto store = [&]() {
             if (!target)
                 target = ini->make(current, codes);
-            return ini->add(line.sliced(eq + 1).trimmed());
+            return ini->add(line.value);
         };
         if (codes) {
             const QString symbol = key.toString();
