@@ -1,5 +1,6 @@
 #include "model/RowColumns.h"
 
+#include "model/DataStructs.h"
 #include "platform/TextUtil.h"
 
 #include <QStringList>
@@ -52,9 +53,28 @@ const RowColumn<Kb> kKb[] = {
      {13, 13, 13, 12}, "new root suckers rank", "%d", "%d", kInt, suckers, suckers},
 };
 
+using Obs = TAVRO3_ObsStruct;
+
+// Titles and positions: grid, data listing; not in the debug report or the
+// submission page.
+const RowColumn<Obs> kObs[] = {
+    {{}, {"Plot", "Plot", nullptr, nullptr}, {0, 0, -1, -1}, "Plot Number", nullptr, nullptr},
+    {&Obs::species, {"Species", "Species", nullptr, nullptr}, {1, 1, -1, -1}, "Species", nullptr,
+     nullptr, ColumnEditor::Species},
+    {&Obs::smSeed, {"Small Seedling", "Small Seedlings", nullptr, nullptr}, {2, 2, -1, -1},
+     "count of Small Seedlings (<2 ft)", "%d", "%d", kInt},
+    {&Obs::mdSeed, {"Medium Seedling", "Medium Seedlings", nullptr, nullptr}, {3, 3, -1, -1},
+     "count of Medium Seedlings (2-4 ft)", "%d", "%d", kInt},
+    {&Obs::lgSeed, {"Large Seedling", "Large Seedlings", nullptr, nullptr}, {4, 4, -1, -1},
+     "count of Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", kInt},
+    {&Obs::dbhList, {"Stump Sprout DBH list", "Stump Sprouts", nullptr, nullptr}, {5, 5, -1, -1},
+     "comma-delimited list of Stump Sprout DBHs", nullptr, nullptr, ColumnEditor::List},
+};
+
 }  // namespace
 
 const RowColumns<Kb> kKbColumns{kKb};
+const RowColumns<Obs> kObsColumns{kObs};
 
 template <class Row>
 std::vector<const RowColumn<Row>*> ColumnsIn(RowColumns<Row> columns, ColumnPlace place)
@@ -105,6 +125,7 @@ QString RowColumnText(const RowColumn<Row>& column, const Row& row, ColumnPlace 
     switch (m.type) {
     case FieldType::Int: return FormatInt(format, row.*m.integer);
     case FieldType::Double: return FormatDouble(format, row.*m.decimal);
+    case FieldType::DoubleList: return CTAVRO3DataStructs::FormatNumberList(&(row.*m.list));
     default: return QString();
     }
 }
@@ -138,6 +159,11 @@ bool SetRowColumnText(const RowColumn<Row>& column, Row* row, QStringView text)
         row->*m.decimal = value;
         return true;
     }
+    if (column.editor == ColumnEditor::List && m.type == FieldType::DoubleList) {
+        (row->*m.list).clear();
+        CTAVRO3DataStructs::ParseNumberList(text.toString(), &(row->*m.list));
+        return true;
+    }
     return false;
 }
 
@@ -150,3 +176,4 @@ bool SetRowColumnText(const RowColumn<Row>& column, Row* row, QStringView text)
     template bool SetRowColumnText(const RowColumn<Row>&, Row*, QStringView);
 
 TAVRO_ROW_COLUMNS_FOR(Kb)
+TAVRO_ROW_COLUMNS_FOR(Obs)

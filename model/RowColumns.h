@@ -26,12 +26,13 @@ enum class ColumnEditor {
     Species,  // a species name or code, only while the row has no species
     Int,      // the leading integer of the text
     Decimal,  // the leading decimal of the text; not-a-number and infinity refused
+    List,     // a list of numbers
 };
 
 template <class Row>
 struct RowColumn
 {
-    RowMember<Row> member;
+    RowMember<Row> member;  // none: a column of the row's owner (the tally's plot)
     // Title and position in each place; a null title: not shown there.
     const char* titles[kColumnPlaceCount];
     int positions[kColumnPlaceCount];
@@ -47,6 +48,7 @@ template <class Row>
 using RowColumns = std::span<const RowColumn<Row>>;
 
 extern const RowColumns<TAVRO3_KbSpeciesStruct> kKbColumns;
+extern const RowColumns<TAVRO3_ObsStruct> kObsColumns;
 
 // The columns a place shows, in its order.
 template <class Row>
@@ -68,7 +70,8 @@ bool RowColumnHasValue(const RowColumn<Row>& column, const Row& row)
 }
 
 // The cell text in a place: the species' common name as it stands, a number in
-// the place's format, nothing where the column has no value for the row.
+// the place's format, a list as the number-list text, nothing where the
+// column has no value for the row (or no member).
 template <class Row>
 QString RowColumnText(const RowColumn<Row>& column, const Row& row, ColumnPlace place);
 

@@ -12,27 +12,38 @@ using Kb = TAVRO3_KbSpeciesStruct;
 constexpr ColumnPlace kPlaces[] = {ColumnPlace::Grid, ColumnPlace::Listing, ColumnPlace::Debug,
                                    ColumnPlace::Submission};
 
-}  // namespace
-
-// Every column the file keeps is shown once in every place, and each place's
+// Every column the file keeps is shown once in every place that shows the
+// row kind (the submission page without the species), and each place's
 // positions run from 0 without a gap.
-TEST(RowColumns, KnowledgebaseColumnsAgreeWithTheRowTable)
+template <class Row>
+void ExpectColumnsAgree(const RowTable<Row>& table, RowColumns<Row> columns)
 {
     for (ColumnPlace place : kPlaces) {
-        const auto shown = ColumnsIn(kKbColumns, place);
+        const auto shown = ColumnsIn(columns, place);
+        if (shown.empty())
+            continue;
         for (size_t i = 0; i < shown.size(); ++i)
             EXPECT_EQ(shown[i]->positions[int(place)], int(i)) << int(place);
-        for (const RowField<Kb>& f : kKbRowTable.fields) {
+        for (const RowField<Row>& f : table.fields) {
             if (f.retired())
                 continue;
             int found = 0;
-            for (const RowColumn<Kb>* c : shown)
+            for (const RowColumn<Row>* c : shown)
                 found += c->member == f.member;
             const bool species = f.member.type == FieldType::Species;
             EXPECT_EQ(found, species && place == ColumnPlace::Submission ? 0 : 1)
                 << int(place) << " " << QString::fromUtf16(f.name).toStdString();
         }
     }
+}
+
+}  // namespace
+
+TEST(RowColumns, ColumnsAgreeWithTheRowTables)
+{
+    ExpectColumnsAgree(kKbRowTable, kKbColumns);
+    ExpectColumnsAgree(kObsRowTable, kObsColumns);
+    EXPECT_EQ(ColumnsIn(kObsColumns, ColumnPlace::Grid).size(), 6u);
 }
 
 TEST(RowColumns, TextFormatAndEditor)
