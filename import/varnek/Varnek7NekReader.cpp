@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -527,6 +528,22 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
     return QString();
 }
 
+// The line feeds in bytes, found by memchr rather than byte by byte.
+qsizetype LineBreaks(QByteArrayView bytes)
+{
+    qsizetype n = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const void* hit = std::memchr(p, '\n', size_t(end - p));
+        if (!hit)
+            break;
+        ++n;
+        p = static_cast<const char*>(hit) + 1;
+    }
+    return n;
+}
+
 }  // namespace
 
 bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& path)
@@ -554,7 +571,7 @@ bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, co
             error = QStringLiteral("The file is not recognized as a VARNEK NEK7 file");
     }
     if (error.isEmpty()) {
-        RecordBudget budget = RecordBudget::ForLines(bytes.count('\n') + 1);
+        RecordBudget budget = RecordBudget::ForLines(LineBreaks(bytes) + 1);
         error = ReadBody(ini, nek, path, budget);
         ValidateNek(nek);
     }
@@ -587,11 +604,21 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     stand->name = nek->Stand;
     stand->plotSize = nek->UnderPlotSize == 2 ? 0.001 : 0.002596;
     const int system = nek->HeightClassSystem;
+    // Each species of the file is looked up once by its code.
+    QHash<const Varnek7Species*, TAVRO3_SpeciesStruct*> found;
+    auto speciesOf = [&](const Varnek7Species* s) -> TAVRO3_SpeciesStruct* {
+        if (!s)
+            return nullptr;
+        auto it = found.constFind(s);
+        if (it == found.constEnd())
+            it = found.insert(s, CTAVRO3DataStructs::FindSpecies(data, s->Code));
+        return *it;
+    };
     for (const auto& under : nek->UnderPlots) {
         TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);
+        plot->observations.reserve(under->Observations.size());
         for (const auto& o : under->Observations) {
-            TAVRO3_SpeciesStruct* species =
-                    o->Species ? CTAVRO3DataStructs::FindSpecies(data, o->Species->Code) : nullptr;
+            TAVRO3_SpeciesStruct* species = speciesOf(o->Species);
             if (!species)
                 continue;
             TAVRO3_ObsStruct* row = CTAVRO3DataStructs::NewObservation(plot);
@@ -607,6 +634,9 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
             if (count)
                 *count = o->Count;
         }
+        // The file's rows go as the stand's come, so that both are never held whole.
+        under->Observations.clear();
+        under->Observations.shrink_to_fit();
     }
     FreeNek(nek);
     result.ok = true;
