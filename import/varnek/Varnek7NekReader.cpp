@@ -485,6 +485,9 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
     const int underCount = type >= 2 && type <= 4 ? h.Int("Understory plot count") : 0;
     if (!(error = TakeCount(budget, h, "Understory plot count", underCount)).isEmpty())
         return error;
+    // Plots nearly always name the same columns: the last list is kept.
+    QString lastVariables;
+    std::vector<int> lastColumns;
     for (int i = 0; i < underCount; ++i) {
         Varnek7NEK_UnderPlot_Struct* plot = CVarnek7File::NewUnderPlot(nek);
         const Reader r(ini, species, Key("Understory plot %1", i), "Obs ");
@@ -499,9 +502,12 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
             ReadSizeClassPlotKeys(r, plot);
         }
         if (type != 2) {
-            const QStringList names = SplitNames(r.Text("Obs variables"));
-            const std::vector<int> columns =
-                Columns(names, type == 3 ? kObsFields : kSizeClassFields);
+            const QString variables = r.Text("Obs variables");
+            if (i == 0 || variables != lastVariables) {
+                lastColumns = Columns(SplitNames(variables), type == 3 ? kObsFields : kSizeClassFields);
+                lastVariables = variables;
+            }
+            const std::vector<int>& columns = lastColumns;
             const int rows = r.Int("Obs count");
             if (!(error = TakeCount(budget, r, "Obs count", rows)).isEmpty())
                 return error;
