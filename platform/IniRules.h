@@ -14,13 +14,33 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstring>
+
 inline bool IsIniSpace(char c)
 {
     const unsigned char b = static_cast<unsigned char>(c);
     return b == ' ' || (b >= '\t' && b <= '\r') || b == 0xA0;
 }
 
-inline QStringView IniTrimmed(QStringView s) { return s.trimmed(); }
+// QStringView::trimmed inline: ASCII printable characters end the search at
+// once, others are asked of QChar.
+inline bool IsIniSpace(char16_t c)
+{
+    if (c > u' ' && c < 0x7F)
+        return false;
+    return QChar::isSpace(c);
+}
+
+inline QStringView IniTrimmed(QStringView s)
+{
+    const char16_t* b = s.utf16();
+    const char16_t* e = b + s.size();
+    while (b < e && IsIniSpace(*b))
+        ++b;
+    while (e > b && IsIniSpace(e[-1]))
+        --e;
+    return QStringView(b, e);
+}
 
 inline QByteArrayView IniTrimmed(QByteArrayView s)
 {
@@ -52,6 +72,19 @@ View IniValue(View s)
     return IniUnquoted(IniTrimmed(s));
 }
 
+// The first c in s; -1 when there is none.
+inline qsizetype IniFind(QStringView s, char c)
+{
+    const char16_t* hit = QtPrivate::qustrchr(s, char16_t(c));
+    return hit == s.utf16() + s.size() ? -1 : hit - s.utf16();
+}
+
+inline qsizetype IniFind(QByteArrayView s, char c)
+{
+    const void* hit = s.isEmpty() ? nullptr : std::memchr(s.data(), c, size_t(s.size()));
+    return hit ? static_cast<const char*>(hit) - s.data() : -1;
+}
+
 template <class View>
 struct IniLine
 {
@@ -62,26 +95,46 @@ struct IniLine
 };
 
 template <class View>
+bool IsIniComment(View line)
+{
+    return line.isEmpty() || line.front() == u';';
+}
+
+// Whether a line (not a comment) is a section line, and its name.
+template <class View>
+bool IniSectionLine(View line, View* name)
+{
+    if (line.front() != u'[' || line.back() != u']' || line.size() < 2)
+        return false;
+    *name = line.sliced(1, line.size() - 2);
+    return true;
+}
+
+// Whether a line (neither a comment nor a section line) is a key line, and
+// its key and value.
+template <class View>
+bool IniKeyLine(View line, View* key, View* value)
+{
+    const qsizetype eq = IniFind(line, '=');
+    if (eq <= 0)
+        return false;
+    *key = IniUnquoted(IniTrimmed(line.first(eq)), 3);
+    *value = IniTrimmed(line.sliced(eq + 1));
+    return true;
+}
+
+template <class View>
 IniLine<View> ClassifyIniLine(View line)
 {
     IniLine<View> r;
-    if (line.isEmpty() || line.front() == u';')
-        return r;
-    if (line.front() == u'[' && line.back() == u']' && line.size() >= 2) {
+    if (IsIniComment(line))
+        r.kind = IniLine<View>::Comment;
+    else if (IniSectionLine(line, &r.name))
         r.kind = IniLine<View>::Section;
-        r.name = line.sliced(1, line.size() - 2);
-        return r;
-    }
-    qsizetype eq = 0;
-    while (eq < line.size() && line[eq] != u'=')
-        ++eq;
-    if (eq == 0 || eq == line.size()) {
+    else if (IniKeyLine(line, &r.name, &r.value))
+        r.kind = IniLine<View>::Key;
+    else
         r.kind = IniLine<View>::Other;
-        return r;
-    }
-    r.kind = IniLine<View>::Key;
-    r.name = IniUnquoted(IniTrimmed(line.first(eq)), 3);
-    r.value = IniTrimmed(line.sliced(eq + 1));
     return r;
 }
 
