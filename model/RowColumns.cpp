@@ -55,20 +55,21 @@ const RowColumn<Kb> kKb[] = {
 
 using Obs = TAVRO3_ObsStruct;
 
-// Titles and positions: grid, data listing; not in the debug report or the
+// Titles and positions: grid, data listing, debug report; not on the
 // submission page.
 const RowColumn<Obs> kObs[] = {
-    {{}, {"Plot", "Plot", nullptr, nullptr}, {0, 0, -1, -1}, "Plot Number", nullptr, nullptr},
-    {&Obs::species, {"Species", "Species", nullptr, nullptr}, {1, 1, -1, -1}, "Species", nullptr,
+    {{}, {"Plot", "Plot", "Plot", nullptr}, {0, 0, 0, -1}, "Plot Number", nullptr, nullptr},
+    {&Obs::species, {"Species", "Species", "Species", nullptr}, {1, 1, 1, -1}, "Species", nullptr,
      nullptr, ColumnEditor::Species},
-    {&Obs::smSeed, {"Small Seedling", "Small Seedlings", nullptr, nullptr}, {2, 2, -1, -1},
+    {&Obs::smSeed, {"Small Seedling", "Small Seedlings", "Sm Seedlings", nullptr}, {2, 2, 2, -1},
      "count of Small Seedlings (<2 ft)", "%d", "%d", kInt},
-    {&Obs::mdSeed, {"Medium Seedling", "Medium Seedlings", nullptr, nullptr}, {3, 3, -1, -1},
+    {&Obs::mdSeed, {"Medium Seedling", "Medium Seedlings", "Md Seedlings", nullptr}, {3, 3, 3, -1},
      "count of Medium Seedlings (2-4 ft)", "%d", "%d", kInt},
-    {&Obs::lgSeed, {"Large Seedling", "Large Seedlings", nullptr, nullptr}, {4, 4, -1, -1},
+    {&Obs::lgSeed, {"Large Seedling", "Large Seedlings", "Lg Seedlings", nullptr}, {4, 4, 4, -1},
      "count of Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", kInt},
-    {&Obs::dbhList, {"Stump Sprout DBH list", "Stump Sprouts", nullptr, nullptr}, {5, 5, -1, -1},
-     "comma-delimited list of Stump Sprout DBHs", nullptr, nullptr, ColumnEditor::List},
+    {&Obs::dbhList, {"Stump Sprout DBH list", "Stump Sprouts", "Stump DBH (in.)", nullptr},
+     {5, 5, 5, -1}, "comma-delimited list of Stump Sprout DBHs", nullptr, nullptr,
+     ColumnEditor::List},
 };
 
 }  // namespace

@@ -126,8 +126,7 @@ QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
     }
 
     CReportGrid grid(env);
-    grid.Start(1, {"Plot", "Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
-                   "Stump Sprouts"});
+    StartTallyGrid(&grid, ColumnPlace::Listing);
     for (const auto& plot : stand->plots) {
         const QString plotName = HtmlEscape(plot->name);
         if (plot->observations.empty()) {
@@ -137,15 +136,8 @@ QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
             grid.SetRowBkColor(r, kReportHeaderColour);
             continue;
         }
-        for (const auto& obs : plot->observations) {
-            const int r = grid.AppendRow();
-            grid.SetItemText(r, 0, plotName);
-            grid.SetItemText(r, 1, SpeciesLabel(obs->species));
-            grid.SetItemText(r, 2, CountText(obs->smSeed));
-            grid.SetItemText(r, 3, CountText(obs->mdSeed));
-            grid.SetItemText(r, 4, CountText(obs->lgSeed));
-            grid.SetItemText(r, 5, GetSproutDbhText(obs.get()));
-        }
+        for (const auto& obs : plot->observations)
+            AppendTallyRow(&grid, plotName, *obs, ColumnPlace::Listing);
     }
     s += grid.Html(QStringLiteral("Plot Data"));
     s += QStringLiteral("<BR><BR>\n\n");

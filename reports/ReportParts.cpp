@@ -70,10 +70,48 @@ QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row, ColumnPlace
     return cells;
 }
 
-void StartKnowledgebaseGrid(CReportGrid* grid, ColumnPlace place)
+namespace {
+
+void startGrid(CReportGrid* grid, const QStringList& titles)
 {
-    const QStringList titles = ColumnTitles(kKbColumns, place);
     grid->Start(1, titles.value(0));
     for (qsizetype i = 1; i < titles.size(); ++i)
         grid->AddColumn(titles[i]);
+}
+
+}  // namespace
+
+void StartKnowledgebaseGrid(CReportGrid* grid, ColumnPlace place)
+{
+    startGrid(grid, ColumnTitles(kKbColumns, place));
+}
+
+void StartTallyGrid(CReportGrid* grid, ColumnPlace place)
+{
+    startGrid(grid, ColumnTitles(kObsColumns, place));
+}
+
+void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_ObsStruct& obs,
+                    ColumnPlace place)
+{
+    const int r = grid->AppendRow();
+    int c = 0;
+    for (const RowColumn<TAVRO3_ObsStruct>* column : ColumnsIn(kObsColumns, place)) {
+        QString text;
+        switch (column->member.type) {
+        case FieldType::None: text = plotName; break;
+        case FieldType::Species: text = SpeciesLabel(obs.species); break;
+        case FieldType::Int:
+            if (place == ColumnPlace::Debug) {
+                // A number the grid aligns right.
+                grid->SetItemValue(r, c++, QStringLiteral("%0.0f"), RowColumnValue(*column, obs));
+                continue;
+            }
+            if (place != ColumnPlace::Listing || obs.*column->member.integer > 0)
+                text = RowColumnText(*column, obs, place);
+            break;
+        default: text = RowColumnText(*column, obs, place); break;
+        }
+        grid->SetItemText(r, c++, text);
+    }
 }

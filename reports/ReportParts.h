@@ -10,6 +10,7 @@ class CReportGrid;
 
 struct TAVRO3_SpeciesStruct;
 struct TAVRO3_KbSpeciesStruct;
+struct TAVRO3_ObsStruct;
 
 // The species' common name, escaped; empty for none.
 QString SpeciesLabel(const TAVRO3_SpeciesStruct* species);
@@ -33,3 +34,11 @@ double PerAcre(double stems, double acres);
 QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row, ColumnPlace place);
 // Starts a grid with the knowledgebase column titles of a report place.
 void StartKnowledgebaseGrid(CReportGrid* grid, ColumnPlace place);
+
+// Starts a grid with the tally column titles of a report place.
+void StartTallyGrid(CReportGrid* grid, ColumnPlace place);
+// Appends a tally row as a report place shows it: the plot's name, the
+// species, the counts (in the data listing nothing for none, in the debug
+// report as numbers) and the sprout diameters.
+void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_ObsStruct& obs,
+                    ColumnPlace place);
