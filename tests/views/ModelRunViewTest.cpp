@@ -226,8 +226,8 @@ TEST_F(ModelRunView, ModelDialogOptionsInvertAndClear)
     EXPECT_TRUE(dialog.m_stands.isEmpty());
     // "~ don't assign a knowledgebase ~" chooses none.
     auto* kbs = qobject_cast<QComboBox*>(dialog.GetDlgItem(1203));
-    kbs->setCurrentIndex(0);
-    dialog.OnCommand(1203, Cmd::SelChange);
+    ASSERT_EQ(kbs->currentIndex(), 1);
+    QTest::keyClick(kbs, Qt::Key_Home);
     EXPECT_EQ(dialog.m_pKnowledgebase, nullptr);
     dialog.OnCancel();
 }
