@@ -143,4 +143,45 @@ TEST_F(ModelRunDialogs, ModelDialogControlsReachTheirHandlers)
     dialog.done(IDCANCEL);
 }
 
+TEST_F(ModelRunDialogs, ExportDialogOpensWholeCentredOnItsParentAndWidens)
+{
+    CDialogResultsExport dialog(&frame);
+    dialog.m_pVariants = &doc.GetVariantTable();
+    dialog.m_pStand = Stand(0);
+    ExpectFirstPlacement(dialog);
+    EXPECT_GE(dialog.minimumWidth(), 500);
+    EXPECT_GE(dialog.minimumHeight(), 500);
+}
+
+TEST_F(ModelRunDialogs, ExportDialogControlsReachTheirHandlers)
+{
+    CDialogResultsExport dialog(&frame);
+    dialog.m_pVariants = &doc.GetVariantTable();
+    dialog.m_pStand = Stand(0);
+    dialog.Create();
+    dialog.show();
+    namespace Id = Res::ResultsExportDlg;
+    auto* open = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(Id::OpenFolder));
+    auto* combo = qobject_cast<QComboBox*>(dialog.GetDlgItem(Id::Variant));
+    auto* preview = qobject_cast<QPlainTextEdit*>(dialog.GetDlgItem(Id::Preview));
+    ASSERT_TRUE(open && combo && preview);
+
+    const QString kcp = dir.filePath("out/north.kcp");
+    dialogs.answers = {kcp};
+    QTest::mouseClick(dialog.GetDlgItem(Id::File), Qt::LeftButton);
+    EXPECT_EQ(dialog.m_strOutputFile, kcp);
+    EXPECT_EQ(dialog.GetDlgItemText(Id::OutputFile), kcp);
+    ASSERT_TRUE(open->isEnabled());
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened.last(), dir.filePath("out"));
+    // A variant chosen with the keys rebuilds the preview in its codes.
+    const int before = combo->currentIndex();
+    QTest::keyClick(combo, before > 0 ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_NE(combo->currentIndex(), before);
+    EXPECT_EQ(quintptr(dialog.m_pVariant), combo->currentData().value<quintptr>());
+    EXPECT_TRUE(preview->toPlainText().contains("JYR variant: " + combo->currentText()));
+    dialog.done(IDCANCEL);
+}
+
 }  // namespace

@@ -487,8 +487,9 @@ TEST_F(ModelRunView, ExportDialogChecksAndWrites)
         dialogs.answers = {kcp};
         dialog.OnFile();
         EXPECT_EQ(dialog.GetDlgItemText(1082), kcp);
-        combo->setCurrentIndex(combo->findText("Northeastern Woodlands"));
-        dialog.OnCommand(1174, Cmd::SelChange);
+        const int northeast = combo->findText("Northeastern Woodlands");
+        combo->setCurrentIndex(northeast);
+        emit combo->activated(northeast);  // as the user's choice
         dialog.OnOK();
         return IDOK;
     };
