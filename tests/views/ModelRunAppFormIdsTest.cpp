@@ -1,8 +1,9 @@
-// Every named control id of the model-run form and its dialogs is a control
-// of the form's layout table, once, and every control of the table (but OK
-// and Cancel) has a name.
+// Every named control id of the model-run form and its dialogs, the About box
+// and the module switcher is a control of the form's layout table, once, and
+// every control of the table (but OK and Cancel) has a name.
 
 #include "platform/ui/Dialog.h"
+#include "resources/AppForms.h"
 #include "resources/ModelRunDialogs.h"
 #include "resources/Resources.h"
 #include "views/common/ViewControls.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-void ExpectModelRunIds(int layoutId, std::span<const int> named)
+void ExpectNamedIdsInLayout(int layoutId, std::span<const int> named)
 {
     const DlgResource* layout = ViewLayout(layoutId);
     ASSERT_NE(layout, nullptr) << "layout " << layoutId;
@@ -33,13 +34,19 @@ void ExpectModelRunIds(int layoutId, std::span<const int> named)
 
 TEST(FormIds, ModelRunForm)
 {
-    ExpectModelRunIds(Res::IDD_MODELRUN_FORM, Res::ModelRunForm::kIds);
+    ExpectNamedIdsInLayout(Res::IDD_MODELRUN_FORM, Res::ModelRunForm::kIds);
 }
 
 TEST(FormIds, ModelRunDialogs)
 {
-    ExpectModelRunIds(Res::IDD_MODEL, Res::ModelDlg::kIds);
-    ExpectModelRunIds(Res::IDD_RESULTS_EXPORT, Res::ResultsExportDlg::kIds);
+    ExpectNamedIdsInLayout(Res::IDD_MODEL, Res::ModelDlg::kIds);
+    ExpectNamedIdsInLayout(Res::IDD_RESULTS_EXPORT, Res::ResultsExportDlg::kIds);
+}
+
+TEST(FormIds, AboutBoxAndSwitcher)
+{
+    ExpectNamedIdsInLayout(Res::IDD_ABOUTBOX, Res::AboutDlg::kIds);
+    ExpectNamedIdsInLayout(Res::IDD_TAVRO3_FORM, Res::SwitcherForm::kIds);
 }
 
 }  // namespace
