@@ -32,12 +32,10 @@ enum : int {
     Prefix = 1188,
     ReportGrid = 1008,
 };
-inline constexpr int kIds[] = {Intro,       Tabs,         TransposeGrid,   HeadingsLabel,
-                               Headings,    AssignGrid,   PickStandLabel,  StandList,
-                               Splitter,    StandInfo,    Details,         ExportToJyr,
-                               ResultsGrid, GenerateReports, Folder,       OutputFolder,
-                               LayoutLabel, Layout,       PrefixLabel,     Prefix,
-                               ReportGrid};
+inline constexpr int kIds[] = {Intro, Tabs, TransposeGrid, HeadingsLabel, Headings, AssignGrid,
+                               PickStandLabel, StandList, Splitter, StandInfo, Details,
+                               ExportToJyr, ResultsGrid, GenerateReports, Folder, OutputFolder,
+                               LayoutLabel, Layout, PrefixLabel, Prefix, ReportGrid};
 }  // namespace ModelRunForm
 
 // Regeneration Model (330).
@@ -52,8 +50,8 @@ enum : int {
     Options = 1217,
     StandList = 1216,
 };
-inline constexpr int kIds[] = {Intro,   KnowledgebaseLabel, Knowledgebase, VariantLabel,
-                               Variant, Apply,              Options,       StandList};
+inline constexpr int kIds[] = {Intro, KnowledgebaseLabel, Knowledgebase, VariantLabel,
+                               Variant, Apply, Options, StandList};
 }  // namespace ModelDlg
 
 // Export TAVRO Results to JYR (326).

@@ -52,9 +52,9 @@ constexpr int kSettingsCommand = 999;
 // Controls of each tab.
 const int kAssignControls[] = {Id::TransposeGrid, Id::HeadingsLabel, Id::Headings, Id::AssignGrid};
 const int kResultsControls[] = {Id::PickStandLabel, Id::StandList, Id::Splitter, Id::ResultsGrid,
-                                Id::StandInfo,      Id::Details,   Id::ExportToJyr};
+                                Id::StandInfo, Id::Details, Id::ExportToJyr};
 const int kReportControls[] = {Id::GenerateReports, Id::Folder, Id::OutputFolder, Id::LayoutLabel,
-                               Id::Layout,          Id::PrefixLabel, Id::Prefix,  Id::ReportGrid};
+                               Id::Layout, Id::PrefixLabel, Id::Prefix, Id::ReportGrid};
 
 // A grid of one cell that shows a message over the whole window.
 void ShowGridMessage(CGridCtrlPlus* grid, const QString& message)
