@@ -7,7 +7,8 @@
 // paint, as the program does when it starts on a document: the document is
 // read, the view is made and filled, the document's data-replaced update
 // reaches it, and it paints. Against reading the same file alone, in the same
-// run: the ratio of the two is what counts.
+// run: the ratio of the two is what counts. The view's making costs about the
+// same at every size, so the small documents' ratio is mostly that.
 
 #include "QtBenchMain.h"
 
@@ -123,11 +124,43 @@ void BM_OpenToFirstPaint(benchmark::State& state)
     state.counters["stands"] = stands;
 }
 
+// The same document opened in a program that already shows the stand view:
+// the read, the data-replaced update with its refill, and the paint. The
+// document before it is an empty one, so that freeing it costs nothing.
+void BM_OpenInShownView(benchmark::State& state)
+{
+    const int stands = int(state.range(0));
+    const QString path = DocumentFile(stands);
+    CTAVRO3Doc doc;
+    doc.OnNewDocument();
+    auto view = std::make_unique<CFormViewStand>();
+    view->resize(1000, 800);
+    doc.AddView(view.get());
+    view->OnInitialUpdate();
+    view->show();
+    QPixmap target(view->size());
+    for (auto _ : state) {
+        if (!doc.OnOpenDocument(path))
+            state.SkipWithError("the document was not read");
+        QPainter painter(&target);
+        view->render(&painter);
+        painter.end();
+        state.PauseTiming();
+        if (view->GetCurrentStand() != doc.GetData()->stands.front().get())
+            state.SkipWithError("the first stand is not shown");
+        doc.OnNewDocument();
+        state.ResumeTiming();
+    }
+    doc.RemoveView(view.get());
+    state.counters["stands"] = stands;
+}
+
 }  // namespace
 
 BENCHMARK(BM_SwitchPlotRefill)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDocument)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToFirstPaint)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenInShownView)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -550,16 +550,12 @@ void CTabCtrlPlus::DrawScrollButton(QPainter& painter, int step) const
     opt.state.setFlag(QStyle::State_Enabled, enabled);
     opt.state |= m_pressedButton == step && enabled ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &painter, this);
-    // The arrow: a triangle pointing the way the row scrolls.
+    // The arrow: a triangle pointing the way the row scrolls, centred.
     const int size = std::max(3, std::min(r.width(), r.height()) / 4);
-    const QPoint c = r.center() + QPoint(step < 0 ? -size / 2 : size / 2 + 1, 1);
-    QPolygon arrow;
-    if (step < 0)
-        arrow << QPoint(c.x() - size + 1, c.y()) << QPoint(c.x() + size / 2 + 1, c.y() - size)
-              << QPoint(c.x() + size / 2 + 1, c.y() + size);
-    else
-        arrow << QPoint(c.x() + size - 1, c.y()) << QPoint(c.x() - size / 2 - 1, c.y() - size)
-              << QPoint(c.x() - size / 2 - 1, c.y() + size);
+    const QPoint c = r.center();
+    const int tip = step < 0 ? c.x() - size / 2 : c.x() + size / 2;
+    const int base = step < 0 ? tip + size : tip - size;
+    const QPolygon arrow({QPoint(tip, c.y()), QPoint(base, c.y() - size), QPoint(base, c.y() + size)});
     const QColor colour = palette().color(enabled ? QPalette::Active : QPalette::Disabled,
                                           QPalette::ButtonText);
     painter.save();
