@@ -253,8 +253,8 @@ int CTabCtrlPlus::RowHeight() const
             contents = std::max(contents, image.height());
         const int hspace = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
         const int vspace = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &opt, this);
-        const QSize size =
-            style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, QSize(hspace, contents + vspace), this);
+        const QSize size = style()->sizeFromContents(QStyle::CT_TabBarTab, &opt,
+                                                     QSize(hspace, contents + vspace), this);
         m_rowHeight = size.height();
         m_tabExtra = size.width();
     }
@@ -317,7 +317,8 @@ void CTabCtrlPlus::EnsureLayout() const
             if (total > w) {
                 const int fitted = std::max(least, int(int64_t(tw) * std::max(w, 0) / total));
                 if (fitted < tw) {
-                    text = fontMetrics().elidedText(text, m_elideMode, fontMetrics().horizontalAdvance(text) - (tw - fitted));
+                    const int room = fontMetrics().horizontalAdvance(text) - (tw - fitted);
+                    text = fontMetrics().elidedText(text, m_elideMode, room);
                     tw = fitted;
                 }
             }
@@ -555,7 +556,8 @@ void CTabCtrlPlus::DrawScrollButton(QPainter& painter, int step) const
     const QPoint c = r.center();
     const int tip = step < 0 ? c.x() - size / 2 : c.x() + size / 2;
     const int base = step < 0 ? tip + size : tip - size;
-    const QPolygon arrow({QPoint(tip, c.y()), QPoint(base, c.y() - size), QPoint(base, c.y() + size)});
+    const QPolygon arrow(
+        {QPoint(tip, c.y()), QPoint(base, c.y() - size), QPoint(base, c.y() + size)});
     const QColor colour = palette().color(enabled ? QPalette::Active : QPalette::Disabled,
                                           QPalette::ButtonText);
     painter.save();
@@ -578,7 +580,8 @@ void CTabCtrlPlus::paintEvent(QPaintEvent*)
         band |= r;
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
-    frame.rect = south ? rect().adjusted(0, 0, 0, -row.height()) : rect().adjusted(0, row.height(), 0, 0);
+    frame.rect = south ? rect().adjusted(0, 0, 0, -row.height())
+                       : rect().adjusted(0, row.height(), 0, 0);
     frame.shape = m_shape;
     frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     frame.tabBarRect = band;

@@ -21,10 +21,10 @@
 // scroll buttons (setUsesScrollButtons(false)) the tabs share the row's width
 // and their texts are cut short by the elide mode.
 
+#include <QHash>
 #include <QList>
 #include <QPixmap>
-#include <QTabBar>
-#include <QHash>
+#include <QTabBar>  // for its Shape
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -177,16 +177,16 @@ private:
     QList<QPixmap> m_images;
 
     // Scrolling and the layout of the tabs in view.
-    mutable int m_first = 0;           // first tab in view
-    mutable bool m_showCurrent = false; // scroll the current tab into view at the next layout
+    mutable int m_first = 0;             // first tab in view
+    mutable bool m_showCurrent = false;  // bring the current tab into view at the next layout
     mutable bool m_dirty = true;
-    mutable bool m_buttons = false;    // the scroll buttons show
-    mutable int m_lastFirst = 0;       // the first tab in view when scrolled to the end
-    mutable std::vector<QRect> m_rects; // tabs m_first, m_first + 1, ... in view
-    mutable std::vector<QString> m_shownTexts; // cut texts, without scroll buttons only
+    mutable bool m_buttons = false;      // the scroll buttons show
+    mutable int m_lastFirst = 0;         // the first tab in view when scrolled to the end
+    mutable std::vector<QRect> m_rects;  // tabs m_first, m_first + 1, ... in view
+    mutable std::vector<QString> m_shownTexts;  // texts cut short, without scroll buttons
     mutable int m_rowHeight = -1;
-    mutable int m_tabExtra = -1;       // a tab's width beyond its text
+    mutable int m_tabExtra = -1;         // a tab's width beyond its text
 
-    int m_pressedButton = 0;           // -1 or 1 while a scroll button is held
+    int m_pressedButton = 0;  // -1 or 1 while a scroll button is held
     QTimer* m_repeat = nullptr;
 };
