@@ -174,6 +174,97 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     return true;
 }
 
+struct CTextFileStream::Impl
+{
+    QSaveFile file;
+    QByteArray buffer;
+    QString error;
+    bool failed = false;
+};
+
+namespace {
+// Bytes gathered before they are written out.
+constexpr qsizetype kStreamChunk = 1 << 20;
+}  // namespace
+
+CTextFileStream::CTextFileStream() : d(new Impl) {}
+
+CTextFileStream::~CTextFileStream()
+{
+    if (d->file.isOpen())
+        d->file.cancelWriting();
+    delete d;
+}
+
+bool CTextFileStream::Open(const QString& path, QString* error)
+{
+    QString refused;
+    const QString target = saveTarget(path, &refused);
+    if (target.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
+    d->file.setFileName(target);
+    d->buffer.clear();
+    d->buffer.reserve(kStreamChunk + kStreamChunk / 4);
+    d->failed = false;
+    // Unbuffered, so a short write shows here (as WriteFileAtomically).
+    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = d->file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void CTextFileStream::Write(QStringView text, int* lost)
+{
+    AppendTextFileBytes(&d->buffer, text, lost);
+    if (d->buffer.size() >= kStreamChunk)
+        Flush();
+}
+
+bool CTextFileStream::Flush()
+{
+    qsizetype done = 0;
+    while (!d->failed && done < d->buffer.size()) {
+        const qint64 n = d->file.write(d->buffer.constData() + done, d->buffer.size() - done);
+        if (n <= 0) {
+            d->error = d->file.errorString().isEmpty() || d->file.error() == QFileDevice::NoError
+                           ? QStringLiteral("The file could not be written completely.")
+                           : d->file.errorString();
+            d->failed = true;
+        } else {
+            done += n;
+        }
+    }
+    // The buffer keeps its room for the next piece.
+    d->buffer.resize(0);
+    return !d->failed;
+}
+
+bool CTextFileStream::Commit(QString* error)
+{
+    if (!d->file.isOpen()) {
+        if (error)
+            *error = QStringLiteral("The file was not opened.");
+        return false;
+    }
+    if (!Flush()) {
+        d->file.cancelWriting();
+        if (error)
+            *error = d->error;
+        return false;
+    }
+    if (!d->file.commit()) {
+        if (error)
+            *error = d->file.errorString();
+        return false;
+    }
+    return true;
+}
+
 QByteArray TextFileBytes(QStringView text, int* lost)
 {
     QByteArray out;
