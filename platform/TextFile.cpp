@@ -272,15 +272,22 @@ QByteArray TextFileBytes(QStringView text, int* lost)
     return out;
 }
 
-// Encoded with CR LF in one pass into room of the final size.
+// Encoded with CR LF in one pass into room for the longest result (every
+// character a line feed), then cut to what was written.
 void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost)
 {
     const qsizetype start = out->size();
-    out->resize(start + text.size() + text.count(u'\n'));
-    char* d = out->data() + start;
+    out->resize(start + 2 * text.size());
+    char* const begin = out->data() + start;
+    char* d = begin;
     const char16_t* chars = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = chars[i];
+        if (c < 0x80 && c != u'\n') {
+            *d++ = char(c);
+            continue;
+        }
         if (c == u'\n')
             *d++ = '\r';
         int b = byteFor(c);
@@ -291,6 +298,7 @@ void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost)
         }
         *d++ = char(b);
     }
+    out->resize(start + (d - begin));
 }
 
 bool WriteTextFile(const QString& path, QStringView text, int* lost, QString* error)
