@@ -3,10 +3,13 @@
 // sizes, against a baseline in the same run: the same bytes, made beforehand,
 // copied into one buffer per page and written. Each benchmark also reports
 // the peak heap one run adds, the largest page and the whole output, in MB.
+// Both write each file as the program does (WriteFileAtomically: a temporary
+// file synced and renamed over the name).
 //   Generate/layout:L/stands:N   time per stand (per_stand) should stay flat
 //   Baseline/layout:L/stands:N
 
 #include "BenchDocument.h"
+#include "platform/TextFile.h"
 #include "reports/ReportGeneration.h"
 #include "reports/ReportKit.h"
 
@@ -147,9 +150,7 @@ void Baseline(benchmark::State& state)
         for (const auto& [name, bytes] : pages) {
             buffer.resize(0);
             buffer.append(bytes);
-            QFile f(s.request.folder + name);
-            ok &= f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                  f.write(buffer) == buffer.size();
+            ok &= WriteFileAtomically(s.request.folder + name, buffer);
         }
     };
     const double peak = peakMb(run);
