@@ -3,8 +3,8 @@
 // sizes, against a baseline in the same run: the same bytes, made beforehand,
 // copied into one buffer per page and written. Each benchmark also reports
 // the peak heap one run adds, the largest page and the whole output, in MB.
-// Both write each file as the program does (WriteFileAtomically: a temporary
-// file synced and renamed over the name).
+// BaselineAtomic writes each file as the program does (WriteFileAtomically: a
+// temporary file synced and renamed over the name), Baseline plainly.
 //   Generate/layout:L/stands:N   time per stand (per_stand) should stay flat
 //   Baseline/layout:L/stands:N
 
@@ -138,8 +138,8 @@ void Generate(benchmark::State& state)
 }
 
 // The same bytes, made once beforehand: each page copied into one buffer that
-// the run reuses and written.
-void Baseline(benchmark::State& state)
+// the run reuses and written, plainly or atomically.
+void RunBaseline(benchmark::State& state, bool atomic)
 {
     Setup s(int(state.range(0)), int(state.range(1)));
     s.Run();
@@ -150,7 +150,14 @@ void Baseline(benchmark::State& state)
         for (const auto& [name, bytes] : pages) {
             buffer.resize(0);
             buffer.append(bytes);
-            ok &= WriteFileAtomically(s.request.folder + name, buffer);
+            const QString path = s.request.folder + name;
+            if (atomic) {
+                ok &= WriteFileAtomically(path, buffer);
+            } else {
+                QFile f(path);
+                ok &= f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                      f.write(buffer) == buffer.size();
+            }
         }
     };
     const double peak = peakMb(run);
@@ -159,6 +166,16 @@ void Baseline(benchmark::State& state)
     if (!ok)
         state.SkipWithError("a page could not be written");
     Counters(state, peak, pages);
+}
+
+void Baseline(benchmark::State& state)
+{
+    RunBaseline(state, false);
+}
+
+void BaselineAtomic(benchmark::State& state)
+{
+    RunBaseline(state, true);
 }
 
 void Sizes(benchmark::internal::Benchmark* b)
@@ -170,6 +187,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(Generate)->Apply(Sizes);
 BENCHMARK(Baseline)->Apply(Sizes);
+BENCHMARK(BaselineAtomic)->Apply(Sizes);
 
 }  // namespace
 

@@ -53,7 +53,7 @@ QString CGridTable::GetHtmlTable(const QString& caption, const QString& attribut
     out += QLatin1String("   <CAPTION>") + caption + QLatin1String("</CAPTION>\n");
 
     for (int row = 0; row < m_nRows; ++row) {
-        out += QStringView(u"   <TR> ");
+        out += QLatin1String("   <TR> ");
         for (int col = 0; col < m_nCols; ++col) {
             const CGridCell* cell = PeekCell(row, col);
             const bool header = IsCellFixed(row, col);
@@ -61,48 +61,48 @@ QString CGridTable::GetHtmlTable(const QString& caption, const QString& attribut
             const COLORREF bk = cell ? cell->bkColor : CLR_DEFAULT;
             const COLORREF fg = cell ? cell->fgColor : CLR_DEFAULT;
 
-            out += header ? QStringView(u"<TH ") : QStringView(u"<TD ");
+            out += header ? QLatin1String("<TH ") : QLatin1String("<TD ");
             if (flags & 0x40) {
-                out += (format & GridFormat::Right)    ? QStringView(u"align=right ")
-                       : (format & GridFormat::Center) ? QStringView(u"align=center ")
-                                                       : QStringView(u"align=left ");
-                out += (format & GridFormat::Bottom)    ? QStringView(u"valign=bottom ")
-                       : (format & GridFormat::VCenter) ? QStringView(u"valign=center ")
-                                                        : QStringView(u"valign=top ");
+                out += (format & GridFormat::Right)    ? QLatin1String("align=right ")
+                       : (format & GridFormat::Center) ? QLatin1String("align=center ")
+                                                       : QLatin1String("align=left ");
+                out += (format & GridFormat::Bottom)    ? QLatin1String("valign=bottom ")
+                       : (format & GridFormat::VCenter) ? QLatin1String("valign=center ")
+                                                        : QLatin1String("valign=top ");
             } else {
-                out += QStringView(u"align=left valign=top ");
+                out += QLatin1String("align=left valign=top ");
             }
             if ((flags & 0x10) && (bk != CLR_DEFAULT || header)) {
-                out += QStringView(u"bgcolor=");
+                out += QLatin1String("bgcolor=");
                 AppendColour(out, bk != CLR_DEFAULT ? bk : m_crFixedBkColour);
-                out += u' ';
+                out += QLatin1Char(' ');
             }
-            out += u'>';
+            out += QLatin1Char('>');
 
             // font attributes: the face, then the text colour
             const bool face = flags & 0x80;
             const bool colour = (flags & 0x20) && (fg != CLR_DEFAULT || header);
             if (face || colour) {
-                out += QStringView(u"<FONT ");
+                out += QLatin1String("<FONT ");
                 if (face) {
-                    out += QStringView(u"face=\"");
+                    out += QLatin1String("face=\"");
                     out += cell && cell->font ? cell->font->family() : gridFace;
-                    out += QStringView(u"\" ");
+                    out += QLatin1String("\" ");
                 }
                 if (colour) {
-                    out += QStringView(u"color=");
+                    out += QLatin1String("color=");
                     AppendColour(out, fg != CLR_DEFAULT ? fg : m_crFixedTextColour);
-                    out += u' ';
+                    out += QLatin1Char(' ');
                 }
-                out += u'>';
+                out += QLatin1Char('>');
             }
             if (cell)
                 out += cell->text;
             if (face || colour)
-                out += QStringView(u"</FONT>");
-            out += header ? QStringView(u"</TH> ") : QStringView(u"</TD> ");
+                out += QLatin1String("</FONT>");
+            out += header ? QLatin1String("</TH> ") : QLatin1String("</TD> ");
         }
-        out += QStringView(u" </TR>\n");
+        out += QLatin1String(" </TR>\n");
     }
 
     if (textCopy) {
