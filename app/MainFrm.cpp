@@ -12,6 +12,9 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -69,10 +72,53 @@ void CMainFrame::OnApplicationLook(int id)
                     QString::fromUtf16(kApplicationLookEntry), id);
 }
 
+QRect CMainFrame::FirstRunRect()
+{
+    // The frame's own bars and margins around the switcher, as laid out now.
+    if (layout())
+        layout()->activate();
+    const QSize chrome = size() - (centralWidget() ? centralWidget()->size() : QSize());
+    // The stand form below the switcher's buttons, with room for the tally
+    // grid's rows beyond its design height.
+    const DlgResource* form = Res::Dialog(Res::IDD_STAND_FORM);
+    const QWidget* button = m_switcher ? m_switcher->GetDlgItem(1005) : nullptr;
+    const int buttons = 5 + (button ? button->height() : 32) + 5;
+    const QSize wanted = QSize((form ? form->cx : 700) + 10 + 40,
+                               buttons + (form ? form->cy : 480) + 5 + 80)
+                         + chrome.expandedTo(QSize(0, 0));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), wanted);
+    // room left for the frame the window manager puts around the window
+    const QSize size =
+        wanted.boundedTo(area.size() - QSize(10, 40)).expandedTo(minimumSize());
+    return QRect(area.left() + (area.width() - size.width()) / 2,
+                 area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
+}
+
+void CMainFrame::ShowRestored()
+{
+    const QString section = QString::fromUtf16(kScreenSection);
+    const QString entry = QString::fromUtf16(kWindowPositionEntry);
+    if (GetProfileString(section, entry).isEmpty()) {
+        const QRect first = FirstRunRect();
+        move(first.topLeft());
+        resize(first.size());
+    } else {
+        RestoreWindowPosition(this, section, entry, true);
+    }
+    if (GetProfileInt(section, QString::fromUtf16(kWindowMaximizedEntry), 0) != 0)
+        showMaximized();
+    else
+        show();
+}
+
 bool CMainFrame::DestroyWindow()
 {
-    SaveWindowPosition(this, QString::fromUtf16(kScreenSection),
-                       QString::fromUtf16(kWindowPositionEntry));
+    const QString section = QString::fromUtf16(kScreenSection);
+    // A maximised frame keeps the normal rectangle stored before.
+    SaveWindowPosition(this, section, QString::fromUtf16(kWindowPositionEntry));
+    WriteProfileInt(section, QString::fromUtf16(kWindowMaximizedEntry),
+                    windowState().testFlag(Qt::WindowMaximized) ? 1 : 0);
     return true;
 }
 

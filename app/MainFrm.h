@@ -21,7 +21,14 @@ public:
     // Installs a look, remembers it in the application and the profile.
     void OnApplicationLook(int id);
 
-    // Saves the frame's rectangle in the profile.
+    // Shows the frame where the profile says, maximised when it was closed
+    // so; on a first run at FirstRunRect.
+    void ShowRestored();
+    // A first run's rectangle: room for the whole stand form with its tally
+    // rows, within the work area of the screen, centred on it.
+    QRect FirstRunRect();
+
+    // Saves the frame's rectangle and whether it is maximised in the profile.
     bool DestroyWindow() override;
 
     bool OnCmdMsg(int id) override;
@@ -36,5 +43,6 @@ private:
 // Profile place of the frame's rectangle and of the look.
 inline constexpr char16_t kScreenSection[] = u"screen";
 inline constexpr char16_t kWindowPositionEntry[] = u"window position";
+inline constexpr char16_t kWindowMaximizedEntry[] = u"window maximized";
 inline constexpr char16_t kWorkspaceSection[] = u"Workspace";
 inline constexpr char16_t kApplicationLookEntry[] = u"ApplicationLook";

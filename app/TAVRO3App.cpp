@@ -36,9 +36,7 @@ bool CTAVRO3App::InitInstance()
                    [](CDocument* doc) { return new CMainFrame(static_cast<CTAVRO3Doc*>(doc)); });
     if (!ProcessShellCommand(m_arguments))
         return false;
-    RestoreWindowPosition(m_pMainWnd, QString::fromUtf16(kScreenSection),
-                          QString::fromUtf16(kWindowPositionEntry), true);
-    m_pMainWnd->show();
+    GetMainFrame()->ShowRestored();
     return true;
 }
 

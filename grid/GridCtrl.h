@@ -116,6 +116,9 @@ public:
 
     // Font: the table's, measured for the default row and column sizes.
     void SetFont(const QFont& font) override;
+    // The colours the cell is drawn with now: its background and a text
+    // colour that reads on it.
+    void GetCellDrawColours(int row, int col, QColor* text, QColor* back) const;
 
     // Options
     enum GridLines { GVL_NONE = 0, GVL_HORZ = 1, GVL_VERT = 2, GVL_BOTH = 3 };
@@ -265,6 +268,11 @@ signals:
     void selectionChanged();
 
 protected:
+    // How many first lines of a paste at column col are the grid's own
+    // headings over the pasted columns (as a copy with headings writes them),
+    // 0 when they are data; *rowHeaders tells whether they, and so each data
+    // line, begin with the texts of the fixed columns.
+    int PastedHeadingLines(const QStringList& lines, int col, bool* rowHeaders) const;
     // Swaps two rows whole (cells and heights).
     void SwapRows(int row1, int row2) override;
     // The fixed-header click handling; the numeric grid adds notifications.

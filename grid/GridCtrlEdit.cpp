@@ -143,13 +143,62 @@ void CGridCtrl::OnEditPaste()
     PasteTextToGrid(cell, QApplication::clipboard()->mimeData());
 }
 
+int CGridCtrl::PastedHeadingLines(const QStringList& lines, int col, bool* rowHeaders) const
+{
+    *rowHeaders = false;
+    if (m_nFixedRows <= 0 || lines.size() <= m_nFixedRows)
+        return 0;
+    // The fields of a line as a copy writes them: a tab between cells.
+    const auto fields = [](const QString& line) {
+        QStringList out = line.split(QLatin1Char('\t'));
+        for (QString& f : out)
+            f = f.trimmed();
+        return out;
+    };
+    const auto matches = [&](bool withRowHeaders) {
+        const int skip = withRowHeaders ? m_nFixedCols : 0;
+        for (int row = 0; row < m_nFixedRows; ++row) {
+            const QStringList f = fields(lines[row]);
+            const int pasted = int(f.size()) - skip;
+            if (pasted <= 0 || col + pasted > m_nCols)
+                return false;
+            for (int c = 0; c < skip; ++c)
+                if (f[c] != CopyText(row, c).trimmed())
+                    return false;
+            for (int j = 0; j < pasted; ++j)
+                if (f[skip + j] != CopyText(row, col + j).trimmed())
+                    return false;
+        }
+        return true;
+    };
+    if (matches(false))
+        return m_nFixedRows;
+    if (m_nFixedCols > 0 && matches(true)) {
+        *rowHeaders = true;
+        return m_nFixedRows;
+    }
+    return 0;
+}
+
 bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
 {
     if (!IsCellEditable(cell.row, cell.col) || !data || !data->hasText())
         return false;
     const QStringList lines = data->text().split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
+    // Headings copied with the cells are not pasted: a copy and a paste of
+    // the same columns give back the same cells.
+    bool rowHeaders = false;
+    const int headings = PastedHeadingLines(lines, cell.col, &rowHeaders);
+    for (int i = headings; i < lines.size(); ++i) {
         QString line = lines[i];
+        // Each data line then begins with its row's headings: dropped too.
+        if (rowHeaders) {
+            int at = -1;
+            for (int c = 0; c < m_nFixedCols && (c == 0 || at >= 0); ++c)
+                at = line.indexOf(QLatin1Char('\t'), at + 1);
+            if (at >= 0)
+                line = line.mid(at + 1);
+        }
         // An empty line before a line break empties the cell of its row.
         if (line.isEmpty() && i + 1 < lines.size())
             line = QStringLiteral(" ");
@@ -171,7 +220,7 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
         if (inToken)
             tokens << token;
 
-        const int row = cell.row + i;
+        const int row = cell.row + i - headings;
         for (int j = 0; j < tokens.size(); ++j) {
             const int col = cell.col + j;
             if (!IsValid(row, col))

@@ -431,6 +431,17 @@ void CGridCtrl::EnsureVisible(int row, int col)
 
 bool CGridCtrl::event(QEvent* e)
 {
+    if (e->type() == QEvent::ShortcutOverride) {
+        // The paste keys are the grid's own, before any window shortcut.
+        auto* k = static_cast<QKeyEvent*>(e);
+        const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
+                                            Qt::AltModifier | Qt::MetaModifier);
+        if ((k->key() == Qt::Key_V && mods == Qt::ControlModifier) ||
+            (k->key() == Qt::Key_Insert && mods == Qt::ShiftModifier)) {
+            e->accept();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress && m_bHandleTabKey) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
@@ -477,6 +488,17 @@ void CGridCtrl::OnEnable(bool) {}
 void CGridCtrl::OnSysColorChange()
 {
     const SysColours now = ReadSysColours();
+    // Cells given the look's colours (read-only cells, totals rows) take the
+    // new look's.
+    for (GridRow& r : m_rows)
+        for (CGridCell& cell : r.cells) {
+            if (!cell.made)
+                continue;
+            if (cell.bkColor == m_sys.buttonFace)
+                cell.bkColor = now.buttonFace;
+            else if (cell.bkColor == m_sys.window)
+                cell.bkColor = now.window;
+        }
     if (m_crTextColour == m_sys.windowText)
         m_crTextColour = now.windowText;
     if (m_crTextBkColour == m_sys.window)
@@ -895,14 +917,20 @@ bool CGridCtrl::OnKeyDown(int key, Qt::KeyboardModifiers mods)
     const bool isTab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
     const bool backTab = key == Qt::Key_Backtab || (key == Qt::Key_Tab && shift);
 
+    // The Edit keys act and move nothing; Shift+Insert pastes as Ctrl+V does.
+    bool editKey = true;
     if (mods & Qt::ControlModifier) {
         switch (key) {
         case Qt::Key_A: OnEditSelectAll(); break;
         case Qt::Key_X: OnEditCut(); break;
         case Qt::Key_C: OnEditCopy(); break;
         case Qt::Key_V: OnEditPaste(); break;
-        default: break;
+        default: editKey = false; break;
         }
+    } else if (key == Qt::Key_Insert && shift) {
+        OnEditPaste();
+    } else {
+        editKey = false;
     }
 
     CCellID next = m_idCurrentCell;
@@ -989,7 +1017,7 @@ bool CGridCtrl::OnKeyDown(int key, Qt::KeyboardModifiers mods)
     }
 
     if (next == m_idCurrentCell)
-        return handled;
+        return handled || editKey;
 
     if (m_MouseMode == MOUSE_NOTHING) {
         m_PrevSelectedCellMap.clear();

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,7 +42,67 @@ void Frame(QPainter& p, const WRect& r, const QColor& c)
     p.restore();
 }
 
+// An sRGB channel (0 to 255) as linear light.
+double Linear(int channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& c)
+{
+    return 0.2126 * Linear(c.red()) + 0.7152 * Linear(c.green()) + 0.0722 * Linear(c.blue());
+}
+
 }  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableTextColor(const QColor& text, const QColor& back)
+{
+    if (ContrastRatio(text, back) >= kReadableContrast)
+        return text;
+    const QColor black(0, 0, 0), white(255, 255, 255);
+    const QColor target = ContrastRatio(black, back) >= ContrastRatio(white, back) ? black : white;
+    for (int step = 1; step < 10; ++step) {
+        const double t = step / 10.0;
+        const QColor mixed(int(text.red() + (target.red() - text.red()) * t + 0.5),
+                           int(text.green() + (target.green() - text.green()) * t + 0.5),
+                           int(text.blue() + (target.blue() - text.blue()) * t + 0.5));
+        if (ContrastRatio(mixed, back) >= kAdjustedContrast)
+            return mixed;
+    }
+    return target;
+}
+
+void CGridCtrl::GetCellDrawColours(int row, int col, QColor* text, QColor* back) const
+{
+    const CGridCell* c = IsValid(row, col) ? PeekCell(row, col) : nullptr;
+    const COLORREF bk = c ? c->bkColor : CLR_DEFAULT;
+    const COLORREF fg = c ? c->fgColor : CLR_DEFAULT;
+    const quint32 state = c ? c->state : 0;
+    QColor b, t;
+    if (row < m_nFixedRows || col < m_nFixedCols) {
+        // printed fixed cells are not filled: they stand on the paper
+        b = m_bPrinting ? QColor(Qt::white)
+                        : ColorFromRef(bk == CLR_DEFAULT ? m_crFixedBkColour : bk);
+        t = ColorFromRef(fg == CLR_DEFAULT ? m_crFixedTextColour : fg);
+    } else if ((state & GridState::Selected) && !(state & GridState::Focused) && !m_bPrinting) {
+        b = SysColor(QPalette::Highlight);
+        t = SysColor(QPalette::HighlightedText);
+    } else {
+        b = ColorFromRef(bk == CLR_DEFAULT ? m_crTextBkColour : bk);
+        t = ColorFromRef(fg == CLR_DEFAULT ? m_crTextColour : fg);
+    }
+    if (back)
+        *back = b;
+    if (text)
+        *text = ReadableTextColor(t, b);
+}
 
 QColor CGridCtrl::SysColor(int which) const
 {
@@ -231,16 +292,15 @@ bool CGridCtrl::DrawFixedCell(QPainter& p, int row, int col, QRect cell, bool /*
     const CGridCell* c = PeekCell(row, col);
     const QString text = GetItemText(row, col);
     const int image = c ? c->image : -1;
-    const COLORREF bk = c ? c->bkColor : CLR_DEFAULT;
-    const COLORREF fg = c ? c->fgColor : CLR_DEFAULT;
     const quint32 format = c ? c->format : DefaultFormat(row, col);
     WRect r{cell.left(), cell.top(), cell.right(), cell.bottom()};
+    QColor fore, back;
+    GetCellDrawColours(row, col, &fore, &back);
 
     if (!m_bPrinting)
-        Fill(p, r.left, r.top, r.right, r.bottom,
-             ColorFromRef(bk == CLR_DEFAULT ? m_crFixedBkColour : bk));
+        Fill(p, r.left, r.top, r.right, r.bottom, back);
     p.save();
-    p.setPen(ColorFromRef(fg == CLR_DEFAULT ? m_crFixedTextColour : fg));
+    p.setPen(fore);
     QFont font = GetItemFont(row, col);
     const CCellID focus = m_idCurrentCell;
     const bool inLine = focus.row == row || focus.col == col;
@@ -267,7 +327,7 @@ bool CGridCtrl::DrawFixedCell(QPainter& p, int row, int col, QRect cell, bool /*
         p.drawLine(e.right - 1, e.top + 1, e.right - 1, e.bottom - 1);
     }
     r = WRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    p.setPen(ColorFromRef(fg == CLR_DEFAULT ? m_crFixedTextColour : fg));
+    p.setPen(fore);
 
     r.left += m_nMargin;
     r.right -= m_nMargin;
@@ -294,11 +354,9 @@ bool CGridCtrl::DrawNormalCell(QPainter& p, int row, int col, QRect cell, bool i
     const QString text = GetItemText(row, col);
     const int image = c ? c->image : -1;
     const quint32 state = c ? c->state : 0;
-    const COLORREF bk = c ? c->bkColor : CLR_DEFAULT;
-    const COLORREF fg = c ? c->fgColor : CLR_DEFAULT;
     const quint32 format = c ? c->format : DefaultFormat(row, col);
-    const QColor back = ColorFromRef(bk == CLR_DEFAULT ? m_crTextBkColour : bk);
-    const QColor fore = ColorFromRef(fg == CLR_DEFAULT ? m_crTextColour : fg);
+    QColor fore, back;
+    GetCellDrawColours(row, col, &fore, &back);
     const bool printing = m_bPrinting;
     WRect r{cell.left(), cell.top(), cell.right(), cell.bottom()};
     // the pixels of the cell, including its right and bottom edge
@@ -311,8 +369,8 @@ bool CGridCtrl::DrawNormalCell(QPainter& p, int row, int col, QRect cell, bool i
         p.setPen(fore);
         r = WRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     } else if ((state & GridState::Selected) && !printing) {
-        Fill(p, whole.left, whole.top, whole.right, whole.bottom, SysColor(QPalette::Highlight));
-        p.setPen(SysColor(QPalette::HighlightedText));
+        Fill(p, whole.left, whole.top, whole.right, whole.bottom, back);
+        p.setPen(fore);
     } else {
         Fill(p, whole.left, whole.top, whole.right, whole.bottom, back);
         p.setPen(fore);

@@ -5,6 +5,17 @@
 #include "grid/table/TableTypes.h"
 #include "platform/ui/Notify.h"
 
+// The contrast ratio of two colours by their relative luminance, 1 (same) to
+// 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
+// The contrast text needs to read on its background.
+constexpr double kReadableContrast = 4.5;
+// The contrast a colour that did not read is moved to.
+constexpr double kAdjustedContrast = 7.0;
+// The text colour as it is when it reads on the background, else moved
+// towards black or white (whichever stands out more) until it reads well.
+QColor ReadableTextColor(const QColor& text, const QColor& back);
+
 // Notification codes a grid sends to its owner.
 constexpr int GRIDN_FOCUSCHANGING = -100;
 constexpr int GRIDN_FOCUSCHANGED = -101;

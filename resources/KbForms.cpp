@@ -12,7 +12,6 @@ const DlgItem kFormKnbItems[] = {
     {1010, K::Custom, "", 5, 50, 690, 425, 0, "CTabCtrlPlus"},
     {1013, K::Static, "Name:", 15, 85, 80, 22},
     {1012, K::Edit, "", 100, 85, 420, 24},
-    {1044, K::Button, "Delete Knowledgebase", 530, 85, 155, 26},
     {1033, K::Static, "Description:", 15, 115, 80, 22},
     {1034, K::Edit, "", 100, 115, 585, 60, Style::MultiLine},
     {1042, K::Button, "Add", 15, 180, 80, 26},
@@ -20,6 +19,8 @@ const DlgItem kFormKnbItems[] = {
     {1095, K::CheckBox, "Rankings", 195, 180, 90, 26, Style::PushLike},
     {1153, K::Button, "Submit", 605, 180, 80, 26},
     {1007, K::Custom, "", 15, 211, 670, 254, 0, "CGridCtrlPlus"},
+    // Last of the knowledgebase's controls in the Tab order.
+    {1044, K::Button, "Delete Knowledgebase", 530, 85, 155, 26},
     {1014, K::Radio, "Add a new, empty knowledgebase", 15, 85, 300, 22, Style::Group},
     {1032, K::Radio, "Load expert knowledgebase", 15, 112, 300, 22},
     {1015, K::Radio, "Copy an existing knowledgebase", 15, 139, 300, 22},

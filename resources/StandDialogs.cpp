@@ -14,7 +14,6 @@ const DlgItem kStandForm[] = {
     {1010, C::Custom, "", 5, 44, 690, 430, 0, "CTabCtrlPlus"},
     {1013, C::Static, "Name:", 15, 80, 40, 22, kHide},
     {1012, C::Edit, "", 60, 78, 200, 24, kHide},
-    {1043, C::Button, "Delete Stand", 590, 78, 95, 26, kHide},
     {1006, C::Static, "Tally date:", 270, 80, 70, 22, kHide},
     {1178, C::DateTime, "", 340, 78, 110, 24, kHide},
     {1089, C::Static, "Plot size:", 15, 110, 60, 22, kHide},
@@ -39,6 +38,8 @@ const DlgItem kStandForm[] = {
     {1150, C::Button, "Copy/Import", 190, 288, 95, 26, kHide},
     {1152, C::Button, "Report", 600, 288, 70, 26, kHide},
     {1008, C::Custom, "", 30, 320, 640, 130, kHide, "CGridCtrlPlus"},
+    // Last of the stand's controls in the Tab order.
+    {1043, C::Button, "Delete Stand", 590, 78, 95, 26, kHide},
     {1036, C::Radio, "Add a new, empty stand", 15, 80, 250, 22, kHide | Style::Group},
     {1037, C::Radio, "Copy an existing stand", 15, 107, 250, 22, kHide},
     {1038, C::Radio, "Import stand from file", 15, 134, 250, 22, kHide},

@@ -30,8 +30,12 @@ bool ReadDefRows(const QString& path, std::vector<DefSpeciesRow>* rows, QStringL
     Varnek7DEF_Struct* def = CVarnek7File::CreateDefaultDef(QString());
     const bool ok = CVarnek7File::ReadDefFile(def, problems, path);
     if (ok)
-        for (const auto& row : def->Species)
-            rows->push_back({row->Code, row->Mnemonic, row->QobNumber});
+        for (const auto& row : def->Species) {
+            // The read leaves in the code maps only the codes the file gave.
+            const bool mnemonic = def->MnemonicMap.value(row->Mnemonic) == row.get();
+            const bool qob = def->QobNumberMap.value(row->QobNumber) == row.get();
+            rows->push_back({row->Code, row->Mnemonic, row->QobNumber, mnemonic, qob});
+        }
     CVarnek7File::FreeDef(def);
     return ok;
 }

@@ -3,12 +3,12 @@
 #include "exchange/dataentry/DataEntryRead.h"
 #include "exchange/dataentry/ExcelAccessStand.h"
 
-#include "exchange/excel/GridCtrlPlusExcel.h"
 #include "model/DataStructs.h"
 #include "platform/TextUtil.h"
 #include "platform/xlsx/XlsxReader.h"
 
-#include <memory>
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 using dataentry::PlotRow;
@@ -17,55 +17,195 @@ using dataentry::StandRead;
 namespace {
 
 // A worksheet has at most this many rows.
-constexpr qint64 kSheetRows = 1048576;
+constexpr int kSheetRows = 1048576;
+// Warnings of one kind on one sheet beyond this many are counted, not listed.
+constexpr int kCellWarnings = 100;
 
-struct SheetRead
+QString cellName(int row, int column)
 {
-    CXlsxReader* reader = nullptr;
-    RecordBudget* budget = nullptr;
-    QString error;
-    bool overBudget = false;
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
 
-    // Reads the worksheet into a grid of at most rows x cols cells and one
-    // fixed row. The grid ends with the sheet's last row holding a cell;
-    // every row holding one counts against the budget when counted is set.
-    std::unique_ptr<CGridCtrlPlusExcel> read(const QString& sheet, qint64 rows, int cols, bool counted)
+// The cells of one worksheet, only the rows that hold one, in row order.
+class SheetCells
+{
+public:
+    struct Cell
     {
-        const int wanted = int(qBound<qint64>(1, rows, kSheetRows));
-        struct Cell
-        {
-            int row;
-            int col;
-            QString text;
-        };
-        std::vector<Cell> cells;
-        int lastRow = -1;
-        if (!reader->ReadWorksheet(sheet, wanted, cols, [&](int r, int c, const QString& text) {
-                cells.push_back({r, c, text});
-                lastRow = qMax(lastRow, r);
-            })) {
-            error = reader->Error();
+        QString text;
+        XlsxCell::Kind kind = XlsxCell::Text;
+        double number = 0;
+    };
+
+    // Grid rows that hold a cell, ascending.
+    const std::vector<int>& Rows() const { return m_rowNumbers; }
+    const Cell* At(int row, int column) const
+    {
+        const auto it = std::lower_bound(m_rowNumbers.begin(), m_rowNumbers.end(), row);
+        if (it == m_rowNumbers.end() || *it != row)
             return nullptr;
+        const std::vector<Cell>& cells = m_rows[size_t(it - m_rowNumbers.begin())];
+        return column >= 0 && size_t(column) < cells.size() ? &cells[size_t(column)] : nullptr;
+    }
+    QString Text(int row, int column) const
+    {
+        const Cell* cell = At(row, column);
+        return cell ? cell->text : QString();
+    }
+
+    // Reads rows x columns cells of the sheet; every row holding a cell takes
+    // one record of the budget when there is one. Formulas without a stored
+    // result and cut texts are warned, naming the cell.
+    bool Read(CXlsxReader* reader, const QString& sheet, int rows, int columns, RecordBudget* budget,
+              dataentry::StandRead* warn, QString* error, bool* overBudget)
+    {
+        std::vector<std::pair<int, std::vector<Cell>>> read;
+        int formulas = 0;
+        int cuts = 0;
+        bool sorted = true;
+        const bool ok = reader->ReadWorksheetCells(sheet, rows, columns, [&](const XlsxCell& c) {
+            if (*overBudget)
+                return;
+            if (c.kind == XlsxCell::FormulaWithoutValue) {
+                if (++formulas <= kCellWarnings && warn)
+                    warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ")
+                               + sheet
+                               + QStringLiteral(" sheet holds a formula without a stored result- it reads as empty. "
+                                                "The workbook must first be opened and saved in a spreadsheet "
+                                                "program."));
+                return;
+            }
+            if (c.cut && ++cuts <= kCellWarnings && warn)
+                warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ") + sheet
+                           + QStringLiteral(" sheet holds more than %1 characters- only the first %1 were read.")
+                                 .arg(CXlsxReader::kMaxCellText));
+            if (read.empty() || read.back().first != c.row) {
+                if (budget && !budget->Take(1)) {
+                    *overBudget = true;
+                    return;
+                }
+                sorted = sorted && (read.empty() || read.back().first < c.row);
+                read.emplace_back(c.row, std::vector<Cell>());
+            }
+            std::vector<Cell>& cells = read.back().second;
+            if (cells.size() <= size_t(c.column))
+                cells.resize(size_t(c.column) + 1);
+            cells[size_t(c.column)] = {c.text, c.kind, c.number};
+        });
+        if (!ok) {
+            *error = reader->Error();
+            return false;
         }
-        if (counted) {
-            std::vector<bool> used(size_t(lastRow + 1), false);
-            qint64 n = 0;
-            for (const Cell& cell : cells) {
-                if (!used[size_t(cell.row)]) {
-                    used[size_t(cell.row)] = true;
-                    ++n;
+        if (*overBudget)
+            return false;
+        if (warn && formulas > kCellWarnings)
+            warn->Warn(QStringLiteral("%1 more cells of the %2 sheet hold a formula without a stored result.")
+                           .arg(formulas - kCellWarnings)
+                           .arg(sheet));
+        if (warn && cuts > kCellWarnings)
+            warn->Warn(QStringLiteral("%1 more cells of the %2 sheet were cut.").arg(cuts - kCellWarnings).arg(sheet));
+        // A sheet stores its rows in order; one that does not is put in order,
+        // a row stored twice keeping the cells of both.
+        if (!sorted) {
+            std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<std::pair<int, std::vector<Cell>>> merged;
+            for (auto& row : read) {
+                if (!merged.empty() && merged.back().first == row.first) {
+                    std::vector<Cell>& into = merged.back().second;
+                    if (into.size() < row.second.size())
+                        into.resize(row.second.size());
+                    for (size_t c = 0; c < row.second.size(); ++c)
+                        if (!row.second[c].text.isEmpty())
+                            into[c] = std::move(row.second[c]);
+                } else {
+                    merged.push_back(std::move(row));
                 }
             }
-            if (!budget->Take(n)) {
-                overBudget = true;
-                return nullptr;
-            }
+            read = std::move(merged);
         }
-        auto grid = std::make_unique<CGridCtrlPlusExcel>(lastRow + 1, cols, 1);
-        for (Cell& cell : cells)
-            grid->SetItemText(cell.row, cell.col, cell.text);
-        return grid;
+        for (auto& row : read) {
+            m_rowNumbers.push_back(row.first);
+            m_rows.push_back(std::move(row.second));
+        }
+        return true;
     }
+
+private:
+    std::vector<int> m_rowNumbers;
+    std::vector<std::vector<Cell>> m_rows;
+};
+
+// Where a number belongs: a date, or a count beyond the integer range, is
+// warned (naming sheet, line and column) and reads as an empty cell does.
+class NumberCells
+{
+public:
+    NumberCells(const SheetCells& cells, const QString& sheet, dataentry::StandRead* read)
+        : m_cells(cells), m_sheet(sheet), m_read(read)
+    {
+    }
+    // The cell's text, empty for a date or (integer) a value that does not fit.
+    QString Text(int row, int column, const QString& columnName, bool integer)
+    {
+        const SheetCells::Cell* cell = m_cells.At(row, column);
+        if (!cell)
+            return QString();
+        auto where = [&] {
+            return QStringLiteral(" in ") + m_sheet + QStringLiteral(" sheet line ") + QString::number(row + 1)
+                   + QStringLiteral(", column ") + columnName;
+        };
+        if (cell->kind == XlsxCell::Date) {
+            warn(QStringLiteral("Date ") + cell->text + where() + QStringLiteral(" is not a number- read as an empty cell."));
+            return QString();
+        }
+        if (integer && !fitsInt(*cell)) {
+            warn(QStringLiteral("Value ") + cell->text + where() + QStringLiteral(" does not fit- read as an empty cell."));
+            return QString();
+        }
+        return cell->text;
+    }
+    void Finish()
+    {
+        if (m_count > kCellWarnings)
+            m_read->Warn(QStringLiteral("%1 more values of the %2 sheet were read as empty cells.")
+                             .arg(m_count - kCellWarnings)
+                             .arg(m_sheet));
+    }
+
+private:
+    void warn(const QString& text)
+    {
+        if (++m_count <= kCellWarnings)
+            m_read->Warn(text);
+    }
+    static bool fitsInt(const SheetCells::Cell& cell)
+    {
+        if (cell.kind == XlsxCell::Number)
+            return cell.number > double(INT_MIN) - 1.0 && cell.number < double(INT_MAX) + 1.0;
+        // Text: its leading integer.
+        const QString& t = cell.text;
+        qsizetype i = 0;
+        while (i < t.size() && t[i].isSpace())
+            ++i;
+        const bool negative = i < t.size() && t[i] == u'-';
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+            ++i;
+        long long value = 0;
+        for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) {
+            value = value * 10 + (t[i].unicode() - '0');
+            if (value > (long long)INT_MAX + 1)
+                return false;
+        }
+        return negative ? value <= (long long)INT_MAX + 1 : value <= INT_MAX;
+    }
+
+    const SheetCells& m_cells;
+    QString m_sheet;
+    dataentry::StandRead* m_read;
+    int m_count = 0;
 };
 
 }  // namespace
@@ -78,10 +218,13 @@ bool CExcelAccessStand::ImportExcel(QString* error, QStringList* warnings)
 bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStringList* warnings)
 {
     const QString path = m_filePath;
+    const QString cannotOpen = QStringLiteral("Can not open tables in '") + path + QStringLiteral("'  ");
 
     CXlsxReader reader;
     if (!reader.Open(path)) {
-        *error = QStringLiteral("Can not open tables in '") + path + QStringLiteral("'  ");
+        // Say what the file is when it is something else.
+        const QString kind = CXlsxReader::DescribeNonWorkbook(path);
+        *error = kind.isEmpty() ? cannotOpen : cannotOpen + QStringLiteral("- ") + kind;
         return false;
     }
     const QStringList sheets = reader.WorksheetNames();
@@ -95,32 +238,32 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
         return false;
     }
 
-    SheetRead sheet{&reader, nullptr, {}, false};
+    QString sheetError;
+    bool overBudget = false;
+    RecordBudget* budget = nullptr;
     auto sheetFailed = [&]() {
-        if (sheet.overBudget) {
+        if (overBudget) {
             m_overBudget = true;
-            *error = sheet.budget->TooManyRecordsText();
+            *error = budget->TooManyRecordsText();
         } else {
-            *error = QStringLiteral("Can not open tables in '") + path + QStringLiteral("'  ") + sheet.error;
+            *error = cannotOpen + sheetError;
         }
         return false;
     };
 
-    // SETTINGS: the first row is a banner.
+    // SETTINGS: the first row is a banner. The row limits the template
+    // writes there are not limits of the data: every filled row is read.
     QString version;
     bool multiple = true;
     int speciesCount = 0;
     QString unit;
-    int maxStandRows = 0;
-    int maxPlotRows = 0;
-    int maxEmptyRows = 0;
     {
-        const auto grid = sheet.read(QStringLiteral("SETTINGS"), 10, 2, false);
-        if (!grid)
+        SheetCells grid;
+        if (!grid.Read(&reader, QStringLiteral("SETTINGS"), 10, 2, nullptr, nullptr, &sheetError, &overBudget))
             return sheetFailed();
         for (int r = 1; r < 10; ++r) {
-            const QString key = grid->GetItemText(r, 0);
-            const QString value = grid->GetItemText(r, 1);
+            const QString key = grid.Text(r, 0);
+            const QString value = grid.Text(r, 1);
             if (key == u"Version")
                 version = value;
             else if (key == u"Single stand")
@@ -129,12 +272,6 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
                 speciesCount = ReadLeadingInt(value);
             else if (key == u"Plot size units")
                 unit = value;
-            else if (key == u"Max stand row count")
-                maxStandRows = ReadLeadingInt(value);
-            else if (key == u"Max plot row count")
-                maxPlotRows = ReadLeadingInt(value);
-            else if (key == u"Max empty row count")
-                maxEmptyRows = ReadLeadingInt(value);
         }
     }
     if (version.isEmpty()) {
@@ -143,15 +280,9 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
     }
     if (speciesCount <= 0)
         speciesCount = m_pDocData ? int(m_pDocData->speciesList.size()) : 0;
-    if (maxStandRows <= 0)
-        maxStandRows = 10;
-    if (maxPlotRows <= 0)
-        maxPlotRows = 1000;
-    if (maxEmptyRows <= 0)
-        maxEmptyRows = 10;
 
     StandRead read(data, path, multiple, dataentry::Wording::Workbook, warnings, m_recordBudget);
-    sheet.budget = &read.Budget();
+    budget = &read.Budget();
     if (unit.isEmpty()) {
         read.Warn(QStringLiteral("Missing units for plot size- assuming 'acres'"));
         unit = QStringLiteral("acres");
@@ -159,50 +290,56 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
     const QString plotSizeHeader = PlotSizeHeader(unit);
 
     {
-        const auto grid = sheet.read(QStringLiteral("SPECIES"), qint64(speciesCount) + 1, 5, true);
-        if (!grid)
+        SheetCells grid;
+        const int rows = int(qBound<qint64>(1, qint64(speciesCount) + 1, qint64(kSheetRows)));
+        if (!grid.Read(&reader, QStringLiteral("SPECIES"), rows, 5, budget, &read, &sheetError, &overBudget))
             return sheetFailed();
-        const int last = qMin(speciesCount, grid->GetRowCount() - 1);
-        for (int r = 1; r <= last; ++r)
-            read.SpeciesRow(grid->GetItemText(r, 0), grid->GetItemText(r, 3),
-                            ReadLeadingInt(grid->GetItemText(r, 4)));
+        NumberCells numbers(grid, QStringLiteral("SPECIES"), &read);
+        for (int r : grid.Rows()) {
+            if (r >= 1 && r <= speciesCount)
+                read.SpeciesRow(grid.Text(r, 0), grid.Text(r, 3),
+                                ReadLeadingInt(numbers.Text(r, 4, QStringLiteral("Numeric"), true)));
+        }
+        numbers.Finish();
         read.CheckSpeciesCodes();
     }
 
     {
-        const auto grid = sheet.read(QStringLiteral("Stand"), qint64(maxStandRows) + 1, 5, true);
-        if (!grid)
+        SheetCells grid;
+        if (!grid.Read(&reader, QStringLiteral("Stand"), kSheetRows, 5, budget, &read, &sheetError, &overBudget))
             return sheetFailed();
+        NumberCells numbers(grid, QStringLiteral("Stand"), &read);
         // Sets the field a label or header names; false for any other text.
-        auto setField = [&](StandRead::StandInput* input, const QString& label, const QString& value) {
+        auto setField = [&](StandRead::StandInput* input, const QString& label, int r, int c) {
             if (label == u"Stand name")
-                input->name = value;
+                input->name = grid.Text(r, c);
             else if (label == u"Description")
-                input->description = value;
+                input->description = grid.Text(r, c);
             else if (label == plotSizeHeader)
-                input->plotSize = ParseDoublePrefix(value);
+                input->plotSize = ParseDoublePrefix(numbers.Text(r, c, label, false));
             else if (label == u"Plot count")
-                input->plotCount = ReadLeadingInt(value);
+                input->plotCount = ReadLeadingInt(numbers.Text(r, c, label, true));
         };
-        const int rows = grid->GetRowCount();
         if (!multiple) {
             bool isNew = false;
             StandRead::StandInput* input = read.InputFor(0, &isNew);
             input->name = input->stand->name;
             input->description = input->stand->description;
             input->plotSize = input->stand->plotSize;
-            for (int r = 0; r < rows; ++r)
-                setField(input, grid->GetItemText(r, 0), grid->GetItemText(r, 1));
+            for (int r : grid.Rows())
+                setField(input, grid.Text(r, 0), r, 1);
             read.ApplyDefaults(input, unit);
         } else {
-            for (int r = 1; r < rows; ++r) {
-                const QString indexText = grid->GetItemText(r, 0);
+            for (int r : grid.Rows()) {
+                if (r < 1)
+                    continue;
+                const QString indexText = numbers.Text(r, 0, QStringLiteral("STAND"), true);
                 if (indexText.isEmpty()) {
                     bool any = false;
                     for (int c = 1; c <= 4; ++c)
-                        any = any || !grid->GetItemText(r, c).isEmpty();
+                        any = any || !grid.Text(r, c).isEmpty();
                     if (any)
-                        read.Warn(QStringLiteral("missing STAND index for stand '") + grid->GetItemText(r, 1)
+                        read.Warn(QStringLiteral("missing STAND index for stand '") + grid.Text(r, 1)
                                   + QStringLiteral("'-  all stands must have an integer index in the STAND "
                                                    "column, this stand will not be imported"));
                     continue;
@@ -212,22 +349,24 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
                 if (isNew)
                     input->plotSize = input->stand->plotSize;
                 for (int c = 1; c <= 4; ++c)
-                    setField(input, grid->GetItemText(0, c), grid->GetItemText(r, c));
+                    setField(input, grid.Text(0, c), r, c);
                 read.ApplyDefaults(input, unit);
             }
         }
+        numbers.Finish();
         read.CheckStandTable();
     }
 
     {
-        const auto grid = sheet.read(QStringLiteral("Plots"), qint64(maxPlotRows) + 1, 9, true);
-        if (!grid)
+        SheetCells grid;
+        if (!grid.Read(&reader, QStringLiteral("Plots"), kSheetRows, 9, budget, &read, &sheetError, &overBudget))
             return sheetFailed();
+        NumberCells numbers(grid, QStringLiteral("Plots"), &read);
         const int first = multiple ? 3 : 2;
         enum Field { Germinants, Small, Medium, Large, Dbhs, None };
         std::vector<Field> fields(9, None);
         for (int c = first; c < 9; ++c) {
-            const QString header = grid->GetItemText(0, c);
+            const QString header = grid.Text(0, c);
             fields[size_t(c)] = header == u"Germinants"        ? Germinants
                                 : header == u"Small seedling"  ? Small
                                 : header == u"Medium seedling" ? Medium
@@ -235,34 +374,38 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
                                 : header == u"Sprout DBHs"     ? Dbhs
                                                                : None;
         }
-        int empty = 0;
-        const int rows = grid->GetRowCount();
-        for (int r = 1; r < rows; ++r) {
-            if (grid->GetItemText(r, 0).isEmpty()) {
-                if (++empty > maxEmptyRows)
-                    break;
+        // Empty rows are skipped; they do not end the sheet.
+        int unknown = 0;
+        for (int r : grid.Rows()) {
+            if (r < 1)
                 continue;
-            }
-            empty = 0;
+            const QString key = numbers.Text(r, 0, multiple ? QStringLiteral("STAND") : QStringLiteral("PLOT"), true);
+            if (key.isEmpty())
+                continue;
             PlotRow row;
-            row.stand = multiple ? ReadLeadingInt(grid->GetItemText(r, 0)) : 0;
-            row.plot = ReadLeadingInt(grid->GetItemText(r, multiple ? 1 : 0));
-            row.species = grid->GetItemText(r, multiple ? 2 : 1);
+            row.stand = multiple ? ReadLeadingInt(key) : 0;
+            row.plot = multiple ? ReadLeadingInt(numbers.Text(r, 1, QStringLiteral("PLOT"), true)) : ReadLeadingInt(key);
+            row.species = grid.Text(r, multiple ? 2 : 1);
             for (int c = first; c < 9; ++c) {
+                const QString header = grid.Text(0, c);
                 switch (fields[size_t(c)]) {
-                case Germinants: row.germinants = ReadLeadingInt(grid->GetItemText(r, c)); break;
-                case Small: row.small = ReadLeadingInt(grid->GetItemText(r, c)); break;
-                case Medium: row.medium = ReadLeadingInt(grid->GetItemText(r, c)); break;
-                case Large: row.large = ReadLeadingInt(grid->GetItemText(r, c)); break;
-                case Dbhs: row.dbhs = grid->GetItemText(r, c); break;
+                case Germinants: row.germinants = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
+                case Small: row.small = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
+                case Medium: row.medium = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
+                case Large: row.large = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
+                case Dbhs: row.dbhs = grid.Text(r, c); break;
                 case None: break;
                 }
             }
-            if (!read.AddPlotRow(row))
+            if (!read.AddPlotRow(row) && ++unknown <= kCellWarnings)
                 read.Warn(QStringLiteral("unknown species code '") + row.species
                           + QStringLiteral("' in Plots table line ") + QString::number(r + 1)
                           + QStringLiteral("- record ignored."));
         }
+        if (unknown > kCellWarnings)
+            read.Warn(QStringLiteral("%1 more Plots table lines with an unknown species code were ignored.")
+                          .arg(unknown - kCellWarnings));
+        numbers.Finish();
     }
 
     if (!read.Reconcile()) {

@@ -15,6 +15,27 @@
 
 namespace dataentry {
 
+namespace {
+
+// Where the text of a number list ends after its first count numbers.
+qsizetype numberListPrefix(const QString& text, int count)
+{
+    int found = 0;
+    bool inRun = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        const bool digit = (u >= '0' && u <= '9') || u == '.';
+        if (digit && !inRun && found == count)
+            return i;
+        if (digit && !inRun)
+            ++found;
+        inRun = digit;
+    }
+    return text.size();
+}
+
+}  // namespace
+
 int AddCounts(int a, int b)
 {
     const long long sum = (long long)a + b;
@@ -135,7 +156,15 @@ bool StandRead::AddPlotRow(const PlotRow& row)
     obs->smSeed = AddCounts(row.germinants, row.small);
     obs->mdSeed = row.medium;
     obs->lgSeed = row.large;
-    CTAVRO3DataStructs::ParseNumberList(row.dbhs, &obs->dbhList);
+    // A tally row keeps at most kMaxSproutDbhs diameters.
+    const qsizetype end = numberListPrefix(row.dbhs, kMaxSproutDbhs);
+    CTAVRO3DataStructs::ParseNumberList(end < row.dbhs.size() ? row.dbhs.left(end) : row.dbhs, &obs->dbhList);
+    if (end < row.dbhs.size())
+        Warn(QStringLiteral("More than %1 sprout DBHs in one tally row of plot %2 of %3- only the first %1 were "
+                            "kept.")
+                 .arg(kMaxSproutDbhs)
+                 .arg(plot->name)
+                 .arg(plot->owner ? plot->owner->name : QString()));
     CTAVRO3DataStructs::ValidateObservation(obs);
     return true;
 }
@@ -154,6 +183,17 @@ bool StandRead::Reconcile()
                                 "the Stand table- additional plots where added.")
                      .arg(a - s)
                      .arg(stand->name));
+            continue;
+        }
+        // A count beyond what a stand holds adds no empty plots.
+        if (s > kMaxSpecifiedPlots) {
+            Warn(QStringLiteral("The number of plots specified in the Stands table for %1 was %2, more than the %3 "
+                                "plots a stand may be given- no empty plots were added to the %4 plots of the Plots "
+                                "table")
+                     .arg(stand->name)
+                     .arg(s)
+                     .arg(kMaxSpecifiedPlots)
+                     .arg(a));
             continue;
         }
         Warn(QStringLiteral("The number of plots specified in the Stands table was %1, but the Plots table only "

@@ -18,6 +18,11 @@ struct TAVRO3_PlotStruct;
 
 namespace dataentry {
 
+// A Plot count above the plots found adds empty plots only up to this count.
+inline constexpr int kMaxSpecifiedPlots = 1000;
+// The most sprout diameters one tally row keeps.
+inline constexpr int kMaxSproutDbhs = 1000;
+
 // The wording of one reader's stand warnings.
 enum class Wording { Workbook, Database };
 

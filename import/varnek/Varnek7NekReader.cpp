@@ -586,6 +586,10 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data);
     stand->name = nek->Stand;
     stand->plotSize = nek->UnderPlotSize == 2 ? 0.001 : 0.002596;
+    // The file's tally month and year (the first of the month); a file
+    // without a month keeps the day of the import.
+    if (nek->TallyMonth >= 1 && nek->TallyMonth <= 12)
+        stand->tallyDate = QString::asprintf("%02d/01/%04d", nek->TallyMonth, nek->TallyYear);
     const int system = nek->HeightClassSystem;
     for (const auto& under : nek->UnderPlots) {
         TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -25,6 +26,29 @@ QHash<QString, ControlFactory>& factories()
     static QHash<QString, ControlFactory> map;
     return map;
 }
+
+// A date picker that Tab and Shift+Tab leave, as they leave every field of
+// a dialog; the arrow keys still move between its day, month and year.
+class CDateTimeCtrl : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+            if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+                QWidget::focusNextPrevChild(!back);
+                return true;
+            }
+        }
+        return QDateEdit::event(e);
+    }
+};
 
 QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGroup)
 {
@@ -99,6 +123,8 @@ QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGr
         if (style & Style::MultiLine) {
             auto* edit = new QPlainTextEdit(text, owner);
             edit->setReadOnly(style & Style::ReadOnly);
+            // Tab moves on to the next field, as in a dialog; it types no tab.
+            edit->setTabChangesFocus(true);
             QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
                              [edit] { SendCommand(edit, Cmd::EditChange); });
             w = edit;
@@ -140,7 +166,7 @@ QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGr
         break;
     }
     case CtlKind::DateTime: {
-        auto* date = new QDateEdit(owner);
+        auto* date = new CDateTimeCtrl(owner);
         date->setCalendarPopup(true);
         date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
         w = date;
@@ -178,7 +204,9 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
     int made = 0;
     for (int i = 0; i < resource.count; ++i) {
         const DlgItem& item = resource.items[i];
-        if (item.kind != CtlKind::Radio)
+        // A radio group runs from a button marked as the first of its group
+        // to the next such mark; other controls may stand between its buttons.
+        if (item.kind != CtlKind::Radio && (item.style & Style::Group))
             radioGroup = nullptr;
         QWidget* w = makeControl(owner, item, &radioGroup);
         if (!w)

@@ -153,9 +153,9 @@ void CDragListBoxPlus::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() == Qt::LeftButton)
         m_dragging = BeginDrag(screen);
-    const int before = currentRow();
+    const auto before = SelectionState();
     QListWidget::mousePressEvent(event);
-    if (currentRow() != before)
+    if (SelectionState() != before)
         userSelChange();
 }
 
@@ -188,10 +188,18 @@ void CDragListBoxPlus::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    const int before = currentRow();
+    const auto before = SelectionState();
     QListWidget::keyPressEvent(event);
-    if (currentRow() != before)
+    if (SelectionState() != before)
         userSelChange();
+}
+
+std::pair<int, bool> CDragListBoxPlus::SelectionState() const
+{
+    // The current row alone misses a click on the row that the list made
+    // current, unselected, when it took the focus.
+    const QListWidgetItem* current = currentItem();
+    return {currentRow(), current && current->isSelected()};
 }
 
 void CDragListBoxPlus::focusOutEvent(QFocusEvent* event)

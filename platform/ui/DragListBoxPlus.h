@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPoint>
+#include <utility>
 
 struct NMDRAGLISTPLUS
 {
@@ -86,6 +87,9 @@ private:
     void userSelChange();
     void drawInsert(int index);
     void cancel(const QPoint& screenPoint);
+    // The current row and whether it is selected: a change of either is a
+    // change of the selection.
+    std::pair<int, bool> SelectionState() const;
 
     bool m_dragging = false;
     int m_insertMark = -1;

@@ -1,20 +1,62 @@
 #include "platform/ui/Shell.h"
 #include "platform/ServiceSlot.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include "platform/Messages.h"
+
+#include <QProcess>
 
 namespace {
 
+QString g_openerProgram;
+QStringList g_openerArguments;
+int g_running = 0;
+
+void ReportNotOpened(const QString& pathOrUrl, const QString& why)
+{
+    MessageBox(QStringLiteral("No program could open '") + pathOrUrl + QStringLiteral("'.\n\n")
+                   + why,
+               Msg::Ok | Msg::IconWarning);
+}
+
+// Runs the opener without waiting for it; its end is reported from the event
+// loop. The process object is not owned by anything, so the program ending
+// first does not kill a viewer the opener still waits for.
 class DesktopShell : public IShell
 {
 public:
     bool Open(const QString& pathOrUrl) override
     {
-        const QUrl url = pathOrUrl.contains(QStringLiteral("://"))
-                             ? QUrl(pathOrUrl)
-                             : QUrl::fromLocalFile(pathOrUrl);
-        return QDesktopServices::openUrl(url);
+        const QString program =
+            g_openerProgram.isEmpty() ? QStringLiteral("xdg-open") : g_openerProgram;
+        auto* process = new QProcess;
+        process->setProgram(program);
+        process->setArguments(QStringList(g_openerArguments) << pathOrUrl);
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->setStandardInputFile(QProcess::nullDevice());
+        ++g_running;
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, pathOrUrl, program](int code, QProcess::ExitStatus status) {
+                             --g_running;
+                             process->deleteLater();
+                             if (status != QProcess::NormalExit)
+                                 ReportNotOpened(pathOrUrl, program + QStringLiteral(" stopped."));
+                             else if (code != 0)
+                                 ReportNotOpened(pathOrUrl,
+                                                 program + QStringLiteral(" ended with status ")
+                                                     + QString::number(code) + u'.');
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, process,
+                         [process, pathOrUrl, program](QProcess::ProcessError error) {
+                             if (error != QProcess::FailedToStart)
+                                 return;
+                             --g_running;
+                             process->deleteLater();
+                             ReportNotOpened(pathOrUrl, program
+                                                            + QStringLiteral(" could not be started: ")
+                                                            + process->errorString());
+                         });
+        process->start();
+        return true;
     }
 };
 
@@ -31,6 +73,17 @@ IShell* Shell()
 void SetShell(IShell* shell)
 {
     g_shell.Set(shell);
+}
+
+void SetShellOpener(const QString& program, const QStringList& arguments)
+{
+    g_openerProgram = program;
+    g_openerArguments = program.isEmpty() ? QStringList() : arguments;
+}
+
+int ShellOpenersRunning()
+{
+    return g_running;
 }
 
 RecordingShell::RecordingShell()

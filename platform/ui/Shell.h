@@ -10,7 +10,9 @@ class IShell
 public:
     virtual ~IShell() = default;
     // Opens a local file or folder, or an address with a scheme ("https://...");
-    // true when the desktop accepted it.
+    // true when the request went out. The desktop's shell hands it to an
+    // opener program and returns at once; when the opener fails, a message
+    // box names what could not be opened.
     virtual bool Open(const QString& pathOrUrl) = 0;
 };
 
@@ -18,6 +20,12 @@ public:
 IShell* Shell();
 // Installs a shell (not owned); null restores the real one.
 void SetShell(IShell* shell);
+
+// The program the desktop's shell runs with the path or address as its last
+// argument, "xdg-open" unless set; an empty program restores that.
+void SetShellOpener(const QString& program, const QStringList& arguments = {});
+// How many openers the desktop's shell started that have not ended yet.
+int ShellOpenersRunning();
 
 // Records every request and answers with `result`. Installs itself for its lifetime.
 class RecordingShell : public IShell

@@ -2,12 +2,19 @@
 
 #include "platform/xlsx/XlsxNumber.h"
 
+#include <QDate>
 #include <QFile>
+#include <QHash>
+#include <QIODevice>
+#include <QTime>
+#include <QtEndian>
 #include <QXmlStreamReader>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -52,16 +59,18 @@ struct Relationship
     QString target;   // resolved part name
 };
 
-QList<Relationship> parseRelationships(const QByteArray& xml, const QString& sourcePart)
+// Relationships beyond this many are not read: a workbook has a few dozen.
+constexpr qsizetype kMaxRelationships = 20000;
+
+QList<Relationship> parseRelationships(QXmlStreamReader& r, const QString& sourcePart)
 {
     QList<Relationship> rels;
-    QXmlStreamReader r(xml);
     while (!r.atEnd()) {
         r.readNext();
         if (!r.isStartElement() || r.name() != u"Relationship")
             continue;
         const QXmlStreamAttributes a = r.attributes();
-        if (a.value(QLatin1String("TargetMode")) == u"External")
+        if (a.value(QLatin1String("TargetMode")) == u"External" || rels.size() >= kMaxRelationships)
             continue;
         rels.append({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(),
                      resolveTarget(sourcePart, a.value(QLatin1String("Target")).toString())});
@@ -91,9 +100,38 @@ QString decodeEscapes(const QString& text)
     return out;
 }
 
+// Appends text to out up to the cell limit; *cut tells that some was left out.
+void appendCapped(QString* out, QStringView text, bool* cut)
+{
+    const qsizetype room = CXlsxReader::kMaxCellText - out->size();
+    if (text.size() > room) {
+        *cut = true;
+        if (room > 0)
+            out->append(text.left(room));
+        return;
+    }
+    out->append(text);
+}
+
+// The character data of the element the reader stands on, nested elements
+// included, read without recursion; the reader ends on its closing tag.
+void readText(QXmlStreamReader& r, QString* out, bool* cut)
+{
+    int depth = 1;
+    while (depth > 0 && !r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement())
+            ++depth;
+        else if (r.isEndElement())
+            --depth;
+        else if (r.isCharacters())
+            appendCapped(out, r.text(), cut);
+    }
+}
+
 // The text of <si> or <is>: plain <t>, or the <t> of every run <r>; phonetic
 // runs <rPh> are not part of the text. The reader stands on the opening tag.
-QString readStringItem(QXmlStreamReader& r)
+QString readStringItem(QXmlStreamReader& r, bool* cut)
 {
     QString text;
     int depth = 1;
@@ -102,10 +140,10 @@ QString readStringItem(QXmlStreamReader& r)
         r.readNext();
         if (r.isStartElement()) {
             ++depth;
-            if (skipDepth == 0 && (r.name() == u"rPh" || r.name() == u"phoneticPr"))
+            if (skipDepth == 0 && (r.name() == u"rPh" || r.name() == u"phoneticPr")) {
                 skipDepth = depth;
-            else if (skipDepth == 0 && r.name() == u"t") {
-                text += r.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (skipDepth == 0 && r.name() == u"t") {
+                readText(r, &text, cut);
                 --depth;
             }
         } else if (r.isEndElement()) {
@@ -122,7 +160,226 @@ QString xmlFault(const QXmlStreamReader& r)
     return QStringLiteral("%1 (line %2)").arg(r.errorString()).arg(r.lineNumber());
 }
 
+// Number formats: whether a format code shows a date or a time, and the
+// text it shows for a serial date number.
+
+// The built-in date and time formats by number format id.
+QString builtinDateFormat(int id)
+{
+    switch (id) {
+    case 14: return QStringLiteral("m/d/yyyy");
+    case 15: return QStringLiteral("d-mmm-yy");
+    case 16: return QStringLiteral("d-mmm");
+    case 17: return QStringLiteral("mmm-yy");
+    case 18: return QStringLiteral("h:mm AM/PM");
+    case 19: return QStringLiteral("h:mm:ss AM/PM");
+    case 20: return QStringLiteral("h:mm");
+    case 21: return QStringLiteral("h:mm:ss");
+    case 22: return QStringLiteral("m/d/yyyy h:mm");
+    case 45: return QStringLiteral("mm:ss");
+    case 46: return QStringLiteral("[h]:mm:ss");
+    case 47: return QStringLiteral("mm:ss.0");
+    default: return QString();
+    }
+}
+
+struct FormatToken
+{
+    enum Kind { Literal, Year, Month, Day, Hour, Minute, Second, Elapsed, AmPm } kind;
+    int width = 0;       // letters in the run
+    QString text;        // Literal; Elapsed: its letter; AmPm: the pattern
+    int decimals = 0;    // Second: digits of a fraction
+};
+
+// The first section of a format code as tokens; false when it shows no date or time.
+bool tokeniseFormat(const QString& code, std::vector<FormatToken>* tokens)
+{
+    tokens->clear();
+    bool any = false;
+    auto literal = [&](QStringView text) {
+        if (!tokens->empty() && tokens->back().kind == FormatToken::Literal)
+            tokens->back().text += text;
+        else
+            tokens->push_back({FormatToken::Literal, 0, text.toString(), 0});
+    };
+    const qsizetype n = code.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = code[i];
+        const char16_t lower = c.toLower().unicode();
+        if (c == u';')
+            break;
+        if (c == u'"') {
+            const qsizetype end = code.indexOf(u'"', i + 1);
+            literal(QStringView(code).mid(i + 1, (end < 0 ? n : end) - i - 1));
+            i = end < 0 ? n : end;
+        } else if (c == u'\\') {
+            if (i + 1 < n)
+                literal(QStringView(code).mid(++i, 1));
+        } else if (c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype end = code.indexOf(u']', i + 1);
+            const QString inner = code.mid(i + 1, (end < 0 ? n : end) - i - 1).toLower();
+            if (!inner.isEmpty() && (inner.count(inner[0]) == inner.size())
+                && (inner[0] == u'h' || inner[0] == u'm' || inner[0] == u's')) {
+                tokens->push_back({FormatToken::Elapsed, int(inner.size()), inner.left(1), 0});
+                any = true;
+            }
+            i = end < 0 ? n : end;
+        } else if (QStringView(code).mid(i, 5).compare(u"AM/PM", Qt::CaseInsensitive) == 0) {
+            tokens->push_back({FormatToken::AmPm, 0, QStringLiteral("AM/PM"), 0});
+            i += 4;
+            any = true;
+        } else if (QStringView(code).mid(i, 3).compare(u"A/P", Qt::CaseInsensitive) == 0) {
+            tokens->push_back({FormatToken::AmPm, 0, QStringLiteral("A/P"), 0});
+            i += 2;
+            any = true;
+        } else if (lower == 'y' || lower == 'm' || lower == 'd' || lower == 'h' || lower == 's') {
+            qsizetype j = i;
+            while (j < n && code[j].toLower() == QChar(lower))
+                ++j;
+            const int width = int(j - i);
+            FormatToken t{lower == 'y'   ? FormatToken::Year
+                          : lower == 'm' ? FormatToken::Month
+                          : lower == 'd' ? FormatToken::Day
+                          : lower == 'h' ? FormatToken::Hour
+                                         : FormatToken::Second,
+                          width, QString(), 0};
+            if (t.kind == FormatToken::Second && j < n && code[j] == u'.') {
+                qsizetype k = j + 1;
+                while (k < n && code[k] == u'0')
+                    ++k;
+                t.decimals = int(k - j - 1);
+                if (t.decimals > 0)
+                    j = k;
+            }
+            tokens->push_back(t);
+            i = j - 1;
+            any = true;
+        } else if (lower == 'e' || lower == 'g' || lower == 'b') {
+            // Era and calendar letters of other locales: not shown.
+        } else {
+            literal(QStringView(code).mid(i, 1));
+        }
+    }
+    // "m" after an hour or before a second is minutes.
+    int lastTime = -1;
+    for (size_t k = 0; k < tokens->size(); ++k) {
+        FormatToken& t = (*tokens)[k];
+        if (t.kind == FormatToken::Hour || (t.kind == FormatToken::Elapsed && t.text == u"h"))
+            lastTime = int(k);
+        if (t.kind != FormatToken::Month || t.width > 2)
+            continue;
+        bool minute = lastTime >= 0;
+        for (size_t l = k + 1; l < tokens->size() && !minute; ++l) {
+            const FormatToken::Kind next = (*tokens)[l].kind;
+            if (next == FormatToken::Second || ((*tokens)[l].kind == FormatToken::Elapsed && (*tokens)[l].text == u"s"))
+                minute = true;
+            else if (next != FormatToken::Literal)
+                break;
+        }
+        if (minute)
+            t.kind = FormatToken::Minute;
+        lastTime = -1;
+    }
+    return any;
+}
+
+QString twoDigits(qint64 v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+
+// The text a date format shows for a serial number; empty when the number
+// is no date the format can show.
+QString formatSerialDate(double serial, const QString& code, bool date1904)
+{
+    std::vector<FormatToken> tokens;
+    if (!tokeniseFormat(code, &tokens) || !std::isfinite(serial) || serial < 0 || serial >= 2958466)
+        return QString();
+    qint64 days = qint64(std::floor(serial));
+    double fraction = serial - double(days);
+    qint64 seconds = qint64(std::floor(fraction * 86400.0 + 0.5e-6));
+    double subsecond = fraction * 86400.0 - double(seconds);
+    if (seconds >= 86400) {
+        ++days;
+        seconds -= 86400;
+    }
+    QDate date;
+    if (date1904)
+        date = QDate(1904, 1, 1).addDays(days);
+    else if (days < 61)
+        date = QDate(1899, 12, 31).addDays(days);   // the sheet's 29 February 1900 reads as 1 March
+    else
+        date = QDate(1899, 12, 30).addDays(days);
+    bool twelveHour = false;
+    for (const FormatToken& t : tokens)
+        twelveHour = twelveHour || t.kind == FormatToken::AmPm;
+    const qint64 hour = seconds / 3600;
+    const qint64 minute = seconds / 60 % 60;
+    const qint64 second = seconds % 60;
+    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    static const char* const weekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    QString out;
+    for (const FormatToken& t : tokens) {
+        switch (t.kind) {
+        case FormatToken::Literal: out += t.text; break;
+        case FormatToken::Year:
+            out += t.width <= 2 ? twoDigits(date.year() % 100) : QString::number(date.year());
+            break;
+        case FormatToken::Month: {
+            const QString name = QLatin1String(months[date.month() - 1]);
+            out += t.width == 1   ? QString::number(date.month())
+                   : t.width == 2 ? twoDigits(date.month())
+                   : t.width == 3 ? name.left(3)
+                   : t.width == 4 ? name
+                                  : name.left(1);
+            break;
+        }
+        case FormatToken::Day: {
+            const QString name = QLatin1String(weekdays[date.dayOfWeek() - 1]);
+            out += t.width == 1   ? QString::number(date.day())
+                   : t.width == 2 ? twoDigits(date.day())
+                   : t.width == 3 ? name.left(3)
+                                  : name;
+            break;
+        }
+        case FormatToken::Hour: {
+            const qint64 h = twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
+            out += t.width == 1 ? QString::number(h) : twoDigits(h);
+            break;
+        }
+        case FormatToken::Minute: out += t.width == 1 ? QString::number(minute) : twoDigits(minute); break;
+        case FormatToken::Second:
+            out += t.width == 1 ? QString::number(second) : twoDigits(second);
+            if (t.decimals > 0)
+                out += QString::number(std::clamp(subsecond, 0.0, 0.999999), 'f', t.decimals).mid(1);
+            break;
+        case FormatToken::Elapsed: {
+            const qint64 total = days * 86400 + seconds;
+            const qint64 v = t.text == u"h" ? total / 3600 : t.text == u"m" ? total / 60 : total;
+            out += t.width == 1 ? QString::number(v) : twoDigits(v);
+            break;
+        }
+        case FormatToken::AmPm:
+            out += t.text == u"A/P" ? (hour < 12 ? QStringLiteral("A") : QStringLiteral("P"))
+                                    : (hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+            break;
+        }
+    }
+    return out;
+}
+
+// The first bytes of a compound file (older binary workbooks, encrypted workbooks).
+constexpr char kCompoundMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
 }  // namespace
+
+QString WorkbookDateText(double serial, const QString& formatCode, bool date1904)
+{
+    return formatSerialDate(serial, formatCode, date1904);
+}
 
 struct CXlsxReader::Archive
 {
@@ -134,6 +391,116 @@ struct CXlsxReader::Archive
         if (zip)
             zip_discard(zip);
     }
+};
+
+// One part of the archive as a stream: it gives at most the size the archive
+// states, and a part that holds more or less than that is damaged.
+class CXlsxReader::PartDevice : public QIODevice
+{
+public:
+    PartDevice(zip_file_t* file, qint64 size) : m_file(file), m_size(size) { open(QIODevice::ReadOnly); }
+    ~PartDevice() override
+    {
+        close();
+        zip_fclose(m_file);
+    }
+    bool isSequential() const override { return true; }
+    const QString& Fault() const { return m_fault; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        while (true) {
+            const qint64 n = readRaw(data, max);
+            if (n <= 0)
+                return n;
+            const qint64 kept = filter(data, n);
+            if (kept > 0)
+                return kept;
+        }
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // Character data between two tags longer than this is cut: the XML
+    // reader would hold it whole, and no cell keeps more than kMaxCellText.
+    static constexpr qint64 kMaxRun = 1 << 20;
+
+    qint64 readRaw(char* data, qint64 max)
+    {
+        if (!m_fault.isEmpty() || m_done)
+            return m_fault.isEmpty() ? 0 : -1;
+        const qint64 want = qMin(max, m_size + 1 - m_got);
+        if (want <= 0)
+            return 0;
+        const zip_int64_t n = zip_fread(m_file, data, zip_uint64_t(want));
+        if (n < 0) {
+            m_fault = QString::fromUtf8(zip_file_strerror(m_file));
+            return -1;
+        }
+        m_got += n;
+        if (m_got > m_size) {
+            m_fault = QStringLiteral("it holds more than the archive states");
+            return -1;
+        }
+        if (n == 0) {
+            m_done = true;
+            if (m_got != m_size) {
+                m_fault = QStringLiteral("it ends early");
+                return -1;
+            }
+        }
+        return n;
+    }
+
+    // Drops the bytes of a run without '<' or '>' beyond kMaxRun, from the
+    // first point after it that ends no character and no entity reference.
+    qint64 filter(char* data, qint64 n)
+    {
+        qint64 out = 0;
+        for (qint64 i = 0; i < n; ++i) {
+            const uchar b = uchar(data[i]);
+            if (b == '<' || b == '>') {
+                m_run = 0;
+                m_dropping = false;
+                m_inEntity = false;
+                data[out++] = char(b);
+                continue;
+            }
+            if (m_dropping)
+                continue;
+            if (m_inEntity && ++m_entity > 64)
+                m_inEntity = false;   // no entity reference is that long
+            if (++m_run > kMaxRun && !m_inEntity && (b < 0x80 || b >= 0xC0)) {
+                m_dropping = true;
+                continue;
+            }
+            if (b == '&') {
+                m_inEntity = true;
+                m_entity = 0;
+            } else if (b == ';') {
+                m_inEntity = false;
+            }
+            data[out++] = char(b);
+        }
+        return out;
+    }
+
+    zip_file_t* m_file;
+    qint64 m_size;
+    qint64 m_got = 0;
+    bool m_done = false;
+    QString m_fault;
+    qint64 m_run = 0;
+    bool m_dropping = false;
+    bool m_inEntity = false;
+    int m_entity = 0;
+};
+
+struct CXlsxReader::Styles
+{
+    std::vector<int> xfDateFormat;   // by cell style index: index into dateFormats, or -1
+    QStringList dateFormats;
 };
 
 CXlsxReader::CXlsxReader(const XlsxLimits& limits) : m_limits(limits) {}
@@ -151,9 +518,62 @@ void CXlsxReader::Close()
     m_zip.reset();
     m_sheets.clear();
     m_sharedStringsPart.clear();
-    m_sharedStrings.clear();
-    m_sharedStringsLoaded = false;
+    m_stylesPart.clear();
+    m_date1904 = false;
+    m_styles.reset();
+    m_sharedIndex.clear();
+    m_sharedText.clear();
+    m_sharedCut.clear();
+    m_countedParts.clear();
     m_bytesRead = 0;
+}
+
+QString CXlsxReader::DescribeNonWorkbook(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray head = file.read(512);
+    if (head.startsWith(QByteArrayView(kCompoundMagic, 8))) {
+        // The first directory sector names the streams: an encrypted workbook
+        // holds "EncryptionInfo" and "EncryptedPackage".
+        QString names;
+        if (head.size() >= 512) {
+            const int shift = qFromLittleEndian<quint16>(head.constData() + 0x1E);
+            const quint32 first = qFromLittleEndian<quint32>(head.constData() + 0x30);
+            if (shift >= 9 && shift <= 16 && first < 0xFFFFFFFA
+                && file.seek((qint64(first) + 1) << shift)) {
+                const QByteArray dir = file.read(qint64(1) << shift);
+                names = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData()), dir.size() / 2);
+            }
+        }
+        // Directory sectors may lie further on: look at the file's first megabyte too.
+        if (!names.contains(u"EncryptionInfo") && file.seek(0)) {
+            const QByteArray start = file.read(1 << 20);
+            const QString wanted = QStringLiteral("EncryptionInfo");
+            if (start.contains(QByteArrayView(reinterpret_cast<const char*>(wanted.utf16()), wanted.size() * 2)))
+                names += wanted;
+        }
+        if (names.contains(u"EncryptedPackage") || names.contains(u"EncryptionInfo"))
+            return QStringLiteral("the workbook is encrypted (protected with a password to open it). Save it "
+                                  "without a password in the spreadsheet program and import it again.");
+        return QStringLiteral("the file is an older binary file (such as an Excel 97-2003 workbook, .xls), not an "
+                              ".xlsx workbook. Save it as an Excel Workbook (.xlsx) in the spreadsheet program and "
+                              "import it again.");
+    }
+    if (head.isEmpty())
+        return QStringLiteral("the file is empty.");
+    bool text = true;
+    for (char c : head) {
+        const uchar u = uchar(c);
+        if (u == 0 || (u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f'))
+            text = false;
+    }
+    if (text)
+        return QStringLiteral("the file is a text file (such as a CSV file with the extension .xlsx), not a "
+                              "workbook. Open it in a spreadsheet program, save it as an Excel Workbook (.xlsx) and "
+                              "import it again.");
+    return QString();
 }
 
 bool CXlsxReader::Open(const QString& path)
@@ -166,6 +586,9 @@ bool CXlsxReader::Open(const QString& path)
     int code = 0;
     archive->zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!archive->zip) {
+        const QString kind = DescribeNonWorkbook(path);
+        if (!kind.isEmpty())
+            return fail(QStringLiteral("'%1' is not a workbook: %2").arg(path, kind));
         zip_error_t err;
         zip_error_init_with_code(&err, code);
         const QString why = QString::fromUtf8(zip_error_strerror(&err));
@@ -200,58 +623,54 @@ bool CXlsxReader::OpenData(const QByteArray& bytes)
     return readSheetList();
 }
 
-bool CXlsxReader::readPart(const QString& name, QByteArray* bytes, bool required)
+std::unique_ptr<CXlsxReader::PartDevice> CXlsxReader::openPart(const QString& name, bool required)
 {
-    bytes->clear();
     zip_t* z = m_zip->zip;
     const QByteArray key = name.toUtf8();
     zip_int64_t index = zip_name_locate(z, key.constData(), 0);
     if (index < 0)
         index = zip_name_locate(z, key.constData(), ZIP_FL_NOCASE);
-    if (index < 0)
-        return required ? fail(QStringLiteral("The workbook has no part '%1'.").arg(name)) : false;
+    if (index < 0) {
+        if (required)
+            fail(QStringLiteral("The workbook has no part '%1'.").arg(name));
+        return nullptr;
+    }
 
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(z, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
-        || !(st.valid & ZIP_STAT_COMP_SIZE))
-        return fail(QStringLiteral("The workbook part '%1' cannot be read.").arg(name));
+        || !(st.valid & ZIP_STAT_COMP_SIZE)) {
+        fail(QStringLiteral("The workbook part '%1' cannot be read.").arg(name));
+        return nullptr;
+    }
     const qint64 size = qint64(st.size);
     const qint64 packed = qint64(st.comp_size);
-    if (st.size > zip_uint64_t(m_limits.maxPartSize) || size + m_bytesRead > m_limits.maxTotalSize)
-        return fail(QStringLiteral("The workbook part '%1' is too large.").arg(name));
-    if (size > m_limits.ratioFloor && (packed <= 0 || size / packed > m_limits.maxRatio))
-        return fail(QStringLiteral("The workbook part '%1' is compressed beyond any real workbook.")
-                        .arg(name));
-
+    const bool counted = std::find(m_countedParts.begin(), m_countedParts.end(), name) != m_countedParts.end();
+    if (st.size > zip_uint64_t(m_limits.maxPartSize) || (!counted && size + m_bytesRead > m_limits.maxTotalSize)) {
+        fail(QStringLiteral("The workbook part '%1' is too large.").arg(name));
+        return nullptr;
+    }
+    if (size > m_limits.ratioFloor && (packed <= 0 || size / packed > m_limits.maxRatio)) {
+        fail(QStringLiteral("The workbook part '%1' is compressed beyond any real workbook.").arg(name));
+        return nullptr;
+    }
     zip_file_t* f = zip_fopen_index(z, zip_uint64_t(index), 0);
-    if (!f)
-        return fail(QStringLiteral("The workbook part '%1' cannot be read: %2.")
-                        .arg(name, QString::fromUtf8(zip_strerror(z))));
-    // Read at most the stated size and one byte more: an entry that holds
-    // more than it states is damaged.
-    bytes->resize(qsizetype(size) + 1);
-    qint64 got = 0;
-    while (got <= size) {
-        const zip_int64_t n = zip_fread(f, bytes->data() + got, zip_uint64_t(size + 1 - got));
-        if (n < 0) {
-            const QString why = QString::fromUtf8(zip_file_strerror(f));
-            zip_fclose(f);
-            bytes->clear();
-            return fail(QStringLiteral("The workbook part '%1' is damaged: %2.").arg(name, why));
-        }
-        if (n == 0)
-            break;
-        got += n;
+    if (!f) {
+        fail(QStringLiteral("The workbook part '%1' cannot be read: %2.").arg(name, QString::fromUtf8(zip_strerror(z))));
+        return nullptr;
     }
-    zip_fclose(f);
-    if (got != size) {
-        bytes->clear();
-        return fail(QStringLiteral("The workbook part '%1' is damaged.").arg(name));
+    if (!counted) {
+        m_countedParts.push_back(name);
+        m_bytesRead += size;
     }
-    bytes->resize(qsizetype(size));
-    m_bytesRead += size;
-    return true;
+    return std::make_unique<PartDevice>(f, size);
+}
+
+bool CXlsxReader::partFault(const PartDevice& device, const QString& what, const QString& fault)
+{
+    if (!device.Fault().isEmpty())
+        return fail(QStringLiteral("%1 is damaged: %2.").arg(what, device.Fault()));
+    return fail(QStringLiteral("%1 is damaged: %2.").arg(what, fault));
 }
 
 bool CXlsxReader::readSheetList()
@@ -262,9 +681,9 @@ bool CXlsxReader::readSheetList()
 
     // The package's relationships name the workbook part.
     QString workbookPart = QStringLiteral("xl/workbook.xml");
-    QByteArray xml;
-    if (readPart(QStringLiteral("_rels/.rels"), &xml, false)) {
-        for (const Relationship& rel : parseRelationships(xml, QString())) {
+    if (auto part = openPart(QStringLiteral("_rels/.rels"), false)) {
+        QXmlStreamReader r(part.get());
+        for (const Relationship& rel : parseRelationships(r, QString())) {
             if (rel.type.endsWith(u"/officeDocument")) {
                 workbookPart = rel.target;
                 break;
@@ -275,26 +694,34 @@ bool CXlsxReader::readSheetList()
     }
 
     QList<Relationship> rels;
-    if (readPart(relsPartOf(workbookPart), &xml, false))
-        rels = parseRelationships(xml, workbookPart);
-    else if (!m_error.isEmpty())
+    if (auto part = openPart(relsPartOf(workbookPart), false)) {
+        QXmlStreamReader r(part.get());
+        rels = parseRelationships(r, workbookPart);
+    } else if (!m_error.isEmpty()) {
         return false;
+    }
     for (const Relationship& rel : rels) {
         if (rel.type.endsWith(u"/sharedStrings"))
             m_sharedStringsPart = rel.target;
+        else if (rel.type.endsWith(u"/styles"))
+            m_stylesPart = rel.target;
     }
 
-    if (!readPart(workbookPart, &xml, true))
+    auto part = openPart(workbookPart, true);
+    if (!part)
         return false;
-    QXmlStreamReader r(xml);
+    QXmlStreamReader r(part.get());
     bool inSheets = false;
     while (!r.atEnd()) {
         r.readNext();
-        if (r.isStartElement() && r.name() == u"sheets") {
+        if (r.isStartElement() && r.name() == u"workbookPr") {
+            const QStringView v = r.attributes().value(QLatin1String("date1904"));
+            m_date1904 = v == u"1" || v == u"true";
+        } else if (r.isStartElement() && r.name() == u"sheets") {
             inSheets = true;
         } else if (r.isEndElement() && r.name() == u"sheets") {
             inSheets = false;
-        } else if (inSheets && r.isStartElement() && r.name() == u"sheet") {
+        } else if (inSheets && r.isStartElement() && r.name() == u"sheet" && m_sheets.size() < kMaxRelationships) {
             QString id;
             for (const QXmlStreamAttribute& a : r.attributes()) {
                 if (a.name() == u"id" && !a.namespaceUri().isEmpty())
@@ -311,8 +738,8 @@ bool CXlsxReader::readSheetList()
             m_sheets.append(sheet);
         }
     }
-    if (r.hasError())
-        return fail(QStringLiteral("The workbook part '%1' is damaged: %2.").arg(workbookPart, xmlFault(r)));
+    if (r.hasError() || !part->Fault().isEmpty())
+        return partFault(*part, QStringLiteral("The workbook part '%1'").arg(workbookPart), xmlFault(r));
     return true;
 }
 
@@ -326,26 +753,121 @@ QStringList CXlsxReader::WorksheetNames() const
     return names;
 }
 
-bool CXlsxReader::loadSharedStrings()
+bool CXlsxReader::loadStyles()
 {
-    if (m_sharedStringsLoaded)
+    if (m_styles)
         return true;
-    m_sharedStringsLoaded = true;
-    if (m_sharedStringsPart.isEmpty())
+    m_styles = std::make_unique<Styles>();
+    if (m_stylesPart.isEmpty())
         return true;
-    QByteArray xml;
-    if (!readPart(m_sharedStringsPart, &xml, true))
-        return false;
-    QXmlStreamReader r(xml);
+    auto part = openPart(m_stylesPart, false);
+    if (!part)
+        return m_error.isEmpty();
+    // A workbook has at most 64000 cell styles and a few hundred formats.
+    constexpr qsizetype kMaxStyles = 65536;
+    constexpr qsizetype kMaxFormats = 4096;
+    QHash<int, QString> custom;
+    QXmlStreamReader r(part.get());
+    bool inCellXfs = false;
     while (!r.atEnd()) {
         r.readNext();
-        if (r.isStartElement() && r.name() == u"si")
-            m_sharedStrings.append(readStringItem(r));
+        if (r.isEndElement() && r.name() == u"cellXfs")
+            inCellXfs = false;
+        if (!r.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = r.attributes();
+        if (r.name() == u"numFmt" && custom.size() < kMaxFormats) {
+            custom.insert(a.value(QLatin1String("numFmtId")).toInt(),
+                          a.value(QLatin1String("formatCode")).left(1024).toString());
+        } else if (r.name() == u"cellXfs") {
+            inCellXfs = true;
+        } else if (inCellXfs && r.name() == u"xf" && qsizetype(m_styles->xfDateFormat.size()) < kMaxStyles) {
+            const int id = a.value(QLatin1String("numFmtId")).toInt();
+            const QString code = custom.contains(id) ? custom.value(id) : builtinDateFormat(id);
+            std::vector<FormatToken> tokens;
+            int format = -1;
+            if (!code.isEmpty() && tokeniseFormat(code, &tokens)) {
+                format = int(m_styles->dateFormats.indexOf(code));
+                if (format < 0) {
+                    format = int(m_styles->dateFormats.size());
+                    m_styles->dateFormats.append(code);
+                }
+            }
+            m_styles->xfDateFormat.push_back(format);
+        }
     }
-    if (r.hasError())
-        return fail(QStringLiteral("The workbook part '%1' is damaged: %2.")
-                        .arg(m_sharedStringsPart, xmlFault(r)));
+    if (r.hasError() || !part->Fault().isEmpty())
+        return partFault(*part, QStringLiteral("The workbook part '%1'").arg(m_stylesPart), xmlFault(r));
     return true;
+}
+
+qint64 CXlsxReader::partSize(const QString& name) const
+{
+    const QByteArray key = name.toUtf8();
+    zip_int64_t index = zip_name_locate(m_zip->zip, key.constData(), 0);
+    if (index < 0)
+        index = zip_name_locate(m_zip->zip, key.constData(), ZIP_FL_NOCASE);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index < 0 || zip_stat_index(m_zip->zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return -1;
+    return qint64(st.size);
+}
+
+bool CXlsxReader::loadSharedStrings(std::vector<quint32> wanted, bool all)
+{
+    m_sharedIndex.clear();
+    m_sharedText.clear();
+    m_sharedCut.clear();
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    if (m_sharedStringsPart.isEmpty() || (wanted.empty() && !all))
+        return true;
+    auto part = openPart(m_sharedStringsPart, true);
+    if (!part)
+        return false;
+    QXmlStreamReader r(part.get());
+    quint32 index = 0;
+    size_t next = 0;
+    qint64 kept = 0;
+    while (!r.atEnd() && (all || next < wanted.size())) {
+        r.readNext();
+        if (!r.isStartElement() || r.name() != u"si")
+            continue;
+        if (all || index == wanted[next]) {
+            bool cut = false;
+            QString text = readStringItem(r, &cut);
+            // Beyond the bound, a string is kept as cut to nothing.
+            if (kept + text.size() > m_limits.maxSharedText) {
+                text.clear();
+                cut = true;
+            }
+            kept += text.size();
+            m_sharedIndex.push_back(index);
+            m_sharedText.push_back(text);
+            m_sharedCut.push_back(cut);
+            ++next;
+        } else {
+            r.skipCurrentElement();
+        }
+        ++index;
+    }
+    if (r.hasError() || !part->Fault().isEmpty())
+        return partFault(*part, QStringLiteral("The workbook part '%1'").arg(m_sharedStringsPart), xmlFault(r));
+    return true;
+}
+
+QString CXlsxReader::sharedString(qint64 index, bool* cut) const
+{
+    if (index < 0 || index > qint64(0xFFFFFFFF))
+        return QString();
+    const auto it = std::lower_bound(m_sharedIndex.begin(), m_sharedIndex.end(), quint32(index));
+    if (it == m_sharedIndex.end() || *it != quint32(index))
+        return QString();
+    const size_t i = size_t(it - m_sharedIndex.begin());
+    if (m_sharedCut[i])
+        *cut = true;
+    return m_sharedText[i];
 }
 
 bool CXlsxReader::ParseCellReference(QStringView ref, int* row, int* column)
@@ -378,31 +900,31 @@ bool CXlsxReader::ParseCellReference(QStringView ref, int* row, int* column)
     return true;
 }
 
-bool CXlsxReader::ReadWorksheet(const QString& name, int rows, int columns,
-                                const std::function<void(int, int, const QString&)>& cell)
+// A cell as the sheet stores it.
+struct CXlsxReader::RawCell
 {
-    m_error.clear();
-    if (!m_zip)
-        return fail(QStringLiteral("No workbook is open."));
-    const Sheet* sheet = nullptr;
-    for (const Sheet& s : m_sheets) {
-        if (s.worksheet && s.name == name) {
-            sheet = &s;
-            break;
-        }
-    }
-    if (!sheet)
-        return fail(QStringLiteral("The workbook has no worksheet '%1'.").arg(name));
-    if (!loadSharedStrings())
-        return false;
-    QByteArray xml;
-    if (!readPart(sheet->part, &xml, true))
-        return false;
+    int row = 0;
+    int column = 0;
+    QString type;          // the t attribute
+    int style = 0;         // the s attribute
+    QString value;         // <v>
+    bool hasValue = false;
+    bool formula = false;  // <f>
+    QString inlineText;    // <is>
+    bool cut = false;
+};
 
-    QXmlStreamReader r(xml);
+bool CXlsxReader::scanSheet(const QString& partName, const QString& name, int rows, int columns,
+                            const std::function<void(const RawCell&)>& cell)
+{
+    auto part = openPart(partName, true);
+    if (!part)
+        return false;
+    QXmlStreamReader r(part.get());
     int row = -1;
     int nextColumn = 0;
     bool inData = false;
+    RawCell c;
     while (!r.atEnd()) {
         r.readNext();
         if (!r.isStartElement()) {
@@ -416,23 +938,22 @@ bool CXlsxReader::ReadWorksheet(const QString& name, int rows, int columns,
         } else if (inData && tag == u"row") {
             bool ok = false;
             const int n = r.attributes().value(QLatin1String("r")).toInt(&ok);
-            row = (ok && n >= 1 && n <= 1048576) ? n - 1 : row + 1;
+            row = (ok && n >= 1 && n <= 1048576) ? n - 1 : qMin(row + 1, 1048575);
             nextColumn = 0;
         } else if (inData && tag == u"c") {
             const QXmlStreamAttributes a = r.attributes();
-            int cellRow = row < 0 ? 0 : row;
-            int col = nextColumn;
+            c = RawCell();
+            c.row = row < 0 ? 0 : row;
+            c.column = nextColumn;
             int refRow = 0;
             int refCol = 0;
             if (ParseCellReference(a.value(QLatin1String("r")), &refRow, &refCol)) {
-                cellRow = refRow;
-                col = refCol;
+                c.row = refRow;
+                c.column = refCol;
             }
-            nextColumn = col + 1;
-            const QString type = a.value(QLatin1String("t")).toString();
-            QString value;
-            bool hasValue = false;
-            QString inlineText;
+            nextColumn = qMin(c.column + 1, 16384);
+            c.type = a.value(QLatin1String("t")).toString();
+            c.style = a.value(QLatin1String("s")).toInt();
             while (!r.atEnd()) {
                 r.readNext();
                 if (r.isEndElement() && r.name() == u"c")
@@ -440,48 +961,132 @@ bool CXlsxReader::ReadWorksheet(const QString& name, int rows, int columns,
                 if (!r.isStartElement())
                     continue;
                 if (r.name() == u"v") {
-                    value = r.readElementText(QXmlStreamReader::IncludeChildElements);
-                    hasValue = true;
+                    c.value.clear();
+                    readText(r, &c.value, &c.cut);
+                    c.hasValue = true;
                 } else if (r.name() == u"is") {
-                    inlineText = readStringItem(r);
+                    c.inlineText = readStringItem(r, &c.cut);
+                } else if (r.name() == u"f") {
+                    c.formula = true;
+                    r.skipCurrentElement();
                 } else {
                     r.skipCurrentElement();
                 }
             }
-            if (cellRow >= rows || col >= columns)
-                continue;
-            QString text;
-            if (type == u"inlineStr") {
-                text = inlineText;
-            } else if (!hasValue) {
-                continue;
-            } else if (type == u"s") {
-                bool ok = false;
-                const qsizetype index = value.trimmed().toLongLong(&ok);
-                if (ok && index >= 0 && index < m_sharedStrings.size())
-                    text = m_sharedStrings.at(index);
-            } else if (type == u"str") {
-                text = decodeEscapes(value);
-            } else if (type == u"b") {
-                text = value.trimmed() == u"0" ? QStringLiteral("0") : QStringLiteral("-1");
-            } else if (type == u"e" || type == u"d") {
-                text = value;
-            } else {
-                const QByteArray latin = value.trimmed().toLatin1();
-                double number = 0;
-                const auto res = std::from_chars(latin.constData(), latin.constData() + latin.size(), number);
-                text = (res.ec == std::errc() && res.ptr == latin.constData() + latin.size()
-                        && !latin.isEmpty())
-                           ? WorkbookNumberText(number)
-                           : value;
-                if (text.isEmpty())
-                    text = value;
-            }
-            if (!text.isEmpty())
-                cell(cellRow, col, text);
+            if (c.row < rows && c.column < columns)
+                cell(c);
         }
     }
-    if (r.hasError())
-        return fail(QStringLiteral("The worksheet '%1' is damaged: %2.").arg(name, xmlFault(r)));
+    if (r.hasError() || !part->Fault().isEmpty())
+        return partFault(*part, QStringLiteral("The worksheet '%1'").arg(name), xmlFault(r));
     return true;
+}
+
+bool CXlsxReader::ReadWorksheetCells(const QString& name, int rows, int columns,
+                                     const std::function<void(const XlsxCell&)>& cell)
+{
+    m_error.clear();
+    if (!m_zip)
+        return fail(QStringLiteral("No workbook is open."));
+    const Sheet* sheet = nullptr;
+    for (const Sheet& s : m_sheets) {
+        if (s.worksheet && s.name == name) {
+            sheet = &s;
+            break;
+        }
+    }
+    if (!sheet)
+        return fail(QStringLiteral("The workbook has no worksheet '%1'.").arg(name));
+    if (!loadStyles())
+        return false;
+
+    // A small shared-strings part is kept whole; of a larger one only the
+    // strings that the cells read use, found by reading the sheet twice.
+    constexpr qint64 kSmallSharedStrings = 2 << 20;
+    const qint64 sharedSize = m_sharedStringsPart.isEmpty() ? -1 : partSize(m_sharedStringsPart);
+    if (sharedSize >= 0 && sharedSize <= kSmallSharedStrings) {
+        if (!loadSharedStrings({}, true))
+            return false;
+    } else if (!m_sharedStringsPart.isEmpty()) {
+        std::vector<quint32> wanted;
+        const bool ok = scanSheet(sheet->part, name, rows, columns, [&](const RawCell& c) {
+            if (c.type != u"s" || !c.hasValue)
+                return;
+            bool isNumber = false;
+            const qlonglong index = c.value.trimmed().toLongLong(&isNumber);
+            if (isNumber && index >= 0 && index <= qlonglong(0xFFFFFFFF))
+                wanted.push_back(quint32(index));
+            if (wanted.size() >= (1u << 20)) {
+                std::sort(wanted.begin(), wanted.end());
+                wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+            }
+        });
+        if (!ok || !loadSharedStrings(std::move(wanted)))
+            return false;
+    }
+
+    const bool ok = scanSheet(sheet->part, name, rows, columns, [&](const RawCell& c) {
+        XlsxCell out;
+        out.row = c.row;
+        out.column = c.column;
+        out.cut = c.cut;
+        if (c.type == u"inlineStr") {
+            out.text = c.inlineText;
+        } else if (!c.hasValue) {
+            if (!c.formula)
+                return;
+            out.kind = XlsxCell::FormulaWithoutValue;
+        } else if (c.type == u"s") {
+            bool isNumber = false;
+            const qlonglong index = c.value.trimmed().toLongLong(&isNumber);
+            if (isNumber)
+                out.text = sharedString(index, &out.cut);
+        } else if (c.type == u"str") {
+            out.text = decodeEscapes(c.value);
+        } else if (c.type == u"b") {
+            out.kind = XlsxCell::Boolean;
+            out.text = c.value.trimmed() == u"0" ? QStringLiteral("0") : QStringLiteral("-1");
+        } else if (c.type == u"e") {
+            out.kind = XlsxCell::Error;
+            out.text = c.value;
+        } else if (c.type == u"d") {
+            out.kind = XlsxCell::Date;
+            out.text = c.value;
+        } else {
+            const QByteArray latin = c.value.trimmed().toLatin1();
+            double number = 0;
+            const auto res = std::from_chars(latin.constData(), latin.constData() + latin.size(), number);
+            if (res.ec == std::errc() && res.ptr == latin.constData() + latin.size() && !latin.isEmpty()) {
+                out.kind = XlsxCell::Number;
+                out.number = number;
+                out.text = WorkbookNumberText(number);
+                const int format = c.style >= 0 && size_t(c.style) < m_styles->xfDateFormat.size()
+                                       ? m_styles->xfDateFormat[size_t(c.style)]
+                                       : -1;
+                if (format >= 0) {
+                    out.kind = XlsxCell::Date;
+                    const QString date = formatSerialDate(number, m_styles->dateFormats.at(format), m_date1904);
+                    if (!date.isEmpty())
+                        out.text = date;
+                }
+            }
+            if (out.text.isEmpty())
+                out.text = c.value;
+        }
+        if (!out.text.isEmpty() || out.kind == XlsxCell::FormulaWithoutValue)
+            cell(out);
+    });
+    m_sharedIndex.clear();
+    m_sharedText.clear();
+    m_sharedCut.clear();
+    return ok;
+}
+
+bool CXlsxReader::ReadWorksheet(const QString& name, int rows, int columns,
+                                const std::function<void(int, int, const QString&)>& cell)
+{
+    return ReadWorksheetCells(name, rows, columns, [&](const XlsxCell& c) {
+        if (!c.text.isEmpty())
+            cell(c.row, c.column, c.text);
+    });
 }

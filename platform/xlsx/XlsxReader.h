@@ -1,8 +1,9 @@
 #pragma once
 // Reads the sheets of a workbook file (Office Open XML, ".xlsx") as texts:
-// a zip archive read with libzip, its XML parts with QXmlStreamReader. Every
-// part read is bounded in size and compression ratio, so a hostile archive
-// fails with a message instead of filling the memory.
+// a zip archive read with libzip, its XML parts streamed through
+// QXmlStreamReader. Every part read is bounded in size and compression ratio,
+// a cell's text in length, and only the shared strings a sheet uses are
+// kept, so a hostile archive fails with a message or reads in bounded memory.
 
 #include <QByteArray>
 #include <QList>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct XlsxLimits
 {
@@ -19,11 +21,40 @@ struct XlsxLimits
     qint64 maxTotalSize = 512ll << 20;      // every part read, uncompressed
     qint64 maxRatio = 1000;                 // uncompressed : compressed, for parts above ratioFloor
     qint64 ratioFloor = 1ll << 20;
+    qint64 maxSharedText = 8ll << 20;       // characters of the shared strings one sheet uses
 };
+
+// One cell as ReadWorksheetCells gives it.
+struct XlsxCell
+{
+    enum Kind
+    {
+        Text,                  // a string, or a formula's string result
+        Number,                // a number shown as a number (text: WorkbookNumberText)
+        Date,                  // a number with a date or time format (text: as the format shows it)
+        Boolean,               // "-1" or "0"
+        Error,                 // "#N/A" and the like
+        FormulaWithoutValue,   // a formula the file holds no result for (empty text)
+    };
+    int row = 0;
+    int column = 0;
+    Kind kind = Text;
+    QString text;
+    double number = 0;   // Number and Date
+    bool cut = false;    // the text was longer than kMaxCellText
+};
+
+// The text a date format code shows for a serial date number, as a
+// spreadsheet in English shows it ("yyyy-mm-dd", "d-mmm", "m/d/yyyy h:mm");
+// empty when the code shows no date or time or the number is no date.
+QString WorkbookDateText(double serial, const QString& formatCode, bool date1904 = false);
 
 class CXlsxReader
 {
 public:
+    // The most characters a cell holds in a spreadsheet; longer texts are cut.
+    static constexpr qsizetype kMaxCellText = 32767;
+
     struct Sheet
     {
         QString name;
@@ -49,31 +80,54 @@ public:
 
     // Calls cell(row, column, text) for each non-empty cell of the worksheet
     // named exactly name that lies within rows x columns (0-based). Strings,
-    // numbers (WorkbookNumberText), booleans ("-1", "0"), error values
-    // ("#N/A"...) and cached formula results are given as text. False with
+    // numbers (WorkbookNumberText, or as their date format shows them),
+    // booleans ("-1", "0"), error values ("#N/A"...) and cached formula
+    // results are given as text, at most kMaxCellText characters. False with
     // Error() set when there is no such worksheet or its part is unreadable.
     bool ReadWorksheet(const QString& name, int rows, int columns,
                        const std::function<void(int, int, const QString&)>& cell);
+    // The same with each cell's kind: every cell of the window that holds a
+    // value or a formula, in the order the sheet stores them.
+    bool ReadWorksheetCells(const QString& name, int rows, int columns,
+                            const std::function<void(const XlsxCell&)>& cell);
 
     QString Error() const { return m_error; }
 
     // "B12" to row 11, column 1; false for a text that is not a cell reference.
     static bool ParseCellReference(QStringView ref, int* row, int* column);
 
+    // What a file that is no workbook is, for the message: an encrypted
+    // workbook, an older binary workbook, a text file; empty when unknown.
+    static QString DescribeNonWorkbook(const QString& path);
+
 private:
     struct Archive;
+    class PartDevice;
+    struct RawCell;
+    struct Styles;
 
     bool readSheetList();
-    bool readPart(const QString& name, QByteArray* bytes, bool required);
-    bool loadSharedStrings();
+    std::unique_ptr<PartDevice> openPart(const QString& name, bool required);
+    bool loadStyles();
+    bool loadSharedStrings(std::vector<quint32> wanted, bool all = false);
+    qint64 partSize(const QString& name) const;
+    bool scanSheet(const QString& part, const QString& name, int rows, int columns,
+                   const std::function<void(const RawCell&)>& cell);
+    QString sharedString(qint64 index, bool* cut) const;
+    bool partFault(const PartDevice& device, const QString& what, const QString& xmlFault);
     bool fail(const QString& message);
 
     XlsxLimits m_limits;
     std::unique_ptr<Archive> m_zip;
     QList<Sheet> m_sheets;
     QString m_sharedStringsPart;
-    QStringList m_sharedStrings;
-    bool m_sharedStringsLoaded = false;
+    QString m_stylesPart;
+    bool m_date1904 = false;
+    std::unique_ptr<Styles> m_styles;
+    std::vector<quint32> m_sharedIndex;    // the shared strings kept, by index, ascending
+    std::vector<QString> m_sharedText;     // their texts
+    std::vector<bool> m_sharedCut;         // and whether each was cut
+    std::vector<QString> m_countedParts;   // parts counted against maxTotalSize
     qint64 m_bytesRead = 0;
     QString m_error;
 };

@@ -262,9 +262,17 @@ TEST_F(DataEntryAccess, RecordsBeyondTheBudgetFailTheImport)
     x.m_recordBudget = 31;
     EXPECT_TRUE(import(db));
     EXPECT_EQ(stand(0)->plots.size(), 30u);
-    // A Plot count from the file is no licence to make plots.
-    db.stands = {"'S', 'd', 0.01, 2000000000"};
-    x.m_recordBudget = 1000000;
+    // A Plot count from the file is no licence to make plots: beyond the
+    // budget it fails, beyond 1000 it adds none.
+    db.stands = {"'S', 'd', 0.01, 900"};
+    x.m_recordBudget = 100;
     EXPECT_FALSE(import(db));
     EXPECT_EQ(x.GetImportData(), nullptr);
+    db.stands = {"'S', 'd', 0.01, 2000000000"};
+    x.m_recordBudget = 1000000;
+    EXPECT_TRUE(import(db));
+    EXPECT_EQ(stand(0)->plots.size(), 30u);
+    EXPECT_EQ(x.m_warnings, QStringList({"The number of plots specified in the Stands table for S was 2000000000, more "
+                                         "than the 1000 plots a stand may be given- no empty plots were added to the 30 "
+                                         "plots of the Plots table"}));
 }

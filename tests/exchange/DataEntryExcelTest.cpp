@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 namespace {
 
@@ -50,6 +51,112 @@ QStringList plotHeaders(bool multiple)
     if (multiple)
         h.prepend(QStringLiteral("STAND"));
     return h;
+}
+
+// The head of a compound file whose first directory sector names one stream
+// besides the root: what an older binary workbook ("Workbook") or an encrypted
+// workbook ("EncryptionInfo") begins with.
+QByteArray compoundFile(QStringView stream)
+{
+    QByteArray file(1024, '\0');
+    file.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    file[0x1E] = 9;   // 512-byte sectors
+    // First directory sector 0, that is file offset 512.
+    auto putName = [&](int entry, QStringView name) {
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            file[512 + entry * 128 + 2 * i] = char(name[i].unicode() & 0xFF);
+            file[512 + entry * 128 + 2 * i + 1] = char(name[i].unicode() >> 8);
+        }
+    };
+    putName(0, u"Root Entry");
+    putName(1, stream);
+    return file;
+}
+
+// A data-entry workbook written part by part, as a script writes one: each
+// sheet's rows as XML, the styles part and the shared strings as given.
+struct RawBook
+{
+    QByteArray stand;
+    QByteArray plots;
+    QByteArray styles;
+    QByteArray strings;
+    QByteArray settings = row(1, {"banner"}) + row(2, {"Version", "1.1.0"}) + row(3, {"Single stand", "single"})
+                          + row(4, {"Plot size units", "acres"});
+
+    // One row of inline strings from column A on; empty texts are left out.
+    static QByteArray row(int r, const QStringList& texts, const QByteArray& more = QByteArray())
+    {
+        QByteArray out = "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 0; c < texts.size(); ++c)
+            if (!texts[c].isEmpty())
+                out += "<c r=\"" + QByteArray(1, char('A' + c)) + QByteArray::number(r)
+                       + "\" t=\"inlineStr\"><is><t>" + texts[c].toUtf8() + "</t></is></c>";
+        return out + more + "</row>";
+    }
+
+    bool write(const QString& path) const
+    {
+        const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+        const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+        const QByteArray names[] = {"Stand", "Plots", "SPECIES", "SETTINGS"};
+        const QByteArray data[] = {stand, plots, row(1, {"Symbol", "Name", "Latin", "Mnemonic", "Numeric"}), settings};
+        QByteArray sheets;
+        QByteArray rels;
+        QList<std::pair<QByteArray, QByteArray>> parts;
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray n = QByteArray::number(i + 1);
+            sheets += "<sheet name=\"" + names[i] + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+            rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" + n
+                    + ".xml\"/>";
+            parts.append({"xl/worksheets/sheet" + n + ".xml",
+                          "<?xml version=\"1.0\"?><worksheet " + ns + "><sheetData>" + data[i]
+                              + "</sheetData></worksheet>"});
+        }
+        if (!styles.isEmpty()) {
+            rels += "<Relationship Id=\"rId8\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>";
+            parts.append({"xl/styles.xml", styles});
+        }
+        if (!strings.isEmpty()) {
+            rels += "<Relationship Id=\"rId9\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+            parts.append({"xl/sharedStrings.xml", strings});
+        }
+        parts.append({"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook " + ns + " xmlns:r=\"" + rel + "\"><sheets>"
+                                             + sheets + "</sheets></workbook>"});
+        parts.append({"xl/_rels/workbook.xml.rels",
+                      "<?xml version=\"1.0\"?><Relationships "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                          + rels + "</Relationships>"});
+        int code = 0;
+        zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        if (!z)
+            return false;
+        for (const auto& [name, bytes] : parts) {
+            zip_source_t* src = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+            if (zip_file_add(z, name.constData(), src, ZIP_FL_OVERWRITE) < 0)
+                return false;
+        }
+        return zip_close(z) == 0;
+    }
+};
+
+// A line of /proc/self/status ("VmRSS", "VmHWM") in bytes; -1 when unknown.
+qint64 memoryStatus(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(strlen(key)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Starts the peak resident memory afresh from what the process holds now.
+bool resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 class DataEntryExcel : public ::testing::Test
@@ -118,10 +225,29 @@ TEST_F(DataEntryExcel, FilesThatCannotBeReadFailWithOneError)
         EXPECT_EQ(messages.shown[0].text, c.error) << c.what;
     }
 
-    // Not a workbook at all.
-    x.m_filePath = WriteTestFile(dir, QStringLiteral("text.xlsx"), "not a zip archive");
-    EXPECT_FALSE(x.ImportFile());
-    EXPECT_EQ(x.m_errorText, QStringLiteral("Can not open tables in '") + x.m_filePath + QStringLiteral("'  "));
+    // Not a workbook at all: the message says what the file is.
+    const QString cannotOpen = QStringLiteral("Can not open tables in '%1'  - the file is ");
+    struct Other
+    {
+        const char* what;
+        QByteArray bytes;
+        QString error;   // after "Can not open tables in '...'  - the file is "
+    };
+    const Other others[] = {
+        {"CSV", "STAND,PLOT,Species\r\n1,1,ACRU\r\n", "a text file (such as a CSV file"},
+        {"old binary workbook", compoundFile(u"Workbook"), "an older binary file (such as an Excel 97-2003"},
+        {"encrypted workbook", compoundFile(u"EncryptionInfo"), "!the workbook is encrypted"},
+        {"zero bytes", QByteArray(), "empty."},
+    };
+    for (const Other& o : others) {
+        x.m_filePath = WriteTestFile(dir, QStringLiteral("other.xlsx"), o.bytes);
+        x.m_fileType = QStringLiteral("xlsx");
+        EXPECT_FALSE(x.ImportFile()) << o.what;
+        const QString start = o.error.startsWith(u'!')
+                                  ? QStringLiteral("Can not open tables in '%1'  - ").arg(x.m_filePath) + o.error.mid(1)
+                                  : cannotOpen.arg(x.m_filePath) + o.error;
+        EXPECT_TRUE(x.m_errorText.startsWith(start)) << o.what << ": " << x.m_errorText.toStdString();
+    }
 
     // Another extension: false without a message; capitals are a workbook.
     messages.shown.clear();
@@ -207,6 +333,7 @@ TEST_F(DataEntryExcel, MultipleStandsRowByRow)
 {
     Book book;
     book.multiple = true;
+    // The row limits of SETTINGS do not end the sheets.
     book.settingsExtra = {{"Max plot row count", "8"}, {"Max empty row count", "2"}};
     book.stand = {
         {"STAND", "Stand name", "Description", "Plot size (acres)", "Plot count"},
@@ -226,7 +353,7 @@ TEST_F(DataEntryExcel, MultipleStandsRowByRow)
         {"", "", "", ""},
         {"", "", "", ""},
         {"2", "2", "ACRU", "6"},                 // after two empty rows: still read
-        {"2", "3", "ACRU", "7"},                 // worksheet row 10: beyond the eight rows read
+        {"2", "3", "ACRU", "7"},                 // worksheet row 10: read as well
     };
     ASSERT_TRUE(import(book));
     const QString path = x.m_filePath;
@@ -240,14 +367,14 @@ TEST_F(DataEntryExcel, MultipleStandsRowByRow)
                            "Added 'Stand 7'- found in Plots table, assume plot size 1/100 acres",
                            "There were 1 addition plots found in the plot table for East than were specified in the "
                            "Stand table- additional plots where added.",
-                           "There were 1 addition plots found in the plot table for Stand 2 than were specified in "
+                           "There were 2 addition plots found in the plot table for Stand 2 than were specified in "
                            "the Stand table- additional plots where added."}));
     const CTAVRO3DataStructs* data = x.GetImportData();
     ASSERT_EQ(data->stands.size(), 4u);
     EXPECT_EQ(stand(0)->name, QStringLiteral("East"));
     EXPECT_EQ(stand(0)->plotSize, 0.005);
     EXPECT_EQ(stand(0)->plots.size(), 3u);
-    EXPECT_EQ(Tallies(stand(1)), QStringLiteral("1: ACRU 5/0/0 \n2: ACRU 6/0/0 "));
+    EXPECT_EQ(Tallies(stand(1)), QStringLiteral("1: ACRU 5/0/0 \n2: ACRU 6/0/0 \n3: ACRU 7/0/0 "));
     EXPECT_EQ(stand(2)->name, QStringLiteral("Text index"));
     EXPECT_EQ(stand(3)->name, QStringLiteral("Stand 7"));
     EXPECT_EQ(stand(3)->description,
@@ -256,18 +383,63 @@ TEST_F(DataEntryExcel, MultipleStandsRowByRow)
     EXPECT_EQ(Tallies(stand(3)), QStringLiteral("1: QURU 0/4/0 "));
 }
 
-TEST_F(DataEntryExcel, EmptyRowsEndThePlotsSheet)
+TEST_F(DataEntryExcel, EveryFilledRowIsReadWhateverTheSettingsLimits)
 {
-    Book book;
-    book.settingsExtra = {{"Max empty row count", "2"}};
-    book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}};
-    book.plots = {plotHeaders(false), {"1", "ACRU", "1"}, {}, {}, {}, {"2", "ACRU", "2"}};
-    ASSERT_TRUE(import(book));
-    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 1/0/0 "));
-    // With the default of ten, three empty rows do not end it.
-    book.settingsExtra.clear();
-    ASSERT_TRUE(import(book));
-    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 1/0/0 \n2: ACRU 2/0/0 "));
+    // The limits the template writes into SETTINGS.
+    const QList<QStringList> limits{
+        {"Max stand row count", "10"}, {"Max plot row count", "1000"}, {"Max empty row count", "10"}};
+
+    // One stand with 1,050 tally rows on 105 plots: every row counts.
+    Book single;
+    single.settingsExtra = limits;
+    single.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.05"}, {"Plot count", "105"}};
+    single.plots = {plotHeaders(false)};
+    for (int i = 0; i < 1050; ++i)
+        single.plots.append({QString::number(i / 10 + 1), "ACRU", "1"});
+    ASSERT_TRUE(import(single));
+    EXPECT_EQ(x.m_warnings, QStringList());
+    ASSERT_EQ(stand(0)->plots.size(), 105u);
+    EXPECT_EQ(stand(0)->plots.back()->observations.size(), 10u);
+
+    // Twelve stands with 1,200 rows: the eleventh and twelfth keep their
+    // name, description and plot size; more than ten empty rows in a row
+    // end neither sheet.
+    Book many;
+    many.multiple = true;
+    many.settingsExtra = limits;
+    many.stand = {{"STAND", "Stand name", "Description", "Plot size (acres)", "Plot count"}};
+    many.plots = {plotHeaders(true)};
+    for (int s = 1; s <= 12; ++s) {
+        if (s == 12)
+            many.stand += QList<QStringList>(11, QStringList());
+        many.stand.append({QString::number(s), QStringLiteral("Block %1").arg(s), "spring", "0.05", "10"});
+        for (int i = 0; i < 100; ++i)
+            many.plots.append({QString::number(s), QString::number(i / 10 + 1), "ACRU", "2"});
+    }
+    for (int i = 0; i < 15; ++i)
+        many.plots.insert(600, QStringList());
+    ASSERT_TRUE(import(many));
+    EXPECT_EQ(x.m_warnings, QStringList());
+    ASSERT_EQ(x.GetImportData()->stands.size(), 12u);
+    for (size_t i : {size_t(10), size_t(11)}) {
+        EXPECT_EQ(stand(i)->name, QStringLiteral("Block %1").arg(i + 1));
+        EXPECT_EQ(stand(i)->description, QStringLiteral("spring"));
+        EXPECT_EQ(stand(i)->plotSize, 0.05);
+    }
+    size_t rows = 0;
+    for (const auto& st : x.GetImportData()->stands) {
+        EXPECT_EQ(st->plots.size(), 10u) << st->name.toStdString();
+        for (const auto& p : st->plots)
+            rows += p->observations.size();
+    }
+    EXPECT_EQ(rows, 1200u);
+
+    // A plot count above the plots found still adds empty plots, and says so.
+    many.stand[1][4] = QStringLiteral("12");
+    ASSERT_TRUE(import(many));
+    EXPECT_EQ(x.m_warnings, QStringList({"The number of plots specified in the Stands table was 12, but the Plots "
+                                         "table only included data for 10 plots- 2 additional empty plot(s) where "
+                                         "added"}));
 }
 
 TEST_F(DataEntryExcel, NoStandsAnywhere)
@@ -295,6 +467,13 @@ TEST_F(DataEntryExcel, WarningBoxListsTwentyFiveAndCountsTheRest)
     EXPECT_TRUE(text.startsWith(QStringLiteral("WARNINGS: \n     - unknown species code 'NOPE0' in Plots table line 2")));
     EXPECT_EQ(text.count(QStringLiteral("     - ")), 25);
     EXPECT_TRUE(text.endsWith(QStringLiteral("NOPE24' in Plots table line 26- record ignored.\n... plus 5 more\n")));
+
+    // Unknown codes beyond a hundred are counted, not listed.
+    for (int i = 30; i < 250; ++i)
+        book.plots.append({"1", QStringLiteral("NOPE%1").arg(i)});
+    ASSERT_TRUE(import(book));
+    ASSERT_EQ(x.m_warnings.size(), 101);
+    EXPECT_EQ(x.m_warnings.back(), QStringLiteral("150 more Plots table lines with an unknown species code were ignored."));
 }
 
 TEST_F(DataEntryExcel, CountsInTheFileDoNotDecideHowMuchIsRead)
@@ -313,12 +492,29 @@ TEST_F(DataEntryExcel, CountsInTheFileDoNotDecideHowMuchIsRead)
     ASSERT_TRUE(import(book));
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 2147483647/0/0 "));   // the sum saturates
 
+    // A plot count beyond 1000 adds no empty plots; "999990" in a small
+    // workbook once made 999,990 of them.
+    for (const char* count : {"2000000000", "999990", "1001"}) {
+        book.stand[1][4] = QString::fromLatin1(count);
+        ASSERT_TRUE(import(book)) << count;
+        EXPECT_EQ(stand(0)->plots.size(), 1u) << count;
+        EXPECT_EQ(x.m_warnings,
+                  QStringList({QStringLiteral("The number of plots specified in the Stands table for A was %1, more "
+                                              "than the 1000 plots a stand may be given- no empty plots were added to "
+                                              "the 1 plots of the Plots table")
+                                   .arg(QLatin1String(count))}));
+    }
+    // Up to 1000 they are added.
+    book.stand[1][4] = QStringLiteral("1000");
+    ASSERT_TRUE(import(book));
+    EXPECT_EQ(stand(0)->plots.size(), 1000u);
+
     // A plot count beyond the record budget fails the import as a whole.
-    book.stand[1][4] = QStringLiteral("2000000000");
+    x.m_recordBudget = 500;
     messages.shown.clear();
     EXPECT_FALSE(import(book));
     EXPECT_EQ(x.GetImportData(), nullptr);
-    EXPECT_TRUE(x.m_errorText.startsWith(QStringLiteral("The file holds more than 1000000 records")));
+    EXPECT_TRUE(x.m_errorText.startsWith(QStringLiteral("The file holds more than 500 records")));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, x.m_errorText);
 
@@ -348,4 +544,125 @@ TEST(DataEntryRules, NoSpeciesCodeAtAllIsWarned)
     read.SpeciesRow(QStringLiteral("ACRU"), QString(), 5);
     read.CheckSpeciesCodes();
     EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(DataEntryExcel, DatesFormulasAndValuesThatDoNotFitAreWarned)
+{
+    RawBook book;
+    // Style 1 shows "YYYY-MM-DD" (as typed "2024-06-15"), style 2 "d-mmm" (as typed "1/2").
+    book.styles = R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                  R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="YYYY\-MM\-DD"/></numFmts>)"
+                  R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="16"/></cellXfs></styleSheet>)";
+    book.stand = RawBook::row(1, {"Stand name", "S"})
+                 + RawBook::row(2, {"Description"}, R"(<c r="B2" s="1"><v>45458</v></c>)")
+                 + RawBook::row(3, {"Plot size (acres)"}, R"(<c r="B3" s="2"><v>46024</v></c>)");
+    QString dbhs;
+    for (int i = 0; i < 20000; ++i)
+        dbhs += QStringLiteral("1 ");
+    book.plots = RawBook::row(1, {"PLOT", "Species", "Small seedling", "Medium seedling", "Large seedling", "Sprout DBHs"})
+                 + RawBook::row(2, {"1", "ACRU"},
+                                R"(<c r="C2" s="2"><v>46024</v></c><c r="D2"><f>C2*2</f></c>)"
+                                R"(<c r="E2"><v>1234567890123</v></c>)")
+                 + RawBook::row(3, {"2", "ACRU", "3", "", "", dbhs})
+                 + RawBook::row(4, {"3", "ACRU", "99999999999", "-2147483648", "2147483647"});
+    x.m_filePath = dir.filePath(QStringLiteral("script.xlsx"));
+    x.m_fileType = QStringLiteral("xlsx");
+    ASSERT_TRUE(book.write(x.m_filePath));
+    ASSERT_TRUE(x.ImportFile()) << x.m_errorText.toStdString();
+    EXPECT_EQ(x.m_warnings,
+              QStringList({
+                  "Date 2-Jan in Stand sheet line 3, column Plot size (acres) is not a number- read as an empty cell.",
+                  "Plot size not specified- assume 1/100 acre plots",
+                  "The cell D2 of the Plots sheet holds a formula without a stored result- it reads as empty. The "
+                  "workbook must first be opened and saved in a spreadsheet program.",
+                  "The cell F3 of the Plots sheet holds more than 32767 characters- only the first 32767 were read.",
+                  "Date 2-Jan in Plots sheet line 2, column Small seedling is not a number- read as an empty cell.",
+                  "Value 1234567890123 in Plots sheet line 2, column Large seedling does not fit- read as an empty "
+                  "cell.",
+                  "More than 1000 sprout DBHs in one tally row of plot 2 of S- only the first 1000 were kept.",
+                  "Value 99999999999 in Plots sheet line 4, column Small seedling does not fit- read as an empty cell.",
+              }));
+    const TAVRO3_StandStruct* s = stand(0);
+    EXPECT_EQ(s->description, QStringLiteral("2024-06-15"));
+    EXPECT_EQ(s->plotSize, 0.01);
+    ASSERT_EQ(s->plots.size(), 3u);
+    const TAVRO3_ObsStruct* first = s->plots[0]->observations.at(0).get();
+    EXPECT_EQ(first->smSeed, 0);
+    EXPECT_EQ(first->mdSeed, 0);
+    EXPECT_EQ(first->lgSeed, 0);
+    const TAVRO3_ObsStruct* second = s->plots[1]->observations.at(0).get();
+    EXPECT_EQ(second->smSeed, 3);
+    EXPECT_EQ(second->dbhList.size(), size_t(dataentry::kMaxSproutDbhs));
+    const TAVRO3_ObsStruct* third = s->plots[2]->observations.at(0).get();
+    EXPECT_EQ(third->smSeed, 0);
+    EXPECT_EQ(third->lgSeed, 2147483647);
+}
+
+TEST_F(DataEntryExcel, HostileWorkbooksReadInBoundedMemory)
+{
+    // Each took well over 100 MB when parts were read whole: a
+    // shared-strings part of millions of empty items, one huge shared
+    // string that a cell uses, one huge DBH list cell.
+    const QByteArray sst = R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    // Numbered items now and then keep the parts below the archive's ratio limit.
+    auto filler = [](const QByteArray& unit, qsizetype bytes, const QByteArray& every) {
+        QByteArray out;
+        out.reserve(bytes + 64);
+        for (int n = 1; out.size() < bytes; ++n) {
+            out += unit;
+            if (n % 2000 == 0)
+                out += QByteArray(every).replace("#", QByteArray::number(n * 7919 % 1000003));
+        }
+        return out;
+    };
+    const QByteArray plotsHead =
+        RawBook::row(1, {"PLOT", "Species", "Small seedling", "Medium seedling", "Large seedling", "Sprout DBHs"})
+        + RawBook::row(2, {"1", "ACRU", "1"});
+    struct Case
+    {
+        const char* what;
+        RawBook book;
+    };
+    Case cases[3];
+    cases[0].what = "empty shared strings";
+    cases[0].book.strings = sst + filler("<si/>", 40 << 20, "<si><t>#</t></si>") + "</sst>";
+    cases[0].book.plots = plotsHead;
+    cases[1].what = "one huge shared string";
+    cases[1].book.strings = sst + "<si><t>" + filler("a", 40 << 20, "#") + "</t></si></sst>";
+    cases[1].book.plots = plotsHead + RawBook::row(3, {"2", "ACRU"}, R"(<c r="F3" t="s"><v>0</v></c>)");
+    cases[2].what = "huge DBH list";
+    cases[2].book.plots = plotsHead + RawBook::row(3, {"2", "ACRU", "", "", "", filler("1 ", 40 << 20, "#")});
+    if (!resetPeakMemory())
+        GTEST_SKIP() << "the peak memory cannot be measured here";
+    for (Case& c : cases) {
+        c.book.stand = RawBook::row(1, {"Stand name", "S"}) + RawBook::row(2, {"Description", "d"})
+                       + RawBook::row(3, {"Plot size (acres)", "0.01"});
+        x.m_filePath = dir.filePath(QStringLiteral("hostile.xlsx"));
+        x.m_fileType = QStringLiteral("xlsx");
+        ASSERT_TRUE(c.book.write(x.m_filePath)) << c.what;
+        c.book = RawBook();
+        ASSERT_TRUE(resetPeakMemory());
+        const qint64 before = memoryStatus("VmRSS:");
+        ASSERT_TRUE(x.ImportFile()) << c.what << ": " << x.m_errorText.toStdString();
+        EXPECT_LT(memoryStatus("VmHWM:") - before, qint64(64) << 20) << c.what;
+        EXPECT_EQ(stand(0)->plots.size(), c.what[0] == 'e' ? 1u : 2u) << c.what;
+    }
+}
+
+TEST_F(DataEntryExcel, NestedElementsInCellTextImportWithoutACrash)
+{
+    // 100,000 nested elements in a species cell: a few kilobytes packed.
+    RawBook book;
+    book.stand = RawBook::row(1, {"Stand name", "S"}) + RawBook::row(2, {"Description", "d"})
+                 + RawBook::row(3, {"Plot size (acres)", "0.01"});
+    book.plots = RawBook::row(1, {"PLOT", "Species", "Small seedling"})
+                 + RawBook::row(2, {"1"},
+                                R"(<c r="B2" t="inlineStr"><is><t>AC)" + QByteArray("<a>").repeated(100000) + "RU"
+                                    + QByteArray("</a>").repeated(100000) + R"(</t></is></c>)")
+                 + RawBook::row(2, {"", "", "4"});
+    x.m_filePath = dir.filePath(QStringLiteral("nested.xlsx"));
+    x.m_fileType = QStringLiteral("xlsx");
+    ASSERT_TRUE(book.write(x.m_filePath));
+    ASSERT_TRUE(x.ImportFile()) << x.m_errorText.toStdString();
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0 "));
 }

@@ -58,10 +58,11 @@ inline QString DumpWorkbook(const QString& path)
     for (const QString& name : reader.WorksheetNames()) {
         QMap<int, QMap<int, QString>> cells;
         int lastCol = -1;
-        reader.ReadWorksheet(name, 1048576, 100, [&](int r, int c, const QString& text) {
+        if (!reader.ReadWorksheet(name, 1048576, 100, [&](int r, int c, const QString& text) {
             cells[r][c] = text;
             lastCol = qMax(lastCol, c);
-        });
+        }))
+            return QStringLiteral("cannot read: ") + reader.Error();
         out += QStringLiteral("== ") + name + u'\n';
         const int lastRow = cells.isEmpty() ? -1 : cells.lastKey();
         for (int r = 0; r <= lastRow; ++r) {

@@ -8,6 +8,7 @@
 #include "TestUtil.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -41,7 +42,8 @@ const QByteArray kRels =
 // A workbook of one chart sheet "Chart" followed by the worksheet "Data"
 // whose sheetData is given, with the shared strings "zero", "one" and a rich
 // string "rich" with a phonetic run.
-Parts handMadeWorkbook(const QByteArray& sheetData)
+Parts handMadeWorkbook(const QByteArray& sheetData, const QByteArray& styles = QByteArray(),
+                       const QByteArray& strings = QByteArray())
 {
     const QByteArray workbook =
         R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
@@ -53,8 +55,9 @@ Parts handMadeWorkbook(const QByteArray& sheetData)
         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
         R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="/xl/chartsheets/sheet1.xml"/>)"
         R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+        R"(<Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
         R"(</Relationships>)";
-    const QByteArray strings =
+    const QByteArray ownStrings =
         R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
         R"(<si><t>zero</t></si><si><t xml:space="preserve"> one </t></si>)"
         R"(<si><r><rPr><b/></rPr><t>ri</t></r><r><t>ch</t></r><rPh sb="0" eb="1"><t>phon</t></rPh></si>)"
@@ -62,12 +65,15 @@ Parts handMadeWorkbook(const QByteArray& sheetData)
     const QByteArray sheet =
         R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
         + sheetData + R"(</sheetData></worksheet>)";
-    return {{QStringLiteral("_rels/.rels"), kRels},
-            {QStringLiteral("xl/workbook.xml"), workbook},
-            {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels},
-            {QStringLiteral("xl/sharedStrings.xml"), strings},
-            {QStringLiteral("xl/worksheets/sheet1.xml"), sheet},
-            {QStringLiteral("xl/chartsheets/sheet1.xml"), QByteArray("<chartsheet/>")}};
+    Parts parts{{QStringLiteral("_rels/.rels"), kRels},
+                {QStringLiteral("xl/workbook.xml"), workbook},
+                {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels},
+                {QStringLiteral("xl/sharedStrings.xml"), strings.isNull() ? ownStrings : strings},
+                {QStringLiteral("xl/worksheets/sheet1.xml"), sheet},
+                {QStringLiteral("xl/chartsheets/sheet1.xml"), QByteArray("<chartsheet/>")}};
+    if (!styles.isNull())
+        parts.append({QStringLiteral("xl/styles.xml"), styles});
+    return parts;
 }
 
 QByteArray fileBytes(const QString& path)
@@ -211,6 +217,8 @@ TEST(Workbook, HandMadeCellsOfEveryKind)
         {"formula with a string result", R"(<c r="A1" t="str"><f>A2</f><v>text</v></c>)", QStringLiteral("text")},
         {"formula with a number result", R"(<c r="A1"><f>1/3</f><v>0.33333333333333331</v></c>)", QStringLiteral("0.333333333333333")},
         {"formula without a cached value", R"(<c r="A1"><f>1/3</f></c>)", QString()},
+        {"nested elements in an inline string", R"(<c r="A1" t="inlineStr"><is><t>a<x>b<y>c</y></x>d</t></is></c>)", QStringLiteral("abcd")},
+        {"nested elements in a value", R"(<c r="A1"><v>1<x>2</x></v></c>)", QStringLiteral("12")},
         {"cell without a value", R"(<c r="A1" s="1"/>)", QString()},
     };
     QTemporaryDir dir;
@@ -336,4 +344,119 @@ TEST(Workbook, ReadsAWorkbookSavedByAnotherSpreadsheetProgram)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(grid.GetItemText(r, c), QString::fromUtf8(expected[r][c])) << r << "," << c;
+}
+
+// Date formats as the styles part of a workbook gives them: cell style 1 is
+// the built-in short date, 2 "d-mmm", 3 a custom ISO date, 4 a plain number.
+const QByteArray kDateStyles =
+    R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="YYYY\-MM\-DD"/></numFmts>)"
+    R"(<cellStyleXfs count="1"><xf numFmtId="14"/></cellStyleXfs>)"
+    R"(<cellXfs count="5"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="16"/><xf numFmtId="164"/>)"
+    R"(<xf numFmtId="2"/></cellXfs></styleSheet>)";
+
+TEST(Workbook, CellsWithADateFormatReadAsTheSpreadsheetShowsThem)
+{
+    struct Case
+    {
+        const char* cell;
+        const char* text;
+        XlsxCell::Kind kind;
+    };
+    const Case cases[] = {
+        {R"(<c r="A1" s="3"><v>45458</v></c>)", "2024-06-15", XlsxCell::Date},
+        {R"(<c r="A1" s="1"><v>45458.75</v></c>)", "6/15/2024", XlsxCell::Date},
+        {R"(<c r="A1" s="2"><v>46024</v></c>)", "2-Jan", XlsxCell::Date},
+        {R"(<c r="A1" s="4"><v>45458</v></c>)", "45458", XlsxCell::Number},
+        {R"(<c r="A1" s="0"><v>45458</v></c>)", "45458", XlsxCell::Number},
+        {R"(<c r="A1" s="99"><v>3</v></c>)", "3", XlsxCell::Number},               // no such style
+        {R"(<c r="A1" s="3"><v>-1</v></c>)", "-1", XlsxCell::Date},                // no date to show
+        {R"(<c r="A1"><f>B1</f></c>)", "", XlsxCell::FormulaWithoutValue},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dates.xlsx"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        writeZip(path, handMadeWorkbook(QByteArray(R"(<row r="1">)") + c.cell + "</row>", kDateStyles));
+        CXlsxReader reader;
+        ASSERT_TRUE(reader.Open(path)) << reader.Error().toStdString();
+        QList<XlsxCell> cells;
+        ASSERT_TRUE(reader.ReadWorksheetCells(QStringLiteral("Data"), 5, 5, [&](const XlsxCell& x) { cells.append(x); }));
+        ASSERT_EQ(cells.size(), 1);
+        EXPECT_EQ(cells[0].text, QString::fromLatin1(c.text));
+        EXPECT_EQ(cells[0].kind, c.kind);
+    }
+}
+
+TEST(Workbook, DateFormatCodes)
+{
+    struct Case
+    {
+        double serial;
+        const char* code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {45458, "yyyy-mm-dd", "2024-06-15"},
+        {45458, "m/d/yyyy", "6/15/2024"},
+        {45458, "dd/mm/yy", "15/06/24"},
+        {45458, "d-mmm-yy", "15-Jun-24"},
+        {45458, "dddd, mmmm d, yyyy", "Saturday, June 15, 2024"},
+        {45458, "[$-409]mmmmm", "J"},
+        {45458.5625, "m/d/yyyy h:mm", "6/15/2024 13:30"},
+        {45458.5625, "h:mm AM/PM", "1:30 PM"},
+        {45458.0625, "hh:mm:ss A/P", "01:30:00 A"},
+        {1.5, "[h]:mm", "36:00"},
+        {0.000694444444444444, "mm:ss", "01:00"},
+        {45458, "\"Tally \"yyyy", "Tally 2024"},
+        {59, "yyyy-mm-dd", "1900-02-28"},
+        {61, "yyyy-mm-dd", "1900-03-01"},
+        {45458, "0.00", ""},     // no date format
+        {45458, "General", ""},
+        {3e6, "yyyy", ""},       // beyond the last date
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkbookDateText(c.serial, QString::fromLatin1(c.code)), QString::fromLatin1(c.text)) << c.code;
+    EXPECT_EQ(WorkbookDateText(0, QStringLiteral("yyyy-mm-dd"), true), QStringLiteral("1904-01-01"));
+}
+
+TEST(Workbook, DeeplyNestedElementsInCellTextDoNotCrash)
+{
+    // A few kilobytes packed: cell texts with 100,000 nested elements, as an
+    // inline string, a shared string and a value.
+    const QByteArray open = QByteArray("<a>").repeated(100000);
+    const QByteArray close = QByteArray("</a>").repeated(100000);
+    const QByteArray strings = R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                               "<si><t>s" + open + "x" + close + "</t></si></sst>";
+    const QByteArray rows = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>i)" + open + "x" + close
+                            + R"(</t></is></c><c r="B1" t="s"><v>0</v></c><c r="C1"><v>7)" + open + close
+                            + "</v></c></row>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nested.xlsx"));
+    writeZip(path, handMadeWorkbook(rows, QByteArray(), strings));
+    EXPECT_LT(QFileInfo(path).size(), 20000);
+    CGridCtrlPlusExcel grid(2, 3, 0);
+    QString error;
+    ASSERT_TRUE(grid.ReadSheet(path, QStringLiteral("Data"), &error)) << error.toStdString();
+    EXPECT_EQ(grid.GetItemText(0, 0), QStringLiteral("ix"));
+    EXPECT_EQ(grid.GetItemText(0, 1), QStringLiteral("sx"));
+    EXPECT_EQ(grid.GetItemText(0, 2), QStringLiteral("7"));
+}
+
+TEST(Workbook, LongCellTextsAreCutAtTheCellLimit)
+{
+    const QByteArray longText(100000, 'a');
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+    writeZip(path, handMadeWorkbook(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + longText
+                                    + R"(</t></is></c><c r="B1" t="inlineStr"><is><t>short</t></is></c></row>)"));
+    CXlsxReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    QList<XlsxCell> cells;
+    ASSERT_TRUE(reader.ReadWorksheetCells(QStringLiteral("Data"), 5, 5, [&](const XlsxCell& x) { cells.append(x); }));
+    ASSERT_EQ(cells.size(), 2);
+    EXPECT_EQ(cells[0].text.size(), CXlsxReader::kMaxCellText);
+    EXPECT_TRUE(cells[0].cut);
+    EXPECT_EQ(cells[1].text, QStringLiteral("short"));
+    EXPECT_FALSE(cells[1].cut);
 }

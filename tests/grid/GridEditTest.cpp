@@ -2,6 +2,7 @@
 #include "grid/InPlaceEdit.h"
 #include "grid/TitleTip.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -299,8 +300,70 @@ INSTANTIATE_TEST_SUITE_P(
                   {"r1c0|.|a|.|.|.", "r2c0|.||.|.|.", "r3c0|.|b|.|.|."}},
         PasteCase{"OutsideTheGridDropped", "1\t2\t3\n4\n5\n6\n7", 4,
                   {"r1c0|.|.|.|1|2", "r2c0|.|.|.|4|.", "r3c0|.|.|.|5|.", "r4c0|.|.|.|6|."}},
-        PasteCase{"Trimmed", "  p  \t q", 1, {"r1c0|p|q|.|.|."}}),
+        PasteCase{"Trimmed", "  p  \t q", 1, {"r1c0|p|q|.|.|."}},
+        // A first line of the headings over the pasted columns is no data.
+        PasteCase{"HeadingsSkipped", "r0c2\tr0c3\n7\t8\n", 2,
+                  {"r1c0|.|7|8|.|.", "r2c0|.|.|.|.|."}},
+        PasteCase{"HeadingsWithRowHeadingsSkipped", "r0c0\tr0c3\r\nr4c0\t7\r\nr1c0\t8", 3,
+                  {"r1c0|.|.|7|.|.", "r2c0|.|.|8|.|."}},
+        PasteCase{"HeadingsOfOtherColumnsArePasted", "r0c3\n7", 2,
+                  {"r1c0|.|r0c3|.|.|.", "r2c0|.|7|.|.|."}},
+        PasteCase{"HeadingsAloneArePasted", "r0c2", 2, {"r1c0|.|r0c2|.|.|."}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The paste keys reach the grid before the window's shortcuts for them
+// (the main frame's Edit accelerators).
+TEST(GridClipboard, CtrlVAndShiftInsertPaste)
+{
+    Fixture f;
+    int frameCommands = 0;
+    QAction paste(&f.owner);
+    paste.setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")});
+    QObject::connect(&paste, &QAction::triggered, [&] { ++frameCommands; });
+    f.owner.addAction(&paste);
+
+    f.grid->SelectCell(1, 1);
+    f.Clip("a");
+    QTest::keyClick(f.grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.grid->GetItemText(1, 1), "a");
+    f.grid->SelectCell(2, 2);
+    f.Clip("b\tc");
+    QTest::keyClick(f.grid, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(f.Row(2), "r2c0|r2c1|b|c");
+    EXPECT_EQ(f.grid->GetFocusCell(), CCellID(2, 2));
+    EXPECT_EQ(frameCommands, 0);
+}
+
+// A copy with headings and a paste of it elsewhere give the same cells.
+TEST(GridClipboard, CopyWithHeadingsPastesBackTheCells)
+{
+    Fixture f(7, 4);
+    f.grid->SetCopyWithHeaders(true);
+    f.grid->SetItemText(0, 0, "Plot");
+    f.grid->SetItemText(0, 2, "Small Seedling");
+    f.grid->SetItemText(0, 3, "");
+    f.grid->SetItemText(1, 2, "8");
+    f.grid->SetItemText(2, 2, "5");
+    f.grid->SetItemText(2, 3, "");
+    f.grid->SetSelectedRange(1, 2, 2, 3);
+    f.grid->OnEditCopy();
+    ASSERT_EQ(QApplication::clipboard()->text(), "Plot\tSmall Seedling\t \nr1c0\t8\tr1c3\nr2c0\t5\t ");
+    f.grid->SelectCell(4, 2);
+    f.grid->OnEditPaste();
+    EXPECT_EQ(f.Row(4), "r4c0|r4c1|8|r1c3");
+    EXPECT_EQ(f.Row(5), "r5c0|r5c1|5|");
+    EXPECT_EQ(f.Row(6), "r6c0|r6c1|r6c2|r6c3");
+    EXPECT_EQ(f.Row(3), "r3c0|r3c1|r3c2|r3c3");
+    // The same without the row headings (a grid with no fixed column).
+    f.grid->SetFixedColumnCount(0);
+    f.grid->SetSelectedRange(4, 2, 4, 2);
+    f.grid->OnEditCopy();
+    ASSERT_EQ(QApplication::clipboard()->text(), "Small Seedling\n8");
+    f.grid->SelectCell(6, 2);
+    f.grid->OnEditPaste();
+    EXPECT_EQ(f.grid->GetItemText(6, 2), "8");
+    EXPECT_EQ(f.grid->GetItemText(5, 2), "5");
+}
 
 TEST(GridClipboard, PasteSkipsReadOnlyCellsQuietly)
 {

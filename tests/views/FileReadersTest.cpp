@@ -63,6 +63,28 @@ TEST(FileReaders, ViewsReachTheImportReaders)
         EXPECT_EQ(problems, QStringList());
     }
 
+    // The rows whose codes the definition file itself gives: the question
+    // before an import counts only those.
+    {
+        std::vector<DefSpeciesRow> rows;
+        QStringList problems;
+        ASSERT_TRUE(GetSpeciesCodeFileReaders().readDef(
+            TestDataPath("import/varnek/codes.def7"), &rows, &problems));
+        QStringList mnemonics;
+        QStringList qobs;
+        for (const DefSpeciesRow& row : rows) {
+            if (row.mnemonicInFile)
+                mnemonics << row.speciesCode + QLatin1Char('=') + row.mnemonic;
+            if (row.qobInFile)
+                qobs << row.speciesCode + QLatin1Char('=') + QString::number(row.qob);
+        }
+        mnemonics.sort();
+        qobs.sort();
+        EXPECT_EQ(mnemonics, QStringList({"ABBA=BF", "ACRU=RM2"}));
+        EXPECT_EQ(qobs, QStringList({"ABBA=12", "ACRU=999"}));
+        EXPECT_GT(rows.size(), 100u);
+    }
+
     for (const auto& [extension, file] : {std::pair{"xml", "import/xml/plain.xml"},
                                           std::pair{"zol3", "import/zol/understory_3_26.zol3"},
                                           std::pair{"nek7", "import/varnek/north.block.nek7"}}) {

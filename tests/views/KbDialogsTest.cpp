@@ -129,6 +129,30 @@ TEST_F(KbView, SpeciesDialogStumpMethods)
     }
 }
 
+// "Constant Establishment Probability" and "Logistic" are one radio group,
+// though the probability field stands between them.
+TEST_F(KbView, SpeciesDialogStumpMethodIsOneChoice)
+{
+    const auto radio = [](SpeciesDialog& s, int id) {
+        return qobject_cast<QAbstractButton*>(s.dlg.GetDlgItem(id));
+    };
+    SpeciesDialog s(Kb(0)->rowsBySymbol.value("QURU"));
+    EXPECT_TRUE(radio(s, 1066)->isChecked());
+    EXPECT_FALSE(radio(s, 1067)->isChecked());
+    QTest::mouseClick(radio(s, 1067), Qt::LeftButton);
+    EXPECT_TRUE(radio(s, 1067)->isChecked());
+    EXPECT_FALSE(radio(s, 1066)->isChecked());
+    QTest::mouseClick(radio(s, 1066), Qt::LeftButton);
+    EXPECT_TRUE(radio(s, 1066)->isChecked());
+    EXPECT_FALSE(radio(s, 1067)->isChecked());
+    EXPECT_EQ(s.dlg.m_stumpMethod, 0);
+
+    // A logistic row opens with "Logistic" checked, and only it.
+    SpeciesDialog logistic(Kb(0)->rowsBySymbol.value("LITU"));
+    EXPECT_TRUE(radio(logistic, 1067)->isChecked());
+    EXPECT_FALSE(radio(logistic, 1066)->isChecked());
+}
+
 // The seven checks of OK, each keeping the dialog open with the focus on its field.
 TEST_F(KbView, SpeciesDialogOkChecks)
 {

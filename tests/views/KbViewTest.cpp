@@ -1,11 +1,15 @@
 #include "KbViewFixture.h"
 
+#include "FrameKeys.h"
+
 #include "platform/Profile.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "views/common/ViewControls.h"
 #include "views/kb/DialogKbRankings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -144,13 +148,39 @@ TEST_F(KbView, DeletingRowsAndKnowledgebases)
     ASSERT_EQ(data()->knowledgebases.size(), 1u);
     messages.answers = {Msg::IdYes};
     Click(1044);
-    EXPECT_EQ(messages.shown.last().text, "Are you sure you want to delete this knowledgebase?");
+    EXPECT_TRUE(messages.shown.last().text.startsWith(
+        "Are you sure you want to delete this knowledgebase?"));
     EXPECT_TRUE(data()->knowledgebases.empty());
     for (const auto& stand : data()->stands)
         EXPECT_EQ(stand->knowledgebase, nullptr);
     EXPECT_EQ(view->GetCurrentKnowledgebase(), nullptr);
     EXPECT_EQ(view->GetTabs()->count(), 1);
     EXPECT_FALSE(view->GetDlgItem(1015)->isEnabled());  // nothing to copy
+}
+
+TEST_F(KbView, DeletingAKnowledgebaseSaysHowManyStandsLoseIt)
+{
+    ASSERT_GE(data()->stands.size(), 2u);
+    const QString question = "Are you sure you want to delete this knowledgebase?";
+    const struct
+    {
+        size_t users;
+        QString text;
+    } cases[] = {
+        {0, question},
+        {1, question + "\n\n1 stand uses it and will be left without a knowledgebase."},
+        {2, question + "\n\n2 stands use it and will be left without a knowledgebase."},
+    };
+    for (const auto& c : cases) {
+        for (size_t i = 0; i < data()->stands.size(); ++i)
+            data()->stands[i]->knowledgebase = i < c.users ? Kb(0) : nullptr;
+        messages.answers = {Msg::IdNo};
+        Click(1044);
+        ASSERT_FALSE(messages.shown.isEmpty());
+        EXPECT_EQ(messages.shown.last().text, c.text);
+        EXPECT_EQ(messages.shown.last().flags, Msg::YesNo | Msg::IconQuestion);
+        ASSERT_EQ(data()->knowledgebases.size(), 1u);
+    }
 }
 
 // The chosen source of a copy and the rankings dialog let go of a knowledgebase
@@ -233,4 +263,69 @@ TEST_F(KbView, RankingsButtonFollowsTheDialog)
     view->hide();
     doc->UpdateAllViews(nullptr, HINT_MODULE_CHANGED, 2);
     EXPECT_EQ(view->GetRankingsDialog(), nullptr);
+}
+
+// Tab and Shift+Tab go through the knowledgebase's fields in reading order;
+// the Description takes no tab characters; Delete Knowledgebase comes last.
+TEST_F(KbView, TabMovesThroughTheFieldsAndTypesNoTab)
+{
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    auto* name = view->GetDlgItem(1012);
+    auto* description = qobject_cast<QPlainTextEdit*>(view->GetDlgItem(1034));
+    const QString before = description->toPlainText();
+    doc->SetModifiedFlag(false);
+
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(name, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), description);
+    QTest::keyClick(description, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->GetDlgItem(1042));
+    QTest::keyClick(view->GetDlgItem(1042), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), description);
+    QTest::keyClick(description, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(description->toPlainText(), before);
+    EXPECT_EQ(Kb(0)->description, before);
+    EXPECT_FALSE(doc->IsModified());
+
+    QList<QWidget*> chain;
+    for (QWidget* w = name->nextInFocusChain(); w != name; w = w->nextInFocusChain())
+        chain << w;
+    EXPECT_GT(chain.indexOf(view->GetDlgItem(1044)), chain.indexOf(grid()));
+}
+
+// Ctrl+V and Shift+Insert paste into the parameter grid before the frame's
+// accelerators; the headings a copy carries are not pasted.
+TEST_F(KbView, PasteKeysCopyRanksBetweenRows)
+{
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    FrameKeys frame(view);
+    const int oak = RowOf("northern red oak");
+    ASSERT_EQ(RowOf("red maple"), oak + 1);
+    const int sassafras = RowOf("sassafras");
+    ASSERT_EQ(RowOf("yellow-poplar"), sassafras + 1);
+    grid()->SetSelectedRange(oak, 1, oak + 1, 2);
+    view->EditCopy();
+    ASSERT_EQ(QApplication::clipboard()->text(), "Small Seedling\tMedium Seedling\n6\t4\n7\t5");
+
+    grid()->setFocus();
+    grid()->SelectCell(sassafras, 1);
+    QTest::keyClick(grid(), Qt::Key_Insert, Qt::ShiftModifier);
+    const TAVRO3_KbSpeciesStruct* saal = Kb(0)->rowsBySymbol.value("SAAL5");
+    const TAVRO3_KbSpeciesStruct* litu = Kb(0)->rowsBySymbol.value("LITU");
+    EXPECT_EQ(saal->smSeedRank, 6);
+    EXPECT_EQ(saal->mdSeedRank, 4);
+    EXPECT_EQ(litu->smSeedRank, 7);
+    EXPECT_EQ(litu->mdSeedRank, 5);
+    EXPECT_TRUE(doc->IsModified());
+
+    // A column of numbers from a spreadsheet, by Ctrl+V.
+    QApplication::clipboard()->setText("3\r\n2\r\n");
+    grid()->SelectCell(RowOf("sassafras"), 3);
+    QTest::keyClick(grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(saal->lgSeedRank, 3);
+    EXPECT_EQ(litu->lgSeedRank, 2);
+    EXPECT_TRUE(frame.commands.isEmpty());
 }

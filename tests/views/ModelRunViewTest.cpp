@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace {
 
@@ -29,6 +30,22 @@ TEST_F(ModelRunView, WithoutKnowledgebasesTheGridIsAMessage)
     EXPECT_TRUE(grid->GetItemText(0, 0).startsWith("There are no knowledgebases.  \n"));
     for (int id : {1048, 1228, 1229})
         EXPECT_FALSE(Item(id)->isEnabled()) << id;
+}
+
+TEST_F(ModelRunView, WithoutStandsTheGridNamesTheStandDataButton)
+{
+    while (!data()->stands.empty())
+        CTAVRO3DataStructs::DeleteStand(data()->stands.back().get(), true);
+    view->Refill();
+    EXPECT_EQ(view->AssignGrid()->GetItemText(0, 0),
+              "There are no stands.  \nUse the 'Stand Data' button at the top of the screen and "
+              "add them.");
+    while (!data()->knowledgebases.empty())
+        CTAVRO3DataStructs::DeleteKnowledgebase(data()->knowledgebases.back().get(), true);
+    view->Refill();
+    EXPECT_EQ(view->AssignGrid()->GetItemText(0, 0),
+              "There are no stands and no knowledgebases.  \nUse the 'Knowledgebases' and "
+              "'Stand Data' buttons at the top of the screen to add them.");
 }
 
 TEST_F(ModelRunView, GridShowsEachStandsVariantUnderItsKnowledgebase)
@@ -271,6 +288,59 @@ TEST_F(ModelRunView, DeletedCurrentStandIsNeverRead)
     // Data replaced: the current stand goes with the old data object.
     ASSERT_TRUE(doc.OnOpenDocument(TestDataPath("reports/small.tavro3")));
     EXPECT_EQ(view->CurrentStand(), Stand(0));
+}
+
+// A stand picked with the keys is the stand shown and exported, and stays
+// picked through later refills.
+TEST_F(ModelRunView, KeyboardPickInTheStandListShowsAndExportsThatStand)
+{
+    view->SelectTab(CFormViewTavro::TAB_RESULTS);
+    auto* list = qobject_cast<QListWidget*>(Item(1178));
+    list->setFocus();
+    ASSERT_EQ(view->CurrentStand(), Stand(0));
+    const QString northInfo = view->GetDlgItemText(1182);
+    const QString northTotal = view->ResultsGrid()->GetItemText(
+        view->ResultsGrid()->GetRowCount() - 1, 3);
+
+    const struct
+    {
+        Qt::Key key;
+        size_t stand;
+    } keys[] = {{Qt::Key_Down, 1}, {Qt::Key_Up, 0}, {Qt::Key_End, 1}, {Qt::Key_Home, 0},
+                {Qt::Key_PageDown, 1}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        QTest::keyClick(list, k.key);
+        EXPECT_EQ(view->CurrentStand(), Stand(k.stand));
+        EXPECT_EQ(list->currentRow(), int(k.stand));
+        EXPECT_EQ(view->GetDlgItemText(1182), k.stand == 0 ? northInfo : "no JYR variant");
+    }
+    // Stand B's own results: another total than North slope's.
+    CGridCtrlPlus* grid = view->ResultsGrid();
+    EXPECT_EQ(grid->GetItemText(grid->GetRowCount() - 1, 0), "TOTALS");
+    EXPECT_NE(grid->GetItemText(grid->GetRowCount() - 1, 3), northTotal);
+    EXPECT_EQ(grid->GetItemText(grid->GetRowCount() - 1, 1),
+              QString::number(Stand(1)->plots.size()));
+
+    // A refill keeps the keyboard's pick highlighted.
+    view->Refill();
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_FALSE(list->item(0)->isSelected());
+
+    TAVRO3_StandStruct* exported = nullptr;
+    view->answerExportDialog = [&](CDialogResultsExport& dialog) {
+        exported = dialog.m_pStand;
+        return IDCANCEL;
+    };
+    QTest::mouseClick(Item(1181), Qt::LeftButton);
+    EXPECT_EQ(exported, Stand(1));
+
+    // A click on the picked stand changes nothing; a click on another picks it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(view->CurrentStand(), Stand(0));
+    EXPECT_EQ(view->GetDlgItemText(1182), northInfo);
 }
 
 TEST_F(ModelRunView, DetailsWithDebugFeaturesWritesThePage)

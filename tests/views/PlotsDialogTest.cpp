@@ -59,6 +59,35 @@ TEST_F(PlotsDialog, LabelsRenumberingAndOrder)
         EXPECT_EQ(stand->plots[size_t(i)]->name, QString::number(i + 1));
 }
 
+// The list made its first row current, unselected, as it took the focus: a
+// click on that row selects it and enables Delete and Insert at once.
+TEST_F(PlotsDialog, AClickOnTheFirstRowEnablesDeleteAndInsert)
+{
+    TAVRO3_StandStruct* stand = addStand({1, 0});
+    CDialogPlots dlg;
+    for (const auto& p : stand->plots)
+        dlg.AddRow(p.get());
+    dlg.Create();
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(1183));
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(list->currentRow(), 0);
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(dlg.GetDlgItem(1021)->isEnabled());
+    ClickRow(list, 0);
+    EXPECT_TRUE(list->item(0)->isSelected());
+    EXPECT_TRUE(dlg.GetDlgItem(1021)->isEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(1187)->isEnabled());
+    // The Space key on the current row does the same.
+    list->clearSelection();
+    dlg.OnCommand(1183, Cmd::SelChange);
+    EXPECT_FALSE(dlg.GetDlgItem(1021)->isEnabled());
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(dlg.GetDlgItem(1021)->isEnabled());
+}
+
 TEST_F(PlotsDialog, DeletedRowsCountInTheNextNumber)
 {
     TAVRO3_StandStruct* stand = addStand({0, 0, 0, 0, 0});

@@ -261,3 +261,13 @@ TEST(RegistryEntriesCommand, RunsTheDialogThatIsSetAndNothingWithoutOne)
 }
 
 }  // namespace
+
+TEST_F(RegistryDialog, TheMessageNamesTheSettingsFile)
+{
+    open();
+    const QString message = dlg->GetDlgItemText(1009);
+    EXPECT_TRUE(message.startsWith("Below are the TAVRO-3 settings, kept in the file \""
+                                   + profile.path() + "\".  "))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains("Windows")) << message.toStdString();
+}

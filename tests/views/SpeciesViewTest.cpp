@@ -460,6 +460,74 @@ TEST_F(SpeciesImport, DefinitionCodesStoreThroughTheSettersSoEachCodeHasOneHolde
     }
 }
 
+// An import from a sibling program's file says how many codes of the kind
+// the file gives and that every other code of the kind goes back to the
+// built-in set; No changes nothing, not even the modified state.
+TEST_F(SpeciesImport, ReplacingEveryCodeOfAKindIsAskedFirst)
+{
+    GetSpeciesCodeFileReaders().readZolPlants = [](const QString&,
+                                                   std::vector<ZolPlantRow>* plants) {
+        plants->push_back({"ABBA", "12"});
+        plants->push_back({"ACRU", "316"});
+        plants->push_back({"QURU", "ro"});
+        plants->push_back({"NOSUCH", "5"});
+        return true;
+    };
+    // The file gives ACRU a mnemonic; ABBA keeps the definition's own.
+    GetSpeciesCodeFileReaders().readDef = [](const QString&, std::vector<DefSpeciesRow>* rows,
+                                             QStringList*) {
+        rows->push_back({"ACRU", "RX", 0, true, false});
+        rows->push_back({"ABBA", "BF", 5, false, false});
+        return true;
+    };
+    const QString zol = WriteTestFile(dir, "plants.zol3", "x");
+    const QString def = WriteTestFile(dir, "codes.def7", "x");
+    open();
+    setCodes("ABAM", "SF", 77);
+    const QStringList before = codes(data());
+    const struct
+    {
+        QString path;
+        const char* option;
+        const char* question;
+    } cases[] = {
+        {zol, "Import numeric codes",
+         "The file holds 2 numeric codes.  Importing replaces every numeric code: each species "
+         "the file does not name goes back to the built-in numeric code (or none).\n\n"
+         "Import the numeric codes?"},
+        {zol, "Import mnemonic codes",
+         "The file holds 1 mnemonic code.  Importing replaces every mnemonic code: each species "
+         "the file does not name goes back to the built-in mnemonic code (or none).\n\n"
+         "Import the mnemonic codes?"},
+        {def, "Import numeric codes",
+         "The file holds no numeric codes.  Importing replaces every numeric code: each species "
+         "the file does not name goes back to the built-in numeric code (or none).\n\n"
+         "Import the numeric codes?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        messages.shown.clear();
+        messages.answers = {Msg::IdNo};
+        fileDialogs.answers = {c.path};
+        choose(QString::fromLatin1(c.option));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, c.question);
+        EXPECT_EQ(messages.shown[0].flags & 0xF, int(Msg::YesNo));
+        EXPECT_EQ(codes(data()), before);
+        EXPECT_FALSE(doc.IsModified());
+    }
+
+    // Yes: the file's codes, and the built-in ones for every other species.
+    messages.answers = {Msg::IdYes};
+    fileDialogs.answers = {zol};
+    choose("Import numeric codes");
+    EXPECT_EQ(species("ABBA")->numericCode, 12);
+    EXPECT_EQ(species("ACRU")->numericCode, 316);
+    EXPECT_NE(species("ABAM")->numericCode, 77);
+    EXPECT_EQ(species("ABAM")->mnemonic, "SF");
+    EXPECT_TRUE(doc.IsModified());
+}
+
 TEST_F(SpeciesImport, DefinitionProblemsAreListedAndLeaveTheCodes)
 {
     GetSpeciesCodeFileReaders().readDef = [](const QString&, std::vector<DefSpeciesRow>*,

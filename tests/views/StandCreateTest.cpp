@@ -3,10 +3,12 @@
 
 #include "StandFixture.h"
 
+#include "import/varnek/Varnek7File.h"
 #include "platform/Profile.h"
 #include "views/stand/StandImport.h"
 
 #include <QAbstractButton>
+#include <QDateEdit>
 
 namespace {
 
@@ -111,6 +113,57 @@ TEST_F(StandCreate, TheOnlyStandIsChosenAtOnceAndCopiedWithItsName)
     EXPECT_EQ(copy->plots[0]->observations.size(), 2u);
     EXPECT_EQ(view->GetCurrentStand(), copy);
     EXPECT_TRUE(doc.IsModified());
+}
+
+// A copy keeps its source's tally date: a stand of the document, a stand of
+// another document and a VARNEK stand whose file gives its month and year.
+TEST_F(StandCreate, CopiesKeepTheTallyDateOfTheirSource)
+{
+    TAVRO3_StandStruct* old = addStand({1});
+    old->tallyDate = "06/14/2019";
+    // Another document with a stand tallied in 2021.
+    std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> file(
+        CTAVRO3DataStructs::Create(), CTAVRO3DataStructs::Delete);
+    TAVRO3_StandStruct* other = CTAVRO3DataStructs::NewStand(file.get());
+    other->name = "Other";
+    other->tallyDate = "09/30/2021";
+    const QString document = dir.filePath("other.tavro3");
+    ASSERT_TRUE(CTAVRO3DataStructs::WriteDataFile(file.get(), document));
+    ASSERT_TRUE(SetStandFileReader("nek7", CVarnek7File::ReadNek7StandFile));
+    const QString nek = WriteTestFile(
+        dir, "ridge.nek7",
+        "[Header]\nFile type=\"VARNEK NEK7\"\nVersion=7.0.12\nStand=Ridge\n"
+        "Tally Month=7\nTally Year=2018\nUnderstory Cruise Type=3\nUnderstory plot count=1\n"
+        "[Understory plot 0]\nObs variables=number, species, count, height\nObs count=1\n"
+        "Obs 0=1, ACRU, 3, 1\n");
+    const QString undated = WriteTestFile(
+        dir, "undated.nek7",
+        "[Header]\nFile type=\"VARNEK NEK7\"\nVersion=7.0.12\nStand=Flat\n"
+        "Understory Cruise Type=3\nUnderstory plot count=1\n");
+    openAddTab();
+    auto* date = qobject_cast<QDateEdit*>(item(1178));
+
+    click(1037);
+    click(1039);
+    EXPECT_EQ(data()->stands.back()->tallyDate, "06/14/2019");
+    EXPECT_EQ(date->date(), QDate(2019, 6, 14));
+
+    const struct
+    {
+        QString path;
+        const char* tallyDate;
+    } files[] = {{document, "09/30/2021"}, {nek, "07/01/2018"}, {undated, "03/05/2024"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path.toStdString());
+        clickTab(standTabs(), standTabs()->count() - 1);
+        fileDialogs.answers = {f.path};
+        click(1038);
+        ASSERT_EQ(listed().size(), 1);
+        click(1039);
+        EXPECT_EQ(data()->stands.back()->tallyDate, f.tallyDate);
+        EXPECT_EQ(date->date(), QDate::fromString(f.tallyDate, "MM/dd/yyyy"));
+    }
+    EXPECT_EQ(data()->stands.size(), 5u);
 }
 
 TEST_F(StandCreate, DoubleClickingTheChosenStandAgainClearsTheChoice)

@@ -2,6 +2,7 @@
 
 #include "app/RecordRef.h"
 #include "platform/Profile.h"
+#include "platform/ui/Notify.h"
 #include "views/common/ViewControls.h"
 #include "views/stand/StandPages.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPlainTextEdit>
 
 using StandView = StandFixture;
 
@@ -149,6 +151,113 @@ TEST_F(StandView, SiteListSetsTheSiteClass)
     ChooseItem(site, "high");
     EXPECT_EQ(stand->siteClass, 3);
     EXPECT_TRUE(doc.IsModified());
+}
+
+// The header shows the shown stand's site class and plot size on the
+// Treatments tab too.
+TEST_F(StandView, TreatmentsTabShowsTheStandsOwnHeader)
+{
+    addStand({1});
+    TAVRO3_StandStruct* low = addStand({1});
+    low->siteClass = 1;
+    low->plotSize = 0.005;
+    TAVRO3_StandStruct* high = addStand({1});
+    high->siteClass = 3;
+    high->plotSize = 0.004;
+    open();
+    auto* site = qobject_cast<QComboBox*>(item(1092));
+    auto* size = qobject_cast<QLineEdit*>(item(1016));
+    auto* inner = qobject_cast<CTabCtrlPlus*>(item(1011));
+    clickTab(inner, 1);
+    ASSERT_FALSE(item(1008)->isHidden());
+    clickTab(standTabs(), 1);
+    EXPECT_EQ(site->currentText(), "low");
+    EXPECT_EQ(size->text(), "0.0050");
+    clickTab(standTabs(), 2);
+    EXPECT_EQ(site->currentText(), "high");
+    EXPECT_EQ(size->text(), "0.0040");
+    EXPECT_FALSE(item(1092)->isHidden());
+    // Back on Plot Data the same stand's values stay.
+    clickTab(inner, 0);
+    EXPECT_EQ(site->currentText(), "high");
+    EXPECT_EQ(size->text(), "0.0040");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_DOUBLE_EQ(low->plotSize, 0.005);
+}
+
+namespace {
+
+// The control that has the keyboard focus, by its id (0 for none).
+int FocusId()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (GetControlId(w) != 0)
+            return GetControlId(w);
+    return 0;
+}
+
+// The ids of the controls Tab reaches from a control, in order, as far as the
+// first that keeps the Tab (a grid) or back at the start.
+QList<int> TabOrderFrom(QWidget* start)
+{
+    QList<int> ids;
+    start->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 40; ++i) {
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Tab);
+        if (QApplication::focusWidget() == before || FocusId() == GetControlId(start))
+            break;
+        ids << FocusId();
+    }
+    return ids;
+}
+
+}  // namespace
+
+// Tab and Shift+Tab go through the stand's fields in reading order, as in a
+// dialog; the Description takes no tab characters; Delete Stand comes last.
+TEST_F(StandView, TabMovesThroughTheFieldsAndTypesNoTab)
+{
+    TAVRO3_StandStruct* stand = addStand({1});
+    stand->description = "north slope";
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+
+    const QList<int> order = TabOrderFrom(item(1012));
+    ASSERT_GE(order.size(), 6);
+    EXPECT_EQ(order.mid(0, 5), (QList<int>{1178, 1016, 1090, 1092, 1015}));
+    EXPECT_FALSE(order.contains(1043));
+    // Delete Stand is reached only after the tally grid and its buttons.
+    const QList<QWidget*> chain = [&] {
+        QList<QWidget*> out;
+        for (QWidget* w = item(1012)->nextInFocusChain(); w != item(1012); w = w->nextInFocusChain())
+            out << w;
+        return out;
+    }();
+    const auto at = [&](int id) { return chain.indexOf(item(id)); };
+    EXPECT_GT(at(1043), at(1007));
+    EXPECT_GT(at(1043), at(1022));
+    EXPECT_GT(at(1043), at(1015));
+
+    // Tab in the Description moves on; Shift+Tab comes back; the text and the
+    // document stay as they were.
+    auto* description = qobject_cast<QPlainTextEdit*>(item(1015));
+    description->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(description, Qt::Key_Tab);
+    EXPECT_NE(FocusId(), 1015);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusId(), 1015);
+    QTest::keyClick(description, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusId(), 1092);
+    EXPECT_EQ(stand->description, "north slope");
+    EXPECT_FALSE(description->toPlainText().contains(QLatin1Char('\t')));
+    EXPECT_FALSE(doc.IsModified());
+
+    // Shift+Tab from the tally date goes back to the name, not through its fields.
+    item(1178)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(item(1178), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusId(), 1012);
 }
 
 TEST_F(StandView, TallyDateIsReadAsMonthDayYearWhateverTheLocale)

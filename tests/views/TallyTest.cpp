@@ -1,8 +1,11 @@
 #include "StandFixture.h"
 
+#include "FrameKeys.h"
+
 #include "views/common/ViewControls.h"
 #include "views/stand/DialogPlots.h"
 
+#include <QClipboard>
 #include <QListWidget>
 #include <functional>
 
@@ -265,18 +268,22 @@ TEST_F(Tally, EditedCellsAreStoredAndRepaired)
     EXPECT_EQ(obs->dbhList, std::vector<double>({4.5, 8}));
     EXPECT_EQ(ErrorBeepCount(), beeps);
 
-    // An unknown species beeps and leaves a row whose counts are read-only.
+    // An unknown species is refused with a beep: the row keeps its species,
+    // its counts stay editable and nothing is stored.
+    doc.SetModifiedFlag(false);
     typeInCell(tally(), 1, 1, "xyz");
-    EXPECT_EQ(obs->species, nullptr);
+    EXPECT_EQ(obs->species, species("QURU"));
     EXPECT_EQ(ErrorBeepCount(), beeps + 1);
+    EXPECT_EQ(tally()->GetItemText(1, 1), species("QURU")->commonName);
     EXPECT_EQ(obs->mdSeed, 12);
-    EXPECT_TRUE(tally()->GetItemState(1, 3) & GridState::ReadOnly);
-    EXPECT_EQ(tally()->GetItemBkColour(1, 3), tally()->GetFixedBkColor());
+    EXPECT_FALSE(tally()->GetItemState(1, 3) & GridState::ReadOnly);
+    EXPECT_NE(tally()->GetItemBkColour(1, 3), tally()->GetFixedBkColor());
+    EXPECT_FALSE(doc.IsModified());
 
-    // The Delete key empties a cell through the same handling.
+    // The Delete key empties a cell through the same handling; an emptied
+    // species cell leaves the row without species, its counts read-only.
     typeInCell(tally(), 1, 1, "RM");
     EXPECT_EQ(obs->species, species("ACRU"));
-    EXPECT_FALSE(tally()->GetItemState(1, 3) & GridState::ReadOnly);
     tally()->SelectCell(1, 5);
     QTest::keyClick(tally(), Qt::Key_Delete);
     EXPECT_TRUE(obs->dbhList.empty());
@@ -284,6 +291,52 @@ TEST_F(Tally, EditedCellsAreStoredAndRepaired)
     QTest::keyClick(tally(), Qt::Key_Delete);
     EXPECT_EQ(obs->species, nullptr);
     EXPECT_EQ(ErrorBeepCount(), beeps + 2);
+    EXPECT_EQ(obs->mdSeed, 12);
+    EXPECT_TRUE(tally()->GetItemState(1, 3) & GridState::ReadOnly);
+    EXPECT_EQ(tally()->GetItemBkColour(1, 3), tally()->GetFixedBkColor());
+    // A row without species refuses an unknown code too, and stays so.
+    typeInCell(tally(), 1, 1, "xyz");
+    EXPECT_EQ(obs->species, nullptr);
+    EXPECT_EQ(ErrorBeepCount(), beeps + 3);
+    EXPECT_EQ(tally()->GetItemText(1, 1), "");
+}
+
+// Counts copied with their headings (the view's Copy) paste back by Ctrl+V,
+// which reaches the grid before the frame's accelerator; a column from a
+// spreadsheet pastes as well. Shift+Insert stays the tally's own key.
+TEST_F(Tally, CtrlVPastesCountsAndTheirCopy)
+{
+    TAVRO3_StandStruct* stand = addStand({4});
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    FrameKeys frame(view.get());
+    const auto& rows = stand->plots[0]->observations;
+    tally()->SetSelectedRange(1, 2, 2, 2);
+    view->EditCopy();
+    ASSERT_EQ(QApplication::clipboard()->text(), "Plot\tSmall Seedling\n1\t1\n1\t2");
+
+    tally()->setFocus();
+    tally()->SelectCell(3, 2);
+    QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rows[2]->smSeed, 1);
+    EXPECT_EQ(rows[3]->smSeed, 2);
+    EXPECT_EQ(rows[0]->smSeed, 1);
+    EXPECT_EQ(rows[1]->smSeed, 2);
+    EXPECT_EQ(tally()->GetItemText(3, 2), "1");
+    EXPECT_TRUE(doc.IsModified());
+
+    QApplication::clipboard()->setText("8\r\n9\r\n");
+    tally()->SelectCell(1, 3);
+    QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rows[0]->mdSeed, 8);
+    EXPECT_EQ(rows[1]->mdSeed, 9);
+    EXPECT_EQ(rows[2]->mdSeed, 0);
+    EXPECT_TRUE(frame.commands.isEmpty());
+
+    QTest::keyClick(tally(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(RowsPerPlot(stand), std::vector<int>({4, 1}));
+    EXPECT_TRUE(frame.commands.isEmpty());
 }
 
 TEST_F(Tally, AddAndDeleteButtons)

@@ -144,6 +144,9 @@ void CFormViewKnb::MarkModified()
 
 void CFormViewKnb::SetStatusText(const QString& text)
 {
+    // A module view the switcher has hidden keeps out of the pane.
+    if (isHidden())
+        return;
     if (auto* frame = dynamic_cast<CFrameWnd*>(window()))
         frame->SetMessageText(text);
 }
@@ -592,8 +595,16 @@ void CFormViewKnb::OnDeleteKnowledgebase()
     TAVRO3_KnowledgebaseStruct* kb = CurrentKb();
     if (!kb || !data)
         return;
-    if (MessageBox(QStringLiteral("Are you sure you want to delete this knowledgebase?"),
-                   Msg::YesNo | Msg::IconQuestion, this) != Msg::IdYes)
+    QString question = QStringLiteral("Are you sure you want to delete this knowledgebase?");
+    qsizetype users = 0;
+    for (const auto& stand : data->stands)
+        users += stand->knowledgebase == kb;
+    if (users == 1)
+        question += QStringLiteral("\n\n1 stand uses it and will be left without a knowledgebase.");
+    else if (users > 1)
+        question += QStringLiteral("\n\n%1 stands use it and will be left without a knowledgebase.")
+                        .arg(users);
+    if (MessageBox(question, Msg::YesNo | Msg::IconQuestion, this) != Msg::IdYes)
         return;
     // Every reference lets go of it (the rankings dialog's, the creation panel's
     // chosen source), and every stand that holds it is cleared.

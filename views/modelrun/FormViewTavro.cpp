@@ -110,6 +110,14 @@ CFormViewTavro::CFormViewTavro(QWidget* parent)
         folder->setTextFormat(Qt::PlainText);
     if (auto* info = Control<QLabel>(this, 1182))
         info->setTextFormat(Qt::PlainText);
+    if (auto* list = Control<QListWidget>(this, 1178)) {
+        // A stand picked with the keys (arrows, Home, End, Page) is picked as
+        // with the mouse: every change of the selection makes its stand
+        // current. A click on the picked stand changes nothing.
+        QObject::disconnect(list, &QListWidget::itemClicked, nullptr, nullptr);
+        connect(list, &QListWidget::itemSelectionChanged, this,
+                [this] { OnCommand(1178, Cmd::SelChange); });
+    }
 }
 
 CFormViewTavro::~CFormViewTavro()
@@ -393,10 +401,10 @@ void CFormViewTavro::FillAssignmentGrid()
         if (noStands && noKbs)
             message = QStringLiteral(
                 "There are no stands and no knowledgebases.  \nUse the 'Knowledgebases' and "
-                "'Stands' buttons at the top of the screen to add them.");
+                "'Stand Data' buttons at the top of the screen to add them.");
         else if (noStands)
             message = QStringLiteral(
-                "There are no stands.  \nUse the 'Stands' button at the top of the screen and "
+                "There are no stands.  \nUse the 'Stand Data' button at the top of the screen and "
                 "add them.");
         else
             message = QStringLiteral(
@@ -666,17 +674,30 @@ void CFormViewTavro::FillStandList()
     if (!list)
         return;
     const QSignalBlocker quiet(list);
-    list->clear();
-    if (!data)
-        return;
+    // The items stay while they still show the stands, so that a refill made
+    // from the list's own selection change leaves it as the user moved it.
+    const size_t count = data ? data->stands.size() : 0;
+    bool same = list->count() == int(count);
+    for (int i = 0; same && i < list->count(); ++i) {
+        const TAVRO3_StandStruct* stand = data->stands[size_t(i)].get();
+        same = list->item(i)->data(Qt::UserRole).value<quintptr>() == quintptr(stand) &&
+               list->item(i)->text() == stand->name;
+    }
+    if (!same) {
+        list->clear();
+        if (data)
+            for (const auto& stand : data->stands) {
+                auto* item = new QListWidgetItem(stand->name, list);
+                item->setData(Qt::UserRole, QVariant::fromValue(quintptr(stand.get())));
+            }
+    }
     TAVRO3_StandStruct* current = CurrentStand();
-    for (const auto& stand : data->stands) {
-        auto* item = new QListWidgetItem(stand->name, list);
-        item->setData(Qt::UserRole, QVariant::fromValue(quintptr(stand.get())));
-        if (stand.get() == current) {
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        const bool picked = item->data(Qt::UserRole).value<quintptr>() == quintptr(current);
+        if (picked && list->currentItem() != item)
             list->setCurrentItem(item);
-            item->setSelected(true);
-        }
+        item->setSelected(picked);
     }
 }
 

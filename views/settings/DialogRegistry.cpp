@@ -25,10 +25,11 @@ CDialogRegistry::CDialogRegistry(QWidget* parent)
                        QStringLiteral("DialogRegistry.pdf"), QSize(550, 375), parent)
 {
     m_message =
-        QStringLiteral("Below is the TAVRO-3 portion of the user's Windows registry.  ")
+        QStringLiteral("Below are the TAVRO-3 settings, kept in the file \"") + Profile().Path()
+        + QStringLiteral("\".  ")
         + QStringLiteral("If you select an key from the list on the left, it's values will be "
                          "displayed in the table on the right.  ")
-        + QStringLiteral("Normally, changing the Windows registry is a dangerous undertaking, "
+        + QStringLiteral("Normally, changing the settings is a dangerous undertaking, "
                          "especially for a novice.  ")
         + QStringLiteral("If you don't know what you're doing, it's best to get out of here now.  ")
         + QStringLiteral("To delete a key or a value, select it on the list and press the "

@@ -90,9 +90,27 @@ QString NumericText(int code)
 }
 
 
-bool ReadTavroSpeciesCodes(const QString& path, CTAVRO3DataStructs* data)
+// A document file gives every code it holds; no count is taken from it.
+bool ReadTavroSpeciesCodes(const QString& path, CTAVRO3DataStructs* data, SpeciesCodeCounts*)
 {
     return CTAVRO3DataStructs::ReadDataFile(data, path, true);
+}
+
+// Asks before an import replaces every code of its kind by the file's few.
+bool ConfirmCodeImport(int held, bool numeric, QWidget* parent)
+{
+    const QString kind = numeric ? QStringLiteral("numeric") : QStringLiteral("mnemonic");
+    const QString count = held == 0   ? QStringLiteral("no ") + kind + QStringLiteral(" codes")
+                          : held == 1 ? QStringLiteral("1 ") + kind + QStringLiteral(" code")
+                                      : QString::number(held) + QLatin1Char(' ') + kind +
+                                            QStringLiteral(" codes");
+    const QString text = QStringLiteral("The file holds ") + count +
+                         QStringLiteral(".  Importing replaces every ") + kind +
+                         QStringLiteral(" code: each species the file does not name goes back "
+                                        "to the built-in ") +
+                         kind + QStringLiteral(" code (or none).\n\nImport the ") + kind +
+                         QStringLiteral(" codes?");
+    return MessageBox(text, Msg::YesNo | Msg::IconQuestion, parent) == Msg::IdYes;
 }
 
 const SpeciesCodeFileType kTypes[] = {
@@ -147,6 +165,9 @@ TAVRO3_SpeciesStruct* CFormViewSpp::GetRowSpecies(int row) const
 
 void CFormViewSpp::SetMessageText(const QString& text)
 {
+    // A module view the switcher has hidden keeps out of the pane.
+    if (isHidden())
+        return;
     if (auto* frame = qobject_cast<CFrameWnd*>(window()))
         frame->SetMessageText(text);
 }
@@ -328,6 +349,7 @@ void CFormViewSpp::OnOptionChosen()
     auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1008));
     CTAVRO3DataStructs* data = GetData();
     const int chosen = combo ? combo->currentData().toInt() : 0;
+    m_importDeclined = false;
     if (chosen == kImportMnemonics) {
         ImportMnemonicCodes();
     } else if (chosen == kImportNumeric) {
@@ -339,7 +361,7 @@ void CFormViewSpp::OnOptionChosen()
                 o.action(data);
             }
     }
-    if (chosen >= 1 && GetDocument())
+    if (chosen >= 1 && GetDocument() && !m_importDeclined)
         GetDocument()->SetModified(QStringLiteral("SPP"), true);
     UpdateData(false);
 }
@@ -470,12 +492,18 @@ bool CFormViewSpp::ImportCodes(bool numeric)
     std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> file(
         CTAVRO3DataStructs::Create(), DeleteDataObject);
     bool ok = false;
+    SpeciesCodeCounts counts;
     {
         CWaitCursor wait;
-        ok = type->read(path, file.get());
+        ok = type->read(path, file.get(), &counts);
     }
     if (!ok)
         return false;
+    const int held = numeric ? counts.numeric : counts.mnemonic;
+    if (held >= 0 && !ConfirmCodeImport(held, numeric, this)) {
+        m_importDeclined = true;
+        return false;
+    }
     if (numeric)
         CTAVRO3DataStructs::ClearNumericCodes(data);
     else
@@ -497,7 +525,8 @@ bool CFormViewSpp::ImportCodes(bool numeric)
 // ---------------------------------------------------------------------------
 // Readers of species codes from sibling programs' files
 
-bool CFormViewSpp::ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* data)
+bool CFormViewSpp::ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* data,
+                                       SpeciesCodeCounts* counts)
 {
     const auto& readDef = GetSpeciesCodeFileReaders().readDef;
     if (!readDef) {
@@ -515,17 +544,23 @@ bool CFormViewSpp::ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* 
     }
     // Through the code setters, so that a code the file gives one species is
     // taken from whichever species held it before.
+    SpeciesCodeCounts held{0, 0};
     for (const DefSpeciesRow& row : rows) {
         TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(data, row.speciesCode);
         if (!species)
             continue;
         CTAVRO3DataStructs::SetMnemonic(species, row.mnemonic);
         CTAVRO3DataStructs::SetNumericCode(species, std::max(row.qob, 0));
+        held.mnemonic += row.mnemonicInFile && !row.mnemonic.isEmpty();
+        held.numeric += row.qobInFile && row.qob > 0;
     }
+    if (counts)
+        *counts = held;
     return true;
 }
 
-bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* data)
+bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* data,
+                                       SpeciesCodeCounts* counts)
 {
     const auto& readPlants = GetSpeciesCodeFileReaders().readZolPlants;
     if (!readPlants) {
@@ -537,6 +572,7 @@ bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* 
         MessageBox(QStringLiteral("Could not open file"), Msg::Ok | Msg::IconError);
         return false;
     }
+    SpeciesCodeCounts held{0, 0};
     for (const ZolPlantRow& plant : plants) {
         if (plant.userCode.isEmpty())
             continue;
@@ -547,11 +583,16 @@ bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* 
         const bool digits = IsNumber(code);
         bool fits = false;
         const int number = digits ? code.toInt(&fits) : 0;
-        if (digits && fits)
+        if (digits && fits) {
             CTAVRO3DataStructs::SetNumericCode(species, number);
-        else if (!digits)
+            held.numeric += number > 0;
+        } else if (!digits) {
             CTAVRO3DataStructs::SetMnemonic(species, code);
+            ++held.mnemonic;
+        }
     }
+    if (counts)
+        *counts = held;
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 class CGridCtrlPlus;
 class CTAVRO3DataStructs;
+struct SpeciesCodeCounts;
 struct TAVRO3_SpeciesStruct;
 
 // The data object the species grid's rows point into; dropped when that
@@ -85,8 +86,11 @@ public:
     // temporary data object, storing codes through SetMnemonic and
     // SetNumericCode so that a code keeps one holder; false when the file
     // could not be read.
-    static bool ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* data);
-    static bool ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* data);
+    // The counts, when asked for, are the codes the file itself gives.
+    static bool ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* data,
+                                    SpeciesCodeCounts* counts = nullptr);
+    static bool ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* data,
+                                    SpeciesCodeCounts* counts = nullptr);
 
 private:
     bool ImportCodes(bool numeric);
@@ -96,6 +100,8 @@ private:
     void SetMessageText(const QString& text);
 
     QString m_introText;
+    // The user answered No to an import's question: nothing changed.
+    bool m_importDeclined = false;
     int m_sortColumn = 0;
     CGridCtrlPlus* m_grid = nullptr;
     // The data object the grid's rows were built for.

@@ -18,6 +18,10 @@ struct DefSpeciesRow
     QString speciesCode;
     QString mnemonic;
     int qob = 0;
+    // Whether the file gave the row its mnemonic and its QOB number (false
+    // where the row keeps the built-in definition's).
+    bool mnemonicInFile = true;
+    bool qobInFile = true;
 };
 
 // One plant of a ZOL data file's species list: its PLANTS symbol and the
@@ -42,11 +46,19 @@ struct SpeciesCodeFileReaders
 // The readers in use; empty members until their formats are wired in.
 SpeciesCodeFileReaders& GetSpeciesCodeFileReaders();
 
+// How many codes of each kind a file itself gives species of the program;
+// -1 where its reader cannot tell them from the codes it starts with.
+struct SpeciesCodeCounts
+{
+    int mnemonic = -1;
+    int numeric = -1;
+};
+
 // A reader of species codes by extension (compared without case).
 struct SpeciesCodeFileType
 {
     const char* extension;
-    bool (*read)(const QString& path, CTAVRO3DataStructs* data);
+    bool (*read)(const QString& path, CTAVRO3DataStructs* data, SpeciesCodeCounts* counts);
 };
 // The readers by extension (with the view: they are its own readers).
 std::span<const SpeciesCodeFileType> SpeciesCodeFileTypes();

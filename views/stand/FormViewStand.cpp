@@ -119,6 +119,9 @@ void CFormViewStand::MarkModified()
 
 void CFormViewStand::SetMessageText(const QString& text)
 {
+    // A module view the switcher has hidden keeps out of the pane.
+    if (isHidden())
+        return;
     if (auto* frame = qobject_cast<CFrameWnd*>(window()))
         frame->SetMessageText(text);
 }
@@ -162,19 +165,21 @@ void CFormViewStand::DoDataExchange(CDataExchange* pDX)
                 CTAVRO3DataStructs::NewPlot(stand);
             m_currentPlot.Set(stand->plots.front().get());
         }
-        if (m_innerTab == 0) {
-            ShowPlotSize();
-            FillUnitsCombo();
-            if (auto* site = qobject_cast<QComboBox*>(GetDlgItem(1092))) {
-                if (site->count() == 0) {
-                    site->addItem(QStringLiteral("low"), 1);
-                    site->addItem(QStringLiteral("medium"), 2);
-                    site->addItem(QStringLiteral("high"), 3);
-                    SetComboDroppedWidth(this, 1092);
-                }
-                if (stand->siteClass >= 1 && stand->siteClass <= 3)
-                    site->setCurrentIndex(stand->siteClass - 1);
+        // The header shows the stand's own plot size and site class on
+        // either inner tab.
+        ShowPlotSize();
+        FillUnitsCombo();
+        if (auto* site = qobject_cast<QComboBox*>(GetDlgItem(1092))) {
+            if (site->count() == 0) {
+                site->addItem(QStringLiteral("low"), 1);
+                site->addItem(QStringLiteral("medium"), 2);
+                site->addItem(QStringLiteral("high"), 3);
+                SetComboDroppedWidth(this, 1092);
             }
+            if (stand->siteClass >= 1 && stand->siteClass <= 3)
+                site->setCurrentIndex(stand->siteClass - 1);
+        }
+        if (m_innerTab == 0) {
             FillPlotCombo();
             FillTallyGrid();
         } else {

@@ -227,6 +227,9 @@ void CFormViewStand::OnCreateStand()
     TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data);
     if (source) {
         CTAVRO3DataStructs::CopyStand(stand, source);
+        // The copy was tallied when its source was, where the source says.
+        if (!source->tallyDate.trimmed().isEmpty())
+            stand->tallyDate = source->tallyDate;
         if (stand->name.isEmpty())
             stand->name = QStringLiteral("Stand %1").arg(data->stands.size());
     }

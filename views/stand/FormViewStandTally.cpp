@@ -400,11 +400,23 @@ void CFormViewStand::OnEndEditTally(int row, int col)
         return;
     const QString text = m_tallyGrid->GetItemText(row, col).trimmed();
     switch (col) {
-    case 1:
-        obs->species = CTAVRO3DataStructs::FindSpecies(data, text);
-        if (!obs->species)
+    case 1: {
+        TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(data, text);
+        if (!species && !text.isEmpty()) {
+            // A code that names no species is refused: the row keeps its
+            // species (a slip of the keys must not grey out a tally).
+            ErrorBeep();
+            FillTallyRow(row);
+            m_tallyGrid->RedrawRow(row);
+            m_tallyGrid->SelectCell(row, col);
+            return;
+        }
+        // An emptied cell leaves the row without species, as asked.
+        obs->species = species;
+        if (!species)
             ErrorBeep();
         break;
+    }
     case 2: obs->smSeed = ReadLeadingInt(text); break;
     case 3: obs->mdSeed = ReadLeadingInt(text); break;
     case 4: obs->lgSeed = ReadLeadingInt(text); break;

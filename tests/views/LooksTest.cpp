@@ -1,0 +1,151 @@
+// Every application look leaves the text of the stand, results and
+// knowledgebase grids readable, the cells with a background of their own
+// included.
+
+#include "KbViewFixture.h"
+#include "ModelRunFixture.h"
+#include "StandFixture.h"
+
+#include "app/AppLooks.h"
+#include "resources/Resources.h"
+
+#include <QImage>
+#include <QStyle>
+
+namespace {
+
+const int kLooks[] = {Res::ID_VIEW_APPLOOK_WIN_2000,       Res::ID_VIEW_APPLOOK_OFF_XP,
+                      Res::ID_VIEW_APPLOOK_WIN_XP,         Res::ID_VIEW_APPLOOK_OFF_2003,
+                      Res::ID_VIEW_APPLOOK_VS_2005,        Res::ID_VIEW_APPLOOK_VS_2008,
+                      Res::ID_VIEW_APPLOOK_OFF_2007_BLUE,  Res::ID_VIEW_APPLOOK_OFF_2007_BLACK,
+                      Res::ID_VIEW_APPLOOK_OFF_2007_SILVER, Res::ID_VIEW_APPLOOK_OFF_2007_AQUA,
+                      Res::ID_VIEW_APPLOOK_WINDOWS_7};
+
+// Puts the application's style and palette back when the test ends.
+struct KeepLook
+{
+    QString style = QApplication::style()->name();
+    QPalette palette = QApplication::palette();
+    ~KeepLook()
+    {
+        QApplication::setStyle(style);
+        QApplication::setPalette(palette);
+    }
+};
+
+// Every cell with text is drawn in a colour that reads on its background.
+void ExpectReadable(const CGridCtrlPlus* grid, int look, const char* what)
+{
+    for (int r = 0; r < grid->GetRowCount(); ++r)
+        for (int c = 0; c < grid->GetColumnCount(); ++c) {
+            if (grid->GetItemText(r, c).isEmpty())
+                continue;
+            QColor text, back;
+            grid->GetCellDrawColours(r, c, &text, &back);
+            EXPECT_GE(ContrastRatio(text, back), kReadableContrast)
+                << what << " look " << look << " cell " << r << "," << c << " "
+                << text.name().toStdString() << " on " << back.name().toStdString();
+        }
+}
+
+// The rendered cell holds pixels that stand out from its background: its
+// text is seen. The background is taken inside the cell's top-left corner.
+void ExpectTextSeen(CGridCtrlPlus* grid, int row, int col, int look, const char* what)
+{
+    QRect cell;
+    ASSERT_TRUE(grid->GetCellRect(row, col, &cell));
+    const QImage image = grid->viewport()->grab().toImage();
+    const QColor back = image.pixelColor(cell.left() + 3, cell.top() + 3);
+    double best = 1;
+    for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+        for (int x = cell.left() + 2; x < cell.right() - 1; ++x)
+            best = std::max(best, ContrastRatio(image.pixelColor(x, y), back));
+    EXPECT_GE(best, 3.0) << what << " look " << look << " cell " << row << "," << col << " on "
+                         << back.name().toStdString();
+}
+
+}  // namespace
+
+TEST(ContrastRatio, ByRelativeLuminance)
+{
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(Qt::white, Qt::white), 1.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+    // readable colours stay; others move towards black or white
+    EXPECT_EQ(ReadableTextColor(QColor(0, 0, 128), Qt::white), QColor(0, 0, 128));
+    EXPECT_EQ(ReadableTextColor(QColor(0xee, 0xee, 0xee), QColor(0x2b, 0x2d, 0x31)),
+              QColor(0xee, 0xee, 0xee));
+    const QColor onGreen = ReadableTextColor(QColor(0xee, 0xee, 0xee), QColor(220, 255, 220));
+    EXPECT_GE(ContrastRatio(onGreen, QColor(220, 255, 220)), kAdjustedContrast);
+    EXPECT_LT(onGreen.lightness(), 128);
+    const QColor onDark = ReadableTextColor(QColor(0x22, 0x22, 0x22), QColor(0x3c, 0x3f, 0x44));
+    EXPECT_GE(ContrastRatio(onDark, QColor(0x3c, 0x3f, 0x44)), kReadableContrast);
+    EXPECT_GT(onDark.lightness(), 128);
+}
+
+using StandLooks = StandFixture;
+
+TEST_F(StandLooks, TallyTextReadsInEveryLookAfterASwitchAndAFill)
+{
+    KeepLook keep;
+    ApplyApplicationLook(Res::ID_VIEW_APPLOOK_VS_2008);
+    TAVRO3_StandStruct* stand = addStand({2, 1});
+    // a row without a species: its cells are read-only, on the fixed colour
+    CTAVRO3DataStructs::NewObservation(stand->plots[1].get())->dbhList = {4, 5};
+    open();
+    CGridCtrlPlus* grid = tally();
+    ASSERT_EQ(grid->GetRowCount(), 5);
+    const COLORREF currentPlot = grid->GetItemBkColour(1, 0);
+    ASSERT_NE(currentPlot, CLR_DEFAULT);
+    for (int look : kLooks) {
+        ApplyApplicationLook(look);
+        QApplication::processEvents();
+        ExpectReadable(grid, look, "tally after a switch");
+        ExpectTextSeen(grid, 1, 0, look, "current plot");
+        ExpectTextSeen(grid, 1, 2, look, "count");
+        ExpectTextSeen(grid, 4, 5, look, "read-only DBH list");
+        // a fill under the look
+        doc.UpdateAllViews(nullptr, 0, 0);
+        QApplication::processEvents();
+        grid = tally();
+        ExpectReadable(grid, look, "tally after a fill");
+        ExpectTextSeen(grid, 1, 0, look, "current plot");
+    }
+    // the read-only row follows the look it was filled under, and the next
+    ApplyApplicationLook(Res::ID_VIEW_APPLOOK_OFF_2007_BLACK);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->GetItemBkColour(4, 2), grid->GetFixedBkColor());
+    EXPECT_EQ(grid->GetItemBkColour(1, 0), currentPlot);
+    EXPECT_EQ(grid->GetItemBkColour(1, 2), grid->GetTextBkColor());
+}
+
+TEST_F(ModelRunView, ResultsTotalsReadInEveryLook)
+{
+    KeepLook keep;
+    view->SelectTab(CFormViewTavro::TAB_RESULTS);
+    CGridCtrlPlus* grid = view->ResultsGrid();
+    const int totals = grid->GetRowCount() - 1;
+    ASSERT_EQ(grid->GetItemText(totals, 0), "TOTALS");
+    for (int look : kLooks) {
+        ApplyApplicationLook(look);
+        QApplication::processEvents();
+        ExpectReadable(grid, look, "results");
+        ExpectReadable(view->AssignGrid(), look, "assignment");
+        ExpectTextSeen(grid, totals, 1, look, "totals");
+        EXPECT_EQ(grid->GetItemBkColour(totals, 2), grid->GetFixedBkColor());
+    }
+}
+
+TEST_F(KbView, ParameterGridReadsInEveryLook)
+{
+    KeepLook keep;
+    CGridCtrlPlus* parameters = grid();
+    ASSERT_GT(parameters->GetRowCount(), 1);
+    for (int look : kLooks) {
+        ApplyApplicationLook(look);
+        QApplication::processEvents();
+        ExpectReadable(parameters, look, "knowledgebase");
+        ExpectTextSeen(parameters, 0, 1, look, "heading");
+        ExpectTextSeen(parameters, 1, 0, look, "species");
+    }
+}
