@@ -757,16 +757,8 @@ void CFormViewKnb::OnCreateChoice(int id)
             const QString ext = QFileInfo(path).suffix();
             WriteProfileString(settings, entry, ext);
             m_pImportData = CTAVRO3DataStructs::Create();
-            if (const CTAVRO3DataStructs* data = DocumentData()) {
-                for (const auto& species : data->speciesList) {
-                    if (species->numericCode <= 0)
-                        continue;
-                    TAVRO3_SpeciesStruct* mine =
-                        CTAVRO3DataStructs::FindSpeciesBySymbol(m_pImportData, species->symbol);
-                    if (mine)
-                        CTAVRO3DataStructs::SetNumericCode(mine, species->numericCode);
-                }
-            }
+            // The file's species codes read as the user's own codes of the document.
+            CTAVRO3DataStructs::CopySpeciesCodes(m_pImportData, DocumentData());
             const QString kind = AsciiLower(ext);
             if (kind == QStringLiteral("tavro3"))
                 CTAVRO3DataStructs::ReadDataFile(m_pImportData, path, true);

@@ -469,7 +469,7 @@ bool CFormViewSpp::ImportCodes(bool numeric)
     const QString last = GetProfileString(kSettings, kImportExtension, QStringLiteral("Tavro3"));
     const QString filter = BuildFileFilter(
         {QStringLiteral("TAVRO-3"), QStringLiteral("VARNEK DEF"), QStringLiteral("ZOL-3")},
-        {QStringLiteral("tavro3"), QStringLiteral("def7"), QStringLiteral("zol3")}, last);
+        {QStringLiteral("tavro3"), QStringLiteral("def7;def"), QStringLiteral("zol3")}, last);
     const QString path =
         FileDialogs()->GetOpenFileName(this, QString(), QStringLiteral("*.") + last, filter);
     if (path.isEmpty())
