@@ -107,6 +107,8 @@ public:
     static TAVRO3_TreatmentStruct* GetTreatment(TAVRO3_StandStruct* stand,
                                                 TAVRO3_SpeciesStruct* species);
     static void DeleteTreatment(TAVRO3_TreatmentStruct* treatment, bool unlink);
+    // Deletes a treatment that kills nothing; true if it did.
+    static bool DropTreatmentIfEmpty(TAVRO3_TreatmentStruct* treatment);
     static bool SetTreatmentValue(TAVRO3_StandStruct* stand, TAVRO3_SpeciesStruct* species,
                                   const QString& column, double value);
     static double GetTreatmentValue(const TAVRO3_StandStruct* stand,

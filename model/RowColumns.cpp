@@ -72,10 +72,31 @@ const RowColumn<Obs> kObs[] = {
      ColumnEditor::List},
 };
 
+using Trt = TAVRO3_TreatmentStruct;
+
+constexpr ColumnEditor kProb = ColumnEditor::Probability;
+
+// Titles and positions: grid, data listing, debug report, (not on the
+// submission page), results reports. Mortalities show only above 0.
+#define TAVRO_MORTALITY(member, gridTitle, title, position, what)                          \
+    {&Trt::member, {gridTitle, title, title, nullptr, title},                               \
+     {position, position, position, -1, position}, "probability of mortality of " what,   \
+     "%0.2f", "%0.2f", kProb, nullptr, nullptr, true, {nullptr, nullptr, "%f", nullptr, "%0.3f"}}
+const RowColumn<Trt> kTrt[] = {
+    {&Trt::species, {"Species", "Species", "Species", nullptr, "Species"}, {0, 0, 0, -1, 0},
+     "Species", nullptr, nullptr},
+    TAVRO_MORTALITY(smSeed, "Sm. Seed.", "Small Seedlings", 1, "Small Seedlings"),
+    TAVRO_MORTALITY(mdSeed, "Med. Seed.", "Medium Seedlings", 2, "Medium Seedlings"),
+    TAVRO_MORTALITY(lgSeed, "Lg. Seed.", "Large Seedlings", 3, "Large Seedlings"),
+    TAVRO_MORTALITY(stump, "Stump spr.", "Stump Sprouts", 4, "Stump Sprouts"),
+};
+#undef TAVRO_MORTALITY
+
 }  // namespace
 
 const RowColumns<Kb> kKbColumns{kKb};
 const RowColumns<Obs> kObsColumns{kObs};
+const RowColumns<Trt> kTreatmentColumns{kTrt};
 
 template <class Row>
 std::vector<const RowColumn<Row>*> ColumnsIn(RowColumns<Row> columns, ColumnPlace place)
@@ -112,6 +133,14 @@ double RowColumnValue(const RowColumn<Row>& column, const Row& row)
 }
 
 template <class Row>
+QString RowColumnFormat(const RowColumn<Row>& column, ColumnPlace place)
+{
+    if (const char* format = column.placeFormats[int(place)])
+        return QString::fromLatin1(format);
+    return QString::fromLatin1(place == ColumnPlace::Grid ? column.gridFormat : column.reportFormat);
+}
+
+template <class Row>
 QString RowColumnText(const RowColumn<Row>& column, const Row& row, ColumnPlace place)
 {
     const RowMember<Row>& m = column.member;
@@ -121,8 +150,9 @@ QString RowColumnText(const RowColumn<Row>& column, const Row& row, ColumnPlace 
     }
     if (!RowColumnHasValue(column, row))
         return QString();
-    const QString format = QString::fromLatin1(place == ColumnPlace::Grid ? column.gridFormat
-                                                                          : column.reportFormat);
+    if (column.positiveOnly && !(RowColumnValue(column, row) > 0))
+        return QString();
+    const QString format = RowColumnFormat(column, place);
     switch (m.type) {
     case FieldType::Int: return FormatInt(format, row.*m.integer);
     case FieldType::Double: return FormatDouble(format, row.*m.decimal);
@@ -160,6 +190,15 @@ bool SetRowColumnText(const RowColumn<Row>& column, Row* row, QStringView text)
         row->*m.decimal = value;
         return true;
     }
+    if (column.editor == ColumnEditor::Probability && m.type == FieldType::Double) {
+        double value = ParseDoublePrefix(text);
+        if (value != value)
+            value = 0;
+        if (value > 1)
+            value /= 100;
+        row->*m.decimal = std::clamp(value, 0.0, 1.0);
+        return true;
+    }
     if (column.editor == ColumnEditor::List && m.type == FieldType::DoubleList) {
         (row->*m.list).clear();
         CTAVRO3DataStructs::ParseNumberList(text.toString(), &(row->*m.list));
@@ -172,9 +211,11 @@ bool SetRowColumnText(const RowColumn<Row>& column, Row* row, QStringView text)
     template std::vector<const RowColumn<Row>*> ColumnsIn(RowColumns<Row>, ColumnPlace);    \
     template QStringList ColumnTitles(RowColumns<Row>, ColumnPlace);                        \
     template double RowColumnValue(const RowColumn<Row>&, const Row&);                      \
+    template QString RowColumnFormat(const RowColumn<Row>&, ColumnPlace);                  \
     template QString RowColumnText(const RowColumn<Row>&, const Row&, ColumnPlace);         \
     template bool RowColumnEditable(const RowColumn<Row>&, const Row&);                     \
     template bool SetRowColumnText(const RowColumn<Row>&, Row*, QStringView);
 
 TAVRO_ROW_COLUMNS_FOR(Kb)
 TAVRO_ROW_COLUMNS_FOR(Obs)
+TAVRO_ROW_COLUMNS_FOR(Trt)

@@ -18,8 +18,9 @@ enum class ColumnPlace {
     Listing,     // the data-listing report
     Debug,       // the run's debug report
     Submission,  // the knowledgebase submission page
+    Results,     // the stand results reports
 };
-inline constexpr int kColumnPlaceCount = 4;
+inline constexpr int kColumnPlaceCount = 5;
 
 enum class ColumnEditor {
     None,     // not edited in place
@@ -27,6 +28,7 @@ enum class ColumnEditor {
     Int,      // the leading integer of the text
     Decimal,  // the leading decimal of the text; not-a-number and infinity refused
     List,     // a list of numbers
+    Probability,  // the leading decimal, a percentage above 1, kept within 0..1; not-a-number is 0
 };
 
 template <class Row>
@@ -42,6 +44,8 @@ struct RowColumn
     ColumnEditor editor = ColumnEditor::None;
     bool (*hasValue)(const Row&) = nullptr;  // null: always; else the value shows only while true
     bool (*editable)(const Row&) = nullptr;  // null: always, for a row with species
+    bool positiveOnly = false;  // a number shows only above 0
+    const char* placeFormats[kColumnPlaceCount] = {};  // where set, the format in that place
 };
 
 template <class Row>
@@ -49,6 +53,7 @@ using RowColumns = std::span<const RowColumn<Row>>;
 
 extern const RowColumns<TAVRO3_KbSpeciesStruct> kKbColumns;
 extern const RowColumns<TAVRO3_ObsStruct> kObsColumns;
+extern const RowColumns<TAVRO3_TreatmentStruct> kTreatmentColumns;
 
 // The columns a place shows, in its order.
 template <class Row>
@@ -69,9 +74,14 @@ bool RowColumnHasValue(const RowColumn<Row>& column, const Row& row)
     return !column.hasValue || column.hasValue(row);
 }
 
+// The format of the column's numbers in a place.
+template <class Row>
+QString RowColumnFormat(const RowColumn<Row>& column, ColumnPlace place);
+
 // The cell text in a place: the species' common name as it stands, a number in
 // the place's format, a list as the number-list text, nothing where the
-// column has no value for the row (or no member).
+// column has no value for the row (or no member) and, for a positive-only
+// column, for a number of 0 or below.
 template <class Row>
 QString RowColumnText(const RowColumn<Row>& column, const Row& row, ColumnPlace place);
 

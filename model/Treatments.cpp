@@ -61,8 +61,15 @@ bool CTAVRO3DataStructs::SetTreatmentValue(TAVRO3_StandStruct* stand, TAVRO3_Spe
         return false;
     for (double TAVRO3_TreatmentStruct::*field : NamedFields(column))
         t->*field = value;
-    if (t->smSeed == 0 && t->mdSeed == 0 && t->lgSeed == 0 && t->stump == 0)
-        DeleteTreatment(t, true);
+    DropTreatmentIfEmpty(t);
+    return true;
+}
+
+bool CTAVRO3DataStructs::DropTreatmentIfEmpty(TAVRO3_TreatmentStruct* t)
+{
+    if (!t || t->smSeed != 0 || t->mdSeed != 0 || t->lgSeed != 0 || t->stump != 0)
+        return false;
+    DeleteTreatment(t, true);
     return true;
 }
 

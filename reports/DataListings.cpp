@@ -18,12 +18,6 @@ QString CountText(int count)
     return count > 0 ? FormatInt(QStringLiteral("%d"), count) : QString();
 }
 
-// A probability, or nothing when it is 0 or below.
-QString ProbabilityText(double value, const QString& format)
-{
-    return value > 0 ? FormatDouble(format, value) : QString();
-}
-
 QString KnowledgebaseItems(const CTAVRO3DataStructs* data)
 {
     QString s = QStringLiteral("<H2>Knowledgebase List: </H2>\n<UL>\n");
@@ -155,17 +149,9 @@ QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
     if (stand->treatments.empty()) {
         s += QStringLiteral("<P>No treatments specified</P>\n\n");
     } else {
-        grid.Start(1, {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
-                       "Stump Sprouts"});
-        const QString f2 = QStringLiteral("%0.2f");
-        for (const auto& t : stand->treatments) {
-            const int r = grid.AppendRow();
-            grid.SetItemText(r, 0, SpeciesLabel(t->species));
-            grid.SetItemText(r, 1, ProbabilityText(t->smSeed, f2));
-            grid.SetItemText(r, 2, ProbabilityText(t->mdSeed, f2));
-            grid.SetItemText(r, 3, ProbabilityText(t->lgSeed, f2));
-            grid.SetItemText(r, 4, ProbabilityText(t->stump, f2));
-        }
+        StartTreatmentGrid(&grid, ColumnPlace::Listing);
+        for (const auto& t : stand->treatments)
+            SetTreatmentCells(&grid, grid.AppendRow(), *t, ColumnPlace::Listing);
         s += grid.Html(QStringLiteral("Treatments (probability of mortality)"));
         s += QStringLiteral("<BR><BR>\n\n");
     }

@@ -148,16 +148,9 @@ QString Treatments(CReportGrid& grid, const Collections& c)
     if (c.usedTreatments.empty())
         return u"None of the species in this stand are effected by treatments.  Initial values are used without adjustment for mortality.  <BR>\n"_s;
     QString s = u"The following treatments have been added to the stand.  The initial counts will be reduced for mortality prior to running the model.  <BR>\n"_s;
-    grid.Start(1, {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
-                   "Stump Sprouts"});
-    const QString f = u"%f"_s;
-    for (const TAVRO3_TreatmentStruct* t : c.usedTreatments) {
-        const int r = grid.AppendRow();
-        grid.SetItemText(r, 0, SpeciesLabel(t->species));
-        const double p[4] = {t->smSeed, t->mdSeed, t->lgSeed, t->stump};
-        for (int i = 0; i < 4; ++i)
-            grid.SetItemText(r, i + 1, p[i] > 0 ? FormatDouble(f, p[i]) : QString());
-    }
+    StartTreatmentGrid(&grid, ColumnPlace::Debug);
+    for (const TAVRO3_TreatmentStruct* t : c.usedTreatments)
+        SetTreatmentCells(&grid, grid.AppendRow(), *t, ColumnPlace::Debug);
     s += grid.Html(u"Treatments (probability of mortality) used for this stand"_s);
     s += u"<BR>\n"_s;
     return s;

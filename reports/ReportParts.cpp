@@ -115,3 +115,20 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
         grid->SetItemText(r, c++, text);
     }
 }
+
+void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place)
+{
+    startGrid(grid, ColumnTitles(kTreatmentColumns, place));
+}
+
+void SetTreatmentCells(CReportGrid* grid, int row, const TAVRO3_TreatmentStruct& treatment,
+                       ColumnPlace place)
+{
+    int c = 0;
+    for (const RowColumn<TAVRO3_TreatmentStruct>* column : ColumnsIn(kTreatmentColumns, place)) {
+        const QString text = column->member.type == FieldType::Species
+                                 ? SpeciesLabel(treatment.species)
+                                 : RowColumnText(*column, treatment, place);
+        grid->SetItemText(row, c++, text);
+    }
+}

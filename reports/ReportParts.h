@@ -11,6 +11,7 @@ class CReportGrid;
 struct TAVRO3_SpeciesStruct;
 struct TAVRO3_KbSpeciesStruct;
 struct TAVRO3_ObsStruct;
+struct TAVRO3_TreatmentStruct;
 
 // The species' common name, escaped; empty for none.
 QString SpeciesLabel(const TAVRO3_SpeciesStruct* species);
@@ -42,3 +43,10 @@ void StartTallyGrid(CReportGrid* grid, ColumnPlace place);
 // report as numbers) and the sprout diameters.
 void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_ObsStruct& obs,
                     ColumnPlace place);
+
+// Starts a grid with the treatment column titles of a report place.
+void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place);
+// Sets a grid row to a treatment as a report place shows it: the species and
+// the mortalities above 0.
+void SetTreatmentCells(CReportGrid* grid, int row, const TAVRO3_TreatmentStruct& treatment,
+                       ColumnPlace place);

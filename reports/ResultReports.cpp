@@ -2,6 +2,7 @@
 
 #include "model/CcfTables.h"
 #include "model/DataStructs.h"
+#include "model/RowColumns.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
@@ -152,10 +153,7 @@ QString HtmlStandTreatments(TAVRO3_StandStruct* stand, bool standalone, const Re
             const int r = rows.value(t->species, -1);
             if (r < 0)
                 continue;
-            grid.SetItemText(r, 0, SpeciesLabel(t->species));
-            const double p[4] = {t->smSeed, t->mdSeed, t->lgSeed, t->stump};
-            for (int c = 0; c < 4; ++c)
-                grid.SetItemText(r, c + 1, p[c] > 0 ? FormatDouble(kF3, p[c]) : QString());
+            SetTreatmentCells(&grid, r, *t, ColumnPlace::Results);
         }
         s += grid.Html(QStringLiteral("Treatments (probability of mortality)"));
         s += QStringLiteral("<BR>\n\n");

@@ -10,7 +10,7 @@ namespace {
 using Kb = TAVRO3_KbSpeciesStruct;
 
 constexpr ColumnPlace kPlaces[] = {ColumnPlace::Grid, ColumnPlace::Listing, ColumnPlace::Debug,
-                                   ColumnPlace::Submission};
+                                   ColumnPlace::Submission, ColumnPlace::Results};
 
 // Every column the file keeps is shown once in every place that shows the
 // row kind (the submission page without the species), and each place's
@@ -43,6 +43,7 @@ TEST(RowColumns, ColumnsAgreeWithTheRowTables)
 {
     ExpectColumnsAgree(kKbRowTable, kKbColumns);
     ExpectColumnsAgree(kObsRowTable, kObsColumns);
+    ExpectColumnsAgree(kTreatmentRowTable, kTreatmentColumns);
     EXPECT_EQ(ColumnsIn(kObsColumns, ColumnPlace::Grid).size(), 6u);
 }
 
@@ -84,4 +85,33 @@ TEST(RowColumns, TextFormatAndEditor)
     row.species = nullptr;
     EXPECT_TRUE(RowColumnEditable(*grid[0], row));
     EXPECT_FALSE(RowColumnEditable(*prob, row));
+}
+
+TEST(RowColumns, MortalitiesShowAboveZeroAndReadAsProbabilities)
+{
+    using Trt = TAVRO3_TreatmentStruct;
+    Trt row;
+    const auto grid = ColumnsIn(kTreatmentColumns, ColumnPlace::Grid);
+    ASSERT_EQ(grid.size(), 5u);
+    const RowColumn<Trt>& small = *grid[1];
+    ASSERT_TRUE(small.member == RowMember<Trt>(&Trt::smSeed));
+    EXPECT_EQ(ColumnTitles(kTreatmentColumns, ColumnPlace::Grid).join(u'|'),
+              "Species|Sm. Seed.|Med. Seed.|Lg. Seed.|Stump spr.");
+    EXPECT_EQ(ColumnTitles(kTreatmentColumns, ColumnPlace::Results).join(u'|'),
+              "Species|Small Seedlings|Medium Seedlings|Large Seedlings|Stump Sprouts");
+    EXPECT_EQ(RowColumnText(small, row, ColumnPlace::Grid), "");
+    row.smSeed = 0.125;
+    EXPECT_EQ(RowColumnText(small, row, ColumnPlace::Grid), "0.13");
+    EXPECT_EQ(RowColumnText(small, row, ColumnPlace::Listing), "0.13");
+    EXPECT_EQ(RowColumnText(small, row, ColumnPlace::Debug), "0.125000");
+    EXPECT_EQ(RowColumnText(small, row, ColumnPlace::Results), "0.125");
+    // A percentage above 1; kept within 0..1; not-a-number is none.
+    const struct { const char16_t* text; double value; } cases[] = {
+        {u"0.4", 0.4}, {u"40 %", 0.4}, {u"250", 1.0}, {u"-3", 0.0}, {u"nan", 0.0}, {u"x", 0.0},
+    };
+    for (const auto& c : cases) {
+        row.smSeed = 0.5;
+        EXPECT_TRUE(SetRowColumnText(small, &row, c.text));
+        EXPECT_DOUBLE_EQ(row.smSeed, c.value) << QString::fromUtf16(c.text).toStdString();
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
+#include "model/RowColumns.h"
 #include "model/RowFields.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ProgramServices.h"
@@ -17,23 +18,27 @@
 
 namespace {
 
-const char* const kMortalityTitles[] = {"Sm. Seed.", "Med. Seed.", "Lg. Seed.", "Stump spr."};
-
-// A typed probability: its leading number, read as a percentage above 1, kept within 0..1.
-double ReadProbability(const QString& text)
+// The grid's columns after the species: the mortalities.
+const std::vector<const RowColumn<TAVRO3_TreatmentStruct>*>& MortalityColumns()
 {
-    double value = ParseDoublePrefix(text);
-    if (value != value)
-        value = 0;
-    if (value > 1)
-        value /= 100;
-    return std::clamp(value, 0.0, 1.0);
+    static const auto columns = [] {
+        auto shown = ColumnsIn(kTreatmentColumns, ColumnPlace::Grid);
+        shown.erase(shown.begin());
+        return shown;
+    }();
+    return columns;
 }
 
-void ShowProbability(CGridCtrlPlus* grid, int row, int col, double value)
+// A number cell (aligned right) that is blank for no mortality.
+void ShowProbability(CGridCtrlPlus* grid, int row, int col,
+                     const RowColumn<TAVRO3_TreatmentStruct>& column,
+                     const TAVRO3_TreatmentStruct* treatment)
 {
-    grid->SetItemValue(row, col, QStringLiteral("%0.2f"), value);
-    if (value == 0)
+    const double value = treatment ? RowColumnValue(column, *treatment) : 0.0;
+    grid->SetItemValue(row, col, RowColumnFormat(column, ColumnPlace::Grid), value);
+    if (treatment)
+        grid->SetItemText(row, col, RowColumnText(column, *treatment, ColumnPlace::Grid));
+    else
         grid->SetItemText(row, col, QString());
 }
 
@@ -72,21 +77,21 @@ void CFormViewStand::FillTreatmentGrid()
         grid->ExpandToFit();
         return;
     }
-    grid->SetColumnCount(5);
+    const QStringList titles = ColumnTitles(kTreatmentColumns, ColumnPlace::Grid);
+    grid->SetColumnCount(int(titles.size()));
     grid->SetRowCount(1 + int(species.size()));
     grid->SetFixedRowCount(1);
     grid->SetFixedColumnCount(1);
-    grid->SetItemText(0, 0, QStringLiteral("Species"));
-    for (int col = 1; col <= 4; ++col)
-        grid->SetItemText(0, col, QString::fromLatin1(kMortalityTitles[col - 1]));
+    for (int col = 0; col < titles.size(); ++col)
+        grid->SetItemText(0, col, titles[col]);
     int row = 1;
     for (TAVRO3_SpeciesStruct* s : species) {
         grid->SetItemData(row, 0, quintptr(s));
         grid->SetItemText(row, 0, s->commonName);
-        for (int col = 1; col <= 4; ++col)
-            ShowProbability(grid, row, col,
-                            CTAVRO3DataStructs::GetTreatmentValue(stand, s,
-                                                                  grid->GetItemText(0, col)));
+        const TAVRO3_TreatmentStruct* treatment = stand->treatmentsBySymbol.value(s->symbol);
+        int col = 1;
+        for (const RowColumn<TAVRO3_TreatmentStruct>* column : MortalityColumns())
+            ShowProbability(grid, row, col++, *column, treatment);
         ++row;
     }
     grid->SortTextItems(0, true);
@@ -99,7 +104,8 @@ std::vector<TAVRO3_SpeciesStruct*> CFormViewStand::TreatmentGridSpecies() const
 {
     std::vector<TAVRO3_SpeciesStruct*> species;
     const CTAVRO3DataStructs* data = GetData();
-    if (!m_treatmentGrid || !data || m_treatmentGrid->GetColumnCount() < 5)
+    if (!m_treatmentGrid || !data ||
+        m_treatmentGrid->GetColumnCount() < 1 + int(MortalityColumns().size()))
         return species;
     for (int row = 1; row < m_treatmentGrid->GetRowCount(); ++row) {
         const quintptr cell = m_treatmentGrid->GetItemData(row, 0);
@@ -124,12 +130,16 @@ void CFormViewStand::OnEndEditTreatment(int row, int col)
     for (const auto& s : data->speciesList)
         if (quintptr(s.get()) == cell)
             species = s.get();
-    const QString title = m_treatmentGrid->GetItemText(0, col);
-    if (!species || title.isEmpty())
+    if (!species || col > int(MortalityColumns().size()) ||
+        m_treatmentGrid->GetItemText(0, col).isEmpty())
         return;
-    const double value = ReadProbability(m_treatmentGrid->GetItemText(row, col));
-    CTAVRO3DataStructs::SetTreatmentValue(stand, species, title, value);
-    ShowProbability(m_treatmentGrid, row, col, value);
+    const RowColumn<TAVRO3_TreatmentStruct>& column = *MortalityColumns()[size_t(col - 1)];
+    TAVRO3_TreatmentStruct* treatment = CTAVRO3DataStructs::GetTreatment(stand, species);
+    if (!treatment)
+        return;
+    SetRowColumnText(column, treatment, m_treatmentGrid->GetItemText(row, col));
+    ShowProbability(m_treatmentGrid, row, col, column, treatment);
+    CTAVRO3DataStructs::DropTreatmentIfEmpty(treatment);
     m_treatmentGrid->RedrawCell(row, col);
     MarkModified();
 }
