@@ -55,20 +55,26 @@ const RowColumn<Kb> kKb[] = {
 
 using Obs = TAVRO3_ObsStruct;
 
-// Titles and positions: grid, data listing, debug report; not on the
-// submission page.
+double stumpCount(const Obs& o) { return double(o.dbhList.size()); }
+
+// Titles and positions: grid, data listing, debug report, (not on the
+// submission page), results reports.
 const RowColumn<Obs> kObs[] = {
     {{}, {"Plot", "Plot", "Plot", nullptr}, {0, 0, 0, -1}, "Plot Number", nullptr, nullptr},
-    {&Obs::species, {"Species", "Species", "Species", nullptr}, {1, 1, 1, -1}, "Species", nullptr,
-     nullptr, ColumnEditor::Species},
-    {&Obs::smSeed, {"Small Seedling", "Small Seedlings", "Sm Seedlings", nullptr}, {2, 2, 2, -1},
-     "count of Small Seedlings (<2 ft)", "%d", "%d", kInt},
-    {&Obs::mdSeed, {"Medium Seedling", "Medium Seedlings", "Md Seedlings", nullptr}, {3, 3, 3, -1},
-     "count of Medium Seedlings (2-4 ft)", "%d", "%d", kInt},
-    {&Obs::lgSeed, {"Large Seedling", "Large Seedlings", "Lg Seedlings", nullptr}, {4, 4, 4, -1},
-     "count of Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", kInt},
-    {&Obs::dbhList, {"Stump Sprout DBH list", "Stump Sprouts", "Stump DBH (in.)", nullptr},
-     {5, 5, 5, -1}, "comma-delimited list of Stump Sprout DBHs", nullptr, nullptr,
+    {&Obs::species, {"Species", "Species", "Species", nullptr, "Species"}, {1, 1, 1, -1, 0},
+     "Species", nullptr, nullptr, ColumnEditor::Species},
+    {&Obs::smSeed, {"Small Seedling", "Small Seedlings", "Sm Seedlings", nullptr, "Sm Seedlings"},
+     {2, 2, 2, -1, 1}, "count of Small Seedlings (<2 ft)", "%d", "%d", kInt},
+    {&Obs::mdSeed, {"Medium Seedling", "Medium Seedlings", "Md Seedlings", nullptr, "Md Seedlings"},
+     {3, 3, 3, -1, 2}, "count of Medium Seedlings (2-4 ft)", "%d", "%d", kInt},
+    {&Obs::lgSeed, {"Large Seedling", "Large Seedlings", "Lg Seedlings", nullptr, "Lg Seedlings"},
+     {4, 4, 4, -1, 3}, "count of Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", kInt},
+    {{}, {nullptr, nullptr, nullptr, nullptr, "Stump"}, {-1, -1, -1, -1, 4},
+     "count of Stump Sprouts", "%d", "%0.0f", ColumnEditor::None, nullptr, nullptr, false, {},
+     stumpCount},
+    {&Obs::dbhList,
+     {"Stump Sprout DBH list", "Stump Sprouts", "Stump DBH (in.)", nullptr, "Stump DBH (in.)"},
+     {5, 5, 5, -1, 5}, "comma-delimited list of Stump Sprout DBHs", nullptr, nullptr,
      ColumnEditor::List},
 };
 
@@ -124,6 +130,8 @@ QStringList ColumnTitles(RowColumns<Row> columns, ColumnPlace place)
 template <class Row>
 double RowColumnValue(const RowColumn<Row>& column, const Row& row)
 {
+    if (column.computed)
+        return column.computed(row);
     const RowMember<Row>& m = column.member;
     switch (m.type) {
     case FieldType::Int: return double(row.*m.integer);
@@ -153,6 +161,8 @@ QString RowColumnText(const RowColumn<Row>& column, const Row& row, ColumnPlace 
     if (column.positiveOnly && !(RowColumnValue(column, row) > 0))
         return QString();
     const QString format = RowColumnFormat(column, place);
+    if (column.computed)
+        return FormatDouble(format, column.computed(row));
     switch (m.type) {
     case FieldType::Int: return FormatInt(format, row.*m.integer);
     case FieldType::Double: return FormatDouble(format, row.*m.decimal);

@@ -46,6 +46,7 @@ struct RowColumn
     bool (*editable)(const Row&) = nullptr;  // null: always, for a row with species
     bool positiveOnly = false;  // a number shows only above 0
     const char* placeFormats[kColumnPlaceCount] = {};  // where set, the format in that place
+    double (*computed)(const Row&) = nullptr;  // a number worked out from a row without a member
 };
 
 template <class Row>
@@ -63,7 +64,8 @@ std::vector<const RowColumn<Row>*> ColumnsIn(RowColumns<Row> columns, ColumnPlac
 template <class Row>
 QStringList ColumnTitles(RowColumns<Row> columns, ColumnPlace place);
 
-// The value of a number column as a double (integers converted).
+// The value of a number column as a double (integers converted; a computed
+// column's number).
 template <class Row>
 double RowColumnValue(const RowColumn<Row>& column, const Row& row);
 

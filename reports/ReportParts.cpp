@@ -98,11 +98,15 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
     int c = 0;
     for (const RowColumn<TAVRO3_ObsStruct>* column : ColumnsIn(kObsColumns, place)) {
         QString text;
+        if (column->computed) {
+            grid->SetItemValue(r, c++, QStringLiteral("%0.0f"), RowColumnValue(*column, obs));
+            continue;
+        }
         switch (column->member.type) {
         case FieldType::None: text = plotName; break;
         case FieldType::Species: text = SpeciesLabel(obs.species); break;
         case FieldType::Int:
-            if (place == ColumnPlace::Debug) {
+            if (place == ColumnPlace::Debug || place == ColumnPlace::Results) {
                 // A number the grid aligns right.
                 grid->SetItemValue(r, c++, QStringLiteral("%0.0f"), RowColumnValue(*column, obs));
                 continue;

@@ -40,7 +40,7 @@ void StartKnowledgebaseGrid(CReportGrid* grid, ColumnPlace place);
 void StartTallyGrid(CReportGrid* grid, ColumnPlace place);
 // Appends a tally row as a report place shows it: the plot's name, the
 // species, the counts (in the data listing nothing for none, in the debug
-// report as numbers) and the sprout diameters.
+// and results reports as numbers) and the sprout diameters.
 void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_ObsStruct& obs,
                     ColumnPlace place);
 

@@ -246,17 +246,9 @@ QString HtmlPlotDetails(TAVRO3_StandStruct* stand, const ReportEnvironment& env)
         const QString name = HtmlEscape(plot->name);
         s += QStringLiteral("<H3>Plot ") + name + QStringLiteral("</H3>\n");
 
-        grid.Start(1, {"Species", "Sm Seedlings", "Md Seedlings", "Lg Seedlings", "Stump",
-                       "Stump DBH (in.)"});
-        for (const auto& obs : plot->observations) {
-            const int r = grid.AppendRow();
-            grid.SetItemText(r, 0, SpeciesLabel(obs->species));
-            grid.SetItemValue(r, 1, kF0, obs->smSeed);
-            grid.SetItemValue(r, 2, kF0, obs->mdSeed);
-            grid.SetItemValue(r, 3, kF0, obs->lgSeed);
-            grid.SetItemValue(r, 4, kF0, double(obs->dbhList.size()));
-            grid.SetItemText(r, 5, GetSproutDbhText(obs.get()));
-        }
+        StartTallyGrid(&grid, ColumnPlace::Results);
+        for (const auto& obs : plot->observations)
+            AppendTallyRow(&grid, name, *obs, ColumnPlace::Results);
         s += grid.Html(QStringLiteral("Plot ") + name + QStringLiteral(" Initial Data Stem Counts"));
         s += QStringLiteral("<BR>\n\n");
 
