@@ -32,12 +32,48 @@ bool HeadingListAndRun(TAVRO3_StandStruct* stand, QString* s)
     return true;
 }
 
-// Adds every tally row with a species to its species' row (made on first
-// sight, in order of appearance): the counts given by values.
-template <class Values>
-void AddTallies(CReportGrid& grid, const TAVRO3_StandStruct* stand,
-                QHash<const TAVRO3_SpeciesStruct*, int>* rows, Values values)
+using Obs = TAVRO3_ObsStruct;
+using Trt = TAVRO3_TreatmentStruct;
+
+// The stems of the class a mortality column names, in a tally row before and
+// after the treatment; the stump sprouts are counted by their diameters.
+struct ClassTally
 {
+    RowMember<Trt> mortality;
+    double (*initial)(const Obs&);
+    double (*post)(const Obs&);
+};
+
+const ClassTally kClassTallies[] = {
+    {&Trt::smSeed, [](const Obs& o) { return double(o.smSeed); },
+     [](const Obs& o) { return o.postSmSeed; }},
+    {&Trt::mdSeed, [](const Obs& o) { return double(o.mdSeed); },
+     [](const Obs& o) { return o.postMdSeed; }},
+    {&Trt::lgSeed, [](const Obs& o) { return double(o.lgSeed); },
+     [](const Obs& o) { return o.postLgSeed; }},
+    {&Trt::stump, [](const Obs& o) { return double(o.dbhList.size()); },
+     [](const Obs& o) { return double(o.dbhList.size()) * o.stumpSurvival; }},
+};
+
+// The class tallies in the order of the results reports' treatment columns
+// after the species (grid column i + 1).
+std::vector<const ClassTally*> ClassTallyColumns()
+{
+    std::vector<const ClassTally*> classes;
+    for (const RowColumn<Trt>* column : ColumnsIn(kTreatmentColumns, ColumnPlace::Results))
+        for (const ClassTally& t : kClassTallies)
+            if (t.mortality == column->member)
+                classes.push_back(&t);
+    return classes;
+}
+
+// Adds every tally row with a species to its species' row (made on first
+// sight, in order of appearance): the class counts before or after the
+// treatment.
+void AddTallies(CReportGrid& grid, const TAVRO3_StandStruct* stand,
+                QHash<const TAVRO3_SpeciesStruct*, int>* rows, bool post)
+{
+    const std::vector<const ClassTally*> classes = ClassTallyColumns();
     for (const auto& plot : stand->plots) {
         for (const auto& obs : plot->observations) {
             if (!obs->species)
@@ -48,9 +84,9 @@ void AddTallies(CReportGrid& grid, const TAVRO3_StandStruct* stand,
                 rows->insert(obs->species, r);
                 grid.SetItemText(r, 0, SpeciesLabel(obs->species));
             }
-            const std::array<double, 4> v = values(*obs);
-            for (int c = 0; c < 4; ++c)
-                grid.AddToItemValue(r, c + 1, kF3, v[size_t(c)]);
+            int c = 1;
+            for (const ClassTally* t : classes)
+                grid.AddToItemValue(r, c++, kF3, post ? t->post(*obs) : t->initial(*obs));
         }
     }
 }
@@ -132,13 +168,10 @@ QString HtmlStandTreatments(TAVRO3_StandStruct* stand, bool standalone, const Re
     CTAVRO3DataStructs::RunStand(stand);
 
     CReportGrid grid(env);
-    grid.Start(1, {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
-                   "Stump Sprouts"});
+    StartTreatmentGrid(&grid, ColumnPlace::Results);
+    const int nCols = grid.GetColumnCount();
     QHash<const TAVRO3_SpeciesStruct*, int> rows;
-    AddTallies(grid, stand, &rows, [](const TAVRO3_ObsStruct& o) {
-        return std::array<double, 4>{double(o.smSeed), double(o.mdSeed), double(o.lgSeed),
-                                     double(o.dbhList.size())};
-    });
+    AddTallies(grid, stand, &rows, false);
     s += grid.Html(QStringLiteral("Pre-Treatment counts"));
     s += QStringLiteral("<BR>\n\n");
 
@@ -147,7 +180,7 @@ QString HtmlStandTreatments(TAVRO3_StandStruct* stand, bool standalone, const Re
     } else {
         const int nRows = grid.GetRowCount();
         for (int r = 1; r < nRows; ++r)
-            for (int c = 1; c < 5; ++c)
+            for (int c = 1; c < nCols; ++c)
                 grid.SetItemText(r, c, QString());
         for (const auto& t : stand->treatments) {
             const int r = rows.value(t->species, -1);
@@ -159,12 +192,9 @@ QString HtmlStandTreatments(TAVRO3_StandStruct* stand, bool standalone, const Re
         s += QStringLiteral("<BR>\n\n");
 
         for (int r = 1; r < nRows; ++r)
-            for (int c = 1; c < 5; ++c)
+            for (int c = 1; c < nCols; ++c)
                 grid.SetItemValue(r, c, QString(), 0.0);
-        AddTallies(grid, stand, &rows, [](const TAVRO3_ObsStruct& o) {
-            return std::array<double, 4>{o.postSmSeed, o.postMdSeed, o.postLgSeed,
-                                         double(o.dbhList.size()) * o.stumpSurvival};
-        });
+        AddTallies(grid, stand, &rows, true);
         s += grid.Html(QStringLiteral("Post-Treatment counts"));
     }
     if (standalone)
