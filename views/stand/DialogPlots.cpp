@@ -8,11 +8,14 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/DragListBoxPlus.h"
 #include "resources/Resources.h"
+#include "resources/StandForms.h"
 
 #include <QAbstractButton>
 #include <QHash>
 #include <QLabel>
 #include <algorithm>
+
+namespace Id = Res::PlotsDlg;
 
 namespace {
 
@@ -92,15 +95,15 @@ bool CDialogPlots::ApplyToStand(TAVRO3_StandStruct* stand)
 
 void CDialogPlots::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Control(pDX, 1183, m_list);
+    DDX_Control(pDX, Id::List, m_list);
     if (pDX->m_bSaveAndValidate) {
         SyncRowsFromList();
         return;
     }
     FillList();
     UpdateButtons();
-    SetDlgItemText(1009, m_introText);
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009)))
+    SetDlgItemText(Id::Intro, m_introText);
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro)))
         intro->setWordWrap(true);
 }
 
@@ -139,16 +142,16 @@ DialogPlotsStruct* CDialogPlots::SelectedRow() const
 void CDialogPlots::UpdateButtons()
 {
     const bool selected = SelectedRow() != nullptr;
-    if (QWidget* w = GetDlgItem(1185))
+    if (QWidget* w = GetDlgItem(Id::Before))
         w->setVisible(m_insertMode);
-    if (QWidget* w = GetDlgItem(1186))
+    if (QWidget* w = GetDlgItem(Id::After))
         w->setVisible(m_insertMode);
-    for (int id : {int(IDOK), 1042, 1183})
+    for (int id : {int(IDOK), int(Id::Add), int(Id::List)})
         if (QWidget* w = GetDlgItem(id))
             w->setEnabled(!m_insertMode);
-    if (QWidget* w = GetDlgItem(1021))
+    if (QWidget* w = GetDlgItem(Id::Delete))
         w->setEnabled(!m_insertMode && selected);
-    if (QWidget* w = GetDlgItem(1187))
+    if (QWidget* w = GetDlgItem(Id::Insert))
         w->setEnabled(selected);
 }
 
@@ -250,7 +253,7 @@ void CDialogPlots::OnInsert()
     m_insertMode = !m_insertMode;
     if (m_insertMode)
         SyncRowsFromList();
-    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1187)))
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(Id::Insert)))
         b->setChecked(m_insertMode);
     UpdateButtons();
 }
@@ -268,7 +271,7 @@ void CDialogPlots::OnInsertAt(bool after)
         m_rows.insert(after ? at + 1 : at, std::move(row));
     m_modified = true;
     m_insertMode = false;
-    for (int id : {1185, 1186, 1187})
+    for (int id : {Id::Before, Id::After, Id::Insert})
         if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
             b->setChecked(false);
     FillList();
@@ -288,25 +291,25 @@ void CDialogPlots::OnOK()
 
 bool CDialogPlots::OnCommand(int controlId, int code)
 {
-    if (controlId == 1183 && code == Cmd::SelChange) {
+    if (controlId == Id::List && code == Cmd::SelChange) {
         OnSelChange();
         return true;
     }
     if (code != Cmd::Clicked)
         return CResizableDialog::OnCommand(controlId, code);
     switch (controlId) {
-    case 1042: OnAdd(); return true;
-    case 1021: OnDelete(); return true;
-    case 1187: OnInsert(); return true;
-    case 1185: OnInsertAt(false); return true;
-    case 1186: OnInsertAt(true); return true;
-    default: return CResizableDialog::OnCommand(controlId, code);
+        case Id::Add: OnAdd(); return true;
+        case Id::Delete: OnDelete(); return true;
+        case Id::Insert: OnInsert(); return true;
+        case Id::Before: OnInsertAt(false); return true;
+        case Id::After: OnInsertAt(true); return true;
+        default: return CResizableDialog::OnCommand(controlId, code);
     }
 }
 
 intptr_t CDialogPlots::OnNotify(int controlId, NMHDR* header)
 {
-    if (controlId == 1183 && header && header->code == CDragListBoxPlus::kDropped)
+    if (controlId == Id::List && header && header->code == CDragListBoxPlus::kDropped)
         OnDropped();
     return 0;
 }
@@ -316,20 +319,20 @@ void CDialogPlots::OnSize(int cx, int cy)
     (void)cy;
     PlaceDlgItemTopRight(this, IDOK);
     PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
-    PlaceDlgItemBeside(this, 1042, IDOK, -25, 0);
-    PlaceDlgItemBeside(this, 1021, 1042, 0, 5);
-    PlaceDlgItemBeside(this, 1187, 1021, 0, 5);
-    PlaceDlgItemBeside(this, 1185, 1187, 5, 0);
-    PlaceDlgItemBeside(this, 1186, 1185, 0, 0);
-    if (QWidget* before = GetDlgItem(1185))
-        MoveDlgItem(this, 1186, before->x(), before->geometry().bottom() + 1, 0, 0);
-    QWidget* add = GetDlgItem(1042);
-    QWidget* after = GetDlgItem(1186);
+    PlaceDlgItemBeside(this, Id::Add, IDOK, -25, 0);
+    PlaceDlgItemBeside(this, Id::Delete, Id::Add, 0, 5);
+    PlaceDlgItemBeside(this, Id::Insert, Id::Delete, 0, 5);
+    PlaceDlgItemBeside(this, Id::Before, Id::Insert, 5, 0);
+    PlaceDlgItemBeside(this, Id::After, Id::Before, 0, 0);
+    if (QWidget* before = GetDlgItem(Id::Before))
+        MoveDlgItem(this, Id::After, before->x(), before->geometry().bottom() + 1, 0, 0);
+    QWidget* add = GetDlgItem(Id::Add);
+    QWidget* after = GetDlgItem(Id::After);
     if (!add || !after)
         return;
     const int introTop = after->geometry().bottom() + 1 + 10;
-    MoveDlgItem(this, 1009, add->x(), introTop, cx - 5 - add->x(), 0);
-    StretchDlgItemHeight(this, 1009, 0, 0, introTop, 5);
-    MoveDlgItem(this, 1183, 5, 5, add->x() - 10, 0);
-    StretchDlgItemHeight(this, 1183, 0, 0, 5);
+    MoveDlgItem(this, Id::Intro, add->x(), introTop, cx - 5 - add->x(), 0);
+    StretchDlgItemHeight(this, Id::Intro, 0, 0, introTop, 5);
+    MoveDlgItem(this, Id::List, 5, 5, add->x() - 10, 0);
+    StretchDlgItemHeight(this, Id::List, 0, 0, 5);
 }

@@ -3,9 +3,12 @@
 #include "model/Records.h"
 #include "platform/ui/DialogLayout.h"
 #include "resources/Resources.h"
+#include "resources/StandForms.h"
 
 #include <QLabel>
 #include <QListWidget>
+
+namespace Id = Res::NewSeedDlg;
 
 namespace {
 
@@ -29,7 +32,7 @@ void CDialogStandNewSeed::DoDataExchange(CDataExchange* pDX)
     if (pDX->m_bSaveAndValidate)
         return;
     if (!m_list) {
-        DDX_Control(pDX, 1033, m_list);
+        DDX_Control(pDX, Id::Species, m_list);
         if (!m_list)
             return;
         m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -49,10 +52,10 @@ void CDialogStandNewSeed::DoDataExchange(CDataExchange* pDX)
         item->setCheckState(m_ticks.value(SpeciesOf(item), false) ? Qt::Checked : Qt::Unchecked);
     }
     m_checking = false;
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009)))
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro)))
         intro->setWordWrap(true);
     SetDlgItemText(
-        1009,
+        Id::Intro,
         QStringLiteral("The following is a list of species regenerating from seedlings that are "
                        "defined in the current knowledgebases.  ")
             + QStringLiteral("Select the species you with to include in the stand.  ")
@@ -82,10 +85,10 @@ void CDialogStandNewSeed::OnCheckChange(QListWidgetItem* changed)
 
 void CDialogStandNewSeed::OnSize(int cx, int cy)
 {
-    PlaceOkCancelAndIntro(this, 1009);
+    PlaceOkCancelAndIntro(this, Id::Intro);
     QWidget* cancel = GetDlgItem(IDCANCEL);
     if (!cancel)
         return;
     const int top = cancel->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, 1033, 5, top, cx - 10, cy - 5 - top);
+    MoveDlgItem(this, Id::Species, 5, top, cx - 10, cy - 5 - top);
 }

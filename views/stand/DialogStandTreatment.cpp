@@ -5,6 +5,7 @@
 #include "platform/TextUtil.h"
 #include "platform/ui/DialogLayout.h"
 #include "resources/Resources.h"
+#include "resources/StandForms.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <algorithm>
+
+namespace Id = Res::TreatmentDlg;
 
 namespace {
 
@@ -65,10 +68,10 @@ bool CDialogStandTreatment::MatchesValues(const TAVRO3_TreatmentStruct* record) 
 
 void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Species));
     if (pDX->m_bSaveAndValidate) {
         if (std::none_of(std::begin(m_flags), std::end(m_flags), [](bool f) { return f; })) {
-            pDX->PrepareCtrl(1138);
+            pDX->PrepareCtrl(Id::SmallCheck);
             MessageBox(QStringLiteral("Check the size-classes you wish to set and enter the "
                                       "probability of mortality in the corresponding edit-box."),
                        Msg::Ok, this);
@@ -81,7 +84,7 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
                 ticked.append(reinterpret_cast<TAVRO3_TreatmentStruct*>(
                     list->item(i)->data(kRecordRole).value<quintptr>()));
         if (ticked.isEmpty()) {
-            pDX->PrepareCtrl(1033);
+            pDX->PrepareCtrl(Id::Species);
             MessageBox(QStringLiteral("Then select the species from the list on the right."),
                        Msg::Ok, this);
             pDX->Fail();
@@ -99,7 +102,7 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
             box->setChecked(m_flags[i]);
         SetDlgItemText(kEditIds[i], FormatDouble(QStringLiteral("%0.2f"), m_values[i]));
     }
-    if (auto* copy = qobject_cast<QComboBox*>(GetDlgItem(1192))) {
+    if (auto* copy = qobject_cast<QComboBox*>(GetDlgItem(Id::CopyFrom))) {
         copy->clear();
         copy->addItem(QStringLiteral("Copy values from a species"), QVariant::fromValue<quintptr>(0));
         copy->setCurrentIndex(0);
@@ -133,13 +136,13 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
         }
     }
     EnableEdits();
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009)))
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro)))
         intro->setWordWrap(true);
-    SetDlgItemText(1009, QStringLiteral("Check the size-classes you wish to set and enter the "
-                                        "probability of mortality in the corresponding "
-                                        "edit-box.  ")
-                             + QStringLiteral("Then select the species from the list on the "
-                                              "right.  "));
+    SetDlgItemText(Id::Intro, QStringLiteral("Check the size-classes you wish to set and enter the "
+                                             "probability of mortality in the corresponding "
+                                             "edit-box.  ")
+                                  + QStringLiteral("Then select the species from the list on the "
+                                                   "right.  "));
     if (!m_eventFiltersSet) {
         m_eventFiltersSet = true;
         for (int id : kEditIds)
@@ -183,7 +186,7 @@ void CDialogStandTreatment::OnSpinDelta(int index, int delta)
 
 void CDialogStandTreatment::OnCopyDropDown()
 {
-    auto* copy = qobject_cast<QComboBox*>(GetDlgItem(1192));
+    auto* copy = qobject_cast<QComboBox*>(GetDlgItem(Id::CopyFrom));
     if (!copy)
         return;
     const QScopedValueRollback refilling(m_refilling, true);
@@ -211,7 +214,7 @@ void CDialogStandTreatment::CopyValuesFrom(const TAVRO3_TreatmentStruct* record)
 
 void CDialogStandTreatment::OnCopyCloseUp()
 {
-    auto* copy = qobject_cast<QComboBox*>(GetDlgItem(1192));
+    auto* copy = qobject_cast<QComboBox*>(GetDlgItem(Id::CopyFrom));
     if (!copy || m_refilling || copy->currentIndex() < 0)
         return;
     const auto record = copy->currentData().value<quintptr>();
@@ -224,7 +227,7 @@ void CDialogStandTreatment::OnCopyCloseUp()
 
 void CDialogStandTreatment::OnSpeciesDblClick()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Species));
     if (!list || !list->currentItem())
         return;
     CopyValuesFrom(reinterpret_cast<const TAVRO3_TreatmentStruct*>(
@@ -234,7 +237,7 @@ void CDialogStandTreatment::OnSpeciesDblClick()
 
 void CDialogStandTreatment::OnSpeciesCheck()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Species));
     QListWidgetItem* item = list ? list->currentItem() : nullptr;
     if (!item)
         return;
@@ -255,7 +258,7 @@ bool CDialogStandTreatment::OnCommand(int controlId, int code)
         OnClassCheck(index);
         return true;
     }
-    if (controlId == 1192) {
+    if (controlId == Id::CopyFrom) {
         if (code == Cmd::DropDown)
             OnCopyDropDown();
         else if (code == Cmd::CloseUp || code == Cmd::SelChange)
@@ -289,12 +292,12 @@ void CDialogStandTreatment::OnSize(int cx, int cy)
     PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
     QWidget* ok = GetDlgItem(IDOK);
     QWidget* cancel = GetDlgItem(IDCANCEL);
-    QWidget* group = GetDlgItem(1137);
+    QWidget* group = GetDlgItem(Id::SizeClassGroup);
     if (!ok || !cancel || !group)
         return;
-    MoveDlgItem(this, 1009, 5, 5, ok->x() - 10, cancel->geometry().bottom() + 1 - 5);
+    MoveDlgItem(this, Id::Intro, 5, 5, ok->x() - 10, cancel->geometry().bottom() + 1 - 5);
     const int top = cancel->geometry().bottom() + 1 + 10;
-    const int captionHeight = GetDlgItemTextHeight(this, 1137);
+    const int captionHeight = GetDlgItemTextHeight(this, Id::SizeClassGroup);
     int y = top + captionHeight + 10;
     for (int i = 0; i < 4; ++i) {
         MoveDlgItem(this, kCheckIds[i], 5 + 25, y, 0, 0);
@@ -302,8 +305,11 @@ void CDialogStandTreatment::OnSize(int cx, int cy)
         PlaceDlgItemBeside(this, kSpinIds[i], kEditIds[i], 2, 0);
         y += GetDlgItem(kCheckIds[i])->height() + 5;
     }
-    MoveDlgItem(this, 1192, 5 + 25, y + 5, 0, 0);
-    LayoutDlgItemGroup(this, 1137, {1138, 1136, 1223, 1146, 1226, 1192}, 25, captionHeight + 10);
+    MoveDlgItem(this, Id::CopyFrom, 5 + 25, y + 5, 0, 0);
+    LayoutDlgItemGroup(
+        this, Id::SizeClassGroup,
+        {Id::SmallCheck, Id::SmallEdit, Id::SmallSpin, Id::StumpEdit, Id::StumpSpin, Id::CopyFrom},
+        25, captionHeight + 10);
     const int listLeft = group->geometry().right() + 1 + 10;
-    MoveDlgItem(this, 1033, listLeft, top, cx - 5 - listLeft, cy - 5 - top);
+    MoveDlgItem(this, Id::Species, listLeft, top, cx - 5 - listLeft, cy - 5 - top);
 }

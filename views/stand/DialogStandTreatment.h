@@ -2,6 +2,7 @@
 // "Stand Treatment" (the Quick set button): sets chosen mortalities for
 // chosen size classes of chosen species in one step.
 
+#include "resources/StandForms.h"
 #include "views/common/ViewControls.h"
 
 #include <QHash>
@@ -19,9 +20,13 @@ public:
     ~CDialogStandTreatment() override;
 
     // Ids of each class's check box, edit and spin button.
-    static constexpr int kCheckIds[4] = {1138, 1139, 1140, 1141};
-    static constexpr int kEditIds[4] = {1136, 1144, 1145, 1146};
-    static constexpr int kSpinIds[4] = {1223, 1224, 1225, 1226};
+    static constexpr int kCheckIds[4] = {
+        Res::TreatmentDlg::SmallCheck, Res::TreatmentDlg::MediumCheck,
+        Res::TreatmentDlg::LargeCheck, Res::TreatmentDlg::StumpCheck};
+    static constexpr int kEditIds[4] = {Res::TreatmentDlg::SmallEdit, Res::TreatmentDlg::MediumEdit,
+                                        Res::TreatmentDlg::LargeEdit, Res::TreatmentDlg::StumpEdit};
+    static constexpr int kSpinIds[4] = {Res::TreatmentDlg::SmallSpin, Res::TreatmentDlg::MediumSpin,
+                                        Res::TreatmentDlg::LargeSpin, Res::TreatmentDlg::StumpSpin};
 
     // Working records (no owner), one per species, filled by the view.
     std::vector<std::unique_ptr<TAVRO3_TreatmentStruct>> m_records;

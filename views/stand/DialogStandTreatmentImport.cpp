@@ -7,9 +7,12 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "resources/Resources.h"
+#include "resources/StandForms.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+
+namespace Id = Res::TreatmentImportDlg;
 
 namespace {
 
@@ -85,26 +88,26 @@ bool CDialogStandTreatmentImport::HasUsableTreatment(const TAVRO3_StandStruct* s
 
 void CDialogStandTreatmentImport::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Control(pDX, 1007, m_grid);
+    DDX_Control(pDX, Id::Grid, m_grid);
     if (pDX->m_bSaveAndValidate) {
         if (!GetChosenStand()) {
-            pDX->PrepareCtrl(1007);
+            pDX->PrepareCtrl(Id::Grid);
             MessageBox(QStringLiteral("You have not selected a stand to copy from"), Msg::Ok,
                        this);
             pDX->Fail();
         }
         return;
     }
-    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1150)))
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(Id::CopyStand)))
         b->setChecked(m_mode == 0);
-    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1151)))
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(Id::ImportFile)))
         b->setChecked(m_mode == 1);
     FillStandGrid();
-    if (QWidget* path = GetDlgItem(1082))
+    if (QWidget* path = GetDlgItem(Id::Path))
         path->setEnabled(m_mode == 1);
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009)))
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro)))
         intro->setWordWrap(true);
-    SetDlgItemText(1009, m_introText);
+    SetDlgItemText(Id::Intro, m_introText);
 }
 
 void CDialogStandTreatmentImport::OnCopyMode()
@@ -131,7 +134,7 @@ void CDialogStandTreatmentImport::OnImportFile()
     }
     m_fileDialogOpen = false;
     m_filePath = path;
-    SetDlgItemText(1082, path);
+    SetDlgItemText(Id::Path, path);
     m_mode = path.isEmpty() ? 0 : 1;
     UpdateData(false);
 }
@@ -245,11 +248,11 @@ void CDialogStandTreatmentImport::OnStandDblClick(int row)
 
 bool CDialogStandTreatmentImport::OnCommand(int controlId, int code)
 {
-    if (code == Cmd::Clicked && controlId == 1150) {
+    if (code == Cmd::Clicked && controlId == Id::CopyStand) {
         OnCopyMode();
         return true;
     }
-    if (code == Cmd::Clicked && controlId == 1151) {
+    if (code == Cmd::Clicked && controlId == Id::ImportFile) {
         OnImportFile();
         return true;
     }
@@ -258,24 +261,24 @@ bool CDialogStandTreatmentImport::OnCommand(int controlId, int code)
 
 intptr_t CDialogStandTreatmentImport::OnNotify(int controlId, NMHDR* header)
 {
-    if (controlId == 1007 && header && header->code == GRIDN_LBUTTONDBLCLK)
+    if (controlId == Id::Grid && header && header->code == GRIDN_LBUTTONDBLCLK)
         OnStandDblClick(reinterpret_cast<const GRIDNOTIFY*>(header)->row);
     return 0;
 }
 
 void CDialogStandTreatmentImport::OnSize(int cx, int cy)
 {
-    PlaceOkCancelAndIntro(this, 1009);
+    PlaceOkCancelAndIntro(this, Id::Intro);
     QWidget* cancel = GetDlgItem(IDCANCEL);
     if (!cancel)
         return;
-    MoveDlgItem(this, 1150, 5, cancel->geometry().bottom() + 1 + 10, 0, 0);
-    PlaceDlgItemBeside(this, 1151, 1150, 0, 5);
-    PlaceDlgItemBeside(this, 1082, 1151, 5, 0);
-    StretchDlgItemWidth(this, 1082, 1151, 0, 5);
-    QWidget* second = GetDlgItem(1151);
+    MoveDlgItem(this, Id::CopyStand, 5, cancel->geometry().bottom() + 1 + 10, 0, 0);
+    PlaceDlgItemBeside(this, Id::ImportFile, Id::CopyStand, 0, 5);
+    PlaceDlgItemBeside(this, Id::Path, Id::ImportFile, 5, 0);
+    StretchDlgItemWidth(this, Id::Path, Id::ImportFile, 0, 5);
+    QWidget* second = GetDlgItem(Id::ImportFile);
     const int top = second ? second->geometry().bottom() + 1 + 5 : 0;
-    MoveDlgItem(this, 1007, 5, top, cx - 10, cy - 5 - top);
+    MoveDlgItem(this, Id::Grid, 5, top, cx - 10, cy - 5 - top);
     if (m_grid && m_grid->GetColumnCount() == 2)
         m_grid->FitColumnToClient(1, 50);
     else if (m_grid)

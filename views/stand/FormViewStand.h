@@ -95,7 +95,7 @@ public:
     std::vector<TAVRO3_SpeciesStruct*> TreatmentGridSpecies() const;
 
     // "+Add+" tab (FormViewStandCreate.cpp)
-    // A click on one of the three choices (1036 new, 1037 copy, 1038 import).
+    // A click on one of the three choices (new, copy, import).
     void OnCreateChoice(int controlId);
     void OnExcelAccess();
     void FillSourceGrid();
