@@ -1,16 +1,20 @@
 #include "views/stand/DialogStandNewSeed.h"
 
 #include "model/Records.h"
-#include "platform/ui/DialogLayout.h"
+#include "platform/ui/ConnectControl.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
+#include "views/stand/StandDialogLayout.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 
 namespace Id = Res::NewSeedDlg;
 
 namespace {
+
+const QString kPlacementEntry = QStringLiteral("Stand New Seedling Dialog");
 
 constexpr int kSpeciesRole = Qt::UserRole;
 
@@ -22,7 +26,7 @@ TAVRO3_SpeciesStruct* SpeciesOf(const QListWidgetItem* item)
 }  // namespace
 
 CDialogStandNewSeed::CDialogStandNewSeed(QWidget* parent)
-    : CResizableDialog(Res::IDD_STAND_NEWSEED, QStringLiteral("Stand New Seedling Dialog"),
+    : CResizableDialog(Res::IDD_STAND_NEWSEED, kPlacementEntry,
                        QStringLiteral("DialogStandNewSeedling.pdf"), QSize(300, 300), parent)
 {
 }
@@ -37,8 +41,8 @@ void CDialogStandNewSeed::DoDataExchange(CDataExchange* pDX)
             return;
         m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         m_list->setSortingEnabled(true);
-        connect(m_list, &QListWidget::itemChanged, this,
-                [this](QListWidgetItem* item) { OnCheckChange(item); });
+        ConnectControl(m_list, &QListWidget::itemChanged, this,
+                       &CDialogStandNewSeed::OnCheckChange);
     }
     m_checking = true;
     if (m_list->count() == 0)
@@ -52,8 +56,6 @@ void CDialogStandNewSeed::DoDataExchange(CDataExchange* pDX)
         item->setCheckState(m_ticks.value(SpeciesOf(item), false) ? Qt::Checked : Qt::Unchecked);
     }
     m_checking = false;
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro)))
-        intro->setWordWrap(true);
     SetDlgItemText(
         Id::Intro,
         QStringLiteral("The following is a list of species regenerating from seedlings that are "
@@ -83,12 +85,12 @@ void CDialogStandNewSeed::OnCheckChange(QListWidgetItem* changed)
     m_checking = false;
 }
 
-void CDialogStandNewSeed::OnSize(int cx, int cy)
+bool CDialogStandNewSeed::OnInitDialog()
 {
-    PlaceOkCancelAndIntro(this, Id::Intro);
-    QWidget* cancel = GetDlgItem(IDCANCEL);
-    if (!cancel)
-        return;
-    const int top = cancel->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, Id::Species, 5, top, cx - 10, cy - 5 - top);
+    QBoxLayout* layout = MakeStandDialogLayout(this, Id::Intro);
+    if (QWidget* list = GetDlgItem(Id::Species))
+        layout->addWidget(list, 1);
+    CResizableDialog::OnInitDialog();
+    PlaceStandDialog(this, kPlacementEntry);
+    return true;
 }

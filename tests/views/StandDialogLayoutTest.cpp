@@ -1,0 +1,77 @@
+// The stand module's dialogs open at a size where all their text shows,
+// centred on their parent, and can be widened.
+
+#include "StandFixture.h"
+
+#include "views/stand/DialogStandNewSeed.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using StandDialogLayout = StandFixture;
+
+namespace {
+
+// Text controls whose text does not fit them.
+QStringList CutOff(QWidget* dialog)
+{
+    QStringList cut;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(dialog))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+            const bool fits = label->wordWrap()
+                                  ? label->height() >= label->heightForWidth(label->width())
+                                  : label->width() >= label->sizeHint().width();
+            if (!fits)
+                cut << label->text().left(40);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (button->width() < button->sizeHint().width()
+                || button->height() < button->sizeHint().height())
+                cut << button->text();
+        }
+    }
+    return cut;
+}
+
+struct DialogCase
+{
+    const char* name;
+    std::function<std::unique_ptr<CDialogEx>(QWidget* parent)> make;
+};
+
+}  // namespace
+
+TEST_F(StandDialogLayout, OpensShowingItsTextCentredOnItsParentAndWidens)
+{
+    const DialogCase cases[] = {
+        {"New Seedlings",
+         [](QWidget* parent) { return std::make_unique<CDialogStandNewSeed>(parent); }},
+    };
+    QWidget parent;
+    parent.setGeometry(200, 150, 900, 700);
+    parent.show();
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CDialogEx> dialog = c.make(&parent);
+        dialog->Create();
+        dialog->show();
+        QApplication::processEvents();
+        const QSize first = dialog->size();
+        EXPECT_GE(first.width(), dialog->sizeHint().width());
+        EXPECT_GE(first.height(), dialog->sizeHint().height());
+        EXPECT_TRUE(CutOff(dialog.get()).isEmpty()) << CutOff(dialog.get()).join(" | ").toStdString();
+        const QPoint offset = dialog->frameGeometry().center() - parent.frameGeometry().center();
+        EXPECT_LE(std::abs(offset.x()), 2);
+        EXPECT_LE(std::abs(offset.y()), 2);
+
+        dialog->resize(first.width() + 300, first.height());
+        QApplication::processEvents();
+        EXPECT_EQ(dialog->width(), first.width() + 300);
+        EXPECT_TRUE(CutOff(dialog.get()).isEmpty());
+        dialog->EndDialog(IDCANCEL);
+    }
+}
