@@ -3,6 +3,7 @@
 
 #include "StandFixture.h"
 
+#include "views/stand/DialogPlots.h"
 #include "views/stand/DialogStandNewSeed.h"
 
 #include <QAbstractButton>
@@ -50,9 +51,19 @@ TEST_F(StandDialogLayout, OpensShowingItsTextCentredOnItsParentAndWidens)
     const DialogCase cases[] = {
         {"New Seedlings",
          [](QWidget* parent) { return std::make_unique<CDialogStandNewSeed>(parent); }},
+        {"Manage Plots",
+         [](QWidget* parent) {
+             auto dialog = std::make_unique<CDialogPlots>(parent);
+             dialog->AddRow(nullptr);
+             dialog->m_introText = QStringLiteral(
+                 "Drag a plot to move it.  Use Insert to put a new plot before or after the "
+                 "selected one.");
+             return dialog;
+         }},
     };
     QWidget parent;
-    parent.setGeometry(200, 150, 900, 700);
+    // Within the offscreen screen (800 x 800), where the centred dialog stays.
+    parent.setGeometry(40, 60, 720, 640);
     parent.show();
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);

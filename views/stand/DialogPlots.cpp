@@ -5,12 +5,15 @@
 #include "platform/Messages.h"
 #include "platform/Sort.h"
 #include "platform/TextUtil.h"
-#include "platform/ui/DialogLayout.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DragListBoxPlus.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
+#include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QHash>
 #include <QLabel>
 #include <algorithm>
@@ -18,6 +21,8 @@
 namespace Id = Res::PlotsDlg;
 
 namespace {
+
+const QString kPlacementEntry = QStringLiteral("Manage Plots");
 
 constexpr int kRowRole = Qt::UserRole;
 
@@ -30,8 +35,8 @@ DialogPlotsStruct* RowOf(const QListWidgetItem* item)
 }  // namespace
 
 CDialogPlots::CDialogPlots(QWidget* parent)
-    : CResizableDialog(Res::IDD_PLOTS, QStringLiteral("Manage Plots"),
-                       QStringLiteral("DialogManagePlots.pdf"), QSize(300, 280), parent)
+    : CResizableDialog(Res::IDD_PLOTS, kPlacementEntry, QStringLiteral("DialogManagePlots.pdf"),
+                       QSize(300, 280), parent)
 {
 }
 
@@ -103,8 +108,6 @@ void CDialogPlots::DoDataExchange(CDataExchange* pDX)
     FillList();
     UpdateButtons();
     SetDlgItemText(Id::Intro, m_introText);
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro)))
-        intro->setWordWrap(true);
 }
 
 void CDialogPlots::FillList()
@@ -289,50 +292,67 @@ void CDialogPlots::OnOK()
     CResizableDialog::OnOK();
 }
 
-bool CDialogPlots::OnCommand(int controlId, int code)
+bool CDialogPlots::OnInitDialog()
 {
-    if (controlId == Id::List && code == Cmd::SelChange) {
-        OnSelChange();
-        return true;
+    auto button = [this](int id) { return qobject_cast<QAbstractButton*>(GetDlgItem(id)); };
+    if (auto* list = qobject_cast<CDragListBoxPlus*>(GetDlgItem(Id::List))) {
+        ConnectControl(list, &CDragListBoxPlus::selectionChangedByUser, this,
+                       &CDialogPlots::OnSelChange);
+        ConnectControl(list, &CDragListBoxPlus::dropped, this, &CDialogPlots::OnDropped);
     }
-    if (code != Cmd::Clicked)
-        return CResizableDialog::OnCommand(controlId, code);
-    switch (controlId) {
-        case Id::Add: OnAdd(); return true;
-        case Id::Delete: OnDelete(); return true;
-        case Id::Insert: OnInsert(); return true;
-        case Id::Before: OnInsertAt(false); return true;
-        case Id::After: OnInsertAt(true); return true;
-        default: return CResizableDialog::OnCommand(controlId, code);
+    const std::pair<int, void (CDialogPlots::*)()> clicks[] = {
+        {Id::Add, &CDialogPlots::OnAdd},           {Id::Delete, &CDialogPlots::OnDelete},
+        {Id::Insert, &CDialogPlots::OnInsert},     {Id::Before, &CDialogPlots::OnInsertBefore},
+        {Id::After, &CDialogPlots::OnInsertAfter},
+    };
+    for (const auto& [id, slot] : clicks)
+        if (QAbstractButton* b = button(id))
+            ConnectControl(b, &QAbstractButton::clicked, this, slot);
+
+    // The list on the left; on the right the plot buttons (Before and After
+    // beside Insert) with OK and Cancel, and the intro text under them.
+    auto* top = new QHBoxLayout(this);
+    top->setContentsMargins(5, 5, 5, 5);
+    top->setSpacing(10);
+    if (QWidget* list = GetDlgItem(Id::List))
+        top->addWidget(list, 1);
+    auto* side = new QVBoxLayout;
+    side->setSpacing(10);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(25);
+    auto* plots = new QGridLayout;
+    plots->setSpacing(5);
+    plots->setVerticalSpacing(5);
+    const std::pair<int, QPoint> cells[] = {{Id::Add, {0, 0}},
+                                            {Id::Delete, {0, 1}},
+                                            {Id::Insert, {0, 2}},
+                                            {Id::Before, {1, 2}},
+                                            {Id::After, {1, 3}}};
+    for (const auto& [id, cell] : cells)
+        if (QWidget* w = GetDlgItem(id)) {
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(policy);
+            plots->addWidget(w, cell.y(), cell.x());
+        }
+    plots->setRowStretch(4, 1);
+    head->addLayout(plots);
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(5);
+    for (int id : {int(IDOK), int(IDCANCEL)})
+        if (QWidget* w = GetDlgItem(id))
+            buttons->addWidget(w);
+    buttons->addStretch(1);
+    head->addLayout(buttons);
+    side->addLayout(head);
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro))) {
+        intro->setWordWrap(true);
+        intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        side->addWidget(intro, 1);
     }
-}
+    top->addLayout(side);
 
-intptr_t CDialogPlots::OnNotify(int controlId, NMHDR* header)
-{
-    if (controlId == Id::List && header && header->code == CDragListBoxPlus::kDropped)
-        OnDropped();
-    return 0;
-}
-
-void CDialogPlots::OnSize(int cx, int cy)
-{
-    (void)cy;
-    PlaceDlgItemTopRight(this, IDOK);
-    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
-    PlaceDlgItemBeside(this, Id::Add, IDOK, -25, 0);
-    PlaceDlgItemBeside(this, Id::Delete, Id::Add, 0, 5);
-    PlaceDlgItemBeside(this, Id::Insert, Id::Delete, 0, 5);
-    PlaceDlgItemBeside(this, Id::Before, Id::Insert, 5, 0);
-    PlaceDlgItemBeside(this, Id::After, Id::Before, 0, 0);
-    if (QWidget* before = GetDlgItem(Id::Before))
-        MoveDlgItem(this, Id::After, before->x(), before->geometry().bottom() + 1, 0, 0);
-    QWidget* add = GetDlgItem(Id::Add);
-    QWidget* after = GetDlgItem(Id::After);
-    if (!add || !after)
-        return;
-    const int introTop = after->geometry().bottom() + 1 + 10;
-    MoveDlgItem(this, Id::Intro, add->x(), introTop, cx - 5 - add->x(), 0);
-    StretchDlgItemHeight(this, Id::Intro, 0, 0, introTop, 5);
-    MoveDlgItem(this, Id::List, 5, 5, add->x() - 10, 0);
-    StretchDlgItemHeight(this, Id::List, 0, 0, 5);
+    CResizableDialog::OnInitDialog();
+    PlaceStandDialog(this, Res::IDD_PLOTS, kPlacementEntry);
+    return true;
 }

@@ -91,6 +91,6 @@ bool CDialogStandNewSeed::OnInitDialog()
     if (QWidget* list = GetDlgItem(Id::Species))
         layout->addWidget(list, 1);
     CResizableDialog::OnInitDialog();
-    PlaceStandDialog(this, kPlacementEntry);
+    PlaceStandDialog(this, Res::IDD_STAND_NEWSEED, kPlacementEntry);
     return true;
 }

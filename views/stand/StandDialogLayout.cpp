@@ -2,6 +2,7 @@
 
 #include "platform/Profile.h"
 #include "platform/ui/Dialog.h"
+#include "views/common/ViewControls.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>
@@ -35,15 +36,19 @@ QBoxLayout* MakeStandDialogLayout(CDialogEx* dialog, int introId)
     return top;
 }
 
-void PlaceStandDialog(CDialogEx* dialog, const QString& placementEntry)
+void PlaceStandDialog(CDialogEx* dialog, int resourceId, const QString& placementEntry)
 {
     QLayout* layout = dialog->layout();
     if (!layout)
         return;
     layout->activate();
     dialog->setMinimumSize(dialog->minimumSize().expandedTo(layout->totalMinimumSize()));
-    dialog->resize(dialog->size().expandedTo(dialog->sizeHint()));
-    if (!GetProfileString(QStringLiteral("screen"), placementEntry).isEmpty())
+    QSize size = dialog->size().expandedTo(dialog->sizeHint());
+    const bool stored = !GetProfileString(QStringLiteral("screen"), placementEntry).isEmpty();
+    if (const DlgResource* layoutTable = ViewLayout(resourceId); layoutTable && !stored)
+        size = size.expandedTo(QSize(layoutTable->cx, layoutTable->cy));
+    dialog->resize(size);
+    if (stored)
         return;
     QRect area;
     if (QWidget* parent = dialog->parentWidget())
