@@ -5,6 +5,7 @@
 
 #include "views/stand/DialogPlots.h"
 #include "views/stand/DialogStandNewSeed.h"
+#include "views/stand/DialogStandTreatmentImport.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -58,6 +59,14 @@ TEST_F(StandDialogLayout, OpensShowingItsTextCentredOnItsParentAndWidens)
              dialog->m_introText = QStringLiteral(
                  "Drag a plot to move it.  Use Insert to put a new plot before or after the "
                  "selected one.");
+             return dialog;
+         }},
+        {"Import Treatments",
+         [](QWidget* parent) {
+             auto dialog = std::make_unique<CDialogStandTreatmentImport>(parent);
+             dialog->m_introText = QStringLiteral(
+                 "Choose the stand whose treatments are copied to the current stand: another "
+                 "stand of this file or a stand of another file.");
              return dialog;
          }},
     };

@@ -4,25 +4,28 @@
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
-#include "platform/ui/DialogLayout.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/FileDialogs.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
+#include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 
 namespace Id = Res::TreatmentImportDlg;
 
 namespace {
 
+const QString kPlacementEntry = QStringLiteral("Stand Import Treatment Dialog");
 constexpr COLORREF kGrey = ColorRef(128, 128, 128);
 
 }  // namespace
 
 CDialogStandTreatmentImport::CDialogStandTreatmentImport(QWidget* parent)
-    : CResizableDialog(Res::IDD_STAND_TREATMENT_IMPORT,
-                       QStringLiteral("Stand Import Treatment Dialog"),
+    : CResizableDialog(Res::IDD_STAND_TREATMENT_IMPORT, kPlacementEntry,
                        QStringLiteral("DialogStandTreatmentImport.pdf"), QSize(400, 300), parent)
 {
 }
@@ -105,8 +108,6 @@ void CDialogStandTreatmentImport::DoDataExchange(CDataExchange* pDX)
     FillStandGrid();
     if (QWidget* path = GetDlgItem(Id::Path))
         path->setEnabled(m_mode == 1);
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro)))
-        intro->setWordWrap(true);
     SetDlgItemText(Id::Intro, m_introText);
 }
 
@@ -246,39 +247,48 @@ void CDialogStandTreatmentImport::OnStandDblClick(int row)
     SetRowImages();
 }
 
-bool CDialogStandTreatmentImport::OnCommand(int controlId, int code)
+bool CDialogStandTreatmentImport::OnInitDialog()
 {
-    if (code == Cmd::Clicked && controlId == Id::CopyStand) {
-        OnCopyMode();
-        return true;
-    }
-    if (code == Cmd::Clicked && controlId == Id::ImportFile) {
-        OnImportFile();
-        return true;
-    }
-    return CResizableDialog::OnCommand(controlId, code);
-}
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(Id::CopyStand)))
+        ConnectControl(b, &QAbstractButton::clicked, this,
+                       &CDialogStandTreatmentImport::OnCopyMode);
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(Id::ImportFile)))
+        ConnectControl(b, &QAbstractButton::clicked, this,
+                       &CDialogStandTreatmentImport::OnImportFile);
+    if (auto* grid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Id::Grid)))
+        ConnectControl(grid, &CGridCtrl::cellDoubleClicked, this,
+                       &CDialogStandTreatmentImport::OnStandDblClick);
 
-intptr_t CDialogStandTreatmentImport::OnNotify(int controlId, NMHDR* header)
-{
-    if (controlId == Id::Grid && header && header->code == GRIDN_LBUTTONDBLCLK)
-        OnStandDblClick(reinterpret_cast<const GRIDNOTIFY*>(header)->row);
-    return 0;
+    // The two sources, the file's path beside the second; the stands below.
+    QBoxLayout* layout = MakeStandDialogLayout(this, Id::Intro);
+    auto* sources = new QGridLayout;
+    sources->setHorizontalSpacing(5);
+    sources->setVerticalSpacing(5);
+    if (QWidget* w = GetDlgItem(Id::CopyStand))
+        sources->addWidget(w, 0, 0, 1, 2);
+    if (QWidget* w = GetDlgItem(Id::ImportFile))
+        sources->addWidget(w, 1, 0);
+    if (QWidget* w = GetDlgItem(Id::Path)) {
+        w->setMinimumWidth(100);
+        w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        sources->addWidget(w, 1, 1);
+    }
+    sources->setColumnStretch(1, 1);
+    layout->addSpacing(5);
+    layout->addLayout(sources);
+    if (QWidget* grid = GetDlgItem(Id::Grid))
+        layout->addWidget(grid, 1);
+
+    CResizableDialog::OnInitDialog();
+    PlaceStandDialog(this, Res::IDD_STAND_TREATMENT_IMPORT, kPlacementEntry);
+    return true;
 }
 
 void CDialogStandTreatmentImport::OnSize(int cx, int cy)
 {
-    PlaceOkCancelAndIntro(this, Id::Intro);
-    QWidget* cancel = GetDlgItem(IDCANCEL);
-    if (!cancel)
-        return;
-    MoveDlgItem(this, Id::CopyStand, 5, cancel->geometry().bottom() + 1 + 10, 0, 0);
-    PlaceDlgItemBeside(this, Id::ImportFile, Id::CopyStand, 0, 5);
-    PlaceDlgItemBeside(this, Id::Path, Id::ImportFile, 5, 0);
-    StretchDlgItemWidth(this, Id::Path, Id::ImportFile, 0, 5);
-    QWidget* second = GetDlgItem(Id::ImportFile);
-    const int top = second ? second->geometry().bottom() + 1 + 5 : 0;
-    MoveDlgItem(this, Id::Grid, 5, top, cx - 10, cy - 5 - top);
+    (void)cx;
+    (void)cy;
+    // The layout has placed the grid; its columns follow its width.
     if (m_grid && m_grid->GetColumnCount() == 2)
         m_grid->FitColumnToClient(1, 50);
     else if (m_grid)
