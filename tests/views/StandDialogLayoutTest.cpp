@@ -5,6 +5,7 @@
 
 #include "views/stand/DialogPlots.h"
 #include "views/stand/DialogStandNewSeed.h"
+#include "views/stand/DialogStandTreatment.h"
 #include "views/stand/DialogStandTreatmentImport.h"
 
 #include <QAbstractButton>
@@ -30,7 +31,8 @@ QStringList CutOff(QWidget* dialog)
                                   : label->width() >= label->sizeHint().width();
             if (!fits)
                 cut << label->text().left(40);
-        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w);
+                   button && !button->text().isEmpty()) {
             if (button->width() < button->sizeHint().width()
                 || button->height() < button->sizeHint().height())
                 cut << button->text();
@@ -69,6 +71,8 @@ TEST_F(StandDialogLayout, OpensShowingItsTextCentredOnItsParentAndWidens)
                  "stand of this file or a stand of another file.");
              return dialog;
          }},
+        {"Stand Treatment",
+         [](QWidget* parent) { return std::make_unique<CDialogStandTreatment>(parent); }},
     };
     QWidget parent;
     // Within the offscreen screen (800 x 800), where the centred dialog stays.

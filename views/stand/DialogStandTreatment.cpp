@@ -3,11 +3,15 @@
 #include "model/Records.h"
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
+#include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -19,6 +23,7 @@ namespace Id = Res::TreatmentDlg;
 
 namespace {
 
+const QString kPlacementEntry = QStringLiteral("Stand Treatment Dialog");
 constexpr int kRecordRole = Qt::UserRole;
 
 double& ClassValue(TAVRO3_TreatmentStruct* t, int index)
@@ -49,7 +54,7 @@ int ClassOf(int id)
 }  // namespace
 
 CDialogStandTreatment::CDialogStandTreatment(QWidget* parent)
-    : CResizableDialog(Res::IDD_STAND_TREATMENT, QStringLiteral("Stand Treatment Dialog"),
+    : CResizableDialog(Res::IDD_STAND_TREATMENT, kPlacementEntry,
                        QStringLiteral("DialogStandTreatment.pdf"), QSize(400, 300), parent)
 {
 }
@@ -116,12 +121,6 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
                     record->species ? record->species->commonName : QString(), list);
                 item->setData(kRecordRole, QVariant::fromValue(quintptr(record.get())));
             }
-            connect(list, &QListWidget::itemChanged, this, [this] {
-                if (!m_refilling)
-                    OnSpeciesCheck();
-            });
-            connect(list, &QListWidget::currentRowChanged, this, [this] { EnableEdits(); });
-            connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnSpeciesDblClick(); });
         }
         const bool anyClass =
             std::any_of(std::begin(m_flags), std::end(m_flags), [](bool f) { return f; });
@@ -136,8 +135,6 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
         }
     }
     EnableEdits();
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro)))
-        intro->setWordWrap(true);
     SetDlgItemText(Id::Intro, QStringLiteral("Check the size-classes you wish to set and enter the "
                                              "probability of mortality in the corresponding "
                                              "edit-box.  ")
@@ -251,29 +248,71 @@ void CDialogStandTreatment::OnSpeciesCheck()
     }
 }
 
-bool CDialogStandTreatment::OnCommand(int controlId, int code)
+bool CDialogStandTreatment::OnInitDialog()
 {
-    const int index = ClassOf(controlId);
-    if (index >= 0 && code == Cmd::Clicked && controlId == kCheckIds[index]) {
-        OnClassCheck(index);
-        return true;
+    for (int i = 0; i < 4; ++i) {
+        if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(kCheckIds[i])))
+            ConnectControl(box, &QAbstractButton::clicked, this, [this, i] { OnClassCheck(i); });
+        if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(kSpinIds[i])))
+            ConnectControl(spin, &CSpinButtonCtrl::deltaPos, this,
+                           [this, i](int delta) { OnSpinDelta(i, delta); });
     }
-    if (controlId == Id::CopyFrom) {
-        if (code == Cmd::DropDown)
-            OnCopyDropDown();
-        else if (code == Cmd::CloseUp || code == Cmd::SelChange)
-            OnCopyCloseUp();
-        return true;
+    if (auto* copy = qobject_cast<CComboBoxCtrl*>(GetDlgItem(Id::CopyFrom))) {
+        ConnectControl(copy, &CComboBoxCtrl::droppedDown, this,
+                       &CDialogStandTreatment::OnCopyDropDown);
+        ConnectControl(copy, &CComboBoxCtrl::closedUp, this, &CDialogStandTreatment::OnCopyCloseUp);
+        ConnectControl(copy, &QComboBox::activated, this, &CDialogStandTreatment::OnCopyCloseUp);
     }
-    return CResizableDialog::OnCommand(controlId, code);
-}
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Species))) {
+        ConnectControl(list, &QListWidget::itemChanged, this, [this] {
+            if (!m_refilling)
+                OnSpeciesCheck();
+        });
+        ConnectControl(list, &QListWidget::currentRowChanged, this,
+                       &CDialogStandTreatment::EnableEdits);
+        ConnectControl(list, &QListWidget::itemDoubleClicked, this,
+                       &CDialogStandTreatment::OnSpeciesDblClick);
+    }
 
-intptr_t CDialogStandTreatment::OnNotify(int controlId, NMHDR* header)
-{
-    const int index = ClassOf(controlId);
-    if (index >= 0 && header && header->code == CSpinButtonCtrl::kDeltaPos)
-        OnSpinDelta(index, reinterpret_cast<const NMUPDOWN*>(header)->iDelta);
-    return 0;
+    // The size classes in their group box, beside the species list.
+    QBoxLayout* layout = MakeStandDialogLayout(this, Id::Intro);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(10);
+    auto* group = new QGridLayout;
+    if (QWidget* box = GetDlgItem(Id::SizeClassGroup))
+        group->addWidget(box, 0, 0);
+    auto* classes = new QGridLayout;
+    classes->setContentsMargins(25, GetDlgItemTextHeight(this, Id::SizeClassGroup) + 10, 10, 10);
+    classes->setHorizontalSpacing(5);
+    classes->setVerticalSpacing(5);
+    for (int i = 0; i < 4; ++i) {
+        if (QWidget* box = GetDlgItem(kCheckIds[i]))
+            classes->addWidget(box, i, 0);
+        QWidget* edit = GetDlgItem(kEditIds[i]);
+        if (edit) {
+            edit->setFixedWidth(55);
+            classes->addWidget(edit, i, 1);
+        }
+        if (QWidget* spin = GetDlgItem(kSpinIds[i])) {
+            spin->setFixedSize(18, edit ? edit->sizeHint().height() : spin->height());
+            classes->addWidget(spin, i, 2);
+        }
+    }
+    if (QWidget* copy = GetDlgItem(Id::CopyFrom))
+        classes->addWidget(copy, 4, 0, 1, 3);
+    group->addLayout(classes, 0, 0);
+    auto* left = new QVBoxLayout;
+    left->addLayout(group);
+    left->addStretch(1);
+    body->addLayout(left);
+    if (QWidget* list = GetDlgItem(Id::Species))
+        body->addWidget(list, 1);
+    layout->addSpacing(5);
+    layout->addLayout(body, 1);
+
+    CResizableDialog::OnInitDialog();
+    PlaceStandDialog(this, Res::IDD_STAND_TREATMENT, kPlacementEntry);
+    return true;
 }
 
 bool CDialogStandTreatment::eventFilter(QObject* watched, QEvent* event)
@@ -284,32 +323,4 @@ bool CDialogStandTreatment::eventFilter(QObject* watched, QEvent* event)
             OnEditKillFocus(index);
     }
     return CResizableDialog::eventFilter(watched, event);
-}
-
-void CDialogStandTreatment::OnSize(int cx, int cy)
-{
-    PlaceDlgItemTopRight(this, IDOK);
-    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
-    QWidget* ok = GetDlgItem(IDOK);
-    QWidget* cancel = GetDlgItem(IDCANCEL);
-    QWidget* group = GetDlgItem(Id::SizeClassGroup);
-    if (!ok || !cancel || !group)
-        return;
-    MoveDlgItem(this, Id::Intro, 5, 5, ok->x() - 10, cancel->geometry().bottom() + 1 - 5);
-    const int top = cancel->geometry().bottom() + 1 + 10;
-    const int captionHeight = GetDlgItemTextHeight(this, Id::SizeClassGroup);
-    int y = top + captionHeight + 10;
-    for (int i = 0; i < 4; ++i) {
-        MoveDlgItem(this, kCheckIds[i], 5 + 25, y, 0, 0);
-        PlaceDlgItemBeside(this, kEditIds[i], kCheckIds[i], 5, 0);
-        PlaceDlgItemBeside(this, kSpinIds[i], kEditIds[i], 2, 0);
-        y += GetDlgItem(kCheckIds[i])->height() + 5;
-    }
-    MoveDlgItem(this, Id::CopyFrom, 5 + 25, y + 5, 0, 0);
-    LayoutDlgItemGroup(
-        this, Id::SizeClassGroup,
-        {Id::SmallCheck, Id::SmallEdit, Id::SmallSpin, Id::StumpEdit, Id::StumpSpin, Id::CopyFrom},
-        25, captionHeight + 10);
-    const int listLeft = group->geometry().right() + 1 + 10;
-    MoveDlgItem(this, Id::Species, listLeft, top, cx - 5 - listLeft, cy - 5 - top);
 }

@@ -39,9 +39,7 @@ public:
     bool MatchesValues(const TAVRO3_TreatmentStruct* record) const;
 
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int controlId, int code) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
-    void OnSize(int cx, int cy) override;
+    bool OnInitDialog() override;
 
     void OnClassCheck(int index);
     void OnEditKillFocus(int index);
