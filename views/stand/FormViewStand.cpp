@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ProgramServices.h"
@@ -83,7 +84,7 @@ CFormViewStand::CFormViewStand(QWidget* parent)
         if (QWidget* label = GetDlgItem(id))
             label->adjustSize();
     if (auto* date = qobject_cast<QDateEdit*>(GetDlgItem(Id::TallyDate)))
-        connect(date, &QDateEdit::dateChanged, this, [this] { OnTallyDateChange(); });
+        ConnectControl(date, &QDateEdit::dateChanged, this, &CFormViewStand::OnTallyDateChange);
     if (QWidget* plotSize = GetDlgItem(Id::PlotSize))
         plotSize->installEventFilter(this);
     m_standTabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::StandTabs));
@@ -93,6 +94,76 @@ CFormViewStand::CFormViewStand(QWidget* parent)
     m_sourceGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Id::SourceGrid));
     if (m_tallyGrid)
         m_tallyGrid->installEventFilter(this);
+    ConnectControls();
+}
+
+void CFormViewStand::ConnectControls()
+{
+    if (m_standTabs)
+        ConnectControl(m_standTabs, &CTabCtrlPlus::tabSelected, this,
+                       &CFormViewStand::OnStandTabChange);
+    if (m_innerTabs)
+        ConnectControl(m_innerTabs, &CTabCtrlPlus::tabSelected, this,
+                       &CFormViewStand::OnInnerTabChange);
+    if (m_tallyGrid) {
+        ConnectControl(m_tallyGrid, &CGridCtrl::editEnded, this, &CFormViewStand::OnEndEditTally);
+        ConnectControl(m_tallyGrid, &CGridCtrl::focusCellChanged, this, [this](int row, int col) {
+            if (!m_loading)
+                OnTallySelChange(row, col);
+        });
+    }
+    if (m_treatmentGrid)
+        ConnectControl(m_treatmentGrid, &CGridCtrl::editEnded, this,
+                       &CFormViewStand::OnEndEditTreatment);
+    if (m_sourceGrid)
+        ConnectControl(m_sourceGrid, &CGridCtrl::cellDoubleClicked, this,
+                       &CFormViewStand::OnSourceGridDblClick);
+
+    // Typing in the header's fields; the view's own refills set them too.
+    const auto edited = [this](void (CFormViewStand::*handler)()) {
+        return [this, handler] {
+            if (!m_loading)
+                (this->*handler)();
+        };
+    };
+    if (auto* name = qobject_cast<QLineEdit*>(GetDlgItem(Id::Name)))
+        ConnectControl(name, &QLineEdit::textChanged, this, edited(&CFormViewStand::OnNameChange));
+    if (auto* description = qobject_cast<QPlainTextEdit*>(GetDlgItem(Id::Description)))
+        ConnectControl(description, &QPlainTextEdit::textChanged, this,
+                       edited(&CFormViewStand::OnDescriptionChange));
+    if (auto* plotSize = qobject_cast<QLineEdit*>(GetDlgItem(Id::PlotSize)))
+        ConnectControl(plotSize, &QLineEdit::textChanged, this,
+                       edited(&CFormViewStand::OnPlotSizeChange));
+
+    const std::pair<int, void (CFormViewStand::*)()> choices[] = {
+        {Id::PlotSizeUnits, &CFormViewStand::OnUnitsChange},
+        {Id::SiteIndex, &CFormViewStand::OnSiteChange},
+        {Id::Plot, &CFormViewStand::OnPlotComboChange},
+    };
+    for (const auto& [id, slot] : choices)
+        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(id)))
+            ConnectControl(combo, &QComboBox::activated, this, slot);
+
+    const std::pair<int, void (CFormViewStand::*)()> clicks[] = {
+        {Id::DeleteStand, &CFormViewStand::OnDeleteStand},
+        {Id::NewSeedlingSpecies, &CFormViewStand::OnNewSeedlingSpecies},
+        {Id::AddTallyRow, &CFormViewStand::OnAddTallyRow},
+        {Id::DeleteTallyRow, &CFormViewStand::OnDeleteTallyRow},
+        {Id::TallyForm, &CFormViewStand::OnTallyForm},
+        {Id::ClearTreatments, &CFormViewStand::OnClearTreatments},
+        {Id::QuickSetTreatments, &CFormViewStand::OnQuickSetTreatments},
+        {Id::CopyTreatments, &CFormViewStand::OnCopyTreatments},
+        {Id::TreatmentReport, &CFormViewStand::OnTreatmentReport},
+        {Id::ExcelAccess, &CFormViewStand::OnExcelAccess},
+        {Id::CreateStand, &CFormViewStand::OnCreateStand},
+    };
+    for (const auto& [id, slot] : clicks)
+        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(button, &QAbstractButton::clicked, this, slot);
+    for (int id : {Id::CreateNew, Id::CreateCopy, Id::CreateImport})
+        if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(radio, &QAbstractButton::clicked, this,
+                           [this, id] { OnCreateChoice(id); });
 }
 
 CFormViewStand::~CFormViewStand()
@@ -300,80 +371,6 @@ void CFormViewStand::ShowHtmlPage()
         html = pages.standList ? pages.standList(GetData()) : QString();
     if (!html.isEmpty())
         ShowHtmlFile(html, QString());
-}
-
-intptr_t CFormViewStand::OnNotify(int controlId, NMHDR* header)
-{
-    if (!header)
-        return 0;
-    const auto* grid = reinterpret_cast<const GRIDNOTIFY*>(header);
-    switch (controlId) {
-        case Id::StandTabs:
-            if (header->code == CTabCtrlPlus::kTabSelChange)
-                OnStandTabChange();
-            return 0;
-        case Id::DataTabs:
-            if (header->code == CTabCtrlPlus::kTabSelChange)
-                OnInnerTabChange();
-            return 0;
-        case Id::TallyGrid:
-            if (header->code == GRIDN_ENDEDIT)
-                OnEndEditTally(grid->row, grid->col);
-            else if (header->code == GRIDN_FOCUSCHANGED && !m_loading)
-                OnTallySelChange(grid->row, grid->col);
-            return 0;
-        case Id::TreatmentGrid:
-            if (header->code == GRIDN_ENDEDIT)
-                OnEndEditTreatment(grid->row, grid->col);
-            return 0;
-        case Id::SourceGrid:
-            if (header->code == GRIDN_LBUTTONDBLCLK)
-                OnSourceGridDblClick(grid->row);
-            return 0;
-        default: return 0;
-    }
-}
-
-bool CFormViewStand::OnCommand(int controlId, int code)
-{
-    if (code == Cmd::EditChange) {
-        if (m_loading)
-            return true;
-        if (controlId == Id::Name)
-            OnNameChange();
-        else if (controlId == Id::Description)
-            OnDescriptionChange();
-        else if (controlId == Id::PlotSize)
-            OnPlotSizeChange();
-        return true;
-    }
-    if (code == Cmd::SelChange) {
-        switch (controlId) {
-            case Id::PlotSizeUnits: OnUnitsChange(); return true;
-            case Id::SiteIndex: OnSiteChange(); return true;
-            case Id::Plot: OnPlotComboChange(); return true;
-            default: return false;
-        }
-    }
-    if (code != Cmd::Clicked)
-        return false;
-    switch (controlId) {
-        case Id::DeleteStand: OnDeleteStand(); return true;
-        case Id::NewSeedlingSpecies: OnNewSeedlingSpecies(); return true;
-        case Id::AddTallyRow: OnAddTallyRow(); return true;
-        case Id::DeleteTallyRow: OnDeleteTallyRow(); return true;
-        case Id::TallyForm: OnTallyForm(); return true;
-        case Id::ClearTreatments: OnClearTreatments(); return true;
-        case Id::QuickSetTreatments: OnQuickSetTreatments(); return true;
-        case Id::CopyTreatments: OnCopyTreatments(); return true;
-        case Id::TreatmentReport: OnTreatmentReport(); return true;
-        case Id::CreateNew:
-        case Id::CreateCopy:
-        case Id::CreateImport: OnCreateChoice(controlId); return true;
-        case Id::ExcelAccess: OnExcelAccess(); return true;
-        case Id::CreateStand: OnCreateStand(); return true;
-        default: return false;
-    }
 }
 
 bool CFormViewStand::eventFilter(QObject* watched, QEvent* event)

@@ -42,8 +42,6 @@ public:
     void OnInitialUpdate() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(CView* sender, int hint, intptr_t arg) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
-    bool OnCommand(int controlId, int code) override;
     void OnSize(int cx, int cy) override;
     void EditCopy() override;
     void EditSelectAll() override;
@@ -112,6 +110,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Connects the controls' signals to their handlers, once.
+    void ConnectControls();
     void MarkModified();
     void SetMessageText(const QString& text);
     void SetCurrentStand(TAVRO3_StandStruct* stand);
