@@ -3,6 +3,8 @@
 
 #include "StandFixture.h"
 
+#include "platform/ui/TabCtrlPlus.h"
+#include "views/stand/DialogExcelAccessStand.h"
 #include "views/stand/DialogPlots.h"
 #include "views/stand/DialogStandNewSeed.h"
 #include "views/stand/DialogStandTreatment.h"
@@ -22,6 +24,10 @@ namespace {
 QStringList CutOff(QWidget* dialog)
 {
     QStringList cut;
+    for (auto* tabs : dialog->findChildren<CTabCtrlPlus*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabRect(i).width() < tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)))
+                cut << tabs->tabText(i);
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(dialog))
             continue;
@@ -73,6 +79,8 @@ TEST_F(StandDialogLayout, OpensShowingItsTextCentredOnItsParentAndWidens)
          }},
         {"Stand Treatment",
          [](QWidget* parent) { return std::make_unique<CDialogStandTreatment>(parent); }},
+        {"Import Excel/Access Data",
+         [](QWidget* parent) { return std::make_unique<CDialogExcelAccessStand>(parent); }},
     };
     QWidget parent;
     // Within the offscreen screen (800 x 800), where the centred dialog stays.

@@ -4,6 +4,7 @@
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ProgramServices.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
+#include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -24,6 +26,7 @@ namespace Id = Res::ExcelAccessDlg;
 
 namespace {
 
+const QString kPlacementEntry = QStringLiteral("Excel/Access Stand Dialog");
 const QString kSection = QStringLiteral("screen");
 const QString kModeKey = QStringLiteral("Excel/Access Stand Dialog mode");
 const QString kExtensionKey = QStringLiteral("Excel/Access Stand Dialog file extension");
@@ -115,7 +118,7 @@ const char* const kStep2Parts[] = {
 }  // namespace
 
 CDialogExcelAccessStand::CDialogExcelAccessStand(QWidget* parent)
-    : CResizableDialog(Res::IDD_EXCEL_ACCESS_STAND, QStringLiteral("Excel/Access Stand Dialog"),
+    : CResizableDialog(Res::IDD_EXCEL_ACCESS_STAND, kPlacementEntry,
                        QStringLiteral("DialogExcelAccess.pdf"), QSize(500, 400), parent)
 {
     m_introText = QStringLiteral(
@@ -145,16 +148,48 @@ bool CDialogExcelAccessStand::OnInitDialog()
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }
     }
-    // At the smallest size the three tabs share the width, their texts cut short.
+    // The three tabs share the width; the dialog is never narrower than
+    // their full texts.
     if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::Steps))) {
         tabs->setUsesScrollButtons(false);
         tabs->setElideMode(Qt::ElideRight);
     }
     if (auto* path = qobject_cast<QLabel*>(GetDlgItem(Id::Path)))
         path->setTextFormat(Qt::PlainText);
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Tables)))
-        connect(list, &QListWidget::currentRowChanged, this, [this] { OnSelchangeStandList(); });
-    return CResizableDialog::OnInitDialog();
+    ConnectControls();
+    CResizableDialog::OnInitDialog();
+    if (m_tabs)
+        setMinimumWidth(std::max(minimumWidth(), m_tabs->sizeHint().width() + 10));
+    PlaceStandDialog(this, Res::IDD_EXCEL_ACCESS_STAND, kPlacementEntry);
+    return true;
+}
+
+void CDialogExcelAccessStand::ConnectControls()
+{
+    if (auto* file = qobject_cast<QAbstractButton*>(GetDlgItem(Id::File)))
+        ConnectControl(file, &QAbstractButton::clicked, this,
+                       &CDialogExcelAccessStand::OnFileButton);
+    for (int id : {Id::SingleStand, Id::MultipleStands})
+        if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(radio, &QAbstractButton::clicked, this, [this, id] {
+                m_standMode = id == Id::MultipleStands ? 1 : 0;
+                UpdateData(false);
+            });
+    if (auto* units = qobject_cast<QComboBox*>(GetDlgItem(Id::Units)))
+        ConnectControl(units, &QComboBox::activated, this,
+                       &CDialogExcelAccessStand::OnSelchangeUnits);
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Tables))) {
+        ConnectControl(list, &QListWidget::currentRowChanged, this,
+                       &CDialogExcelAccessStand::OnSelchangeStandList);
+        ConnectControl(list, &QListWidget::itemClicked, this,
+                       &CDialogExcelAccessStand::OnSelchangeStandList);
+    }
+    if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::Steps)))
+        ConnectControl(tabs, &CTabCtrlPlus::tabSelected, this,
+                       &CDialogExcelAccessStand::OnSelchangeTab);
+    if (auto* splitter = qobject_cast<CSplitterCtrl*>(GetDlgItem(Id::Splitter)))
+        ConnectControl(splitter, &CSplitterCtrl::moved, this,
+                       &CDialogExcelAccessStand::OnSplitterMoved);
 }
 
 bool CDialogExcelAccessStand::DestroyWindow()
@@ -484,41 +519,12 @@ void CDialogExcelAccessStand::ShowStandPreview(const TAVRO3_StandStruct* stand)
     m_preview->FitColumnToClient(1, 50);
 }
 
-bool CDialogExcelAccessStand::OnCommand(int controlId, int code)
-{
-    if (code == Cmd::Clicked && controlId == Id::File) {
-        OnFileButton();
-        return true;
-    }
-    if (code == Cmd::Clicked && (controlId == Id::SingleStand || controlId == Id::MultipleStands)) {
-        m_standMode = controlId == Id::MultipleStands ? 1 : 0;
-        UpdateData(false);
-        return true;
-    }
-    if (code == Cmd::SelChange && controlId == Id::Units) {
-        OnSelchangeUnits();
-        return true;
-    }
-    if (code == Cmd::SelChange && controlId == Id::Tables) {
-        OnSelchangeStandList();
-        return true;
-    }
-    return CResizableDialog::OnCommand(controlId, code);
-}
-
-intptr_t CDialogExcelAccessStand::OnNotify(int controlId, NMHDR* header)
-{
-    if (!header)
-        return 0;
-    if (controlId == Id::Steps && header->code == CTabCtrlPlus::kTabSelChange)
-        OnSelchangeTab();
-    else if (controlId == Id::Splitter && header->code == CSplitterCtrl::kSplitterMoved)
-        OnSplitterMoved();
-    return 0;
-}
-
 void CDialogExcelAccessStand::OnSize(int cx, int cy)
 {
+    // The buttons are at least as large as their text needs.
+    for (int id : {int(IDOK), int(IDCANCEL), int(Id::File)})
+        if (QWidget* button = GetDlgItem(id))
+            button->resize(button->size().expandedTo(button->sizeHint()));
     PlaceDlgItemTopRight(this, IDOK);
     PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
     QWidget* ok = GetDlgItem(IDOK);

@@ -32,8 +32,6 @@ public:
     bool DestroyWindow() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
-    bool OnCommand(int controlId, int code) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
     void OnSize(int cx, int cy) override;
 
     void OnSelchangeTab();
@@ -48,6 +46,7 @@ public:
     QString FileFilter() const;
 
 private:
+    void ConnectControls();
     void SetUpTabs();
     void ShowPreviewMessage(const QString& text);
     bool PreviewShowsMessage() const;

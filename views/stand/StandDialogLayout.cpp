@@ -38,12 +38,13 @@ QBoxLayout* MakeStandDialogLayout(CDialogEx* dialog, int introId)
 
 void PlaceStandDialog(CDialogEx* dialog, int resourceId, const QString& placementEntry)
 {
-    QLayout* layout = dialog->layout();
-    if (!layout)
-        return;
-    layout->activate();
-    dialog->setMinimumSize(dialog->minimumSize().expandedTo(layout->totalMinimumSize()));
-    QSize size = dialog->size().expandedTo(dialog->sizeHint());
+    QSize size = dialog->size();
+    if (QLayout* layout = dialog->layout()) {
+        layout->activate();
+        dialog->setMinimumSize(dialog->minimumSize().expandedTo(layout->totalMinimumSize()));
+        size = size.expandedTo(dialog->sizeHint());
+    }
+    size = size.expandedTo(dialog->minimumSize());
     const bool stored = !GetProfileString(QStringLiteral("screen"), placementEntry).isEmpty();
     if (const DlgResource* layoutTable = ViewLayout(resourceId); layoutTable && !stored)
         size = size.expandedTo(QSize(layoutTable->cx, layoutTable->cy));

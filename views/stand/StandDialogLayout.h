@@ -16,7 +16,8 @@ QBoxLayout* MakeStandDialogLayout(CDialogEx* dialog, int introId);
 
 // Called once the layout is set and the dialog's stored rectangle (profile
 // section "screen", entry) is restored: the minimum size grows to the
-// layout's, and the dialog is at least as large as its size hint. Without a
+// layout's, and the dialog is at least as large as its size hint (and its
+// minimum size, for a dialog that places its controls itself). Without a
 // stored rectangle the dialog opens at least at its layout table's size,
 // centred on its parent window (or on the screen's work area without a
 // parent), within the screen's work area.
