@@ -1,5 +1,7 @@
 // Importing a filled data-entry workbook and database of 1,000 plots with 30
-// tally rows each (ten stands of 100 plots), in Plots rows per second.
+// tally rows each (ten stands of 100 plots), in Plots rows per second. The
+// database import also runs at three sizes beside a bare SQLite loop over the
+// same Plots rows (the floor any reader of the file has to pay).
 
 #include "QtBenchMain.h"
 #include "exchange/access/Database.h"
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -53,7 +56,7 @@ bool writeWorkbook(const QString& path)
     return ok && w.Finish();
 }
 
-bool writeDatabase(const QString& path)
+bool writeDatabaseRows(const QString& path, int rows)
 {
     if (!CDatabase::CreateDatabaseFile(path, nullptr))
         return false;
@@ -73,8 +76,10 @@ bool writeDatabase(const QString& path)
         "INSERT INTO [SETTINGS] VALUES ('1.1.0', 'bench', '03/05/2024', 0, 'acres')",
     };
     for (int s = 1; s <= kStands; ++s)
-        sql += QStringLiteral("INSERT INTO [Stand] VALUES (%1, 'Stand %1', 'd', 0.01, 100)").arg(s);
-    for (int r = 0; r < kRows; ++r) {
+        sql += QStringLiteral("INSERT INTO [Stand] VALUES (%1, 'Stand %1', 'd', 0.01, %2)")
+                   .arg(s)
+                   .arg(rows / kRowsPerPlot / kStands);
+    for (int r = 0; r < rows; ++r) {
         const QStringList c = plotRow(r);
         sql += QStringLiteral("INSERT INTO [Plots] VALUES (%1, %2, '%3', %4, %5, %6, '%7')")
                    .arg(c[0], c[1], c[2], c[3], c[4], c[5], c[6]);
@@ -84,6 +89,11 @@ bool writeDatabase(const QString& path)
         if (!db.ExecuteSQL(s))
             return false;
     return true;
+}
+
+bool writeDatabase(const QString& path)
+{
+    return writeDatabaseRows(path, kRows);
 }
 
 void runImport(benchmark::State& state, const QString& type, bool (*write)(const QString&))
@@ -116,6 +126,75 @@ void BM_ImportDatabase(benchmark::State& state)
     runImport(state, QStringLiteral("sqlite"), writeDatabase);
 }
 BENCHMARK(BM_ImportDatabase)->Unit(benchmark::kMillisecond);
+
+// The import of state.range(0) Plots rows (3,000, 30,000, 300,000).
+void BM_ImportDatabaseRows(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    CExcelAccessStand x;
+    x.m_filePath = dir.filePath(QStringLiteral("plots.sqlite"));
+    x.m_fileType = QStringLiteral("sqlite");
+    if (!writeDatabaseRows(x.m_filePath, rows)) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!x.ImportFile() || !x.m_warnings.isEmpty() || x.GetImportData()->stands.size() != size_t(kStands)) {
+            state.SkipWithError("import failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_ImportDatabaseRows)->Arg(3000)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same file opened and its Plots rows stepped through with
+// the SQLite C API, each value taken as the import needs it.
+void BM_SqliteLoopRows(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plots.sqlite"));
+    if (!writeDatabaseRows(path, rows)) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    const QByteArray file = path.toUtf8();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            state.SkipWithError("open failed");
+            return;
+        }
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT [STAND], [PLOT], [Species], [Small seedling], [Medium seedling], "
+                           "[Large seedling], [Sprout DBHs] FROM [Plots]",
+                           -1, &st, nullptr);
+        qint64 sum = 0;
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            sum += sqlite3_column_int(st, 0) + sqlite3_column_int(st, 1) + sqlite3_column_int(st, 3)
+                   + sqlite3_column_int(st, 4) + sqlite3_column_int(st, 5);
+            for (int c : {2, 6}) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                sum += QString::fromUtf8(text, sqlite3_column_bytes(st, c)).size();
+            }
+            ++n;
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        if (n != rows) {
+            state.SkipWithError("rows missing");
+            return;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_SqliteLoopRows)->Arg(3000)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -111,12 +111,14 @@ int CTAVRO3DataStructs::ParseNumberList(const QString& text, std::vector<double>
         values->shrink_to_fit();
     }
     int count = 0;
-    QString token;
-    auto close = [&] {
-        if (token.isEmpty())
+    // Each run of digits and points is one number.
+    const QStringView view(text);
+    qsizetype start = -1;
+    auto close = [&](qsizetype end) {
+        if (start < 0)
             return;
-        const double v = ParseDoublePrefix(token);
-        token.clear();
+        const double v = ParseDoublePrefix(view.sliced(start, end - start));
+        start = -1;
         // A run of hundreds of digits reads as infinity, which no list could
         // write back as a number: drop it.
         if (!std::isfinite(v))
@@ -125,14 +127,25 @@ int CTAVRO3DataStructs::ParseNumberList(const QString& text, std::vector<double>
         if (values)
             values->push_back(v);
     };
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= '0' && u <= '9') || u == '.')
-            token.append(c);
-        else
-            close();
+    auto inNumber = [&view](qsizetype i) {
+        const char16_t u = view[i].unicode();
+        return (u >= '0' && u <= '9') || u == '.';
+    };
+    if (values) {
+        qsizetype runs = 0;
+        for (qsizetype i = 0; i < view.size(); ++i)
+            runs += inNumber(i) && (i == 0 || !inNumber(i - 1));
+        values->reserve(std::size_t(runs));
     }
-    close();
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        if (inNumber(i)) {
+            if (start < 0)
+                start = i;
+        } else {
+            close(i);
+        }
+    }
+    close(view.size());
     return count;
 }
 

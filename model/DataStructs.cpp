@@ -148,3 +148,21 @@ bool CTAVRO3DataStructs::ClearNumericCodes(CTAVRO3DataStructs* data)
     data->speciesByNumericCode.clear();
     return true;
 }
+
+bool CTAVRO3DataStructs::CopySpeciesCodes(CTAVRO3DataStructs* to, const CTAVRO3DataStructs* from)
+{
+    if (!to || !from)
+        return false;
+    ClearMnemonics(to);
+    ClearNumericCodes(to);
+    for (const auto& s : from->speciesList) {
+        TAVRO3_SpeciesStruct* mine = FindSpeciesBySymbol(to, s->symbol);
+        if (!mine)
+            continue;
+        if (!s->mnemonic.isEmpty())
+            SetMnemonic(mine, s->mnemonic);
+        if (s->numericCode > 0)
+            SetNumericCode(mine, s->numericCode);
+    }
+    return true;
+}

@@ -48,6 +48,9 @@ public:
     static int SetNumericCode(TAVRO3_SpeciesStruct* species, int code);
     static bool ClearMnemonics(CTAVRO3DataStructs* data);
     static bool ClearNumericCodes(CTAVRO3DataStructs* data);
+    // Gives to's species the mnemonic and numeric codes that the species of
+    // the same PLANTS symbol have in from, and no others.
+    static bool CopySpeciesCodes(CTAVRO3DataStructs* to, const CTAVRO3DataStructs* from);
 
     // Built-in species list; only while no other record points to a species.
     static int LoadSpeciesList(CTAVRO3DataStructs* data);

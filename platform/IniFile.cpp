@@ -4,6 +4,9 @@
 #include "platform/TextUtil.h"
 
 #include <QFile>
+#include <QHash>
+
+#include <climits>
 
 namespace {
 
@@ -15,28 +18,142 @@ bool isQuoted(QStringView s, qsizetype minLength)
 // A key written bare reads back as itself unless the reader would trim it,
 // take off its quotes, or see a comment or a section line; such a key is
 // written in quotes, which the reader takes off again.
-bool keyNeedsQuotes(const QString& key)
+bool keyNeedsQuotes(QStringView key)
 {
     return key.front().isSpace() || key.back().isSpace() || key.front() == u';'
            || key.front() == u'[' || isQuoted(key, 3);
+}
+
+size_t textHash(QStringView text, size_t seed)
+{
+    return qHash(text, seed);
+}
+
+// Room for one more entry in an open table of positions: it doubles (and
+// is filled again by refill) when more than three quarters full.
+template <class Refill>
+void makeRoom(std::vector<int>& table, size_t count, Refill refill)
+{
+    if ((count + 1) * 4 <= table.size() * 3)
+        return;
+    std::vector<int>(std::max<size_t>(16, table.size() * 2), -1).swap(table);
+    refill();
+}
+
+void place(std::vector<int>& table, size_t hash, int position)
+{
+    const size_t mask = table.size() - 1;
+    size_t i = hash & mask;
+    while (table[i] >= 0)
+        i = (i + 1) & mask;
+    table[i] = position;
 }
 
 }  // namespace
 
 void CIniFile::Clear()
 {
-    m_sectionOrder.clear();
-    m_sections.clear();
-    m_values.clear();
+    m_chars = QString();
+    m_sectionList.clear();
+    m_valueList.clear();
+    m_lines.clear();
+    std::vector<int>().swap(m_sectionSlots);
+    std::vector<int>().swap(m_valueSlots);
 }
 
+qsizetype CIniFile::HeldBytes() const
+{
+    return m_chars.capacity() * qsizetype(sizeof(QChar)) +
+           qsizetype(m_sectionList.size() * sizeof(Section) + m_valueList.size() * sizeof(Value) +
+                     m_lines.size() * sizeof(Line) +
+                     (m_sectionSlots.capacity() + m_valueSlots.capacity()) * sizeof(int));
+}
+
+int CIniFile::store(QStringView text)
+{
+    if (text.size() > INT_MAX - m_chars.size())
+        return -1;
+    const int at = int(m_chars.size());
+    m_chars.append(text);
+    return at;
+}
+
+int CIniFile::findSection(QStringView name) const
+{
+    if (m_sectionSlots.empty())
+        return -1;
+    const size_t mask = m_sectionSlots.size() - 1;
+    for (size_t i = textHash(name, 0) & mask; m_sectionSlots[i] >= 0; i = (i + 1) & mask) {
+        const Section& s = m_sectionList[size_t(m_sectionSlots[i])];
+        if (chars(s.name, s.nameLength) == name)
+            return m_sectionSlots[i];
+    }
+    return -1;
+}
+
+int CIniFile::findValue(int section, QStringView key) const
+{
+    if (section < 0 || m_valueSlots.empty())
+        return -1;
+    const size_t mask = m_valueSlots.size() - 1;
+    for (size_t i = textHash(key, size_t(section)) & mask; m_valueSlots[i] >= 0;
+         i = (i + 1) & mask) {
+        const Value& v = m_valueList[size_t(m_valueSlots[i])];
+        if (v.section == section && chars(v.key, v.keyLength) == key)
+            return m_valueSlots[i];
+    }
+    return -1;
+}
+
+void CIniFile::indexSection(int section)
+{
+    makeRoom(m_sectionSlots, size_t(section), [&] {
+        for (int k = 0; k < section; ++k) {
+            const Section& s = m_sectionList[size_t(k)];
+            place(m_sectionSlots, textHash(chars(s.name, s.nameLength), 0), k);
+        }
+    });
+    const Section& s = m_sectionList[size_t(section)];
+    place(m_sectionSlots, textHash(chars(s.name, s.nameLength), 0), section);
+}
+
+void CIniFile::indexValue(int value)
+{
+    makeRoom(m_valueSlots, size_t(value), [&] {
+        for (int k = 0; k < value; ++k) {
+            const Value& v = m_valueList[size_t(k)];
+            place(m_valueSlots, textHash(chars(v.key, v.keyLength), size_t(v.section)), k);
+        }
+    });
+    const Value& v = m_valueList[size_t(value)];
+    place(m_valueSlots, textHash(chars(v.key, v.keyLength), size_t(v.section)), value);
+}
+
+// Line by line from the file's bytes, without a decoded copy of the whole.
 bool CIniFile::Load(const QString& path)
 {
     Clear();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    LoadText(DecodeAnsi(f.readAll()));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    QString current;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    while (start < n) {
+        const qsizetype lf = bytes.indexOf('\n', start);
+        const qsizetype end = lf < 0 ? n : lf;
+        qsizetype len = end - start;
+        if (lf >= 0 && len > 0 && bytes[end - 1] == '\r')
+            --len;
+        // A line of the decoded text, as AddText takes it.
+        AddText(DecodeAnsi(QByteArrayView(bytes).sliced(start, len)), {}, &current);
+        if (lf < 0)
+            break;
+        start = lf + 1;
+    }
+    m_chars.squeeze();
     return true;
 }
 
@@ -44,13 +161,20 @@ void CIniFile::LoadText(const QString& text)
 {
     Clear();
     AddText(text, {});
+    m_chars.squeeze();
+}
+
+void CIniFile::AddText(QStringView text, const KeyFilter& keep)
+{
+    QString current;
+    AddText(text, keep, &current);
 }
 
 // Line by line without a list of them: a file of short lines would take
 // many times its size as separate strings.
-void CIniFile::AddText(QStringView text, const KeyFilter& keep)
+void CIniFile::AddText(QStringView text, const KeyFilter& keep, QString* section)
 {
-    QString current;
+    QString& current = *section;
     ForEachTextLine(text, [&](QStringView line) {
         if (line.isEmpty() || line[0] == u';')
             return;
@@ -74,12 +198,13 @@ QString CIniFile::ToText() const
 {
     // Appends piece by piece: a chain of + makes a temporary string per line.
     QString out;
-    for (const QString& name : m_sectionOrder) {
-        const Section& s = *m_sections.constFind(name);
+    for (const Section& s : m_sectionList) {
         out += u'[';
-        out += name;
+        out += chars(s.name, s.nameLength);
         out += QStringLiteral("]\n");
-        for (const QString& key : s.keyOrder) {
+        for (int k = s.first; k >= 0; k = m_lines[size_t(k)].next) {
+            const Value& v = m_valueList[size_t(m_lines[size_t(k)].value)];
+            const QStringView key = chars(v.key, v.keyLength);
             if (keyNeedsQuotes(key)) {
                 out += u'"';
                 out += key;
@@ -88,7 +213,7 @@ QString CIniFile::ToText() const
                 out += key;
             }
             out += u'=';
-            out += *m_values.constFind({name, key});
+            out += chars(v.text, v.textLength);
             out += u'\n';
         }
         out += u'\n';
@@ -105,10 +230,11 @@ QString CIniFile::GetString(const QString& section, const QString& key, bool unq
 {
     if (section.isEmpty() || key.isEmpty())
         return QString();
-    const auto v = m_values.constFind({section, key});
-    if (v == m_values.constEnd())
+    const int found = findValue(findSection(section), key);
+    if (found < 0)
         return QString();
-    QString value = v->trimmed();
+    const Value& v = m_valueList[size_t(found)];
+    QString value = chars(v.text, v.textLength).trimmed().toString();
     if (unquote && isQuoted(value, 2))
         value = value.mid(1, value.size() - 2);
     return value;
@@ -139,13 +265,43 @@ bool CIniFile::SetString(const QString& section, const QString& key, const QStri
     if (section.contains(u'\n') || key.contains(u'\n') || key.contains(u'=')
         || value.contains(u'\n'))
         return false;
-    auto s = m_sections.find(section);
-    if (s == m_sections.end()) {
-        m_sectionOrder.append(section);
-        s = m_sections.insert(section, Section());
+    const QString stored = quote ? u'"' + value + u'"' : value;
+    int s = findSection(section);
+    if (s < 0) {
+        Section added;
+        added.nameLength = int(qMin<qsizetype>(section.size(), INT_MAX));
+        added.name = store(section);
+        if (added.name < 0)
+            return false;
+        m_sectionList.push_back(added);
+        s = int(m_sectionList.size() - 1);
+        indexSection(s);
     }
-    m_values.insert({section, key}, quote ? u'"' + value + u'"' : value);
-    s->keyOrder.append(key);
+    int v = findValue(s, key);
+    const int text = store(stored);
+    if (text < 0)
+        return false;
+    if (v < 0) {
+        Value added;
+        added.key = store(key);
+        if (added.key < 0)
+            return false;
+        added.keyLength = int(key.size());
+        added.section = s;
+        m_valueList.push_back(added);
+        v = int(m_valueList.size() - 1);
+        indexValue(v);
+    }
+    m_valueList[size_t(v)].text = text;
+    m_valueList[size_t(v)].textLength = int(stored.size());
+    m_lines.push_back({v, -1});
+    const int line = int(m_lines.size() - 1);
+    Section& sec = m_sectionList[size_t(s)];
+    if (sec.last >= 0)
+        m_lines[size_t(sec.last)].next = line;
+    else
+        sec.first = line;
+    sec.last = line;
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <climits>
+
 // File layout, one item per line, UTF-8:
 //   [section\sub]
 //   "entry"="text with \" \\ \n \r \t escaped"
@@ -18,7 +20,7 @@
 
 namespace {
 
-bool sameName(const QString& a, const QString& b)
+bool sameName(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -44,7 +46,7 @@ QString quote(const QString& text)
 
 // Reads a quoted text starting at pos (at the opening quote); pos ends after
 // the closing quote. False when there is no closing quote.
-bool unquote(const QString& line, qsizetype& pos, QString* out)
+bool unquote(QStringView line, qsizetype& pos, QString* out)
 {
     if (pos >= line.size() || line[pos] != u'"')
         return false;
@@ -87,27 +89,211 @@ bool isBelow(const QString& name, const QString& parent)
 
 }  // namespace
 
+namespace {
+
+// A hash of text as compared without case: by case-folded code points.
+size_t foldedHash(QStringView text, size_t seed)
+{
+    size_t h = seed ^ 0xcbf29ce484222325ull;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
+        h ^= QChar::toCaseFolded(c);
+        h *= 0x100000001b3ull;
+    }
+    return h ^ (h >> 29);
+}
+
+// Room for one more entry in an open table of positions: it doubles (and
+// is filled again by refill) when more than three quarters full.
+template <class Refill>
+void makeRoom(std::vector<int>& table, size_t count, Refill refill)
+{
+    if ((count + 1) * 4 <= table.size() * 3)
+        return;
+    std::vector<int>(std::max<size_t>(16, table.size() * 2), -1).swap(table);
+    refill();
+}
+
+void place(std::vector<int>& table, size_t hash, int position)
+{
+    const size_t mask = table.size() - 1;
+    size_t i = hash & mask;
+    while (table[i] >= 0)
+        i = (i + 1) & mask;
+    table[i] = position;
+}
+
+}  // namespace
+
 CProfile::CProfile(const QString& path) : m_path(path) {}
 
 void CProfile::SetPath(const QString& path)
 {
     m_path = path;
-    m_sections.clear();
-    m_index.clear();
-    m_valueIndex.clear();
+    clearValues();
     m_stamp = {};
     m_size = -1;
     m_unreadable = false;
     m_reported = false;
 }
 
+void CProfile::clearValues()
+{
+    m_chars = QString();
+    m_sections.clear();
+    m_values.clear();
+    std::vector<int>().swap(m_sectionSlots);
+    std::vector<int>().swap(m_valueSlots);
+}
+
+qsizetype CProfile::HeldBytes() const
+{
+    return m_chars.capacity() * qsizetype(sizeof(QChar)) +
+           qsizetype(m_sections.size() * sizeof(Section) + m_values.size() * sizeof(Value) +
+                     (m_sectionSlots.capacity() + m_valueSlots.capacity()) * sizeof(int));
+}
+
+QStringView CProfile::sectionName(int section) const
+{
+    const Section& s = m_sections[size_t(section)];
+    return chars(s.name, s.nameLength);
+}
+
+QStringView CProfile::valueName(int value) const
+{
+    const Value& v = m_values[size_t(value)];
+    return chars(v.name, v.nameLength);
+}
+
+QStringView CProfile::valueText(int value) const
+{
+    const Value& v = m_values[size_t(value)];
+    return chars(v.text, v.textLength);
+}
+
+// Where text now lies in m_chars; -1 when m_chars cannot hold it.
+int CProfile::store(QStringView text)
+{
+    if (text.size() > INT_MAX - m_chars.size())
+        return -1;
+    const int at = int(m_chars.size());
+    m_chars.append(text);
+    return at;
+}
+
+int CProfile::findSection(QStringView name) const
+{
+    if (m_sectionSlots.empty())
+        return -1;
+    const size_t mask = m_sectionSlots.size() - 1;
+    for (size_t i = foldedHash(name, 0) & mask; m_sectionSlots[i] >= 0; i = (i + 1) & mask)
+        if (sameName(sectionName(m_sectionSlots[i]), name))
+            return m_sectionSlots[i];
+    return -1;
+}
+
+void CProfile::indexSection(int section)
+{
+    makeRoom(m_sectionSlots, size_t(section), [&] {
+        for (int k = 0; k < section; ++k)
+            place(m_sectionSlots, foldedHash(sectionName(k), 0), k);
+    });
+    place(m_sectionSlots, foldedHash(sectionName(section), 0), section);
+}
+
+int CProfile::sectionFor(const QString& name)
+{
+    const QString clean = cleanSectionName(name);
+    const int found = findSection(clean);
+    if (found >= 0)
+        return found;
+    Section s;
+    s.name = store(clean);
+    if (s.name < 0)
+        return -1;
+    s.nameLength = int(clean.size());
+    m_sections.push_back(s);
+    const int index = int(m_sections.size() - 1);
+    indexSection(index);
+    return index;
+}
+
+int CProfile::findValue(int section, QStringView entry) const
+{
+    if (section < 0 || m_valueSlots.empty())
+        return -1;
+    const size_t mask = m_valueSlots.size() - 1;
+    for (size_t i = foldedHash(entry, size_t(section)) & mask; m_valueSlots[i] >= 0;
+         i = (i + 1) & mask) {
+        const int v = m_valueSlots[i];
+        if (m_values[size_t(v)].section == section && sameName(valueName(v), entry))
+            return v;
+    }
+    return -1;
+}
+
+void CProfile::indexValue(int value, int section)
+{
+    makeRoom(m_valueSlots, size_t(value), [&] {
+        for (int k = 0; k < value; ++k)
+            place(m_valueSlots, foldedHash(valueName(k), size_t(m_values[size_t(k)].section)), k);
+    });
+    place(m_valueSlots, foldedHash(valueName(value), size_t(section)), value);
+}
+
+int CProfile::addValue(int section, QStringView entry, QStringView text, Type type)
+{
+    if (section < 0)
+        return -1;
+    Value v;
+    v.name = store(entry);
+    v.text = v.name < 0 ? -1 : store(text);
+    if (v.text < 0)
+        return -1;
+    v.nameLength = int(entry.size());
+    v.textLength = int(text.size());
+    v.section = section;
+    v.type = type;
+    m_values.push_back(v);
+    const int index = int(m_values.size() - 1);
+    Section& s = m_sections[size_t(section)];
+    if (s.last >= 0)
+        m_values[size_t(s.last)].next = index;
+    else
+        s.first = index;
+    s.last = index;
+    indexValue(index, section);
+    return index;
+}
+
+void CProfile::rebuild(const std::function<bool(int section)>& keepSection,
+                       const std::function<bool(int section, int value)>& keepValue)
+{
+    CProfile kept(m_path);
+    for (int s = 0; s < int(m_sections.size()); ++s) {
+        if (!keepSection(s))
+            continue;
+        const int into = kept.sectionFor(sectionName(s).toString());
+        for (int k = m_sections[size_t(s)].first; k >= 0; k = m_values[size_t(k)].next)
+            if (keepValue(s, k))
+                kept.addValue(into, valueName(k), valueText(k), m_values[size_t(k)].type);
+    }
+    m_chars = std::move(kept.m_chars);
+    m_sections = std::move(kept.m_sections);
+    m_values = std::move(kept.m_values);
+    m_sectionSlots = std::move(kept.m_sectionSlots);
+    m_valueSlots = std::move(kept.m_valueSlots);
+}
+
 void CProfile::refresh()
 {
     const QFileInfo info(m_path);
     if (!info.exists()) {
-        m_sections.clear();
-        m_index.clear();
-    m_valueIndex.clear();
+        clearValues();
         m_stamp = {};
         m_size = -1;
         m_unreadable = false;
@@ -142,74 +328,82 @@ void CProfile::refresh()
     }
     m_unreadable = false;
     m_size = bytes.size();
-    parse(QString::fromUtf8(bytes));
+    parse(bytes);
 }
 
-void CProfile::parse(const QString& text)
+// Line by line from the file's bytes: no decoded copy of the whole file
+// and no list of its lines.
+void CProfile::parse(const QByteArray& bytes)
 {
-    m_sections.clear();
-    m_index.clear();
-    m_valueIndex.clear();
-    qsizetype current = -1;
-    for (const QString& raw : SplitTextLines(text)) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(u';'))
-            continue;
-        if (line.startsWith(u'[')) {
-            const qsizetype close = line.lastIndexOf(u']');
-            if (close < 1)
-                continue;
-            current = &sectionFor(line.mid(1, close - 1)) - m_sections.data();
-            continue;
-        }
-        qsizetype pos = 0;
-        QString name;
-        if (!unquote(line, pos, &name))
-            continue;
-        while (pos < line.size() && line[pos].isSpace())
-            ++pos;
-        if (pos >= line.size() || line[pos] != u'=')
-            continue;
+    clearValues();
+    int current = -1;
+    QString line;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    while (start < n) {
+        const qsizetype lf = bytes.indexOf('\n', start);
+        const qsizetype end = lf < 0 ? n : lf;
+        qsizetype len = end - start;
+        if (lf >= 0 && len > 0 && bytes[end - 1] == '\r')
+            --len;
+        line = QString::fromUtf8(bytes.constData() + start, len);
+        parseLine(line, &current);
+        if (lf < 0)
+            break;
+        start = lf + 1;
+    }
+    m_chars.squeeze();
+}
+
+void CProfile::parseLine(QStringView raw, int* current)
+{
+    const QStringView line = raw.trimmed();
+    if (line.isEmpty() || line.startsWith(u';'))
+        return;
+    if (line.startsWith(u'[')) {
+        const qsizetype close = line.lastIndexOf(u']');
+        if (close < 1)
+            return;
+        *current = sectionFor(line.mid(1, close - 1).toString());
+        return;
+    }
+    qsizetype pos = 0;
+    QString name;
+    if (!unquote(line, pos, &name))
+        return;
+    while (pos < line.size() && line[pos].isSpace())
         ++pos;
-        while (pos < line.size() && line[pos].isSpace())
-            ++pos;
-        Value v;
-        v.name = name;
-        if (QStringView(line).mid(pos).startsWith(u"dword:")) {
-            v.type = Type::Int;
-            v.text = QString::number(ReadLeadingInt(QStringView(line).mid(pos + 6)));
-        } else if (!unquote(line, pos, &v.text)) {
-            continue;
-        }
-        if (current < 0)
-            current = &sectionFor(QString()) - m_sections.data();
-        Section& s = m_sections[current];
-        const QString key = valueKey(s, name);
-        const auto old = m_valueIndex.constFind(key);
-        if (old != m_valueIndex.constEnd()) {
-            s.values[*old] = v;
-        } else {
-            m_valueIndex.insert(key, s.values.size());
-            s.values.append(v);
-        }
+    if (pos >= line.size() || line[pos] != u'=')
+        return;
+    ++pos;
+    while (pos < line.size() && line[pos].isSpace())
+        ++pos;
+    QString text;
+    Type type = Type::String;
+    if (line.mid(pos).startsWith(u"dword:")) {
+        type = Type::Int;
+        text = QString::number(ReadLeadingInt(line.mid(pos + 6)));
+    } else if (!unquote(line, pos, &text)) {
+        return;
     }
-}
-
-QString CProfile::valueKey(const Section& section, const QString& entry)
-{
-    return section.folded + u'\n' + entry.toCaseFolded();
-}
-
-void CProfile::reindex()
-{
-    m_index.clear();
-    m_valueIndex.clear();
-    for (qsizetype i = 0; i < m_sections.size(); ++i) {
-        const Section& s = m_sections[i];
-        m_index.insert(s.folded, i);
-        for (qsizetype k = 0; k < s.values.size(); ++k)
-            m_valueIndex.insert(valueKey(s, s.values[k].name), k);
+    if (*current < 0)
+        *current = sectionFor(QString());
+    const int old = findValue(*current, name);
+    if (old < 0) {
+        addValue(*current, name, text, type);
+        return;
     }
+    // A later line of the same entry replaces it, spelling and all.
+    const int at = store(name);
+    const int textAt = at < 0 ? -1 : store(text);
+    if (textAt < 0)
+        return;
+    Value& v = m_values[size_t(old)];
+    v.name = at;
+    v.nameLength = int(name.size());
+    v.text = textAt;
+    v.textLength = int(text.size());
+    v.type = type;
 }
 
 bool CProfile::save()
@@ -219,18 +413,18 @@ bool CProfile::save()
         return true;
     }
     QString text;
-    for (const Section& s : std::as_const(m_sections)) {
+    for (int s = 0; s < int(m_sections.size()); ++s) {
         text += u'[';
-        text += s.name;
+        text += sectionName(s);
         text += QStringLiteral("]\n");
-        for (const Value& v : s.values) {
-            text += quote(v.name);
+        for (int k = m_sections[size_t(s)].first; k >= 0; k = m_values[size_t(k)].next) {
+            text += quote(valueName(k).toString());
             text += u'=';
-            if (v.type == Type::Int) {
+            if (m_values[size_t(k)].type == Type::Int) {
                 text += QStringLiteral("dword:");
-                text += v.text;
+                text += valueText(k);
             } else {
-                text += quote(v.text);
+                text += quote(valueText(k).toString());
             }
             text += u'\n';
         }
@@ -254,43 +448,22 @@ bool CProfile::save()
     return true;
 }
 
-CProfile::Section* CProfile::findSection(const QString& name)
-{
-    const auto it = m_index.constFind(name.toCaseFolded());
-    return it == m_index.constEnd() ? nullptr : &m_sections[*it];
-}
-
-CProfile::Section& CProfile::sectionFor(const QString& name)
-{
-    const QString clean = cleanSectionName(name);
-    if (Section* s = findSection(clean))
-        return *s;
-    const QString folded = clean.toCaseFolded();
-    m_index.insert(folded, m_sections.size());
-    m_sections.append({clean, folded, {}});
-    return m_sections.last();
-}
-
-CProfile::Value* CProfile::findValue(const QString& section, const QString& entry)
-{
-    Section* s = findSection(cleanSectionName(section));
-    if (!s)
-        return nullptr;
-    const auto it = m_valueIndex.constFind(valueKey(*s, entry));
-    return it == m_valueIndex.constEnd() ? nullptr : &s->values[*it];
-}
-
 bool CProfile::setValue(const QString& section, const QString& entry, const QString& text,
                         Type type)
 {
     refresh();
-    if (Value* v = findValue(section, entry)) {
-        v->text = text;
-        v->type = type;
+    const int s = findSection(cleanSectionName(section));
+    const int found = findValue(s, entry);
+    if (found >= 0) {
+        const int at = store(text);
+        if (at < 0)
+            return false;
+        Value& v = m_values[size_t(found)];
+        v.text = at;
+        v.textLength = int(text.size());
+        v.type = type;
     } else {
-        Section& s = sectionFor(section);
-        m_valueIndex.insert(valueKey(s, entry), s.values.size());
-        s.values.append({entry, text, type});
+        addValue(sectionFor(section), entry, text, type);
     }
     return save();
 }
@@ -298,15 +471,15 @@ bool CProfile::setValue(const QString& section, const QString& entry, const QStr
 QString CProfile::GetString(const QString& section, const QString& entry, const QString& def)
 {
     refresh();
-    const Value* v = findValue(section, entry);
-    return v ? v->text : def;
+    const int v = findValue(findSection(cleanSectionName(section)), entry);
+    return v >= 0 ? valueText(v).toString() : def;
 }
 
 int CProfile::GetInt(const QString& section, const QString& entry, int def)
 {
     refresh();
-    const Value* v = findValue(section, entry);
-    return v ? ReadLeadingInt(v->text) : def;
+    const int v = findValue(findSection(cleanSectionName(section)), entry);
+    return v >= 0 ? ReadLeadingInt(valueText(v)) : def;
 }
 
 bool CProfile::WriteString(const QString& section, const QString& entry, const QString& value)
@@ -322,17 +495,19 @@ bool CProfile::WriteInt(const QString& section, const QString& entry, int value)
 CProfile::Type CProfile::EntryType(const QString& section, const QString& entry)
 {
     refresh();
-    const Value* v = findValue(section, entry);
-    return v ? v->type : Type::None;
+    const int v = findValue(findSection(cleanSectionName(section)), entry);
+    return v >= 0 ? m_values[size_t(v)].type : Type::None;
 }
 
 bool CProfile::SectionExists(const QString& section)
 {
     refresh();
     const QString clean = cleanSectionName(section);
-    for (const Section& s : std::as_const(m_sections))
-        if (sameName(s.name, clean) || isBelow(s.name, clean))
+    for (int s = 0; s < int(m_sections.size()); ++s) {
+        const QString name = sectionName(s).toString();
+        if (sameName(name, clean) || isBelow(name, clean))
             return true;
+    }
     return false;
 }
 
@@ -343,10 +518,11 @@ QStringList CProfile::SubSections(const QString& section)
     const qsizetype skip = clean.isEmpty() ? 0 : clean.size() + 1;
     QStringList names;
     QSet<QString> known;
-    for (const Section& s : std::as_const(m_sections)) {
-        if (!isBelow(s.name, clean))
+    for (int s = 0; s < int(m_sections.size()); ++s) {
+        const QString name = sectionName(s).toString();
+        if (!isBelow(name, clean))
             continue;
-        const QString child = s.name.mid(skip).section(u'\\', 0, 0);
+        const QString child = name.mid(skip).section(u'\\', 0, 0);
         if (!known.contains(child.toCaseFolded())) {
             known.insert(child.toCaseFolded());
             names.append(child);
@@ -359,16 +535,17 @@ QStringList CProfile::Entries(const QString& section)
 {
     refresh();
     QStringList names;
-    if (const Section* s = findSection(cleanSectionName(section)))
-        for (const Value& v : s->values)
-            names.append(v.name);
+    const int s = findSection(cleanSectionName(section));
+    if (s >= 0)
+        for (int k = m_sections[size_t(s)].first; k >= 0; k = m_values[size_t(k)].next)
+            names.append(valueName(k).toString());
     return names;
 }
 
 bool CProfile::CreateSection(const QString& section)
 {
     refresh();
-    if (findSection(cleanSectionName(section)))
+    if (findSection(cleanSectionName(section)) >= 0)
         return true;
     sectionFor(section);
     return save();
@@ -378,14 +555,17 @@ bool CProfile::DeleteSection(const QString& section)
 {
     refresh();
     const QString clean = cleanSectionName(section);
-    const qsizetype before = m_sections.size();
-    m_sections.removeIf([&](const Section& s) {
-        return clean.isEmpty() || sameName(s.name, clean) || isBelow(s.name, clean);
-    });
-    if (m_sections.size() == before)
+    const auto gone = [&](int s) {
+        const QString name = sectionName(s).toString();
+        return clean.isEmpty() || sameName(name, clean) || isBelow(name, clean);
+    };
+    bool any = false;
+    for (int s = 0; s < int(m_sections.size()) && !any; ++s)
+        any = gone(s);
+    if (!any)
         return true;
-    reindex();
-    if (m_sections.isEmpty() && QFile::exists(m_path) && !m_unreadable) {
+    rebuild([&](int s) { return !gone(s); }, [](int, int) { return true; });
+    if (m_sections.empty() && QFile::exists(m_path) && !m_unreadable) {
         if (!QFile::remove(m_path)) {
             m_error = QStringLiteral("Cannot remove %1.").arg(m_path);
             return false;
@@ -400,14 +580,16 @@ bool CProfile::DeleteSection(const QString& section)
 bool CProfile::DeleteEntry(const QString& section, const QString& entry)
 {
     refresh();
-    Section* s = findSection(cleanSectionName(section));
-    if (!s)
+    const int s = findSection(cleanSectionName(section));
+    if (s < 0)
         return true;
-    const qsizetype removed =
-        s->values.removeIf([&](const Value& v) { return sameName(v.name, entry); });
-    if (removed == 0)
+    bool any = false;
+    for (int k = m_sections[size_t(s)].first; k >= 0 && !any; k = m_values[size_t(k)].next)
+        any = sameName(valueName(k).toString(), entry);
+    if (!any)
         return true;
-    reindex();
+    rebuild([](int) { return true; },
+            [&](int from, int k) { return from != s || !sameName(valueName(k).toString(), entry); });
     return save();
 }
 

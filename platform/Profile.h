@@ -14,6 +14,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
+#include <functional>
+#include <vector>
+
 class CProfile
 {
 public:
@@ -49,36 +53,59 @@ public:
     // True while the file exists but could not be read.
     bool Unreadable() const { return m_unreadable; }
 
+    // Bytes held for what was read (names, texts and their indexes).
+    qsizetype HeldBytes() const;
+
 private:
+    // Names and texts lie end to end in m_chars; records point into it, so
+    // a file of many short lines takes a few times its size.
     struct Value
     {
-        QString name;
-        QString text;
+        int name = 0;
+        int nameLength = 0;
+        int text = 0;
+        int textLength = 0;
+        int next = -1;  // the next value of the section
+        int section = 0;
         Type type = Type::String;
     };
     struct Section
     {
-        QString name;
-        QString folded;  // the name case-folded
-        QList<Value> values;
+        int name = 0;
+        int nameLength = 0;
+        int first = -1;
+        int last = -1;
     };
 
     void refresh();
-    void parse(const QString& text);
-    void reindex();
-    static QString valueKey(const Section& section, const QString& entry);
+    void parse(const QByteArray& bytes);
+    void parseLine(QStringView line, int* current);
+    void clearValues();
     bool save();
-    Section* findSection(const QString& name);
-    Section& sectionFor(const QString& name);
-    Value* findValue(const QString& section, const QString& entry);
+    QStringView chars(int from, int length) const { return QStringView(m_chars).mid(from, length); }
+    QStringView sectionName(int section) const;
+    QStringView valueName(int value) const;
+    QStringView valueText(int value) const;
+    int store(QStringView text);
+    int findSection(QStringView name) const;
+    int sectionFor(const QString& name);
+    int findValue(int section, QStringView entry) const;
+    int addValue(int section, QStringView entry, QStringView text, Type type);
+    void indexSection(int section);
+    void indexValue(int value, int section);
+    // Keeps the sections and values that keep accepts, in order.
+    void rebuild(const std::function<bool(int section)>& keepSection,
+                 const std::function<bool(int section, int value)>& keepValue);
     bool setValue(const QString& section, const QString& entry, const QString& text, Type type);
 
     QString m_path;
-    QList<Section> m_sections;
-    QHash<QString, qsizetype> m_index;  // case-folded section name -> position
-    // Case-folded section name, '\n', case-folded entry name -> position in
-    // the section's values (section names hold no line break).
-    QHash<QString, qsizetype> m_valueIndex;
+    QString m_chars;
+    std::deque<Section> m_sections;
+    std::deque<Value> m_values;
+    // Open hash tables of positions (-1 free): sections by case-folded name,
+    // values by section and case-folded entry name.
+    std::vector<int> m_sectionSlots;
+    std::vector<int> m_valueSlots;
     QDateTime m_stamp;
     qint64 m_size = -1;
     QString m_error;

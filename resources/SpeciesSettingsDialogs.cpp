@@ -2,6 +2,7 @@
 // program's settings.
 
 #include "resources/Resources.h"
+#include "resources/SpeciesSettingsDialogs.h"
 
 namespace Res {
 namespace {
@@ -9,17 +10,17 @@ namespace {
 using C = CtlKind;
 
 const DlgItem kSpeciesForm[] = {
-    {1009, C::Static, "", 5, 5, 690, 34},
-    {1008, C::ComboBox, "", 5, 44, 690, 24},
-    {1007, C::Custom, "", 5, 73, 690, 400, 0, "CGridCtrlPlus"},
+    {SpeciesForm::Intro, C::Static, "", 5, 5, 690, 34},
+    {SpeciesForm::Options, C::ComboBox, "", 5, 44, 690, 24},
+    {SpeciesForm::Grid, C::Custom, "", 5, 73, 690, 400, 0, "CGridCtrlPlus"},
 };
 
 const DlgItem kRegistryItems[] = {
-    {1009, C::Static, "", 5, 5, 590, 70},
-    {1031, C::Tree, "", 5, 80, 200, 285},
-    {1094, C::Custom, "", 210, 80, 5, 285, 0, "CSplitterCtrl"},
-    {1007, C::Custom, "", 220, 80, 375, 285, 0, "CGridCtrlPlus"},
-    {1019, C::Static, "", 5, 370, 590, 22},
+    {RegistryDlg::Message, C::Static, "", 5, 5, 590, 70},
+    {RegistryDlg::Tree, C::Tree, "", 5, 80, 200, 285},
+    {RegistryDlg::Splitter, C::Custom, "", 210, 80, 5, 285, 0, "CSplitterCtrl"},
+    {RegistryDlg::Grid, C::Custom, "", 220, 80, 375, 285, 0, "CGridCtrlPlus"},
+    {RegistryDlg::Status, C::Static, "", 5, 370, 590, 22},
 };
 
 const DlgResource kSpeciesSettingsDialogs[] = {

@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(cmake ninja-build g++ ccache pkg-config locales
       qt6-base-dev qt6-qpa-plugins libgl-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      unixodbc-dev odbcinst libsqliteodbc mdbtools-dev  # databases: exchange/
+      libsqlite3-dev mdbtools-dev                        # databases: exchange/
       libxlsxwriter-dev libzip-dev                       # workbooks: exchange/
       clang libclang-rt-14-dev)  # clang and libFuzzer: tools/fuzz.sh
 missing=()

@@ -2,6 +2,7 @@
 
 #include "import/kb/OldKbImport.h"
 #include "import/varnek/Varnek7File.h"
+#include "import/varnek/VarnekChooser.h"
 #include "import/xml/XmlStandImport.h"
 #include "import/zol/Zol3File.h"
 #include "import/zol/Zol3Import.h"
@@ -9,6 +10,7 @@
 #include "views/species/SpeciesCodeImport.h"
 #include "views/stand/DialogExcelAccessStand.h"
 #include "views/stand/StandImport.h"
+#include "platform/ui/FileDialogs.h"
 
 namespace {
 
@@ -40,10 +42,25 @@ bool ReadDefRows(const QString& path, std::vector<DefSpeciesRow>* rows, QStringL
     return ok;
 }
 
+// The VARNEK readers' chooser: the platform's file dialogs, without a parent.
+class DialogVarnekChooser : public IVarnekFileChooser
+{
+public:
+    QString Choose(bool open, const QString& initialFile, const QString& filter,
+                   const QString& defaultExtension) override
+    {
+        return open ? FileDialogs()->GetOpenFileName(nullptr, QString(), initialFile, filter)
+                    : FileDialogs()->GetSaveFileName(nullptr, QString(), initialFile, filter,
+                                                     defaultExtension);
+    }
+};
+
 }  // namespace
 
 void InstallFileReaders()
 {
+    static DialogVarnekChooser chooser;
+    SetVarnekFileChooser(&chooser);
     CFormViewKnb::SetKbFileReaders(ReadOldKbFile, ReadKbFlatFile);
     GetSpeciesCodeFileReaders().readZolPlants = ReadZolPlants;
     GetSpeciesCodeFileReaders().readDef = ReadDefRows;

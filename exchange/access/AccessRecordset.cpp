@@ -3,7 +3,10 @@
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
 
+#include <QByteArray>
+
 #include <climits>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -71,11 +74,71 @@ QString mdbTypeWord(mdb::ColumnKind kind)
     return kString;
 }
 
+// SQLite keeps any value in any column; a declared column also opens on a
+// column of SQLite's own type words (INTEGER for a yes/no, REAL counts,
+// untyped columns), and each value is then read exactly or marked as one
+// that does not fit. Text columns take every column.
+bool sqliteTypeFits(const QString& declared, const QString& realDeclared)
+{
+    if (isText(declared))
+        return true;
+    const QString upper = AsciiUpper(realDeclared);
+    // SQLite's type affinity: INT, then CHAR/CLOB/TEXT, then BLOB or none,
+    // then REAL/FLOA/DOUB, else NUMERIC.
+    if (upper.contains(u"INT"))
+        return true;
+    if (upper.contains(u"CHAR") || upper.contains(u"CLOB") || upper.contains(u"TEXT"))
+        return false;
+    return true;
+}
+
+// A text whose bytes hold exactly one number, nothing around it.
+bool parseExactInt(QByteArrayView bytes, qint64* value)
+{
+    bool ok = false;
+    const qint64 v = bytes.toByteArray().trimmed().toLongLong(&ok);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+bool parseExactDouble(QByteArrayView bytes, double* value)
+{
+    const QByteArray text = bytes.toByteArray().trimmed();
+    if (text.isEmpty())
+        return false;
+    bool ok = false;
+    const double v = text.toDouble(&ok);   // "C" locale, the whole text
+    if (ok && std::isfinite(v))
+        *value = v;
+    return ok && std::isfinite(v);
+}
+
+// Text past this many bytes is not decoded: it holds more characters than
+// any text column keeps.
+QString decodeCapped(QByteArrayView bytes, int maxChars, bool* cut)
+{
+    const qsizetype maxBytes = qsizetype(maxChars) * 4;
+    QString text = QString::fromUtf8(bytes.size() > maxBytes ? bytes.first(maxBytes) : bytes);
+    *cut = bytes.size() > maxBytes || text.size() > maxChars;
+    if (text.size() > maxChars)
+        text.truncate(maxChars);
+    return text;
+}
+
+// The first characters of a value that does not fit, for the message.
+QString shownValue(QByteArrayView bytes)
+{
+    bool cut = false;
+    QString text = decodeCapped(bytes, 40, &cut);
+    return cut ? text + QStringLiteral("...") : text;
+}
+
 }  // namespace
 
 struct CAccessRecordset::Cursor
 {
-    std::unique_ptr<odbc::Statement> statement;
+    std::unique_ptr<sqlite::Statement> statement;
     std::unique_ptr<mdb::Table> table;
 };
 
@@ -146,6 +209,9 @@ bool CAccessRecordset::AddColumn(const QString& name, const QString& type)
 
 bool CAccessRecordset::RemoveColumn(const QString& name)
 {
+    // The open cursor reads the columns as they were: it ends here.
+    if (m_open)
+        Close();
     m_cells.erase(name);
     m_columns.removeAll(name);
     m_textLengths.erase(name);
@@ -201,6 +267,8 @@ bool CAccessRecordset::SetString(const QString& name, const QString& text)
         return false;
     it->second->text = text.left(GetTextLength(name));
     it->second->isNull = false;
+    for (Bound& bound : m_bound)
+        bound.lastValid = false;
     return true;
 }
 
@@ -262,21 +330,10 @@ void CAccessRecordset::ListColumns(CDatabase* database, const QString& table, QS
 {
     if (!database || !names || !types)
         return;
-    if (odbc::Connection* connection = database->Odbc()) {
-        odbc::Statement st(*connection);
-        QString quoted = table;
-        quoted.replace(u'\'', QStringLiteral("''"));
-        if (quoted.contains(QChar(0))
-            || !st.ExecDirect(QStringLiteral("PRAGMA table_info('%1')").arg(quoted)))
-            return;
-        bool row = false;
-        while (st.Fetch(&row) && row) {
-            QString name;
-            QString type;
-            bool isNull = false;
-            if (!st.GetText(2, &name, &isNull) || !st.GetText(3, &type, &isNull))
-                return;
-            names->append(name);
+    if (sqlite::Connection* connection = database->Sqlite()) {
+        QStringList declared;
+        sqliteColumns(connection, table, names, &declared, nullptr);
+        for (const QString& type : declared) {
             types->append(SqliteTypeWord(type));
             if (textLengths)
                 textLengths->append(declaredLength(type));
@@ -292,6 +349,35 @@ void CAccessRecordset::ListColumns(CDatabase* database, const QString& table, QS
                 textLengths->append(0);
         }
     }
+}
+
+bool CAccessRecordset::sqliteColumns(sqlite::Connection* connection, const QString& table, QStringList* names,
+                                     QStringList* declared, QString* kind)
+{
+    if (table.contains(QChar(0)))
+        return false;
+    if (kind) {
+        sqlite::Statement st(*connection);
+        bool row = false;
+        if (!st.Prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE "
+                                       "AND type IN ('table', 'view') LIMIT 1"))
+            || !st.BindText(1, table) || !st.Step(&row))
+            return false;
+        kind->clear();
+        if (row)
+            *kind = QString::fromUtf8(st.Text(0));
+    }
+    sqlite::Statement st(*connection);
+    QString quoted = table;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    if (!st.Prepare(QStringLiteral("PRAGMA table_info('%1')").arg(quoted)))
+        return false;
+    bool row = false;
+    while (st.Step(&row) && row) {
+        names->append(QString::fromUtf8(st.Text(1)));
+        declared->append(QString::fromUtf8(st.Text(2)));
+    }
+    return !row && st.Error().isEmpty();
 }
 
 void CAccessRecordset::report(const QString& message, bool show)
@@ -321,15 +407,24 @@ bool CAccessRecordset::OpenChecked(bool showErrors)
     QString message = m_table + QStringLiteral(": ") + error.left(255);
     QStringList realNames;
     QStringList realTypes;
-    if (database)
+    QStringList realDeclared;
+    sqlite::Connection* connection = database ? database->Sqlite() : nullptr;
+    if (connection) {
+        sqliteColumns(connection, m_table, &realNames, &realDeclared, nullptr);
+        for (const QString& type : realDeclared)
+            realTypes.append(SqliteTypeWord(type));
+    } else if (database) {
         ListColumns(database, m_table, &realNames, &realTypes);
+    }
     QStringList lines;
     for (const QString& name : m_columns) {
         const qsizetype i = realNames.indexOf(name);
         const QString declared = GetColumnType(name);
+        const bool fits = i >= 0
+                          && (connection ? sqliteTypeFits(declared, realDeclared[i]) : declared == realTypes[i]);
         if (i < 0)
             lines.append(QStringLiteral("unknown column: ") + name);
-        else if (declared != realTypes[i])
+        else if (!fits)
             lines.append(QStringLiteral("wrong type for %1 (%2) should be %3").arg(name, declared, realTypes[i]));
     }
     if (!lines.isEmpty()) {
@@ -343,6 +438,7 @@ bool CAccessRecordset::OpenChecked(bool showErrors)
 
 bool CAccessRecordset::openOn(CDatabase* database, QString* error)
 {
+    m_refusal.clear();
     if (!database->IsOpen()) {
         *error = QStringLiteral("The database is not open.");
         return false;
@@ -360,23 +456,43 @@ bool CAccessRecordset::openOn(CDatabase* database, QString* error)
 
     QStringList realNames;
     QStringList realTypes;
+    QStringList realDeclared;
     QList<int> realLengths;
-    ListColumns(database, m_table, &realNames, &realTypes, &realLengths);
-
     auto cursor = std::make_unique<Cursor>();
-    if (odbc::Connection* connection = database->Odbc()) {
+    if (sqlite::Connection* connection = database->Sqlite()) {
+        QString kind;
+        if (!sqliteColumns(connection, m_table, &realNames, &realDeclared, &kind)) {
+            *error = connection->Error();
+            m_refusal = failureText(connection);
+            return false;
+        }
+        if (kind.isEmpty()) {
+            *error = QStringLiteral("no such table: %1").arg(m_table);
+            return false;
+        }
+        // A view may run any query, without end: only tables are read.
+        if (kind == u"view") {
+            *error = m_refusal = QStringLiteral("'%1' is a view, not a table: only tables are read.").arg(m_table);
+            return false;
+        }
+        for (const QString& type : realDeclared) {
+            realTypes.append(SqliteTypeWord(type));
+            realLengths.append(declaredLength(type));
+        }
         QStringList select;
         for (const QString& name : m_columns)
             select.append(bracketed(name));
         const QString sql = QStringLiteral("SELECT %1 FROM %2")
                                 .arg(select.isEmpty() ? QStringLiteral("0") : select.join(QStringLiteral(", ")),
                                      GetDefaultSQL());
-        cursor->statement = std::make_unique<odbc::Statement>(*connection);
-        if (!cursor->statement->ExecDirect(sql)) {
+        cursor->statement = std::make_unique<sqlite::Statement>(*connection);
+        if (!cursor->statement->Prepare(sql)) {
             *error = cursor->statement->Error();
+            m_refusal = failureText(connection);
             return false;
         }
     } else if (mdb::File* file = database->Mdb()) {
+        ListColumns(database, m_table, &realNames, &realTypes, &realLengths);
         cursor->table = std::make_unique<mdb::Table>();
         if (!cursor->table->Open(*file, m_table)) {
             *error = cursor->table->Error();
@@ -397,8 +513,8 @@ bool CAccessRecordset::openOn(CDatabase* database, QString* error)
         }
     }
 
-    // The database matches names without regard to case, and SQLite takes
-    // any value in any column: the declared types are checked here.
+    // The database matches names without regard to case; the declared types
+    // are checked here.
     m_realTextLengths.clear();
     for (const QString& name : m_columns) {
         const qsizetype i = indexIgnoringCase(realNames, name);
@@ -406,22 +522,152 @@ bool CAccessRecordset::openOn(CDatabase* database, QString* error)
             *error = QStringLiteral("no such column: %1").arg(name);
             return false;
         }
-        if (!typeFits(GetColumnType(name), realTypes[i])) {
+        const QString declared = GetColumnType(name);
+        const bool fits = database->Sqlite() ? sqliteTypeFits(declared, realDeclared[i])
+                                             : typeFits(declared, realTypes[i]);
+        if (!fits) {
             *error = QStringLiteral("the column %1 does not hold the declared type").arg(name);
+            const QString real = database->Sqlite() ? realDeclared[i] : realTypes[i];
+            m_refusal = QStringLiteral("the column '%1' of the %2 table has the type %3, which cannot hold %4")
+                            .arg(realNames[i], m_table, real.isEmpty() ? QStringLiteral("(none)") : real,
+                                 declared == kInteger   ? QStringLiteral("whole numbers")
+                                 : declared == kDouble  ? QStringLiteral("numbers")
+                                 : declared == kBoolean ? QStringLiteral("yes/no values")
+                                                        : QStringLiteral("text"));
             return false;
         }
         if (realLengths[i] > 0)
             m_realTextLengths[name] = realLengths[i];
     }
 
+    m_bound.clear();
+    for (const QString& name : m_columns) {
+        CAccessValue* cell = m_cells[name].get();
+        const Kind kind = cell->type == kInteger   ? Kind::Integer
+                          : cell->type == kDouble  ? Kind::Double
+                          : cell->type == kBoolean ? Kind::Boolean
+                                                   : Kind::Text;
+        Bound bound;
+        bound.cell = cell;
+        bound.kind = kind;
+        bound.textLength = GetTextLength(name);
+        m_bound.push_back(std::move(bound));
+    }
     m_database = database;
     m_cursor = std::move(cursor);
     m_open = true;
     if (!readRow()) {
         *error = m_lastError;
+        if (sqlite::Connection* connection = database->Sqlite())
+            m_refusal = failureText(connection);
         return false;
     }
     return true;
+}
+
+QString CAccessRecordset::failureText(sqlite::Connection* connection) const
+{
+    switch (connection->LastFailure()) {
+    case sqlite::Failure::Locked:
+        return CDatabase::LockedText(m_path);
+    case sqlite::Failure::TimedOut:
+        return QStringLiteral("Reading the %1 table took longer than %2 seconds and was stopped.")
+            .arg(m_table)
+            .arg(connection->WorkLimit() / 1000.0);
+    case sqlite::Failure::None:
+    case sqlite::Failure::Other:
+        break;
+    }
+    return QString();
+}
+
+void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, Bound& bound)
+{
+    CAccessValue* cell = bound.cell;
+    if (bound.kind == Kind::Text && st.Type(column) != sqlite::ValueType::Null) {
+        const QByteArrayView bytes = st.Text(column);
+        if (bound.lastValid && !cell->isNull && bytes == QByteArrayView(bound.lastBytes))
+            return;   // the text, its cut flag and no misfit stay as they are
+        cell->isNull = false;
+        cell->misfit = false;
+        cell->shown.clear();
+        cell->text = decodeCapped(bytes, bound.textLength, &cell->cut);
+        // Short texts (codes, lists) are remembered; a long one is not copied.
+        bound.lastValid = bytes.size() <= 256;
+        if (bound.lastValid) {
+            bound.lastBytes.resize(bytes.size());
+            if (!bytes.isEmpty())
+                memcpy(bound.lastBytes.data(), bytes.data(), size_t(bytes.size()));
+        }
+        return;
+    }
+    cell->misfit = false;
+    cell->cut = false;
+    cell->shown.clear();
+    const sqlite::ValueType type = st.Type(column);
+    cell->isNull = type == sqlite::ValueType::Null;
+    if (cell->isNull) {
+        cell->text.clear();
+        return;
+    }
+    if (bound.kind == Kind::Text) {
+        cell->text = decodeCapped(st.Text(column), bound.textLength, &cell->cut);
+        return;
+    }
+    // A number column: the value must read exactly as the column's type.
+    bool fits = false;
+    if (type == sqlite::ValueType::Text) {
+        // No number is longer than this; a longer text is not parsed.
+        constexpr qsizetype kLongestNumber = 64;
+        const QByteArrayView bytes = st.Text(column);
+        const bool shortText = bytes.size() <= kLongestNumber;
+        if (shortText && bytes.toByteArray().trimmed().isEmpty()) {
+            cell->isNull = true;   // a blank text is an empty cell
+            return;
+        }
+        qint64 i = 0;
+        double d = 0;
+        if (bound.kind == Kind::Double) {
+            fits = shortText && parseExactDouble(bytes, &d);
+            cell->doubleValue = d;
+        } else if (shortText && parseExactInt(bytes, &i) && i >= INT_MIN && i <= INT_MAX) {
+            fits = true;
+            cell->intValue = qint32(i);
+            cell->boolValue = i != 0;
+        }
+        if (!fits)
+            cell->shown = shownValue(bytes);
+    } else if (type == sqlite::ValueType::Integer) {
+        const qint64 i = st.Int64(column);
+        if (bound.kind == Kind::Double) {
+            fits = true;
+            cell->doubleValue = double(i);
+        } else if (i >= INT_MIN && i <= INT_MAX) {
+            fits = true;
+            cell->intValue = qint32(i);
+            cell->boolValue = i != 0;
+        }
+        if (!fits)
+            cell->shown = QString::number(i);
+    } else if (type == sqlite::ValueType::Float) {
+        const double d = st.Double(column);
+        if (bound.kind == Kind::Double) {
+            fits = std::isfinite(d);
+            cell->doubleValue = d;
+        } else if (std::isfinite(d) && d == std::trunc(d) && d >= INT_MIN && d <= INT_MAX) {
+            fits = true;
+            cell->intValue = qint32(d);
+            cell->boolValue = d != 0;
+        }
+        if (!fits)
+            cell->shown = QString::fromUtf8(st.Text(column));
+    } else {
+        cell->shown = QStringLiteral("(binary data)");
+    }
+    if (!fits) {
+        cell->isNull = true;
+        cell->misfit = true;
+    }
 }
 
 bool CAccessRecordset::readRow()
@@ -430,34 +676,17 @@ bool CAccessRecordset::readRow()
     if (!m_cursor)
         return false;
     bool row = false;
-    if (odbc::Statement* st = m_cursor->statement.get()) {
-        if (!st->Fetch(&row)) {
-            m_lastError = m_table + QStringLiteral(": ") + st->Error().left(255);
+    if (sqlite::Statement* st = m_cursor->statement.get()) {
+        if (!st->Step(&row)) {
+            const QString why = failureText(m_database->Sqlite());
+            m_lastError = m_table + QStringLiteral(": ") + (why.isEmpty() ? st->Error().left(255) : why);
             return false;
         }
         if (!row)
             return true;
-        int column = 1;
-        for (const QString& name : m_columns) {
-            CAccessValue* cell = m_cells[name].get();
-            bool ok = false;
-            if (cell->type == kInteger) {
-                ok = st->GetInt(column, &cell->intValue, &cell->isNull);
-            } else if (cell->type == kDouble) {
-                ok = st->GetDouble(column, &cell->doubleValue, &cell->isNull);
-            } else if (cell->type == kBoolean) {
-                qint32 v = 0;
-                ok = st->GetInt(column, &v, &cell->isNull);
-                cell->boolValue = v != 0;
-            } else {
-                ok = st->GetText(column, &cell->text, &cell->isNull);
-                cell->text.truncate(GetTextLength(name));
-            }
-            // A value that cannot be read as the column's type counts as null.
-            if (!ok)
-                cell->isNull = true;
-            ++column;
-        }
+        int column = 0;
+        for (Bound& bound : m_bound)
+            readSqliteValue(*st, column++, bound);
     } else if (mdb::Table* t = m_cursor->table.get()) {
         t->Fetch(&row);
         if (!row)
@@ -467,6 +696,8 @@ bool CAccessRecordset::readRow()
             CAccessValue* cell = m_cells[name].get();
             const QString text = t->Value(bound++, &cell->isNull).trimmed();
             bool ok = true;
+            cell->misfit = false;
+            cell->cut = false;
             if (cell->isNull) {
                 ok = true;
             } else if (cell->type == kInteger) {
@@ -479,6 +710,7 @@ bool CAccessRecordset::readRow()
             } else if (cell->type == kBoolean) {
                 cell->boolValue = text != u"0" && text.compare(u"false", Qt::CaseInsensitive) != 0;
             } else {
+                cell->cut = text.size() > GetTextLength(name);
                 cell->text = text.left(GetTextLength(name));
             }
             if (!ok)
@@ -497,6 +729,8 @@ void CAccessRecordset::MoveNext()
 
 void CAccessRecordset::AddNew()
 {
+    for (Bound& bound : m_bound)
+        bound.lastValid = false;
     for (auto& [name, cell] : m_cells) {
         cell->intValue = 0;
         cell->doubleValue = 0;
@@ -512,7 +746,7 @@ bool CAccessRecordset::UpdateChecked(bool showErrors)
     const bool adding = m_adding;
     m_adding = false;
     QString error;
-    odbc::Connection* connection = m_database ? m_database->Odbc() : nullptr;
+    sqlite::Connection* connection = m_database ? m_database->Sqlite() : nullptr;
     if (!m_open || !adding)
         error = QStringLiteral("No new row to store.");
     else if (!connection || m_database->IsReadOnly())
@@ -529,31 +763,31 @@ bool CAccessRecordset::UpdateChecked(bool showErrors)
                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(GetDefaultSQL(), names.join(QStringLiteral(", ")),
                                            marks.join(QStringLiteral(", ")));
-        odbc::Statement st(*connection);
-        const bool prepared = st.Prepare(sql);
-        if (prepared) {
-            int index = 1;
-            for (const QString& name : m_columns) {
-                const CAccessValue* cell = m_cells[name].get();
-                odbc::Type type = odbc::Type::Text;
-                QString text;
-                if (cell->type == kInteger) {
-                    type = odbc::Type::Int;
-                } else if (cell->type == kDouble) {
-                    type = odbc::Type::Double;
-                } else if (cell->type == kBoolean) {
-                    type = odbc::Type::Bool;
-                } else {
-                    // The table's own text length holds too.
-                    const auto real = m_realTextLengths.find(name);
-                    text = cell->text.left(real == m_realTextLengths.end() ? GetTextLength(name)
-                                                                           : qMin(real->second, GetTextLength(name)));
-                }
-                st.SetParameter(index++, type, cell->type == kBoolean ? (cell->boolValue ? 1 : 0) : cell->intValue,
-                                cell->doubleValue, text, cell->isNull);
+        sqlite::Statement st(*connection);
+        bool ok = st.Prepare(sql);
+        int index = 1;
+        for (const QString& name : m_columns) {
+            if (!ok)
+                break;
+            const CAccessValue* cell = m_cells[name].get();
+            if (cell->isNull) {
+                ok = st.BindNull(index);
+            } else if (cell->type == kInteger) {
+                ok = st.BindInt(index, cell->intValue);
+            } else if (cell->type == kDouble) {
+                ok = st.BindDouble(index, cell->doubleValue);
+            } else if (cell->type == kBoolean) {
+                ok = st.BindInt(index, cell->boolValue ? 1 : 0);
+            } else {
+                // The table's own text length holds too.
+                const auto real = m_realTextLengths.find(name);
+                ok = st.BindText(index, cell->text.left(real == m_realTextLengths.end()
+                                                            ? GetTextLength(name)
+                                                            : qMin(real->second, GetTextLength(name))));
             }
+            ++index;
         }
-        if (!prepared || !st.Execute())
+        if (!ok || !st.Execute())
             error = st.Error();
     }
     if (error.isEmpty())
@@ -564,6 +798,7 @@ bool CAccessRecordset::UpdateChecked(bool showErrors)
 
 void CAccessRecordset::Close()
 {
+    m_bound.clear();
     m_cursor.reset();
     m_open = false;
     m_eof = true;

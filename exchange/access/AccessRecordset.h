@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 // A column's value in the current row.
 struct CAccessValue
@@ -21,6 +22,12 @@ struct CAccessValue
     bool boolValue = false;
     QString text;
     bool isNull = false;
+    // The last value read: it was there but does not fit the column's type
+    // (then isNull is set and shown holds its first characters), or it was a
+    // text longer than the column keeps and was cut.
+    bool misfit = false;
+    bool cut = false;
+    QString shown;
 
     void SetInt(qint32 value) { intValue = value; isNull = false; }
     void SetDouble(double value) { doubleValue = value; isNull = false; }
@@ -66,6 +73,11 @@ public:
     virtual bool UpdateChecked(bool showErrors);
     // The message of the last open, update or move that failed.
     QString GetLastError() const { return m_lastError; }
+    // Why the last open refused the table when it is not just a missing
+    // table or column: a view in the table's place, a column type that
+    // cannot hold the declared values, a lock or a query stopped for taking
+    // too long. Empty otherwise.
+    QString GetRefusal() const { return m_refusal; }
 
     bool IsOpen() const { return m_open; }
     bool IsEOF() const { return m_eof; }
@@ -96,9 +108,27 @@ public:
 
 private:
     struct Cursor;
+    // The open table's columns in select order: cell, kind and text length.
+    enum class Kind { Integer, Double, Boolean, Text };
+    struct Bound
+    {
+        CAccessValue* cell = nullptr;
+        Kind kind = Kind::Text;
+        int textLength = 0;
+        // A text column's last value as read: the same bytes again keep the
+        // cell's text as it is.
+        QByteArray lastBytes;
+        bool lastValid = false;
+    };
 
     bool openOn(CDatabase* database, QString* error);
     bool readRow();
+    void readSqliteValue(const sqlite::Statement& st, int column, Bound& bound);
+    QString failureText(sqlite::Connection* connection) const;
+    // The columns of a SQLite table (or view) with their declared types, and
+    // with kind "table", "view" or empty when there is no such name.
+    static bool sqliteColumns(sqlite::Connection* connection, const QString& table, QStringList* names,
+                              QStringList* declared, QString* kind);
     void report(const QString& message, bool show);
 
     QString m_path;
@@ -112,8 +142,10 @@ private:
     std::unique_ptr<CDatabase> m_ownDatabase;
     std::unique_ptr<Cursor> m_cursor;
     std::map<QString, int> m_realTextLengths;
+    std::vector<Bound> m_bound;
     bool m_open = false;
     bool m_eof = true;
     bool m_adding = false;
     QString m_lastError;
+    QString m_refusal;
 };

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -33,7 +34,8 @@ bool CDatabase::fail(const QString& message)
 
 void CDatabase::Close()
 {
-    m_odbc.Close();
+    m_sqlite.Close();
+    m_copy.reset();
     m_mdb.Close();
     m_kind = Kind::None;
     m_path.clear();
@@ -46,6 +48,7 @@ bool CDatabase::Open(const QString& dataSource, bool exclusive, bool readOnly, c
     Q_UNUSED(useCursorLib);
     Close();
     m_error.clear();
+    m_locked = false;
     const QString path = dataSource.isEmpty() ? connectEntry(connect, QStringLiteral("DBQ")) : dataSource;
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -60,11 +63,23 @@ bool CDatabase::Open(const QString& dataSource, bool exclusive, bool readOnly, c
             return fail(m_mdb.Error());
         m_kind = Kind::Access;
     } else if (head.isEmpty() || head.startsWith(QByteArrayView("SQLite format 3\0", 16))) {
-        const QString text = odbc::SqliteConnectString(path, true);
-        if (text.isEmpty())
-            return fail(QStringLiteral("The database file name '%1' holds a ';'.").arg(path));
-        if (!m_odbc.Open(text))
-            return fail(m_odbc.Error());
+        QString why;
+        if (!openSqlite(path, readOnly, &why)) {
+            // A WAL database is read with its log's index beside it; where
+            // that index cannot be made (a folder the user cannot write), a
+            // copy of the file and its log in a private folder is read.
+            const QString log = path + QStringLiteral("-wal");
+            if (m_locked || !readOnly || !QFileInfo(log).isFile())
+                return fail(why);
+            m_copy = std::make_unique<QTemporaryDir>();
+            const QString copy = m_copy->isValid() ? m_copy->filePath(QStringLiteral("copy.sqlite")) : QString();
+            QString copyWhy;
+            if (copy.isEmpty() || !QFile::copy(path, copy) || !QFile::copy(log, copy + QStringLiteral("-wal"))
+                || !openSqlite(copy, true, &copyWhy)) {
+                m_copy.reset();
+                return fail(why);
+            }
+        }
         m_kind = Kind::Sqlite;
     } else {
         return fail(QStringLiteral("'%1' is not a database file.").arg(path));
@@ -81,9 +96,32 @@ bool CDatabase::ExecuteSQL(const QString& sql)
         return fail(QStringLiteral("The database is not open."));
     if (IsReadOnly())
         return fail(QStringLiteral("The database '%1' is open for reading only.").arg(m_path));
-    if (!m_odbc.Execute(sql))
-        return fail(m_odbc.Error());
+    if (!m_sqlite.Execute(sql))
+        return fail(m_sqlite.Error());
     return true;
+}
+
+bool CDatabase::openSqlite(const QString& path, bool readOnly, QString* why)
+{
+    m_locked = false;
+    if (!m_sqlite.Open(path, readOnly ? sqlite::OpenMode::ReadOnly : sqlite::OpenMode::ReadWrite)) {
+        *why = m_sqlite.Error();
+        return false;
+    }
+    // Reading the schema finds a file that is no database, or one that
+    // another program holds locked.
+    if (!m_sqlite.Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        m_locked = m_sqlite.LastFailure() == sqlite::Failure::Locked;
+        *why = m_locked ? LockedText(path) : m_sqlite.Error();
+        m_sqlite.Close();
+        return false;
+    }
+    return true;
+}
+
+QString CDatabase::LockedText(const QString& path)
+{
+    return QStringLiteral("The file '%1' is locked by another program. Close it there and try again.").arg(path);
 }
 
 bool CDatabase::CreateDatabaseFile(const QString& path, QString* error)
@@ -97,12 +135,10 @@ bool CDatabase::CreateDatabaseFile(const QString& path, QString* error)
         return failWith(QStringLiteral("Access database files cannot be created on this system."));
     if (QFileInfo::exists(path))
         return failWith(QStringLiteral("The file '%1' exists already.").arg(path));
-    const QString text = odbc::SqliteConnectString(path, false);
-    if (text.isEmpty())
-        return failWith(QStringLiteral("The database file name '%1' holds a ';'.").arg(path));
-    odbc::Connection connection;
+    sqlite::Connection connection;
     // Writing the schema version puts a complete header into the new file.
-    if (!connection.Open(text) || !connection.Execute(QStringLiteral("PRAGMA user_version = 1"))) {
+    if (!connection.Open(path, sqlite::OpenMode::Create)
+        || !connection.Execute(QStringLiteral("PRAGMA user_version = 1"))) {
         const QString why = connection.Error();
         connection.Close();
         QFile::remove(path);

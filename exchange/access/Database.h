@@ -1,13 +1,14 @@
 #pragma once
-// One open database file. A SQLite file goes through unixODBC and its SQLite
-// driver; an Access file (".mdb") is read, never written, through libmdb. The
-// file's first bytes choose. Nothing here throws: a failing call returns
-// false and GetError() tells why.
+// One open database file. A SQLite file goes through the SQLite library; an
+// Access file (".mdb") is read, never written, through libmdb. The file's
+// first bytes choose. A file opened read only is never changed. Nothing here
+// throws: a failing call returns false and GetError() tells why.
 
 #include "platform/mdb/Mdb.h"
-#include "platform/odbc/Odbc.h"
+#include "platform/sqlite/Sqlite.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -23,7 +24,9 @@ public:
 
     // Opens the database file named by dataSource or, when that is empty, by
     // the DBQ entry of connect. The file must exist. Exclusive and
-    // cursor-library requests have no meaning for these files.
+    // cursor-library requests have no meaning for these files. A file that
+    // another program holds locked is waited for a few seconds, then refused
+    // (IsLocked()).
     bool Open(const QString& dataSource, bool exclusive = false, bool readOnly = false,
               const QString& connect = QString(), bool useCursorLib = true);
     void Close();
@@ -33,6 +36,8 @@ public:
     // The path of the open file.
     QString GetDatabaseName() const { return m_path; }
     QString GetError() const { return m_error; }
+    // The last open failed because another program holds the file locked.
+    bool IsLocked() const { return m_locked; }
 
     // Runs one statement that returns no rows.
     bool ExecuteSQL(const QString& sql);
@@ -40,17 +45,22 @@ public:
     // Creates an empty SQLite database file. Access files cannot be created:
     // a path ending in ".mdb" is refused.
     static bool CreateDatabaseFile(const QString& path, QString* error);
+    // The message of a file that another program holds locked.
+    static QString LockedText(const QString& path);
 
-    odbc::Connection* Odbc() { return m_kind == Kind::Sqlite ? &m_odbc : nullptr; }
+    sqlite::Connection* Sqlite() { return m_kind == Kind::Sqlite ? &m_sqlite : nullptr; }
     mdb::File* Mdb() { return m_kind == Kind::Access ? &m_mdb : nullptr; }
 
 private:
     bool fail(const QString& message);
+    bool openSqlite(const QString& path, bool readOnly, QString* why);
 
     Kind m_kind = Kind::None;
     bool m_readOnly = false;
+    bool m_locked = false;
     QString m_path;
     QString m_error;
-    odbc::Connection m_odbc;
+    sqlite::Connection m_sqlite;
+    std::unique_ptr<QTemporaryDir> m_copy;   // a WAL file read from a copy
     mdb::File m_mdb;
 };

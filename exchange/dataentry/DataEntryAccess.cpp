@@ -8,6 +8,7 @@
 #include "model/DataStructs.h"
 #include "platform/Version.h"
 
+#include <initializer_list>
 #include <memory>
 
 using dataentry::PlotRow;
@@ -18,16 +19,32 @@ namespace {
 const QString kString = QStringLiteral("string");
 const QString kInteger = QStringLiteral("integer");
 
+// Kinds of the warnings that may come once per record.
+const char* const kStandWithoutIndex = "missing STAND index";
+const char* const kPlotWithoutStand = "Missing or invalid STAND index";
+const char* const kPlotWithoutPlot = "Missing or invalid PLOT index";
+const char* const kUnknownSpecies = "Unknown species code";
+const char* const kValueDoesNotFit = "value does not fit its column";
+const char* const kTextCut = "text cut";
+
 // A column's value cell; every column a reader reads is declared.
 struct Column
 {
     const CAccessValue* cell = nullptr;
+    QString name;
+    int length = 0;
+    bool isInt = false;
+    bool isDouble = false;
 
-    Column(CAccessRecordset& rs, const QString& name) : cell(rs.GetValueCell(name)) {}
+    Column(CAccessRecordset& rs, const QString& columnName)
+        : cell(rs.GetValueCell(columnName)), name(columnName), length(rs.GetTextLength(columnName)),
+          isInt(cell && cell->type == QLatin1String("INTEGER")), isDouble(cell && cell->type == QLatin1String("DOUBLE"))
+    {
+    }
     // False for a null value or a column the reader could not bind.
     bool Int(int* value) const
     {
-        if (!cell || cell->isNull || cell->type != QLatin1String("INTEGER"))
+        if (!cell || cell->isNull || !isInt)
             return false;
         *value = cell->intValue;
         return true;
@@ -40,7 +57,7 @@ struct Column
     QString Text() const { return cell && !cell->isNull ? cell->text : QString(); }
     double Double() const
     {
-        return cell && !cell->isNull && cell->type == QLatin1String("DOUBLE") ? cell->doubleValue : 0.0;
+        return cell && !cell->isNull && isDouble ? cell->doubleValue : 0.0;
     }
     bool Bool() const { return cell && !cell->isNull && cell->boolValue; }
 };
@@ -48,6 +65,44 @@ struct Column
 QString lineText(const char* table, int line)
 {
     return QStringLiteral("%1 table line #%2: ").arg(QLatin1String(table)).arg(line);
+}
+
+// What a number column holds, for the message of a value that does not fit.
+QString expected(const CAccessValue* cell)
+{
+    if (cell->type == QLatin1String("INTEGER"))
+        return QStringLiteral("a whole number from -2147483648 to 2147483647");
+    if (cell->type == QLatin1String("BOOLEAN"))
+        return QStringLiteral("0 (no) or another whole number (yes)");
+    return QStringLiteral("a number with a decimal point");
+}
+
+// The warnings of one record's values: a value that does not fit its column
+// (it reads as an empty cell) and a text cut at the column's length.
+template <class Warn>
+void checkValues(const char* table, int line, std::initializer_list<const Column*> columns, Warn warn)
+{
+    for (const Column* c : columns) {
+        if (!c->cell)
+            continue;
+        if (c->cell->misfit)
+            warn(kValueDoesNotFit, [&] {
+                return lineText(table, line) + QStringLiteral("the value '") + c->cell->shown
+                       + QStringLiteral("' in the column '") + c->name + QStringLiteral("' is not ")
+                       + expected(c->cell) + QStringLiteral("- read as an empty cell");
+            });
+        if (c->cell->cut)
+            warn(kTextCut, [&] {
+                return lineText(table, line) + QStringLiteral("the text in the column '") + c->name
+                       + QStringLiteral("' is longer than %1 characters- only its first %1 were read").arg(c->length);
+            });
+    }
+}
+
+// Why a table was refused, as a line under its "missing or contains errors" line.
+QString refusalLine(const CAccessRecordset& rs)
+{
+    return rs.GetRefusal().isEmpty() ? QString() : QStringLiteral("     ") + rs.GetRefusal() + QStringLiteral("\n");
 }
 
 }  // namespace
@@ -61,9 +116,12 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
 {
     const QString path = m_filePath;
 
+    // The file is only read: opened read only, it is never changed.
     CDatabase database;
-    if (!database.Open(path, false, false, CAccessRecordset::GetAccessConnect(path), true)) {
+    if (!database.Open(path, false, true, CAccessRecordset::GetAccessConnect(path), true)) {
         *error = QStringLiteral("Could not open new Access file: '") + path + QStringLiteral("'  ");
+        if (database.IsLocked())
+            *error += QStringLiteral("\n") + database.GetError();
         return false;
     }
 
@@ -71,6 +129,8 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
                                &database);
     if (!settingsA.OpenChecked(false)) {
         *error = QStringLiteral("Could not open SETTINGS table");
+        if (!settingsA.GetRefusal().isEmpty())
+            *error += QStringLiteral("\n") + settingsA.GetRefusal();
         return false;
     }
     if (settingsA.IsEOF()) {
@@ -121,13 +181,13 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
     if (!settingsOpen || !speciesOpen || !standsOpen || !plotsOpen) {
         *error = QStringLiteral("This is not a valid TAVRO data file: \n");
         if (!settingsOpen)
-            *error += QStringLiteral("   - the SETTINGS table is missing or contains errors\n");
+            *error += QStringLiteral("   - the SETTINGS table is missing or contains errors\n") + refusalLine(settingsB);
         if (!speciesOpen)
-            *error += QStringLiteral("   - the SPECIES table is missing or contains errors\n");
+            *error += QStringLiteral("   - the SPECIES table is missing or contains errors\n") + refusalLine(species);
         if (!standsOpen)
-            *error += QStringLiteral("   - the Stand table is missing or contains errors\n");
+            *error += QStringLiteral("   - the Stand table is missing or contains errors\n") + refusalLine(stands);
         if (!plotsOpen)
-            *error += QStringLiteral("   - the Plots table is missing or contains errors\n");
+            *error += QStringLiteral("   - the Plots table is missing or contains errors\n") + refusalLine(plots);
         return false;
     }
     const QString createdBy = Column(settingsB, QStringLiteral("Created by")).Text();
@@ -138,6 +198,19 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
     }
 
     StandRead read(data, path, multiple, dataentry::Wording::Database, warnings, m_recordBudget);
+    auto warn = [&read](const char* kind, const auto& text) {
+        if (read.KeepWarning(kind))
+            read.Warn(text());
+    };
+    {
+        const Column versionColumn(settingsA, QStringLiteral("Version"));
+        checkValues("SETTINGS", 1, {&versionColumn}, warn);
+        const Column c1(settingsB, QStringLiteral("Created by"));
+        const Column c2(settingsB, QStringLiteral("Creation date"));
+        const Column c3(settingsB, QStringLiteral("Single stand"));
+        const Column c4(settingsB, QStringLiteral("Plot size units"));
+        checkValues("SETTINGS", 1, {&c1, &c2, &c3, &c4}, warn);
+    }
     if (unit.isEmpty()) {
         read.Warn(QStringLiteral("Missing units for plot size- assuming 'acres'"));
         unit = QStringLiteral("acres");
@@ -160,8 +233,10 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
         const Column symbol(species, QStringLiteral("Symbol"));
         const Column mnemonic(species, QStringLiteral("Mnemonic"));
         const Column numeric(species, QStringLiteral("Numeric"));
-        for (; !species.IsEOF() && read.Budget().Take(); species.MoveNext())
+        for (int line = 1; !species.IsEOF() && read.Budget().Take(); species.MoveNext(), ++line) {
+            checkValues("SPECIES", line, {&symbol, &mnemonic, &numeric}, warn);
             read.SpeciesRow(symbol.Text(), mnemonic.Text(), numeric.IntOr0());
+        }
         if (rowsFailed(species))
             return false;
         read.CheckSpeciesCodes();
@@ -174,11 +249,14 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
         const Column plotSize(stands, standNames[multiple ? 3 : 2]);
         const Column plotCount(stands, QStringLiteral("Plot count"));
         for (int line = 1; !stands.IsEOF() && read.Budget().Take(); stands.MoveNext(), ++line) {
+            checkValues("Stand", line, {&index, &name, &description, &plotSize, &plotCount}, warn);
             int standIndex = 0;
             if (multiple && !index.Int(&standIndex)) {
-                read.Warn(lineText("Stand", line) + QStringLiteral("missing STAND index for stand '") + name.Text()
-                          + QStringLiteral("'-  all stands must have an integer index in the STAND column, this "
-                                           "stand will not be imported"));
+                warn(kStandWithoutIndex, [&] {
+                    return lineText("Stand", line) + QStringLiteral("missing STAND index for stand '") + name.Text()
+                           + QStringLiteral("'-  all stands must have an integer index in the STAND column, this "
+                                            "stand will not be imported");
+                });
                 continue;
             }
             bool isNew = false;
@@ -211,15 +289,21 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
         const Column large(plots, QStringLiteral("Large seedling"));
         const Column dbhs(plots, QStringLiteral("Sprout DBHs"));
         for (int line = 1; !plots.IsEOF() && read.Budget().Take(); plots.MoveNext(), ++line) {
+            checkValues("Plots", line,
+                        {&standIndex, &plot, &speciesCode, &germinantCount, &small, &medium, &large, &dbhs}, warn);
             PlotRow row;
             if (multiple && !standIndex.Int(&row.stand)) {
-                read.Warn(lineText("Plots", line)
-                          + QStringLiteral("Missing or invalid STAND index- record will be ignored"));
+                warn(kPlotWithoutStand, [&] {
+                    return lineText("Plots", line)
+                           + QStringLiteral("Missing or invalid STAND index- record will be ignored");
+                });
                 continue;
             }
             if (!plot.Int(&row.plot)) {
-                read.Warn(lineText("Plots", line)
-                          + QStringLiteral("Missing or invalid PLOT index- record will be ignored"));
+                warn(kPlotWithoutPlot, [&] {
+                    return lineText("Plots", line)
+                           + QStringLiteral("Missing or invalid PLOT index- record will be ignored");
+                });
                 continue;
             }
             row.species = speciesCode.Text();
@@ -229,13 +313,16 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
             row.large = large.IntOr0();
             row.dbhs = dbhs.Text();
             if (!read.AddPlotRow(row))
-                read.Warn(lineText("Plots", line) + QStringLiteral("Unknown species code '") + row.species
-                          + QStringLiteral("'- record ignored."));
+                warn(kUnknownSpecies, [&] {
+                    return lineText("Plots", line) + QStringLiteral("Unknown species code '") + row.species
+                           + QStringLiteral("'- record ignored.");
+                });
         }
         if (rowsFailed(plots))
             return false;
     }
 
+    read.WarnCounts();
     read.CheckAnyStand();
     if (!read.Reconcile()) {
         m_overBudget = true;

@@ -49,8 +49,29 @@ StandRead::StandRead(CTAVRO3DataStructs* data, const QString& path, bool multipl
 {
 }
 
+bool StandRead::KeepWarning(const char* kind)
+{
+    for (auto& [k, count] : m_warningKinds) {
+        if (k == kind)
+            return ++count <= kKeptPerKind;
+    }
+    m_warningKinds.emplace_back(kind, 1);
+    return true;
+}
+
+void StandRead::WarnCounts()
+{
+    for (const auto& [kind, count] : m_warningKinds) {
+        if (count > kKeptPerKind)
+            Warn(QStringLiteral("%1 more warnings of the kind \"%2\" were not listed")
+                     .arg(count - kKeptPerKind)
+                     .arg(QLatin1String(kind)));
+    }
+}
+
 void StandRead::SpeciesRow(const QString& symbol, const QString& mnemonic, int numeric)
 {
+    m_codes.clear();
     TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(m_data, symbol);
     if (!species)
         return;
@@ -148,7 +169,7 @@ bool StandRead::AddPlotRow(const PlotRow& row)
         }
         plot = CTAVRO3DataStructs::NewPlot(stand);
     }
-    TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(m_data, row.species);
+    TAVRO3_SpeciesStruct* species = findSpecies(row.species);
     if (!species)
         return false;
     TAVRO3_ObsStruct* obs = CTAVRO3DataStructs::NewObservation(plot);
@@ -167,6 +188,26 @@ bool StandRead::AddPlotRow(const PlotRow& row)
                  .arg(plot->owner ? plot->owner->name : QString()));
     CTAVRO3DataStructs::ValidateObservation(obs);
     return true;
+}
+
+TAVRO3_SpeciesStruct* StandRead::findSpecies(const QString& code)
+{
+    // The last codes met, newest first; the species codes do not change
+    // while the Plots rows are read.
+    for (std::size_t i = 0; i < m_codes.size(); ++i) {
+        if (m_codes[i].first == code) {
+            if (i > 0)
+                std::swap(m_codes[i], m_codes[i - 1]);
+            return m_codes[i > 0 ? i - 1 : 0].second;
+        }
+    }
+    TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(m_data, code);
+    constexpr std::size_t kRemembered = 16;
+    if (m_codes.size() < kRemembered)
+        m_codes.emplace_back(code, species);
+    else
+        m_codes.back() = {code, species};
+    return species;
 }
 
 bool StandRead::Reconcile()

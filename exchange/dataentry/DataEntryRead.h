@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CTAVRO3DataStructs;
 struct TAVRO3_StandStruct;
 struct TAVRO3_PlotStruct;
+struct TAVRO3_SpeciesStruct;
 
 namespace dataentry {
 
@@ -46,6 +48,12 @@ public:
               QStringList* warnings, qint64 budget);
 
     void Warn(const QString& text) { m_warnings->append(text); }
+    // Warnings that may come once per record: of each kind (a text literal)
+    // the first kKeptPerKind are kept and the rest only counted. True when
+    // the caller is to Warn this one; WarnCounts adds a line per kind cut short.
+    static constexpr qint64 kKeptPerKind = 100;
+    bool KeepWarning(const char* kind);
+    void WarnCounts();
     RecordBudget& Budget() { return m_budget; }
     bool Multiple() const { return m_multiple; }
 
@@ -94,6 +102,10 @@ private:
     std::unordered_map<TAVRO3_StandStruct*, int> m_specified; // Plot count given
     std::unordered_map<int, TAVRO3_StandStruct*> m_stands;    // every stand by index
     std::unordered_map<uint64_t, TAVRO3_PlotStruct*> m_plots; // (stand index, PLOT) to plot
+    std::vector<std::pair<const char*, qint64>> m_warningKinds;  // kind, warnings of it so far
+    // The species of the codes met so far: a file holds few codes in many rows.
+    TAVRO3_SpeciesStruct* findSpecies(const QString& code);
+    std::vector<std::pair<QString, TAVRO3_SpeciesStruct*>> m_codes;
 };
 
 // A count cell: the sum saturates instead of overflowing.

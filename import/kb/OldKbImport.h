@@ -12,12 +12,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
 class CTAVRO3DataStructs;
 
 // The fact file ("qkb"): one fact per line. Rows are stored as read, without
 // repair. With any error the new knowledgebase is removed again.
 ImportProblems ImportOldKb(CTAVRO3DataStructs* data, const QString& path);
 ImportProblems ImportOldKbLines(CTAVRO3DataStructs* data, const QStringList& lines);
+// Species names of the fact file are lower-cased and then, row by row in this
+// order, a name that contains a row's text becomes the row's name.
+struct QkbSynonym
+{
+    const char16_t* contains;
+    const char16_t* name;
+};
+std::span<const QkbSynonym> QkbSynonyms();
 // Shows the errors (then returns false) or at most 25 warnings.
 bool ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data);
 

@@ -57,23 +57,27 @@ QString stripped(const QString& piece)
     return piece.size() < 2 ? QString() : piece.mid(1, piece.size() - 2);
 }
 
-struct Synonym
+}  // namespace
+
+// Each target is a common name of the built-in species list.
+std::span<const QkbSynonym> QkbSynonyms()
 {
-    const char16_t* contains;
-    const char16_t* name;
-};
-const Synonym kSynonyms[] = {
-    {u"tuliptree", u"yellow poplar"},
-    {u"cucumber", u"cucumber-tree"},
-    {u"beech", u"American beech"},
-    {u"dogwood", u"flowering dogwood"},
-    {u"shangbark hickory", u"shagbark hickory"},
-    {u"white pine", u"eastern white pine"},
-    {u"table moutain pine", u"table mountain pine"},
-    {u"fraser magnolia", u"mountain magnolia"},
-    {u"fire cherry", u"pin cherry"},
-    {u"hophorn", u"hophornbeam"},
-};
+    static const QkbSynonym table[] = {
+        {u"tuliptree", u"yellow-poplar"},
+        {u"cucumber", u"cucumber tree"},
+        {u"beech", u"American beech"},
+        {u"dogwood", u"flowering dogwood"},
+        {u"shangbark hickory", u"shagbark hickory"},
+        {u"white pine", u"eastern white pine"},
+        {u"table moutain pine", u"table mountain pine"},
+        {u"fraser magnolia", u"Fraser magnolia"},
+        {u"fire cherry", u"pin cherry"},
+        {u"hophorn", u"eastern hophornbeam"},
+    };
+    return table;
+}
+
+namespace {
 
 class QkbReader
 {
@@ -187,7 +191,7 @@ void QkbReader::readSpecies()
 
     for (const auto& [id, name] : m_ids) {
         QString text = name.toLower();
-        for (const Synonym& s : kSynonyms)
+        for (const QkbSynonym& s : QkbSynonyms())
             if (text.contains(QStringView(s.contains)))
                 text = QString::fromUtf16(s.name);
         TAVRO3_SpeciesStruct* species = byName.value(text.toCaseFolded());

@@ -93,10 +93,12 @@ QString VarnekErrorText(const QStringList& errors)
     return text;
 }
 
-bool CVarnek7File::ReadDefFile(Varnek7DEF_Struct* def, QStringList* errors, const QString& path)
+bool CVarnek7File::ReadDefFile(Varnek7DEF_Struct* def, QStringList* errors, const QString& given)
 {
-    // The file chooser belongs to the views: they always hand over a path.
-    if (!def || path.isEmpty())
+    if (!def)
+        return false;
+    const QString path = given.isEmpty() ? ChooseDefFile(QString(), true) : given;
+    if (path.isEmpty())
         return false;
     if (VarnekText::EndsWithNoCase(path, QStringLiteral(".DEF")))
         return ImportOldDef(def, errors, path);

@@ -271,8 +271,15 @@ public:
     // The built-in definition; the caller frees it with FreeDef.
     static Varnek7DEF_Struct* CreateDefaultDef(const QString& key);
 
+    // Asks the installed chooser (VarnekChooser.h) for a file of the
+    // extension and test-opens it; empty when cancelled or not opened.
+    static QString ChooseFile(const QString& extension, const QString& folder, bool open);
+    static QString ChooseDefFile(const QString& folder, bool open);
+    static QString ChooseNekFile(const QString& folder, bool open);
+
     // Reads a DEF7 file (or an old ".def" file) over a definition. An empty
-    // path reads nothing and gives false. At most one error is appended.
+    // path asks the chooser; none chosen gives false. At most one error is
+    // appended.
     static bool ReadDefFile(Varnek7DEF_Struct* def, QStringList* errors, const QString& path);
     // Carries an old fixed-column DEF file into a version-7 definition.
     static bool ImportOldDef(Varnek7DEF_Struct* def, QStringList* errors, const QString& path);
@@ -312,7 +319,7 @@ public:
     static bool SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* plot);
 
     // Reads a NEK7 file (or an old ".nek" file) into a stand record made by
-    // CreateNek. An empty path reads nothing and gives false. Errors and, for
+    // CreateNek. An empty path asks the chooser; none chosen gives false. Errors and, for
     // old files, warnings are appended to messages.
     static bool ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& path);
     // Carries an old fixed-column stand file into a version-7 stand record.

@@ -529,10 +529,12 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
 
 }  // namespace
 
-bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& path)
+bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& given)
 {
-    // The file chooser belongs to the views: they always hand over a path.
-    if (!nek || path.isEmpty())
+    if (!nek)
+        return false;
+    const QString path = given.isEmpty() ? ChooseNekFile(QString(), true) : given;
+    if (path.isEmpty())
         return false;
     if (VarnekText::EndsWithNoCase(path, QStringLiteral(".NEK")))
         return ImportOldNek(nek, messages, path);
@@ -572,7 +574,11 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     if (!data)
         return result;
     Varnek7NEK_Struct* nek = CreateNek();
-    if (!ReadNekFile(nek, &result.errors, path)) {
+    // Messages of a read that succeeds are the old-format reader's warnings,
+    // not errors: the cruise type decides below.
+    QStringList messages;
+    if (!ReadNekFile(nek, &messages, path)) {
+        result.errors = messages;
         FreeNek(nek);
         return result;
     }

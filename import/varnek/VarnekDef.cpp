@@ -243,9 +243,12 @@ void CVarnekFile::FreeDef(VarnekDEF_Struct* def)
     delete def;
 }
 
-bool CVarnekFile::ReadDefFile(VarnekDEF_Struct* def, QStringList* errors, const QString& path)
+bool CVarnekFile::ReadDefFile(VarnekDEF_Struct* def, QStringList* errors, const QString& given)
 {
-    if (!def || path.isEmpty())
+    if (!def)
+        return false;
+    const QString path = given.isEmpty() ? ChooseDefFile(QString(), true) : given;
+    if (path.isEmpty())
         return false;
     QStringList lines;
     if (!ReadTextFileLines(path, &lines)) {

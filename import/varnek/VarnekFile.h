@@ -185,7 +185,13 @@ public:
                                                  const QString& text);
     static void FreeDef(VarnekDEF_Struct* def);
 
-    // Old DEF file. An empty path reads nothing and gives false.
+    // Asks the installed chooser (VarnekChooser.h) for a file of the
+    // extension and test-opens it; empty when cancelled or not opened.
+    static QString ChooseFile(const QString& extension, const QString& folder, bool open);
+    static QString ChooseDefFile(const QString& folder, bool open);
+    static QString ChooseNekFile(const QString& folder, bool open);
+
+    // Old DEF file. An empty path asks the chooser; none chosen gives false.
     static bool ReadDefFile(VarnekDEF_Struct* def, QStringList* errors, const QString& path);
     static bool ParseDefLines(const QStringList* lines, VarnekDEF_Struct* def,
                               QStringList* errors = nullptr);
@@ -206,7 +212,7 @@ public:
     static bool CollectExoticSpecies(VarnekNEK_Struct* nek);
     static QString GetStringForCode(const QString& key, int code);
 
-    // Old stand file. An empty path reads nothing and gives false.
+    // Old stand file. An empty path asks the chooser; none chosen gives false.
     static bool ReadNekFile(VarnekNEK_Struct* nek, QStringList* messages, const QString& path);
     static bool ParseNekLines(const QStringList* lines, VarnekNEK_Struct* nek,
                               QStringList* messages);

@@ -454,9 +454,12 @@ QString CVarnekFile::GetStringForCode(const QString& key, int code)
     return result;
 }
 
-bool CVarnekFile::ReadNekFile(VarnekNEK_Struct* nek, QStringList* messages, const QString& path)
+bool CVarnekFile::ReadNekFile(VarnekNEK_Struct* nek, QStringList* messages, const QString& given)
 {
-    if (!nek || path.isEmpty())
+    if (!nek)
+        return false;
+    const QString path = given.isEmpty() ? ChooseNekFile(QString(), true) : given;
+    if (path.isEmpty())
         return false;
     auto fail = [messages](const char* text) {
         if (messages)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <deque>
 
 namespace {
 
@@ -108,16 +109,34 @@ struct Token
     int marker = -1;      // for Section
 };
 
+bool namesEqual(QByteArrayView a, QByteArrayView b);
+
 bool isSpecial(const char* s, qsizetype p)
 {
     const char c = s[p];
     return c == 0 || isBlank(c) || c == '<' || c == '>' || c == '=' || (c == '/' && s[p + 1] == '>');
 }
 
+// What an outline parse keeps (see CXmlOutline): the root's counts, the
+// nodes along the wanted path and their wanted attributes.
+struct OutlineBuild
+{
+    const QList<QByteArray>* path = nullptr;
+    const QList<QByteArray>* attributes = nullptr;
+    std::vector<CXmlOutline::Node> nodes;
+    std::vector<CXmlOutline::Attribute> attrs;
+    QByteArray values;
+    int rootChildren = 0;
+    bool rootHasContent = false;  // a text or a section at the top level
+    int firstChild = -1;          // node of the first top-level element
+    int firstNamed = -1;          // node of the first top-level element named path[0]
+};
+
 class Parser
 {
 public:
-    Parser(const char* s, qsizetype length) : m_s(s), m_length(length)
+    Parser(const char* s, qsizetype length, OutlineBuild* outline = nullptr)
+        : m_s(s), m_length(length), m_outline(outline)
     {
         m_next.fill(-1);
     }
@@ -129,25 +148,36 @@ public:
     qsizetype stopPos = 0;   // where parsing ended
 
 private:
-    struct Frame
+    // One open element: where its name starts, times two, plus one for a
+    // declaration. The root is -2. The state of a start tag and where the
+    // pending text starts belong to the innermost element only.
+    static qsizetype frameOf(qsizetype nameStart, bool declaration)
     {
-        XmlElement* element;
-        bool inStartTag = false;
-        qsizetype textStart = 0;
-        QByteArray pendingName;
-        bool hasPendingName = false;
-        bool awaitValue = false;
-    };
+        return nameStart * 2 + (declaration ? 1 : 0);
+    }
+    bool topIsDeclaration() const { return m_frames.back() >= 0 && (m_frames.back() & 1); }
+    bool topIsRoot() const { return m_frames.size() == 1; }
+    // The built element of the innermost open element (tree mode).
+    XmlElement* topElement() const { return m_elements.back(); }
+    // The kept node of the innermost open element, or -2 when it is not kept
+    // (outline mode); the root is -1.
+    int topNode() const
+    {
+        return m_kept.size() == m_frames.size() ? m_kept.back() : -2;
+    }
 
     Token next();
     qsizetype nextOf(char c, qsizetype from);
-    bool nameMatches(const QByteArray& name, qsizetype pos) const;
+    bool nameMatches(qsizetype frame, qsizetype pos) const;
+    bool nameIs(qsizetype from, qsizetype to, const QByteArray& name) const;
 
-    bool startTagStep(Frame& f);
-    bool contentStep(Frame& f);
-    bool addText(XmlElement* e, qsizetype from, qsizetype to);
+    bool startTagStep();
+    bool contentStep();
+    void openElement(qsizetype nameStart, qsizetype nameEnd, bool declaration);
+    bool addText(qsizetype from, qsizetype to);
     bool replaceEntities(qsizetype from, qsizetype to, QByteArray* out);
-    bool addAttribute(Frame& f, const QByteArray& name, qsizetype from, qsizetype to, bool hasValue);
+    bool addAttribute(qsizetype nameFrom, qsizetype nameTo, qsizetype from, qsizetype to,
+                      bool hasValue);
     void complete(XmlElement* e);
     void popToParent();
     void fatal(int code)
@@ -166,10 +196,20 @@ private:
 
     const char* m_s;
     qsizetype m_length;  // position of the first zero byte
+    OutlineBuild* m_outline;  // null: build the whole tree
     qsizetype m_p = 0;
     bool m_stop = false;
     std::shared_ptr<XmlElement> m_root;
-    std::vector<Frame> m_stack;
+    std::deque<qsizetype> m_frames;      // open elements, the root first
+    std::vector<XmlElement*> m_elements;  // tree mode: their elements
+    std::vector<int> m_kept;              // outline mode: nodes of the kept open elements
+    // The innermost element's start tag and pending text.
+    bool m_inStartTag = false;
+    qsizetype m_textStart = 0;
+    qsizetype m_pendingFrom = 0;
+    qsizetype m_pendingTo = 0;
+    bool m_hasPendingName = false;
+    bool m_awaitValue = false;
     std::array<qsizetype, 3> m_next;  // cached next '"', '\'' and '<'
 };
 
@@ -250,17 +290,25 @@ Token Parser::next()
 }
 
 // An element name matches markup when it equals the start of the markup's
-// name and the character after it ends a name.
-bool Parser::nameMatches(const QByteArray& name, qsizetype pos) const
+// name and the character after it ends a name. The open element's name runs
+// from its start to the first character that ends a name token.
+bool Parser::nameMatches(qsizetype frame, qsizetype pos) const
 {
-    if (name.isEmpty())
+    if (frame < 0)
         return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (m_s[pos + i] == 0 || lowerAscii(m_s[pos + i]) != lowerAscii(name[i]))
+    const qsizetype start = frame / 2;
+    qsizetype i = 0;
+    for (; !isSpecial(m_s, start + i); ++i) {
+        if (m_s[pos + i] == 0 || lowerAscii(m_s[pos + i]) != lowerAscii(m_s[start + i]))
             return false;
     }
-    const char after = m_s[pos + name.size()];
+    const char after = m_s[pos + i];
     return isBlank(after) || after == '/' || after == '<' || after == '=' || after == '>';
+}
+
+bool Parser::nameIs(qsizetype from, qsizetype to, const QByteArray& name) const
+{
+    return namesEqual(QByteArrayView(m_s + from, to - from), name);
 }
 
 bool Parser::replaceEntities(qsizetype from, qsizetype to, QByteArray* out)
@@ -270,13 +318,16 @@ bool Parser::replaceEntities(qsizetype from, qsizetype to, QByteArray* out)
         const char* name;
         char value;
     } named[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-    out->clear();
-    out->reserve(to - from);
+    if (out) {
+        out->clear();
+        out->reserve(to - from);
+    }
     qsizetype p = from;
     while (p < to) {
         if (m_s[p] != '&') {
             const qsizetype after = std::min(stepChar(m_s, p), to);
-            out->append(m_s + p, after - p);
+            if (out)
+                out->append(m_s + p, after - p);
             p = after == p ? p + 1 : after;
             continue;
         }
@@ -289,7 +340,8 @@ bool Parser::replaceEntities(qsizetype from, qsizetype to, QByteArray* out)
             while (i < len && lowerAscii(m_s[p + i]) == e.name[i])
                 ++i;
             if (i == len) {
-                out->append(e.value);
+                if (out)
+                    out->append(e.value);
                 p += len;
                 done = true;
                 break;
@@ -337,7 +389,8 @@ bool Parser::replaceEntities(qsizetype from, qsizetype to, QByteArray* out)
                 fatal(13);
                 return false;
             }
-            out->append(char(value));
+            if (out)
+                out->append(char(value));
             p = q + 1;
             continue;
         }
@@ -348,7 +401,7 @@ bool Parser::replaceEntities(qsizetype from, qsizetype to, QByteArray* out)
     return true;
 }
 
-bool Parser::addText(XmlElement* e, qsizetype from, qsizetype to)
+bool Parser::addText(qsizetype from, qsizetype to)
 {
     const XmlParserSettings& set = CXmlNode::Settings();
     if (set.trimBlanks) {
@@ -362,10 +415,20 @@ bool Parser::addText(XmlElement* e, qsizetype from, qsizetype to)
     if (from >= to)
         return true;
     const qsizetype keep = m_p;
+    if (m_outline) {
+        // Checked, not kept.
+        if (!replaceEntities(from, to, nullptr))
+            return false;
+        m_p = keep;
+        if (topIsRoot())
+            m_outline->rootHasContent = true;
+        return true;
+    }
     QByteArray text;
     if (!replaceEntities(from, to, &text))
         return false;
     m_p = keep;
+    XmlElement* e = topElement();
     const size_t n = e->order.size();
     if (set.mergeComments && n >= 2 && e->order[n - 1] % 4 == XmlElement::OrderSection &&
         e->order[n - 2] % 4 == XmlElement::OrderText &&
@@ -380,21 +443,57 @@ bool Parser::addText(XmlElement* e, qsizetype from, qsizetype to)
     return true;
 }
 
-bool Parser::addAttribute(Frame& f, const QByteArray& name, qsizetype from, qsizetype to,
+bool Parser::addAttribute(qsizetype nameFrom, qsizetype nameTo, qsizetype from, qsizetype to,
                           bool hasValue)
 {
+    if (hasValue && topIsDeclaration() && to > from && m_s[to - 1] == '?')
+        --to;
+    const qsizetype keep = m_p;
+    if (m_outline) {
+        // Only the first attribute of each wanted name of a kept element.
+        const int node = topNode();
+        int which = -1;
+        if (node >= 0) {
+            const QList<QByteArray>& wanted = *m_outline->attributes;
+            for (int i = 0; i < wanted.size() && which < 0; ++i)
+                if (nameIs(nameFrom, nameTo, wanted[i]))
+                    which = i;
+            const CXmlOutline::Node& n = m_outline->nodes[size_t(node)];
+            for (int k = 0; k < n.attrCount && which >= 0; ++k)
+                if (m_outline->attrs[size_t(n.firstAttr + k)].which == which)
+                    which = -1;
+        }
+        if (which < 0) {
+            if (hasValue && !replaceEntities(from, to, nullptr))
+                return false;
+            m_p = keep;
+            return true;
+        }
+        CXmlOutline::Attribute a;
+        a.which = which;
+        a.hasValue = hasValue;
+        if (hasValue) {
+            QByteArray value;
+            if (!replaceEntities(from, to, &value))
+                return false;
+            a.start = m_outline->values.size();
+            a.length = value.size();
+            m_outline->values.append(value);
+        }
+        m_p = keep;
+        m_outline->attrs.push_back(a);
+        ++m_outline->nodes[size_t(node)].attrCount;
+        return true;
+    }
     XmlAttribute a;
-    a.name = name;
+    a.name = QByteArray(m_s + nameFrom, nameTo - nameFrom);
     a.hasValue = hasValue;
     if (hasValue) {
-        if (f.element->declaration && to > from && m_s[to - 1] == '?')
-            --to;
-        const qsizetype keep = m_p;
         if (!replaceEntities(from, to, &a.value))
             return false;
         m_p = keep;
     }
-    f.element->attributes.push_back(std::move(a));
+    topElement()->attributes.push_back(std::move(a));
     return true;
 }
 
@@ -410,68 +509,132 @@ void Parser::complete(XmlElement* e)
 // Closes the top element and goes on with its parent's content.
 void Parser::popToParent()
 {
-    complete(m_stack.back().element);
-    m_stack.pop_back();
-    if (!m_stack.empty())
-        m_stack.back().textStart = m_p;
+    if (!m_outline) {
+        complete(m_elements.back());
+        m_elements.pop_back();
+    } else if (m_kept.size() == m_frames.size()) {
+        m_kept.pop_back();
+    }
+    m_frames.pop_back();
+    m_inStartTag = false;
+    m_textStart = m_p;
 }
 
-bool Parser::startTagStep(Frame& f)
+void Parser::openElement(qsizetype nameStart, qsizetype nameEnd, bool declaration)
+{
+    if (!m_outline) {
+        XmlElement* parent = m_elements.back();
+        auto child = std::make_shared<XmlElement>();
+        child->name = QByteArray(m_s + nameStart, nameEnd - nameStart);
+        child->declaration = declaration;
+        child->parent = parent;
+        parent->order.push_back(int(parent->children.size()) * 4 + XmlElement::OrderChild);
+        m_elements.push_back(child.get());
+        parent->children.push_back(std::move(child));
+    } else {
+        OutlineBuild& o = *m_outline;
+        const QList<QByteArray>& path = *o.path;
+        const int parent = topNode();
+        int level = -2;  // not kept
+        if (topIsRoot()) {
+            ++o.rootChildren;
+            const bool named = nameIs(nameStart, nameEnd, path[0]);
+            // The first top-level element may hold the first element; the
+            // first one of that name may be it.
+            if (named && o.firstNamed < 0)
+                level = 0;
+            else if (o.rootChildren == 1)
+                level = -1;
+        } else if (parent >= 0) {
+            const CXmlOutline::Node& p = o.nodes[size_t(parent)];
+            if (p.level == -1) {
+                if (!p.hasNamedChild && nameIs(nameStart, nameEnd, path[0]))
+                    level = 0;
+            } else if (p.level + 1 < path.size() &&
+                       nameIs(nameStart, nameEnd, path[p.level + 1])) {
+                level = p.level + 1;
+            }
+        }
+        if (level >= -1) {
+            CXmlOutline::Node n;
+            n.parent = parent;
+            n.level = level;
+            n.firstAttr = int(o.attrs.size());
+            const int index = int(o.nodes.size());
+            if (topIsRoot()) {
+                if (o.rootChildren == 1)
+                    o.firstChild = index;
+                if (level == 0)
+                    o.firstNamed = index;
+            } else if (level == 0) {
+                o.nodes[size_t(parent)].hasNamedChild = true;
+            }
+            o.nodes.push_back(n);
+            m_kept.push_back(index);
+        }
+    }
+    m_frames.push_back(frameOf(nameStart, declaration));
+    m_inStartTag = true;
+    m_hasPendingName = false;
+    m_awaitValue = false;
+}
+
+bool Parser::startTagStep()
 {
     const Token t = next();
     switch (t.kind) {
     case Tok::Text:
-        if (f.awaitValue) {
-            f.awaitValue = false;
-            f.hasPendingName = false;
-            return addAttribute(f, f.pendingName, t.start, t.end, true);
+        if (m_awaitValue) {
+            m_awaitValue = false;
+            m_hasPendingName = false;
+            return addAttribute(m_pendingFrom, m_pendingTo, t.start, t.end, true);
         }
-        if (f.hasPendingName && !addAttribute(f, f.pendingName, 0, 0, false))
+        if (m_hasPendingName && !addAttribute(m_pendingFrom, m_pendingTo, 0, 0, false))
             return false;
-        f.pendingName = QByteArray(m_s + t.start, t.end - t.start);
-        f.hasPendingName = true;
+        m_pendingFrom = t.start;
+        m_pendingTo = t.end;
+        m_hasPendingName = true;
         return true;
     case Tok::Quoted:
-        if (!f.awaitValue)
+        if (!m_awaitValue)
             break;
-        f.awaitValue = false;
-        f.hasPendingName = false;
-        return addAttribute(f, f.pendingName, t.start + 1, t.end - 1, true);
+        m_awaitValue = false;
+        m_hasPendingName = false;
+        return addAttribute(m_pendingFrom, m_pendingTo, t.start + 1, t.end - 1, true);
     case Tok::Equals:
-        if (!f.hasPendingName || f.awaitValue)
+        if (!m_hasPendingName || m_awaitValue)
             break;
-        f.awaitValue = true;
+        m_awaitValue = true;
         return true;
     case Tok::ShortClose:
-        if (f.awaitValue)
+        if (m_awaitValue)
             break;
-        if (f.hasPendingName && !addAttribute(f, f.pendingName, 0, 0, false))
+        if (m_hasPendingName && !addAttribute(m_pendingFrom, m_pendingTo, 0, 0, false))
             return false;
         popToParent();
         return true;
     case Tok::TagClose: {
-        if (f.awaitValue)
+        if (m_awaitValue)
             break;
         bool question = false;
-        if (f.hasPendingName) {
-            QByteArray name = f.pendingName;
-            if (f.element->declaration && name.endsWith('?')) {
-                name.chop(1);
+        if (m_hasPendingName) {
+            qsizetype nameTo = m_pendingTo;
+            if (topIsDeclaration() && m_s[nameTo - 1] == '?') {
+                --nameTo;
                 question = true;
             }
-            if (!name.isEmpty() && !addAttribute(f, name, 0, 0, false))
+            if (nameTo > m_pendingFrom && !addAttribute(m_pendingFrom, nameTo, 0, 0, false))
                 return false;
-            f.hasPendingName = false;
+            m_hasPendingName = false;
         }
         // "?>" closes a declaration only below the top level: a leading XML
         // declaration encloses the rest of the document.
-        if (f.element->declaration && question && f.element->parent &&
-            f.element->parent != m_root.get()) {
+        if (topIsDeclaration() && question && m_frames.size() > 2) {
             popToParent();
             return true;
         }
-        f.inStartTag = false;
-        f.textStart = m_p;
+        m_inStartTag = false;
+        m_textStart = m_p;
         return true;
     }
     case Tok::End:
@@ -483,46 +646,36 @@ bool Parser::startTagStep(Frame& f)
     return false;
 }
 
-bool Parser::contentStep(Frame& f)
+bool Parser::contentStep()
 {
     const Token t = next();
     switch (t.kind) {
     case Tok::TagStart:
     case Tok::DeclStart: {
-        if (!addText(f.element, f.textStart, t.start))
+        if (!addText(m_textStart, t.start))
             return false;
         const Token name = next();
         if (name.kind != Tok::Text) {
             fatal(4);
             return false;
         }
-        auto child = std::make_shared<XmlElement>();
-        child->name = QByteArray(m_s + name.start, name.end - name.start);
-        child->declaration = t.kind == Tok::DeclStart;
-        child->parent = f.element;
-        f.element->order.push_back(int(f.element->children.size()) * 4 + XmlElement::OrderChild);
-        XmlElement* raw = child.get();
-        f.element->children.push_back(std::move(child));
-        Frame frame;
-        frame.element = raw;
-        frame.inStartTag = true;
-        m_stack.push_back(std::move(frame));  // f is not used after this
+        openElement(name.start, name.end, t.kind == Tok::DeclStart);
         return true;
     }
     case Tok::EndTagStart: {
-        if (!addText(f.element, f.textStart, t.start))
+        if (!addText(m_textStart, t.start))
             return false;
         const Token name = next();
         if (name.kind != Tok::Text || next().kind != Tok::TagClose) {
             fatal(5);
             return false;
         }
-        if (f.element == m_root.get()) {
+        if (topIsRoot()) {
             warn(m_p);
             m_stop = true;
             return false;
         }
-        if (nameMatches(f.element->name, name.start)) {
+        if (nameMatches(m_frames.back(), name.start)) {
             popToParent();
             return true;
         }
@@ -530,19 +683,18 @@ bool Parser::contentStep(Frame& f)
         warn(m_p);
         popToParent();
         for (;;) {
-            XmlElement* e = m_stack.back().element;
-            if (e == m_root.get()) {
+            if (topIsRoot()) {
                 fatal(6);
                 return false;
             }
-            const bool matches = nameMatches(e->name, name.start);
+            const bool matches = nameMatches(m_frames.back(), name.start);
             popToParent();
             if (matches)
                 return true;
         }
     }
     case Tok::Section: {
-        if (!addText(f.element, f.textStart, t.start))
+        if (!addText(m_textStart, t.start))
             return false;
         const Marker& m = kMarkers[t.marker];
         qsizetype contentEnd = -1;
@@ -579,19 +731,24 @@ bool Parser::contentStep(Frame& f)
             fatal(7);
             return false;
         }
-        XmlClearSection sec;
-        sec.content = QByteArray(m_s + m_p, contentEnd - m_p);
-        sec.opening = m.opening;
-        sec.closing = closing;
-        f.element->order.push_back(int(f.element->sections.size()) * 4 +
-                                   XmlElement::OrderSection);
-        f.element->sections.push_back(std::move(sec));
+        if (m_outline) {
+            if (topIsRoot())
+                m_outline->rootHasContent = true;
+        } else {
+            XmlElement* e = topElement();
+            XmlClearSection sec;
+            sec.content = QByteArray(m_s + m_p, contentEnd - m_p);
+            sec.opening = m.opening;
+            sec.closing = closing;
+            e->order.push_back(int(e->sections.size()) * 4 + XmlElement::OrderSection);
+            e->sections.push_back(std::move(sec));
+        }
         m_p = after;
-        f.textStart = m_p;
+        m_textStart = m_p;
         return true;
     }
     case Tok::End:
-        addText(f.element, f.textStart, t.start);
+        addText(m_textStart, t.start);
         return false;  // the caller closes what is open
     default:
         return true;  // part of the text
@@ -601,20 +758,20 @@ bool Parser::contentStep(Frame& f)
 std::shared_ptr<XmlElement> Parser::run()
 {
     m_root = std::make_shared<XmlElement>();
-    Frame top;
-    top.element = m_root.get();
-    m_stack.push_back(top);
-    while (!m_stop && !m_stack.empty()) {
-        const bool inStartTag = m_stack.back().inStartTag;
-        const bool go = inStartTag ? startTagStep(m_stack.back()) : contentStep(m_stack.back());
+    m_frames.push_back(-2);
+    if (m_outline)
+        m_kept.push_back(-1);
+    else
+        m_elements.push_back(m_root.get());
+    while (!m_stop && !m_frames.empty()) {
+        const bool go = m_inStartTag ? startTagStep() : contentStep();
         if (go || m_stop)
             continue;
         // End of input (its pending text already added in content).
-        while (!m_stack.empty()) {
-            XmlElement* e = m_stack.back().element;
-            if (e == m_root.get())
+        while (!m_frames.empty()) {
+            if (topIsRoot())
                 break;
-            if (!e->declaration) {
+            if (!topIsDeclaration()) {
                 warn(m_p);
                 break;
             }
@@ -623,8 +780,8 @@ std::shared_ptr<XmlElement> Parser::run()
         m_stop = true;
     }
     stopPos = m_p;
-    for (Frame& f : m_stack)
-        complete(f.element);
+    for (XmlElement* e : m_elements)
+        complete(e);
     return m_root;
 }
 
@@ -781,15 +938,12 @@ CXmlNode CXmlNode::ParseFile(const QString& path, const QByteArray& firstElement
     return ParseBytes(bytes, firstElement, &r);
 }
 
-CXmlNode CXmlNode::ParseBytes(QByteArrayView bytes, const QByteArray& firstElement,
-                              XmlParseResult* result)
+namespace {
+
+// The 8-bit text of a file's bytes: 16-bit text narrowed into *narrow, a
+// UTF-8 byte-order mark dropped.
+QByteArrayView fileText(QByteArrayView bytes, QByteArray* narrow)
 {
-    XmlParseResult local;
-    XmlParseResult& r = freshResult(result, local);
-    if (bytes.isEmpty()) {
-        r.error = 3;
-        return CXmlNode();
-    }
     const auto u = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
     if (g_settings.guess16Bit && looksLike16Bit(bytes)) {
         qsizetype skip = 0;
@@ -799,13 +953,117 @@ CXmlNode CXmlNode::ParseBytes(QByteArrayView bytes, const QByteArray& firstEleme
         QString wide(units, Qt::Uninitialized);
         for (qsizetype i = 0; i < units; ++i)
             wide[i] = QChar(char16_t(u(skip + 2 * i) | (u(skip + 2 * i + 1) << 8)));
-        const QByteArray narrow =
-            g_settings.encoding == XmlEncodingUtf8 ? wide.toUtf8() : EncodeAnsi(wide);
-        return ParseText(narrow, firstElement, &r);
+        *narrow = g_settings.encoding == XmlEncodingUtf8 ? wide.toUtf8() : EncodeAnsi(wide);
+        return QByteArrayView(narrow->constData(), narrow->size());
     }
     if (bytes.size() >= 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF)
         bytes = bytes.sliced(3);
-    return ParseText(QByteArrayView(bytes.data(), bytes.size()), firstElement, &r);
+    return QByteArrayView(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+CXmlNode CXmlNode::ParseBytes(QByteArrayView bytes, const QByteArray& firstElement,
+                              XmlParseResult* result)
+{
+    XmlParseResult local;
+    XmlParseResult& r = freshResult(result, local);
+    if (bytes.isEmpty()) {
+        r.error = 3;
+        return CXmlNode();
+    }
+    QByteArray narrow;
+    return ParseText(fileText(bytes, &narrow), firstElement, &r);
+}
+
+CXmlOutline CXmlOutline::Parse(QByteArrayView bytes, const QList<QByteArray>& path,
+                               const QList<QByteArray>& attributes, XmlParseResult* result)
+{
+    XmlParseResult local;
+    XmlParseResult& r = freshResult(result, local);
+    CXmlOutline out;
+    if (bytes.isEmpty() || path.isEmpty()) {
+        r.error = 3;
+        return out;
+    }
+    // As ParseText: the parser reads up to the first zero byte; four zeros
+    // guard the end.
+    QByteArray buffer;
+    {
+        QByteArray narrow;
+        const QByteArrayView text = fileText(bytes, &narrow);
+        buffer.reserve(text.size() + 4);
+        buffer.append(text.data(), text.size());
+    }
+    buffer.append(4, '\0');
+    const char* s = buffer.constData();
+    const qsizetype length = qsizetype(std::strlen(s));
+
+    OutlineBuild build;
+    build.path = &path;
+    build.attributes = &attributes;
+    Parser parser(s, length, &build);
+    parser.run();
+    r.error = parser.error;
+    if (build.rootChildren == 0)
+        r.error = 2;
+    // A lone top element without text beside it is the top node.
+    const bool lone = build.rootChildren == 1 && !build.rootHasContent;
+    if (r.error != 0 && r.error != 1 && r.error != 2) {
+        lineAndColumn(s, parser.errorPos, &r);
+        return out;
+    }
+    int top = -1;
+    if (lone && build.firstChild >= 0) {
+        const Node& only = build.nodes[size_t(build.firstChild)];
+        if (only.level == 0) {
+            top = build.firstChild;
+        } else {
+            for (size_t i = size_t(build.firstChild) + 1; i < build.nodes.size() && top < 0; ++i)
+                if (build.nodes[i].parent == build.firstChild && build.nodes[i].level == 0)
+                    top = int(i);
+        }
+    } else {
+        top = build.firstNamed;
+    }
+    if (top < 0) {
+        r.error = 11;
+        r.line = r.column = 0;
+        return out;
+    }
+    if (r.error != 0)
+        lineAndColumn(s, r.error == 1 ? parser.errorPos : parser.stopPos, &r);
+    out.m_top = top;
+    out.m_nodes = std::move(build.nodes);
+    out.m_attrs = std::move(build.attrs);
+    out.m_values = std::move(build.values);
+    out.m_nodes.shrink_to_fit();
+    out.m_attrs.shrink_to_fit();
+    out.m_values.squeeze();
+    return out;
+}
+
+const char* CXmlOutline::Value(int node, int which, qsizetype* length) const
+{
+    if (node < 0 || size_t(node) >= m_nodes.size())
+        return nullptr;
+    const Node& n = m_nodes[size_t(node)];
+    for (int k = 0; k < n.attrCount; ++k) {
+        const Attribute& a = m_attrs[size_t(n.firstAttr + k)];
+        if (a.which != which)
+            continue;
+        if (!a.hasValue)
+            return nullptr;
+        *length = a.length;
+        return m_values.constData() + a.start;
+    }
+    return nullptr;
+}
+
+qsizetype CXmlOutline::KeptBytes() const
+{
+    return qsizetype(m_nodes.capacity() * sizeof(Node) + m_attrs.capacity() * sizeof(Attribute)) +
+           m_values.capacity();
 }
 
 CXmlNode CXmlNode::ParseText(QByteArrayView text, const QByteArray& firstElement,

@@ -11,6 +11,7 @@
 // Names in every look-up are compared ignoring case (letters a-z).
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -120,6 +121,52 @@ public:
 
 private:
     std::shared_ptr<XmlElement> m_element;
+};
+
+// What a reader needs of a document, parsed with the same rules, errors and
+// positions as CXmlNode but kept compactly: the required first element
+// (path[0]), its children named path[1], their children named path[2] and
+// so on, each with only the first attribute of each wanted name. Texts,
+// sections and all other elements are checked and dropped, so what is kept
+// is bounded by the file whatever its shape.
+class CXmlOutline
+{
+public:
+    struct Node
+    {
+        int parent = -1;  // -1: the top node of the document
+        int level = 0;    // index in path; -1 for a top element that may enclose the first one
+        int firstAttr = 0;
+        int attrCount = 0;
+        bool hasNamedChild = false;
+    };
+    struct Attribute
+    {
+        int which = 0;  // index in the wanted names
+        bool hasValue = false;
+        qsizetype start = 0;  // of the value (entities replaced) in the value bytes
+        qsizetype length = 0;
+    };
+
+    // As CXmlNode::ParseBytes with path[0] as the first element.
+    static CXmlOutline Parse(QByteArrayView bytes, const QList<QByteArray>& path,
+                             const QList<QByteArray>& attributes, XmlParseResult* result);
+
+    // The node of the first element; -1 after an error.
+    int Top() const { return m_top; }
+    // Every kept element in document order (a parent before its children).
+    const std::vector<Node>& Nodes() const { return m_nodes; }
+    // The value of a wanted attribute (index in the wanted names); null when
+    // the node does not have it or it has no value.
+    const char* Value(int node, int which, qsizetype* length) const;
+    // Bytes held by what was kept.
+    qsizetype KeptBytes() const;
+
+private:
+    int m_top = -1;
+    std::vector<Node> m_nodes;
+    std::vector<Attribute> m_attrs;
+    QByteArray m_values;
 };
 
 // Names compared as the parser compares them: a-z and A-Z alike.

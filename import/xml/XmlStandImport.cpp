@@ -14,17 +14,105 @@ namespace {
 
 const QByteArray kStandElement = QByteArrayLiteral("TAVRO_STAND_DEFINITION");
 
-QString attribute(const CXmlNode& node, const char* name)
+// What the reader takes from the file: the stand, its plots and their tally
+// rows, and these attributes of them.
+enum Wanted { kName, kId, kCode, kSmall, kMedium, kLarge, kStumps, kDbhList };
+const QList<QByteArray>& wantedPath()
 {
-    const QByteArray* v = node.FindAttribute(name);
+    static const QList<QByteArray> path = {kStandElement, QByteArrayLiteral("TAVRO_PLOT"),
+                                           QByteArrayLiteral("TAVRO_SPECIES")};
+    return path;
+}
+const QList<QByteArray>& wantedAttributes()
+{
+    static const QList<QByteArray> names = {"name", "id", "code", "s", "m", "l", "sp", "dbhlist"};
+    return names;
+}
+
+// A stand holds at most this many plots: each takes far more memory than
+// the shortest plot element of a file.
+constexpr int kMaxPlots = 100000;
+// Warnings of one kind kept for the message; the rest are counted.
+constexpr int kWarningsPerKind = 100;
+
+const QByteArray* value(const CXmlOutline& o, int node, Wanted which, QByteArray* buffer)
+{
+    qsizetype length = 0;
+    const char* v = o.Value(node, which, &length);
+    if (!v)
+        return nullptr;
+    *buffer = QByteArray(v, length);
+    return buffer;
+}
+
+QString attribute(const CXmlOutline& o, int node, Wanted which)
+{
+    QByteArray b;
+    const QByteArray* v = value(o, node, which, &b);
     return v ? XmlToString(*v) : QString();
 }
 
-int intAttribute(const CXmlNode& node, const char* name)
+int intAttribute(const CXmlOutline& o, int node, Wanted which)
 {
-    const QByteArray* v = node.FindAttribute(name);
+    QByteArray b;
+    const QByteArray* v = value(o, node, which, &b);
     return v ? ReadLeadingInt(DecodeAnsi(*v)) : 0;
 }
+
+// Appends the numbers of an apostrophe-separated list as SplitFields (trimmed,
+// unquoted) and ReadDecimal read them, without a list of pieces.
+void appendNumbers(QStringView text, std::vector<double>* out)
+{
+    // Room for every piece at once: a long list grows no spare capacity.
+    size_t pieces = 1;
+    bool quoted = false;
+    for (QChar c : text) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u'\'')
+            ++pieces;
+    }
+    out->reserve(out->size() + pieces);
+    bool inQuotes = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size()) {
+            if (text[i] == u'"')
+                inQuotes = !inQuotes;
+            if (inQuotes || text[i] != u'\'')
+                continue;
+        }
+        QStringView piece = text.mid(start, i - start).trimmed();
+        if (piece.size() >= 2 && piece.startsWith(u'"') && piece.endsWith(u'"'))
+            piece = piece.mid(1, piece.size() - 2);
+        out->push_back(ReadDecimal(piece));
+        start = i + 1;
+    }
+}
+
+// Warnings in the order found, at most kWarningsPerKind of each kind.
+class Warnings
+{
+public:
+    explicit Warnings(QStringList* out) : m_out(out) {}
+    void add(int kind, const QString& text)
+    {
+        if (m_count[kind]++ < kWarningsPerKind)
+            m_out->append(text);
+        else
+            ++m_dropped;
+    }
+    void finish()
+    {
+        if (m_dropped > 0)
+            m_out->append(QStringLiteral("plus %1 more warnings").arg(m_dropped));
+    }
+
+private:
+    QStringList* m_out;
+    int m_count[3] = {};
+    long long m_dropped = 0;
+};
 
 // At most 255 bytes of the stand name, not ending in part of a character.
 QString standName(QByteArray value)
@@ -75,72 +163,95 @@ QString parseErrorText(const QString& path, const XmlParseResult& r)
 }
 
 // Reads the stand element's plots into stand; false on an error.
-bool readPlots(const CXmlNode& top, TAVRO3_StandStruct* stand, RecordBudget* budget,
+bool readPlots(const CXmlOutline& o, TAVRO3_StandStruct* stand, RecordBudget* budget,
                XmlStandImportResult* r)
 {
     using D = CTAVRO3DataStructs;
     CTAVRO3DataStructs* data = stand->owner;
-    for (const CXmlNode& plotNode : top.ChildNodes("TAVRO_PLOT")) {
-        TAVRO3_PlotStruct* plot = D::NewPlot(stand);
-        if (const QByteArray* id = plotNode.FindAttribute("id"))
-            plot->name = XmlToString(*id);
-        for (const CXmlNode& sp : plotNode.ChildNodes("TAVRO_SPECIES")) {
-            const QString code = attribute(sp, "code");
-            const QString name = attribute(sp, "name");
-            TAVRO3_SpeciesStruct* species = D::FindSpecies(data, code);
-            if (!species) {
-                species = speciesByCommonName(data, name);
-                if (species) {
-                    if (allDigits(code))
-                        D::SetNumericCode(species, ReadLeadingInt(code));
-                    else
-                        D::SetMnemonic(species, code);
-                    r->warnings.append(QStringLiteral("setting '") + code +
-                                       QStringLiteral("' as code for ") + name);
-                }
-            }
-            if (!species) {
-                r->warnings.append(QStringLiteral("could not find species code '") + code +
-                                   QStringLiteral("' (") + name + QStringLiteral(") in plot ") +
-                                   plot->name);
-                continue;
-            }
-            TAVRO3_ObsStruct* obs = D::NewObservation(plot);
-            obs->species = species;
-            obs->smSeed = intAttribute(sp, "s");
-            obs->mdSeed = intAttribute(sp, "m");
-            obs->lgSeed = intAttribute(sp, "l");
-            const int stumps = intAttribute(sp, "sp");
-            if (stumps < 1)
-                continue;
-            if (!budget->Take(stumps)) {
-                r->errors.append(RecordBudget::TooLargeText(
-                    QStringLiteral("sp"), QStringLiteral("plot ") + plot->name, stumps));
-                return false;
-            }
-            QStringList pieces;
-            SplitFields(attribute(sp, "dbhlist"), QStringLiteral("'"), true, true, &pieces);
-            for (const QString& p : pieces)
-                obs->dbhList.push_back(ReadDecimal(p));
-            const qsizetype have = qsizetype(obs->dbhList.size());
-            if (have < stumps) {
-                r->warnings.append(
-                    QStringLiteral("DBH list for stump sprouts should have ") +
-                    FormatInt(QStringLiteral("%d"), stumps) +
-                    QStringLiteral(" values, but only has ") +
-                    FormatInt(QStringLiteral("%d"), int(have)) +
-                    QStringLiteral("- filling with zeros."));
-                obs->dbhList.resize(size_t(stumps), 0.0);
+    const std::vector<CXmlOutline::Node>& nodes = o.Nodes();
+    const int top = o.Top();
+    qsizetype plots = 0;
+    for (size_t i = size_t(top) + 1; i < nodes.size(); ++i)
+        if (nodes[i].parent == top)
+            ++plots;
+    if (plots > kMaxPlots) {
+        r->errors.append(QStringLiteral("The file holds more than %1 plots in one stand, more "
+                                        "than can be imported- nothing was imported.")
+                             .arg(kMaxPlots));
+        return false;
+    }
+    stand->plots.reserve(size_t(plots));
+    Warnings warnings(&r->warnings);
+    TAVRO3_PlotStruct* plot = nullptr;
+    int plotNode = -1;
+    for (size_t i = size_t(top) + 1; i < nodes.size(); ++i) {
+        const int node = int(i);
+        if (nodes[i].parent == top) {
+            plot = D::NewPlot(stand);
+            plotNode = node;
+            QByteArray b;
+            if (const QByteArray* id = value(o, node, kId, &b))
+                plot->name = XmlToString(*id);
+            continue;
+        }
+        if (!plot || nodes[i].parent != plotNode)
+            continue;
+        const QString code = attribute(o, node, kCode);
+        const QString name = attribute(o, node, kName);
+        TAVRO3_SpeciesStruct* species = D::FindSpecies(data, code);
+        if (!species) {
+            species = speciesByCommonName(data, name);
+            if (species) {
+                if (allDigits(code))
+                    D::SetNumericCode(species, ReadLeadingInt(code));
+                else
+                    D::SetMnemonic(species, code);
+                warnings.add(0, QStringLiteral("setting '") + code +
+                                    QStringLiteral("' as code for ") + name);
             }
         }
+        if (!species) {
+            warnings.add(1, QStringLiteral("could not find species code '") + code +
+                                QStringLiteral("' (") + name + QStringLiteral(") in plot ") +
+                                plot->name);
+            continue;
+        }
+        TAVRO3_ObsStruct* obs = D::NewObservation(plot);
+        obs->species = species;
+        obs->smSeed = intAttribute(o, node, kSmall);
+        obs->mdSeed = intAttribute(o, node, kMedium);
+        obs->lgSeed = intAttribute(o, node, kLarge);
+        const int stumps = intAttribute(o, node, kStumps);
+        if (stumps < 1)
+            continue;
+        if (!budget->Take(stumps)) {
+            r->errors.append(RecordBudget::TooLargeText(
+                QStringLiteral("sp"), QStringLiteral("plot ") + plot->name, stumps));
+            return false;
+        }
+        appendNumbers(attribute(o, node, kDbhList), &obs->dbhList);
+        const qsizetype have = qsizetype(obs->dbhList.size());
+        if (have < stumps) {
+            warnings.add(2, QStringLiteral("DBH list for stump sprouts should have ") +
+                                FormatInt(QStringLiteral("%d"), stumps) +
+                                QStringLiteral(" values, but only has ") +
+                                FormatInt(QStringLiteral("%d"), int(have)) +
+                                QStringLiteral("- filling with zeros."));
+            obs->dbhList.resize(size_t(stumps), 0.0);
+        }
     }
+    warnings.finish();
     return true;
 }
 
 }  // namespace
 
-XmlStandImportResult ImportXmlStandBytes(CTAVRO3DataStructs* data, QByteArrayView bytes,
-                                         const QString& path)
+namespace {
+
+// Parses the file's bytes and, once bytes are no longer needed (release
+// frees them when given), reads the stand.
+XmlStandImportResult importBytes(CTAVRO3DataStructs* data, QByteArrayView bytes,
+                                 QByteArray* release, const QString& path)
 {
     XmlStandImportResult r;
     if (!data) {
@@ -154,21 +265,34 @@ XmlStandImportResult ImportXmlStandBytes(CTAVRO3DataStructs* data, QByteArrayVie
         CXmlNode::SetEncoding(guess);
 
     XmlParseResult parse;
-    const CXmlNode top = CXmlNode::ParseBytes(bytes, kStandElement, &parse);
+    const CXmlOutline outline =
+        CXmlOutline::Parse(bytes, wantedPath(), wantedAttributes(), &parse);
+    RecordBudget budget(bytes.size());
+    if (release)
+        *release = QByteArray();
     bool ok = parse.error == 0;
     if (!ok) {
         r.parseError = true;
         r.errors.append(parseErrorText(path, parse));
     } else {
         // A name written without a value keeps the new stand's own name.
-        if (const QByteArray* name = top.FindAttribute("name"))
+        QByteArray b;
+        if (const QByteArray* name = value(outline, outline.Top(), kName, &b))
             stand->name = standName(*name);
-        RecordBudget budget(bytes.size());
-        ok = readPlots(top, stand, &budget, &r);
+        ok = readPlots(outline, stand, &budget, &r);
     }
-    if (!ok)
+    if (!ok) {
         CTAVRO3DataStructs::DeleteStand(stand, true);
+    }
     return r;
+}
+
+}  // namespace
+
+XmlStandImportResult ImportXmlStandBytes(CTAVRO3DataStructs* data, QByteArrayView bytes,
+                                         const QString& path)
+{
+    return importBytes(data, bytes, nullptr, path);
 }
 
 XmlStandImportResult ImportXmlStand(CTAVRO3DataStructs* data, const QString& path)
@@ -183,7 +307,9 @@ XmlStandImportResult ImportXmlStand(CTAVRO3DataStructs* data, const QString& pat
         r.errors.append(parseErrorText(path, parse));
         return r;
     }
-    return ImportXmlStandBytes(data, data ? f.readAll() : QByteArray(), path);
+    QByteArray bytes = data ? f.readAll() : QByteArray();
+    f.close();
+    return importBytes(data, bytes, &bytes, path);
 }
 
 bool ReadXmlStandFile(const QString& path, CTAVRO3DataStructs* data)

@@ -4,7 +4,7 @@
 
 #include "exchange/access/Database.h"
 #include "model/DataStructs.h"
-#include "platform/odbc/Odbc.h"
+#include "platform/sqlite/Sqlite.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
 
@@ -82,46 +82,31 @@ inline QString DumpDatabase(const QString& path)
     CDatabase db;
     if (!db.Open(path))
         return QStringLiteral("cannot open: ") + db.GetError();
-    odbc::Connection* c = db.Odbc();
+    sqlite::Connection* c = db.Sqlite();
     if (!c)
         return QStringLiteral("not a SQLite file");
     QStringList tables;
     QStringList statements;
     {
-        odbc::Statement st(*c);
-        st.ExecDirect(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' ORDER BY rowid"));
+        sqlite::Statement st(*c);
+        st.Prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' ORDER BY rowid"));
         bool row = false;
-        while (st.Fetch(&row) && row) {
-            QString name, sql;
-            bool isNull = false;
-            st.GetText(1, &name, &isNull);
-            st.GetText(2, &sql, &isNull);
-            tables.append(name);
-            statements.append(sql);
+        while (st.Step(&row) && row) {
+            tables.append(QString::fromUtf8(st.Text(0)));
+            statements.append(QString::fromUtf8(st.Text(1)));
         }
     }
     QString out;
     for (qsizetype t = 0; t < tables.size(); ++t) {
         out += QStringLiteral("== ") + statements[t] + u'\n';
-        int columns = 0;
-        {
-            odbc::Statement st(*c);
-            st.ExecDirect(QStringLiteral("PRAGMA table_info('%1')").arg(tables[t]));
-            bool row = false;
-            while (st.Fetch(&row) && row)
-                ++columns;
-        }
-        odbc::Statement st(*c);
-        st.ExecDirect(QStringLiteral("SELECT * FROM [%1]").arg(tables[t]));
+        sqlite::Statement st(*c);
+        st.Prepare(QStringLiteral("SELECT * FROM [%1]").arg(tables[t]));
         bool row = false;
-        while (st.Fetch(&row) && row) {
+        while (st.Step(&row) && row) {
             QStringList values;
-            for (int i = 1; i <= columns; ++i) {
-                QString text;
-                bool isNull = false;
-                st.GetText(i, &text, &isNull);
-                values.append(isNull ? QStringLiteral("<null>") : text);
-            }
+            for (int i = 0; i < st.ColumnCount(); ++i)
+                values.append(st.Type(i) == sqlite::ValueType::Null ? QStringLiteral("<null>")
+                                                                    : QString::fromUtf8(st.Text(i)));
             out += values.join(u'|') + u'\n';
         }
     }

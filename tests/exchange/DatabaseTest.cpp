@@ -235,3 +235,41 @@ TEST(AccessRecordset, FilesThatCannotBeOpenedOrCreated)
     // Rows are added only after AddNew.
     EXPECT_FALSE(own.UpdateChecked(false));
 }
+
+TEST(AccessRecordset, QueriesStopWhenTheyWorkTooLongWithoutARow)
+{
+    QTemporaryDir dir;
+    const QString path = newDatabase(dir);
+    CDatabase db;
+    ASSERT_TRUE(db.Open(path, false, true));
+    sqlite::Connection* c = db.Sqlite();
+    ASSERT_NE(c, nullptr);
+    c->SetWorkLimit(200);
+    sqlite::Statement st(*c);
+    ASSERT_TRUE(st.Prepare(QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                                          "SELECT n FROM r WHERE n < 0")));
+    bool row = true;
+    EXPECT_FALSE(st.Step(&row));
+    EXPECT_FALSE(row);
+    EXPECT_EQ(c->LastFailure(), sqlite::Failure::TimedOut);
+    // Rows that keep coming restart the clock.
+    ASSERT_TRUE(st.Prepare(QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r "
+                                          "WHERE n < 100000) SELECT n FROM r")));
+    int rows = 0;
+    while (st.Step(&row) && row)
+        ++rows;
+    EXPECT_EQ(rows, 100000);
+}
+
+TEST(AccessRecordset, ReadOnlyDatabaseRefusesWrites)
+{
+    QTemporaryDir dir;
+    const QString path = newDatabase(dir);
+    CDatabase db;
+    ASSERT_TRUE(db.Open(path, false, true));
+    EXPECT_FALSE(db.ExecuteSQL(QStringLiteral("DROP TABLE [Stand]")));
+    // Even past the wrapper, the connection itself is read only.
+    EXPECT_FALSE(db.Sqlite()->Execute(QStringLiteral("DROP TABLE [Stand]")));
+    CAccessRecordset rs(QString(), QStringLiteral("Stand"), {"STAND"}, {"integer"}, &db);
+    EXPECT_TRUE(rs.OpenChecked(false)) << rs.GetLastError().toStdString();
+}

@@ -1,4 +1,4 @@
-// Reads arbitrary bytes as a database file (SQLite through ODBC, or Access
+// Reads arbitrary bytes as a database file (SQLite through its library, or Access
 // through libmdb, as the first bytes say) with the tables and columns of the
 // data-entry import. No crash, no hang; a table that does not open says why.
 

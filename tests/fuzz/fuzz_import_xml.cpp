@@ -5,6 +5,7 @@
 #include "import/xml/XmlStandImport.h"
 #include "FuzzImport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -37,6 +38,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (!top.IsEmpty())
         walk(top, 0);
     (void)CXmlNode::GuessEncoding(input);
+
+    // The reader's outline parse reports as the full parse does.
+    static const QList<QByteArray> path = {"TAVRO_STAND_DEFINITION", "TAVRO_PLOT", "TAVRO_SPECIES"};
+    static const QList<QByteArray> attributes = {"name", "id", "code"};
+    XmlParseResult full;
+    const CXmlNode stand = CXmlNode::ParseBytes(input, path[0], &full);
+    XmlParseResult outlined;
+    const CXmlOutline outline = CXmlOutline::Parse(input, path, attributes, &outlined);
+    if (full.error != outlined.error || full.line != outlined.line ||
+        full.column != outlined.column || stand.IsEmpty() != (outline.Top() < 0))
+        std::abort();
+    if (!stand.IsEmpty() &&
+        stand.CountChildNodes(path[1]) !=
+            std::count_if(outline.Nodes().begin(), outline.Nodes().end(),
+                          [&](const CXmlOutline::Node& n) { return n.parent == outline.Top(); }))
+        std::abort();
 
     const XmlStandImportResult result = ImportXmlStandBytes(data, input, QStringLiteral("x.xml"));
     const size_t expected = result.ok() ? 1 : 0;

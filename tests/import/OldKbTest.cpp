@@ -175,4 +175,42 @@ TEST_F(ImportTest, FlatKbNamedAfterTheFileName)
     EXPECT_EQ(data->knowledgebases.at(0)->name, u"old.dat");
 }
 
+// Every synonym, applied as the reader applies the table, ends at a common
+// name of the species list; the program's own names read as themselves.
+TEST_F(ImportTest, QkbSynonymsNameSpeciesOfTheList)
+{
+    const auto byName = [&](const QString& name) -> const TAVRO3_SpeciesStruct* {
+        for (const auto& s : data->speciesList)
+            if (s->commonName.compare(name, Qt::CaseInsensitive) == 0)
+                return s.get();
+        return nullptr;
+    };
+    for (const QkbSynonym& row : QkbSynonyms()) {
+        const QString target = QString::fromUtf16(row.name);
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_NE(byName(target), nullptr);
+        // A later row may take the target further.
+        QString text = QString::fromUtf16(row.contains);
+        for (const QkbSynonym& s : QkbSynonyms())
+            if (text.toLower().contains(QStringView(s.contains)))
+                text = QString::fromUtf16(s.name);
+        EXPECT_NE(byName(text), nullptr);
+    }
+
+    QStringList lines = {"tavro_kb_name('Names').",
+                         "tavro_kb_id_attrib('1','2','3','4','5','6','7','8','9')"};
+    const char* names[] = {"Tuliptree", "cucumber tree", "eastern hophornbeam", "Fraser Magnolia",
+                           "Hophornbeam", "Cucumber-tree"};
+    int id = 0;
+    for (const char* name : names)
+        lines.append(QStringLiteral("tavro_species_name('%1','%2')").arg(++id).arg(name));
+    const ImportProblems p = ImportOldKbLines(data, lines);
+    ASSERT_TRUE(p.ok()) << p.errors.join(u'\n').toStdString();
+    EXPECT_EQ(p.warnings, QStringList());
+    QStringList symbols;
+    for (const auto& r : data->knowledgebases.at(0)->rows)
+        symbols.append(r->species->symbol);
+    EXPECT_EQ(symbols, (QStringList{"LITU", "MAAC", "OSVI", "MAFR", "OSVI", "MAAC"}));
+}
+
 }  // namespace

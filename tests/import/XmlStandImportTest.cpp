@@ -123,4 +123,41 @@ TEST_F(ImportTest, XmlWrapperShowsTheParseErrorAndFails)
     EXPECT_FALSE(ReadXmlStandFile(Fixture("xml", "plain.xml"), nullptr));
 }
 
+// Bounds that keep a hostile file from taking many times its size: plots per
+// stand, and warnings of one kind kept for the message.
+TEST_F(ImportTest, XmlBoundsPlotsAndWarnings)
+{
+    const auto times = [](const QByteArray& piece, int count) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += piece;
+        return out;
+    };
+    const QByteArray plots = "<TAVRO_STAND_DEFINITION name='Many'>" +
+                             times("<TAVRO_PLOT/>", 100001) + "</TAVRO_STAND_DEFINITION>";
+    XmlStandImportResult r = ImportXmlStandBytes(data, plots, "many.xml");
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_EQ(r.errors[0], u"The file holds more than 100000 plots in one stand, more than can "
+                           u"be imported- nothing was imported.");
+    EXPECT_TRUE(data->stands.empty());
+
+    const QByteArray rows = "<TAVRO_STAND_DEFINITION name='Rows'><TAVRO_PLOT id='P'>" +
+                            times("<TAVRO_SPECIES code='ZZZ9' name='none'/>", 150) +
+                            times("<TAVRO_SPECIES code='ACRU' sp='2'/>", 120) +
+                            "<TAVRO_SPECIES code='ACRU' sp='1' dbhlist='4&apos; &quot;5&quot; "
+                            "&apos;6'/>"
+                            "</TAVRO_PLOT></TAVRO_STAND_DEFINITION>";
+    r = ImportXmlStandBytes(data, rows, "rows.xml");
+    ASSERT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+    ASSERT_EQ(r.warnings.size(), 201);
+    EXPECT_EQ(r.warnings[0], u"could not find species code 'ZZZ9' (none) in plot P");
+    EXPECT_EQ(r.warnings[100], u"DBH list for stump sprouts should have 2 values, but only has "
+                               u"1- filling with zeros.");
+    EXPECT_EQ(r.warnings.last(), u"plus 70 more warnings");
+    ASSERT_EQ(data->stands.size(), 1u);
+    const auto& obs = data->stands[0]->plots.at(0)->observations;
+    ASSERT_EQ(obs.size(), 121u);
+    EXPECT_EQ(obs.back()->dbhList, (std::vector<double>{4, 5, 6}));
+}
+
 }  // namespace

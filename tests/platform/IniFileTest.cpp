@@ -169,6 +169,40 @@ TEST(IniFile, FailedSaveKeepsOldFile)
     EXPECT_EQ(back.GetString("S", "k", false), "old");
 }
 
+// A file of many short lines takes a few times its size, whatever its
+// shape, and reads and writes as before: CR LF line ends, a key stored
+// again listed again with the last value.
+TEST(IniFile, HeldBytesStayWithinAFewTimesTheFile)
+{
+    QByteArray sections, keys = "[s]\r\n", repeats = "[s]\n";
+    for (int i = 0; i < 100000; ++i) {
+        sections += "[" + QByteArray::number(i, 16) + "]\na=\n";
+        keys += QByteArray::number(i, 16) + "=\r\n";
+        repeats += "a=" + QByteArray::number(i % 3) + "\n";
+    }
+    QTemporaryDir dir;
+    for (const auto& [name, text] : {std::pair{"sections", sections}, std::pair{"keys", keys},
+                                     std::pair{"repeats", repeats}}) {
+        SCOPED_TRACE(name);
+        CIniFile ini;
+        ASSERT_TRUE(ini.Load(WriteTestFile(dir, QString::fromLatin1(name) + ".ini", text)));
+        EXPECT_LE(ini.HeldBytes(), 8 * text.size());
+        CIniFile fromText;
+        fromText.LoadText(QString::fromLatin1(text));
+        EXPECT_EQ(ini.ToText(), fromText.ToText());
+    }
+    CIniFile ini;
+    ASSERT_TRUE(ini.Load(dir.filePath("keys.ini")));
+    EXPECT_TRUE(ini.HasSection("s"));
+    EXPECT_EQ(ini.GetString("s", "fffe", false), "");
+    ASSERT_TRUE(ini.Load(dir.filePath("repeats.ini")));
+    EXPECT_EQ(ini.GetInt("s", "a"), 99999 % 3);
+    EXPECT_TRUE(ini.ToText().startsWith("[s]\na=0\na=0\n"));
+    ASSERT_TRUE(ini.Load(dir.filePath("sections.ini")));
+    EXPECT_TRUE(ini.HasSection("1869f"));
+    EXPECT_FALSE(ini.HasSection("1869F"));
+}
+
 TEST(Split, Cases)
 {
     struct Case {

@@ -232,3 +232,34 @@ TEST(Profile, ManySectionsAndEntriesReadInOnePass)
     EXPECT_EQ(again.GetString("big", "e1"), "10001");
     EXPECT_EQ(again.GetString("big", "e0", "gone"), "gone");
 }
+
+// A settings file of many short lines takes a few times its size, whatever
+// its shape: many sections, many entries, or one entry written again and again.
+TEST(Profile, HeldBytesStayWithinAFewTimesTheFile)
+{
+    struct Shape
+    {
+        const char* name;
+        QByteArray text;
+    };
+    QByteArray sections, entries = "[s]\n", repeats = "[s]\n";
+    for (int i = 0; i < 100000; ++i) {
+        sections += "[" + QByteArray::number(i, 16) + "]\n";
+        entries += "\"" + QByteArray::number(i, 16) + "\"=\"\"\n";
+        repeats += "\"a\"=\"\"\n";
+    }
+    QTemporaryDir dir;
+    for (const Shape& s : {Shape{"sections", sections}, Shape{"entries", entries},
+                           Shape{"repeats", repeats}}) {
+        SCOPED_TRACE(s.name);
+        CProfile p(WriteTestFile(dir, QString::fromLatin1(s.name) + ".ini", s.text));
+        EXPECT_EQ(p.GetString("S", "A", "none"), QString(s.name) == "sections" ? "none" : "");
+        EXPECT_LE(p.HeldBytes(), 6 * s.text.size());
+    }
+    CProfile p(dir.filePath("sections.ini"));
+    EXPECT_EQ(p.SubSections("").size(), 100000);
+    EXPECT_TRUE(p.SectionExists("FFFF"));
+    ASSERT_TRUE(p.DeleteSection("ffff"));
+    EXPECT_FALSE(CProfile(dir.filePath("sections.ini")).SectionExists("ffff"));
+    EXPECT_TRUE(CProfile(dir.filePath("sections.ini")).SectionExists("fffe"));
+}

@@ -1,4 +1,5 @@
 #include "model/DataStructs.h"
+#include "import/varnek/VarnekChooser.h"
 #include "views/FileReaders.h"
 #include "views/kb/FormViewKnb.h"
 #include "views/species/SpeciesCodeImport.h"
@@ -38,6 +39,7 @@ TEST(FileReaders, ViewsReachTheImportReaders)
         GetSpeciesCodeFileReaders() = speciesReaders;
         StandExcelAccessImport() = wizard;
         CFormViewKnb::SetKbFileReaders({}, {});
+        SetVarnekFileChooser(nullptr);
     });
     InstallFileReaders();
     EXPECT_TRUE(StandExcelAccessImport());

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -242,6 +243,19 @@ TEST_F(KbView, StatusBarAndPageLeaveTheDocumentAlone)
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("Upland oak species parameters"));
     EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(KbView, RankingsDialogClosedByEscapeSignalsItsHidingOnce)
+{
+    auto* button = qobject_cast<QAbstractButton*>(view->GetDlgItem(1095));
+    Click(1095);
+    CDialogKbRankings* rankings = view->GetRankingsDialog();
+    ASSERT_NE(rankings, nullptr);
+    QSignalSpy hidden(rankings, &CDialogKbRankings::hidden);
+    QTest::keyClick(rankings, Qt::Key_Escape);
+    EXPECT_EQ(hidden.count(), 1);
+    EXPECT_FALSE(rankings->isVisible());
+    EXPECT_FALSE(button->isChecked());
 }
 
 TEST_F(KbView, RankingsButtonFollowsTheDialog)

@@ -229,8 +229,7 @@ TEST_F(RegistryDialog, TheSplitterStaysBetweenAHundredAndHalfTheWidth)
     dlg->resize(1200, 450);
     QApplication::processEvents();
     splitter->move(550, splitter->y());
-    NMHDR moved;
-    SendNotify(splitter, CSplitterCtrl::kSplitterMoved, &moved);
+    emit splitter->moved(550);
     EXPECT_EQ(dlg->GetSplitterPosition(), 550);
     EXPECT_EQ(dlg->GetTree()->geometry().right() + 1, 545);
     EXPECT_EQ(grid()->geometry().left(), 560);

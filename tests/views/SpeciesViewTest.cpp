@@ -379,7 +379,9 @@ TEST_F(SpeciesImport, NumericCodesFromADocumentReplaceTheDocumentsOwn)
     choose("Import numeric codes");
     ASSERT_EQ(fileDialogs.requests.size(), 1);
     EXPECT_EQ(fileDialogs.requests[0].start, "*.Tavro3");
-    EXPECT_TRUE(fileDialogs.requests[0].filter.startsWith("TAVRO-3 files(*.tavro3)|*.tavro3|"));
+    EXPECT_EQ(fileDialogs.requests[0].filter,
+              "TAVRO-3 files(*.tavro3)|*.tavro3|VARNEK DEF files(*.def7; *.def)|*.def7;*.def|"
+              "ZOL-3 files(*.zol3)|*.zol3||");
     EXPECT_EQ(species("ABBA")->numericCode, 5);
     EXPECT_EQ(species("ACRU")->numericCode, 6);
     EXPECT_EQ(species("ABAM")->numericCode, 0);

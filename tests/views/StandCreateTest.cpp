@@ -285,16 +285,17 @@ TEST_F(StandCreate, AFormatNotWiredInYetSaysSoAndTheNextImportOffersItFirst)
     EXPECT_TRUE(data()->stands.empty());
 }
 
-TEST_F(StandCreate, TheReaderKnowsTheDocumentsNumericCodesButNotItsMnemonics)
+TEST_F(StandCreate, TheReaderKnowsTheDocumentsNumericAndMnemonicCodes)
 {
     CTAVRO3DataStructs::SetNumericCode(species("ABBA"), 777);
     CTAVRO3DataStructs::SetMnemonic(species("ABBA"), "QQZ");
     QString seenByNumber;
-    bool mnemonicKnown = true;
+    QString seenByMnemonic;
     ASSERT_TRUE(SetStandFileReader("XML", [&](const QString&, CTAVRO3DataStructs* d) {
         const TAVRO3_SpeciesStruct* s = CTAVRO3DataStructs::FindSpecies(d, "777");
         seenByNumber = s ? s->symbol : QString();
-        mnemonicKnown = CTAVRO3DataStructs::FindSpecies(d, "QQZ") != nullptr;
+        const TAVRO3_SpeciesStruct* m = CTAVRO3DataStructs::FindSpecies(d, "QQZ");
+        seenByMnemonic = m ? m->symbol : QString();
         TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(d);
         stand->name = "From xml";
         CTAVRO3DataStructs::NewObservation(CTAVRO3DataStructs::NewPlot(stand))->species =
@@ -306,7 +307,7 @@ TEST_F(StandCreate, TheReaderKnowsTheDocumentsNumericCodesButNotItsMnemonics)
     fileDialogs.answers = {xml};
     click(1038);
     EXPECT_EQ(seenByNumber, "ABBA");
-    EXPECT_FALSE(mnemonicKnown);
+    EXPECT_EQ(seenByMnemonic, "ABBA");
     EXPECT_EQ(images(), QList<int>{0});
     click(1039);
     ASSERT_EQ(data()->stands.size(), 1u);

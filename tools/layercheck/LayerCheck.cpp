@@ -52,7 +52,7 @@ std::vector<std::string> Plus(std::vector<std::string> list, std::vector<std::st
 const std::vector<Rule> kRules = {
     {"tavro_platform", "platform", {}, false},
     {"tavro_platform_ui", "platform/ui", {"tavro_platform"}, true},
-    {"tavro_platform_odbc", "platform/odbc", {"tavro_platform"}, false},
+    {"tavro_platform_sqlite", "platform/sqlite", {"tavro_platform"}, false},
     {"tavro_platform_mdb", "platform/mdb", {"tavro_platform"}, false},
     {"tavro_platform_xlsx", "platform/xlsx", {"tavro_platform"}, false},
     {"tavro_resources", "resources", {"tavro_platform", "tavro_platform_ui"}, true},
@@ -63,7 +63,7 @@ const std::vector<Rule> kRules = {
     {"tavro_reports", "reports", {"tavro_platform", "tavro_model", "tavro_variants", "tavro_grid"},
      true},
     {"tavro_exchange", "exchange",
-     {"tavro_platform", "tavro_platform_odbc", "tavro_platform_mdb", "tavro_platform_xlsx",
+     {"tavro_platform", "tavro_platform_sqlite", "tavro_platform_mdb", "tavro_platform_xlsx",
       "tavro_model", "tavro_grid"},
      true},
     {"tavro_import", "import", {"tavro_platform", "tavro_model"}, false},

@@ -2,12 +2,18 @@
 
 #include "grid/GridCtrlPlus.h"
 #include "platform/Messages.h"
+#include "platform/Profile.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/WindowPlacement.h"
 #include "resources/Resources.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,6 +75,7 @@ void CSpinButtonCtrl::Step(int delta)
 CResizableDialog::CResizableDialog(int resourceId, const QString& placementEntry,
                                    const QString& helpFile, QSize minimumSize, QWidget* parent)
     : CDialogEx(ViewLayout(resourceId), parent),
+      m_resourceId(resourceId),
       m_placementEntry(placementEntry),
       m_helpFile(helpFile)
 {
@@ -78,8 +85,71 @@ CResizableDialog::CResizableDialog(int resourceId, const QString& placementEntry
 
 bool CResizableDialog::OnInitDialog()
 {
+    const bool placed = !GetProfileString(QStringLiteral("screen"), m_placementEntry).isEmpty();
     RestoreWindowPosition(this, QStringLiteral("screen"), m_placementEntry);
-    return CDialogEx::OnInitDialog();
+    const bool result = CDialogEx::OnInitDialog();
+    if (m_opensCentred) {
+        FitTexts();
+        if (placed)
+            OnSize(width(), height());
+        else
+            PlaceCentred();
+    }
+    return result;
+}
+
+void CResizableDialog::FitTexts()
+{
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const auto* label = qobject_cast<QLabel*>(child);
+        const auto* button = qobject_cast<QAbstractButton*>(child);
+        if (label && (label->wordWrap() || label->text().isEmpty()))
+            continue;
+        if ((label || button) && child->sizeHint().width() > child->width())
+            child->resize(child->sizeHint().width(), child->height());
+    }
+}
+
+QSize CResizableDialog::sizeHint() const
+{
+    if (!m_opensCentred)
+        return CDialogEx::sizeHint();
+    const DlgResource* layout = ViewLayout(m_resourceId);
+    const QSize designed = layout ? QSize(layout->cx, layout->cy) : QSize();
+    return designed.expandedTo(minimumSize());
+}
+
+void CResizableDialog::PlaceCentred()
+{
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    QSize size = sizeHint().expandedTo(this->size());
+    if (area.isValid())
+        size = size.boundedTo(area.size()).expandedTo(minimumSize());
+    // Controls that the layout puts past the right or bottom edge (texts set
+    // at run time) widen the first size.
+    resize(size);
+    OnSize(width(), height());
+    int right = 0, bottom = 0;
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || child->isHidden())
+            continue;
+        right = std::max(right, child->geometry().right() + 1 + 5);
+        bottom = std::max(bottom, child->geometry().bottom() + 1 + 5);
+    }
+    size = size.expandedTo(QSize(right, bottom));
+    if (area.isValid())
+        size = size.boundedTo(area.size()).expandedTo(minimumSize());
+    QRect rect(QPoint(), size);
+    rect.moveCenter(over && over->isVisible() ? over->frameGeometry().center()
+                                               : area.center());
+    if (area.isValid()) {
+        rect.moveLeft(std::clamp(rect.left(), area.left(), std::max(area.left(), area.right() + 1 - rect.width())));
+        rect.moveTop(std::clamp(rect.top(), area.top(), std::max(area.top(), area.bottom() + 1 - rect.height())));
+    }
+    resize(rect.size());
+    move(rect.topLeft());
 }
 
 bool CResizableDialog::DestroyWindow()

@@ -50,13 +50,27 @@ public:
     bool OnInitDialog() override;
     bool DestroyWindow() override;
     bool OnHelpInfo() override;
+    // With SetOpensCentred: the layout table's size, no smaller than the
+    // minimum size; else the dialog's own hint.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // One-line texts and buttons take the width their text needs, and with
+    // no rectangle kept in the profile the dialog opens at its size hint,
+    // centred on its parent (on the screen without one) and within the work
+    // area, instead of at its minimum size where it was.
+    void SetOpensCentred() { m_opensCentred = true; }
 
 private:
+    // One-line texts and buttons take at least the width their text needs.
+    void FitTexts();
+    void PlaceCentred();
+
+    int m_resourceId = 0;
     QString m_placementEntry;
     QString m_helpFile;
+    bool m_opensCentred = false;
 };
 
 // The platform's error sound; tests read how often it sounded.

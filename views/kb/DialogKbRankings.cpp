@@ -4,14 +4,18 @@
 #include "model/Records.h"
 #include "platform/Sort.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "platform/ui/WindowPlacement.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
 
+#include <QAbstractButton>
 #include <QStringList>
 #include <array>
+
+namespace Ids = Res::KbRankingsDlg;
 
 namespace {
 
@@ -81,7 +85,7 @@ int CDialogKbRankings::SourceRank(const TAVRO3_KbSpeciesStruct* row, int source)
 void CDialogKbRankings::DoDataExchange(CDataExchange* pDX)
 {
     if (pDX->m_bSaveAndValidate) {
-        DDX_Radio(pDX, 1225, m_organisation);
+        DDX_Radio(pDX, Ids::BySource, m_organisation);
         return;
     }
     m_introText = QStringLiteral(
@@ -91,18 +95,18 @@ void CDialogKbRankings::DoDataExchange(CDataExchange* pDX)
                            ? QStringLiteral("\nSP- Stump Sprouts; L- Lg. Seedling; M- Md. Seedling; "
                                             "S- Sm. Seedling; SE- New Seedling; RS- Root Suckers")
                            : QStringLiteral("\nThe ranking follows the species name");
-    DDX_Text(pDX, 1009, m_introText);
+    DDX_Text(pDX, Ids::Intro, m_introText);
     FillTabs();
     if (m_organisation == 0)
         FillByRank();
     else
         FillBySizeClass();
-    DDX_Radio(pDX, 1225, m_organisation);
+    DDX_Radio(pDX, Ids::BySource, m_organisation);
 }
 
 void CDialogKbRankings::FillTabs()
 {
-    auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1010));
+    CTabCtrlPlus* tabs = m_tabs;
     if (!tabs)
         return;
     const QSignalBlocker block(tabs);
@@ -121,8 +125,8 @@ void CDialogKbRankings::FillTabs()
 
 void CDialogKbRankings::FillByRank()
 {
-    CGridCtrlPlus* grid = Grid(1007);
-    auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1010));
+    CGridCtrlPlus* grid = m_grid;
+    CTabCtrlPlus* tabs = m_tabs;
     if (!grid || !tabs)
         return;
     grid->DeleteAllItems();
@@ -175,8 +179,8 @@ void CDialogKbRankings::FillByRank()
 
 void CDialogKbRankings::FillBySizeClass()
 {
-    CGridCtrlPlus* grid = Grid(1007);
-    auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1010));
+    CGridCtrlPlus* grid = m_grid;
+    CTabCtrlPlus* tabs = m_tabs;
     if (!grid || !tabs)
         return;
     grid->DeleteAllItems();
@@ -219,7 +223,7 @@ void CDialogKbRankings::FillBySizeClass()
 
 void CDialogKbRankings::SizeGrid()
 {
-    CGridCtrlPlus* grid = Grid(1007);
+    CGridCtrlPlus* grid = m_grid;
     if (!grid)
         return;
     grid->AutoSize();
@@ -230,26 +234,31 @@ void CDialogKbRankings::SizeGrid()
     grid->update();
 }
 
-bool CDialogKbRankings::OnCommand(int controlId, int code)
+bool CDialogKbRankings::OnInitDialog()
 {
-    if (code == Cmd::Clicked && (controlId == 1225 || controlId == 1226)) {
-        m_organisation = controlId == 1225 ? 0 : 1;
-        m_tabIndex = 0;
-        UpdateData(false);
-        return true;
-    }
-    return CKbDialogBase::OnCommand(controlId, code);
+    m_tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Ids::Tabs));
+    m_grid = Grid(Ids::Grid);
+    for (int id : {Ids::BySource, Ids::ByRank})
+        if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(radio, &QAbstractButton::clicked, this,
+                           [this, id] { OnOrganisation(id == Ids::BySource ? 0 : 1); });
+    if (m_tabs)
+        ConnectControl(m_tabs, &CTabCtrlPlus::tabSelected, this, &CDialogKbRankings::OnTabChange);
+    return CKbDialogBase::OnInitDialog();
 }
 
-intptr_t CDialogKbRankings::OnNotify(int controlId, NMHDR* header)
+void CDialogKbRankings::OnOrganisation(int organisation)
 {
-    if (controlId == 1010 && header && header->code == CTabCtrlPlus::kTabSelChange) {
-        if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1010)))
-            m_tabIndex = tabs->currentIndex();
-        UpdateData(false);
-        return 0;
-    }
-    return CKbDialogBase::OnNotify(controlId, header);
+    m_organisation = organisation;
+    m_tabIndex = 0;
+    UpdateData(false);
+}
+
+void CDialogKbRankings::OnTabChange()
+{
+    if (m_tabs)
+        m_tabIndex = m_tabs->currentIndex();
+    UpdateData(false);
 }
 
 void CDialogKbRankings::OnOK()
@@ -261,31 +270,23 @@ void CDialogKbRankings::OnCancel()
 {
     SaveWindowPosition(this, QStringLiteral("screen"), m_screenEntry);
     hide();
-    QWidget* owner = m_pOwner ? m_pOwner : parentWidget();
-    if (!owner)
-        return;
-    NMHDR header;
-    header.hwndFrom = this;
-    header.idFrom = kHiddenNotifyId;
-    header.code = 0;
-    if (auto* receiver = dynamic_cast<CNotifyReceiver*>(owner))
-        receiver->OnNotify(kHiddenNotifyId, &header);
+    emit hidden();
 }
 
 void CDialogKbRankings::OnSize(int cx, int cy)
 {
     (void)cx;
     (void)cy;
-    PlaceDlgItemTopLeft(this, 1009);
-    StretchDlgItemWidth(this, 1009, 0, 0, 5);
-    PlaceDlgItemBeside(this, 1224, 1009, 0, 5);
-    PlaceDlgItemBeside(this, 1225, 1224, 5, 0);
-    PlaceDlgItemBeside(this, 1226, 1225, 5, 0);
-    PlaceDlgItemBeside(this, 1010, 1224, 0, 5);
-    StretchDlgItemWidth(this, 1010, 0, 0, 5);
-    StretchDlgItemHeight(this, 1010, 1224, 0, 5);
-    const QRect area = GetTabCtrlDisplayRect(this, 1010).adjusted(5, 5, -5, -5);
+    PlaceDlgItemTopLeft(this, Ids::Intro);
+    StretchDlgItemWidth(this, Ids::Intro, 0, 0, 5);
+    PlaceDlgItemBeside(this, Ids::OrganizeLabel, Ids::Intro, 0, 5);
+    PlaceDlgItemBeside(this, Ids::BySource, Ids::OrganizeLabel, 5, 0);
+    PlaceDlgItemBeside(this, Ids::ByRank, Ids::BySource, 5, 0);
+    PlaceDlgItemBeside(this, Ids::Tabs, Ids::OrganizeLabel, 0, 5);
+    StretchDlgItemWidth(this, Ids::Tabs, 0, 0, 5);
+    StretchDlgItemHeight(this, Ids::Tabs, Ids::OrganizeLabel, 0, 5);
+    const QRect area = GetTabCtrlDisplayRect(this, Ids::Tabs).adjusted(5, 5, -5, -5);
     if (area.isValid())
-        MoveDlgItem(this, 1007, area.x(), area.y(), area.width(), area.height());
+        MoveDlgItem(this, Ids::Grid, area.x(), area.y(), area.width(), area.height());
     SizeGrid();
 }

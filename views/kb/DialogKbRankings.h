@@ -6,6 +6,7 @@
 #include "app/RecordRef.h"
 #include "views/kb/KbDialogBase.h"
 
+class CTabCtrlPlus;
 struct TAVRO3_KnowledgebaseStruct;
 struct TAVRO3_KbSpeciesStruct;
 
@@ -13,9 +14,6 @@ class CDialogKbRankings : public CKbDialogBase
 {
     Q_OBJECT
 public:
-    // The id the dialog's hide notification carries.
-    static constexpr int kHiddenNotifyId = 316;
-
     explicit CDialogKbRankings(QWidget* parent = nullptr);
 
     // The knowledgebase shown; none once it went.
@@ -26,8 +24,7 @@ public:
     int m_tabIndex = 0;
 
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int controlId, int code) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
+    bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
     void OnSize(int cx, int cy) override;
@@ -39,11 +36,18 @@ public:
     // A row's rank for a regeneration source (2 to 7); 0 means not ranked.
     static int SourceRank(const TAVRO3_KbSpeciesStruct* row, int source);
 
-    // Where the hide notification goes (the view); the parent when none.
-    QWidget* m_pOwner = nullptr;
+    // The organisation radios and the tab control.
+    void OnOrganisation(int organisation);
+    void OnTabChange();
+
+signals:
+    // The dialog hid itself (Close, Escape, OK).
+    void hidden();
 
 private:
     void SizeGrid();
 
     CKnowledgebaseRef m_knowledgebase;
+    CTabCtrlPlus* m_tabs = nullptr;
+    CGridCtrlPlus* m_grid = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "views/common/ViewControls.h"
 #include "resources/KbForms.h"
@@ -12,8 +13,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <cmath>
+
+namespace Ids = Res::KbSpeciesDlg;
 
 namespace {
 
@@ -31,7 +35,7 @@ struct RankControls
     int upDown;
 };
 const RankControls kRankControls[] = {
-    {1056, 1223}, {1058, 1224}, {1060, 1225}, {1062, 1226}, {1064, 1227}, {1086, 1228},
+    {Ids::SmallRank, Ids::SmallSpin}, {Ids::MediumRank, Ids::MediumSpin}, {Ids::LargeRank, Ids::LargeSpin}, {Ids::StumpRank, Ids::StumpSpin}, {Ids::SeedRank, Ids::SeedRankSpin}, {Ids::RootRank, Ids::RootRankSpin},
 };
 
 }  // namespace
@@ -67,12 +71,12 @@ CDialogKbSpecies::CDialogKbSpecies(QWidget* parent)
 int* CDialogKbSpecies::RankOf(int id)
 {
     switch (id) {
-    case 1056: case 1223: return &m_row.smSeedRank;
-    case 1058: case 1224: return &m_row.mdSeedRank;
-    case 1060: case 1225: return &m_row.lgSeedRank;
-    case 1062: case 1226: return &m_row.stumpRank;
-    case 1064: case 1227: return &m_row.seedRank;
-    case 1086: case 1228: return &m_row.rootRank;
+    case Ids::SmallRank: case Ids::SmallSpin: return &m_row.smSeedRank;
+    case Ids::MediumRank: case Ids::MediumSpin: return &m_row.mdSeedRank;
+    case Ids::LargeRank: case Ids::LargeSpin: return &m_row.lgSeedRank;
+    case Ids::StumpRank: case Ids::StumpSpin: return &m_row.stumpRank;
+    case Ids::SeedRank: case Ids::SeedRankSpin: return &m_row.seedRank;
+    case Ids::RootRank: case Ids::RootRankSpin: return &m_row.rootRank;
     default: return nullptr;
     }
 }
@@ -91,25 +95,25 @@ void CDialogKbSpecies::DoDataExchange(CDataExchange* pDX)
         m_bFilling = true;
         const QString name = m_row.species ? m_row.species->commonName : QString();
         setWindowTitle(QStringLiteral("Knowledgebase Species Parameters: ") + name);
-        SetDlgItemText(1009, m_introText);
-        if (auto* genus = qobject_cast<QComboBox*>(GetDlgItem(1023))) {
+        SetDlgItemText(Ids::Intro, m_introText);
+        if (QComboBox* genus = m_genus) {
             genus->clear();
             genus->addItem(QStringLiteral("Click here to select multiple species"), 0);
             genus->setCurrentIndex(0);
         }
         FillSpeciesList();
-        SetDlgItemText(1079, FormatInt(QStringLiteral("%d"), CheckedCount()));
+        SetDlgItemText(Ids::CheckedCount, FormatInt(QStringLiteral("%d"), CheckedCount()));
         FillRankCombos();
         int method = m_stumpMethod;
-        DDX_Radio(pDX, 1066, method);
+        DDX_Radio(pDX, Ids::StumpConstant, method);
     }
-    DDX_Text(pDX, 1068, m_row.stumpProb);
-    DDX_Text(pDX, 1069, m_row.stumpB0);
-    DDX_Text(pDX, 1070, m_row.stumpB1);
-    DDX_Text(pDX, 1090, m_row.seedCount);
-    DDX_Text(pDX, 1074, m_row.seedProb);
-    DDX_Text(pDX, 1092, m_row.rootCount);
-    DDX_Text(pDX, 1088, m_row.rootProb);
+    DDX_Text(pDX, Ids::StumpProb, m_row.stumpProb);
+    DDX_Text(pDX, Ids::StumpB0, m_row.stumpB0);
+    DDX_Text(pDX, Ids::StumpB1, m_row.stumpB1);
+    DDX_Text(pDX, Ids::SeedCount, m_row.seedCount);
+    DDX_Text(pDX, Ids::SeedProb, m_row.seedProb);
+    DDX_Text(pDX, Ids::RootCount, m_row.rootCount);
+    DDX_Text(pDX, Ids::RootProb, m_row.rootProb);
     if (!pDX->m_bSaveAndValidate) {
         UpdateControlStates();
         m_bFilling = false;
@@ -127,27 +131,27 @@ void CDialogKbSpecies::DoDataExchange(CDataExchange* pDX)
         m_row.stumpB0 = 0.0;
         m_row.stumpB1 = 0.0;
         if (m_row.stumpProb < 0 || m_row.stumpProb > 1)
-            return fail("Stump Sprout Constant Establishment Probability must be between 0.0 and 1.0", 1068);
+            return fail("Stump Sprout Constant Establishment Probability must be between 0.0 and 1.0", Ids::StumpProb);
     } else {
         m_row.stumpProb = 0.0;
     }
     if (m_row.seedProb < 0 || m_row.seedProb > 1)
-        return fail("Potential New Seedlings Establishment Probability must be between 0.0 and 1.0", 1074);
+        return fail("Potential New Seedlings Establishment Probability must be between 0.0 and 1.0", Ids::SeedProb);
     if (m_row.seedProb > 0 && m_row.seedCount < 1)
-        return fail("Enter the Count for Potential New Seedlings Establishment", 1090);
+        return fail("Enter the Count for Potential New Seedlings Establishment", Ids::SeedCount);
     if (m_row.seedProb > 0 && m_row.seedRank < 1)
-        return fail("Choose a Rank for Potential New Seedlings Establishment", 1064);
+        return fail("Choose a Rank for Potential New Seedlings Establishment", Ids::SeedRank);
     if (m_row.rootProb < 0 || m_row.rootProb > 1)
-        return fail("Potential New Root Suckers Establishment Probability must be between 0.0 and 1.0", 1088);
+        return fail("Potential New Root Suckers Establishment Probability must be between 0.0 and 1.0", Ids::RootProb);
     if (m_row.rootProb > 0 && m_row.rootCount < 1)
-        return fail("Enter the Count for Potential New Root Suckers Establishment", 1092);
+        return fail("Enter the Count for Potential New Root Suckers Establishment", Ids::RootCount);
     if (m_row.rootProb > 0 && m_row.rootRank < 1)
-        return fail("Choose a Rank for Potential New Root Suckers Establishment", 1086);
+        return fail("Choose a Rank for Potential New Root Suckers Establishment", Ids::RootRank);
 }
 
 void CDialogKbSpecies::FillSpeciesList()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    QListWidget* list = m_speciesList;
     if (!list)
         return;
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -182,16 +186,11 @@ void CDialogKbSpecies::FillSpeciesList()
         list->scrollToItem(edited);
         edited->setFlags(edited->flags() & ~Qt::ItemIsUserCheckable);
     }
-    if (!list->property("kbConnected").toBool()) {
-        list->setProperty("kbConnected", true);
-        connect(list, &QListWidget::itemChanged, this,
-                [this](QListWidgetItem* item) { OnSpeciesCheckChange(item); });
-    }
 }
 
 void CDialogKbSpecies::OnSpeciesCheckChange(QListWidgetItem* changed)
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    QListWidget* list = m_speciesList;
     if (!list || !changed || m_bFilling)
         return;
     const Qt::CheckState state = changed->checkState();
@@ -211,7 +210,7 @@ void CDialogKbSpecies::OnSpeciesCheckChange(QListWidgetItem* changed)
         else
             m_checked.remove(species);
     }
-    SetDlgItemText(1079, FormatInt(QStringLiteral("%d"), CheckedCount()));
+    SetDlgItemText(Ids::CheckedCount, FormatInt(QStringLiteral("%d"), CheckedCount()));
 }
 
 void CDialogKbSpecies::FillRankCombos()
@@ -235,16 +234,16 @@ void CDialogKbSpecies::UpdateControlStates()
             if (QWidget* w = GetDlgItem(id))
                 w->setEnabled(on);
     };
-    enable({1068}, m_stumpMethod == 0);
-    enable({1072, 1069, 1071, 1070, 1218}, m_stumpMethod == 1);
-    enable({1077, 1062, 1226}, m_row.stumpProb > 0 || m_row.stumpB0 != 0 || m_row.stumpB1 != 0);
-    enable({1075, 1064, 1227, 1089, 1090, 1229}, m_row.seedProb > 0);
-    enable({1085, 1086, 1228, 1091, 1092, 1230}, m_row.rootProb > 0);
+    enable({Ids::StumpProb}, m_stumpMethod == 0);
+    enable({Ids::StumpB0Label, Ids::StumpB0, Ids::StumpB1Label, Ids::StumpB1, Ids::StumpSettings}, m_stumpMethod == 1);
+    enable({Ids::StumpRankLabel, Ids::StumpRank, Ids::StumpSpin}, m_row.stumpProb > 0 || m_row.stumpB0 != 0 || m_row.stumpB1 != 0);
+    enable({Ids::SeedRankLabel, Ids::SeedRank, Ids::SeedRankSpin, Ids::SeedCountLabel, Ids::SeedCount, Ids::SeedCountSpin}, m_row.seedProb > 0);
+    enable({Ids::RootRankLabel, Ids::RootRank, Ids::RootRankSpin, Ids::RootCountLabel, Ids::RootCount, Ids::RootCountSpin}, m_row.rootProb > 0);
 }
 
 void CDialogKbSpecies::OnGenusDropDown()
 {
-    auto* genus = qobject_cast<QComboBox*>(GetDlgItem(1023));
+    QComboBox* genus = m_genus;
     if (!genus)
         return;
     const QSignalBlocker block(genus);
@@ -255,13 +254,13 @@ void CDialogKbSpecies::OnGenusDropDown()
     genus->addItem(QStringLiteral("~~~~~~"), 0);
     for (const Genus& g : kGenera)
         genus->addItem(QStringLiteral("Select all ") + QString::fromUtf8(g.text), g.data);
-    SetComboDroppedWidth(this, 1023);
+    SetComboDroppedWidth(this, Ids::Genus);
 }
 
 void CDialogKbSpecies::OnGenusSelect()
 {
-    auto* genus = qobject_cast<QComboBox*>(GetDlgItem(1023));
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    QComboBox* genus = m_genus;
+    QListWidget* list = m_speciesList;
     if (!genus || !list)
         return;
     const int data = genus->currentData().toInt();
@@ -300,91 +299,118 @@ void CDialogKbSpecies::OnStumpSettings()
     }
 }
 
-bool CDialogKbSpecies::OnCommand(int controlId, int code)
+bool CDialogKbSpecies::OnInitDialog()
 {
-    if (m_bFilling && code != Cmd::Clicked)
-        return true;
-    if (code == Cmd::SelChange) {
-        if (controlId == 1023) {
-            OnGenusSelect();
-            return true;
-        }
-        if (int* rank = RankOf(controlId)) {
-            auto* combo = qobject_cast<QComboBox*>(GetDlgItem(controlId));
-            if (combo)
-                *rank = combo->currentData().toInt();
-            return true;
-        }
+    m_genus = qobject_cast<CComboBoxCtrl*>(GetDlgItem(Ids::Genus));
+    m_speciesList = qobject_cast<QListWidget*>(GetDlgItem(Ids::SpeciesList));
+    if (m_speciesList)
+        ConnectControl(m_speciesList, &QListWidget::itemChanged, this, &CDialogKbSpecies::OnSpeciesCheckChange);
+    if (CComboBoxCtrl* genus = m_genus) {
+        ConnectControl(genus, &CComboBoxCtrl::droppedDown, this, [this] {
+            if (!m_bFilling)
+                OnGenusDropDown();
+        });
+        ConnectControl(genus, &QComboBox::activated, this, [this] {
+            if (!m_bFilling)
+                OnGenusSelect();
+        });
     }
-    if (code == Cmd::DropDown && controlId == 1023) {
-        OnGenusDropDown();
-        return true;
+    for (const RankControls& rc : kRankControls) {
+        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(rc.combo)))
+            ConnectControl(combo, &QComboBox::activated, this, [this, id = rc.combo] { OnRankSelect(id); });
+        if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(rc.upDown)))
+            ConnectControl(spin, &CSpinButtonCtrl::deltaPos, this,
+                           [this, id = rc.upDown](int delta) { OnSpin(id, delta); });
     }
-    // "nan", "inf" and numbers beyond the double range leave the probability
-    // and the text as they are, for OK to refuse as it refuses any field.
-    if (code == Cmd::EditChange && (controlId == 1074 || controlId == 1088)) {
-        const double value = ParseDoublePrefix(GetDlgItemText(controlId).trimmed());
-        if (std::isfinite(value)) {
-            (controlId == 1074 ? m_row.seedProb : m_row.rootProb) = value;
-            UpdateControlStates();
-        }
-        return true;
-    }
-    if (code == Cmd::KillFocus && (controlId == 1068 || controlId == 1074 || controlId == 1088)) {
-        double value = ParseDoublePrefix(GetDlgItemText(controlId).trimmed());
-        if (!std::isfinite(value))
-            return true;
-        if (value > 1)
-            value /= 100.0;
-        value = std::clamp(value, 0.0, 1.0);
-        (controlId == 1068 ? m_row.stumpProb : controlId == 1074 ? m_row.seedProb : m_row.rootProb) = value;
-        Refill();
-        return true;
-    }
-    if (code == Cmd::Clicked && (controlId == 1066 || controlId == 1067)) {
-        m_stumpMethod = controlId == 1066 ? 0 : 1;
-        UpdateControlStates();
-        return true;
-    }
-    if (code == Cmd::Clicked && controlId == 1218) {
-        OnStumpSettings();
-        return true;
-    }
-    return CKbDialogBase::OnCommand(controlId, code);
+    for (int id : {Ids::SeedCountSpin, Ids::RootCountSpin})
+        if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
+            ConnectControl(spin, &CSpinButtonCtrl::deltaPos, this,
+                           [this, id](int delta) { OnSpin(id, delta); });
+    for (int id : {Ids::SeedProb, Ids::RootProb})
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
+            ConnectControl(edit, &QLineEdit::textChanged, this, [this, id] { OnProbabilityChange(id); });
+    for (int id : {Ids::StumpProb, Ids::SeedProb, Ids::RootProb})
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
+            ConnectControl(edit, &QLineEdit::editingFinished, this,
+                           [this, id] { OnProbabilityKillFocus(id); });
+    for (int id : {Ids::StumpConstant, Ids::StumpLogistic})
+        if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(radio, &QAbstractButton::clicked, this,
+                           [this, id] { OnStumpMethod(id == Ids::StumpConstant ? 0 : 1); });
+    if (auto* settings = qobject_cast<QAbstractButton*>(GetDlgItem(Ids::StumpSettings)))
+        ConnectControl(settings, &QAbstractButton::clicked, this, &CDialogKbSpecies::OnStumpSettings);
+    return CKbDialogBase::OnInitDialog();
 }
 
-intptr_t CDialogKbSpecies::OnNotify(int controlId, NMHDR* header)
+void CDialogKbSpecies::OnRankSelect(int comboId)
 {
-    if (header && header->code == CSpinButtonCtrl::kDeltaPos) {
-        const auto* n = reinterpret_cast<const NMUPDOWN*>(header);
-        const int step = n->iDelta <= 0 ? 1 : -1;
-        if (int* rank = RankOf(controlId)) {
-            *rank = std::clamp(*rank + step, 0, 8);
-            Refill();
-            return 0;
-        }
-        if (controlId == 1229 || controlId == 1230) {
-            int& count = controlId == 1229 ? m_row.seedCount : m_row.rootCount;
-            count = std::max(0, ReadLeadingInt(GetDlgItemText(controlId == 1229 ? 1090 : 1092)) + step);
-            Refill();
-            return 0;
-        }
+    if (m_bFilling)
+        return;
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(comboId));
+    if (int* rank = RankOf(comboId); rank && combo)
+        *rank = combo->currentData().toInt();
+}
+
+void CDialogKbSpecies::OnProbabilityChange(int editId)
+{
+    if (m_bFilling)
+        return;
+    // "nan", "inf" and numbers beyond the double range leave the probability
+    // and the text as they are, for OK to refuse as it refuses any field.
+    const double value = ParseDoublePrefix(GetDlgItemText(editId).trimmed());
+    if (std::isfinite(value)) {
+        (editId == Ids::SeedProb ? m_row.seedProb : m_row.rootProb) = value;
+        UpdateControlStates();
     }
-    return CKbDialogBase::OnNotify(controlId, header);
+}
+
+void CDialogKbSpecies::OnProbabilityKillFocus(int editId)
+{
+    if (m_bFilling)
+        return;
+    double value = ParseDoublePrefix(GetDlgItemText(editId).trimmed());
+    if (!std::isfinite(value))
+        return;
+    if (value > 1)
+        value /= 100.0;
+    value = std::clamp(value, 0.0, 1.0);
+    (editId == Ids::StumpProb ? m_row.stumpProb : editId == Ids::SeedProb ? m_row.seedProb : m_row.rootProb) =
+        value;
+    Refill();
+}
+
+void CDialogKbSpecies::OnStumpMethod(int method)
+{
+    m_stumpMethod = method;
+    UpdateControlStates();
+}
+
+void CDialogKbSpecies::OnSpin(int upDownId, int delta)
+{
+    const int step = delta <= 0 ? 1 : -1;
+    if (int* rank = RankOf(upDownId)) {
+        *rank = std::clamp(*rank + step, 0, 8);
+        Refill();
+    } else if (upDownId == Ids::SeedCountSpin || upDownId == Ids::RootCountSpin) {
+        const bool seeds = upDownId == Ids::SeedCountSpin;
+        int& count = seeds ? m_row.seedCount : m_row.rootCount;
+        count = std::max(0, ReadLeadingInt(GetDlgItemText(seeds ? Ids::SeedCount : Ids::RootCount)) + step);
+        Refill();
+    }
 }
 
 void CDialogKbSpecies::OnSize(int cx, int cy)
 {
     (void)cx;
     (void)cy;
-    PlaceOkCancelAndIntro(this, 1009);
-    PlaceDlgItemBeside(this, 1023, 1009, 0, 5);
-    if (QWidget* species = GetDlgItem(1033))
-        SetDlgItemWidth(this, 1023, species->width() - 35);
-    PlaceDlgItemBeside(this, 1079, 1023, 5, 0);
-    SetDlgItemWidth(this, 1079, 30);
-    PlaceDlgItemBeside(this, 1033, 1023, 0, 5);
-    StretchDlgItemHeight(this, 1033, 1023, 0, 5);
+    PlaceOkCancelAndIntro(this, Ids::Intro);
+    PlaceDlgItemBeside(this, Ids::Genus, Ids::Intro, 0, 5);
+    if (QWidget* species = GetDlgItem(Ids::SpeciesList))
+        SetDlgItemWidth(this, Ids::Genus, species->width() - 35);
+    PlaceDlgItemBeside(this, Ids::CheckedCount, Ids::Genus, 5, 0);
+    SetDlgItemWidth(this, Ids::CheckedCount, 30);
+    PlaceDlgItemBeside(this, Ids::SpeciesList, Ids::Genus, 0, 5);
+    StretchDlgItemHeight(this, Ids::SpeciesList, Ids::Genus, 0, 5);
 
     // The four groups right of the species list, each with its rows of controls.
     struct Row
@@ -397,14 +423,14 @@ void CDialogKbSpecies::OnSize(int cx, int cy)
         std::initializer_list<Row> rows;
     };
     const Group groups[] = {
-        {1063, {{1055, 1056, 1223}, {1057, 1058, 1224}, {1059, 1060, 1225}}},
-        {1065, {{1066, 0, 0}, {0, 1068, 0}, {1067, 1218, 0}, {1072, 1069, 0}, {1071, 1070, 0},
-                {1077, 1062, 1226}}},
-        {1073, {{1076, 1074, 0}, {1075, 1064, 1227}, {1089, 1090, 1229}}},
-        {1083, {{1087, 1088, 0}, {1085, 1086, 1228}, {1091, 1092, 1230}}},
+        {Ids::SeedlingBox, {{Ids::SmallLabel, Ids::SmallRank, Ids::SmallSpin}, {Ids::MediumLabel, Ids::MediumRank, Ids::MediumSpin}, {Ids::LargeLabel, Ids::LargeRank, Ids::LargeSpin}}},
+        {Ids::StumpBox, {{Ids::StumpConstant, 0, 0}, {0, Ids::StumpProb, 0}, {Ids::StumpLogistic, Ids::StumpSettings, 0}, {Ids::StumpB0Label, Ids::StumpB0, 0}, {Ids::StumpB1Label, Ids::StumpB1, 0},
+                {Ids::StumpRankLabel, Ids::StumpRank, Ids::StumpSpin}}},
+        {Ids::SeedBox, {{Ids::SeedProbLabel, Ids::SeedProb, 0}, {Ids::SeedRankLabel, Ids::SeedRank, Ids::SeedRankSpin}, {Ids::SeedCountLabel, Ids::SeedCount, Ids::SeedCountSpin}}},
+        {Ids::RootBox, {{Ids::RootProbLabel, Ids::RootProb, 0}, {Ids::RootRankLabel, Ids::RootRank, Ids::RootRankSpin}, {Ids::RootCountLabel, Ids::RootCount, Ids::RootCountSpin}}},
     };
-    QWidget* list = GetDlgItem(1033);
-    QWidget* genus = GetDlgItem(1023);
+    QWidget* list = GetDlgItem(Ids::SpeciesList);
+    QWidget* genus = GetDlgItem(Ids::Genus);
     if (!list || !genus)
         return;
     // The groups start level with the genus list, so that all four fit the
@@ -424,7 +450,7 @@ void CDialogKbSpecies::OnSize(int cx, int cy)
                     continue;
                 const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w);
                 MoveDlgItem(this, id, x, y + (text ? 1 : 0), 0, rowHeight - 2);
-                if (r.label == 1089 || r.label == 1091 || id != r.label)
+                if (r.label == Ids::SeedCountLabel || r.label == Ids::RootCountLabel || id != r.label)
                     x += w->width() + (id == r.field && r.upDown ? 2 : 5);
                 else
                     x = left + 130;

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+class CComboBoxCtrl;
+class QListWidget;
 class QListWidgetItem;
 
 class CDialogKbSpecies : public CKbDialogBase
@@ -24,8 +26,7 @@ public:
     int m_stumpMethod = 0;  // 0 constant probability, 1 logistic
 
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int controlId, int code) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
+    bool OnInitDialog() override;
     void OnSize(int cx, int cy) override;
 
     void FillSpeciesList();
@@ -36,6 +37,16 @@ public:
     void OnSpeciesCheckChange(QListWidgetItem* changed);
     // The species dialog's "settings": the stump-sprout coefficients.
     void OnStumpSettings();
+    // A rank chosen in a rank list.
+    void OnRankSelect(int comboId);
+    // The new-seedling or root-sucker probability typed.
+    void OnProbabilityChange(int editId);
+    // A probability field left: above 1 taken as percent, kept within 0..1.
+    void OnProbabilityKillFocus(int editId);
+    // The Constant or Logistic radio: 0 constant probability, 1 logistic.
+    void OnStumpMethod(int method);
+    // An up-down of a rank (up raises it) or of a count.
+    void OnSpin(int upDownId, int delta);
 
     // Items of the genus list that select a genus: data, text, Latin name.
     struct Genus
@@ -52,4 +63,6 @@ private:
     int CheckedCount() const;
 
     bool m_bFilling = false;
+    CComboBoxCtrl* m_genus = nullptr;
+    QListWidget* m_speciesList = nullptr;
 };

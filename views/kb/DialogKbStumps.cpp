@@ -2,13 +2,17 @@
 
 #include "grid/GridCtrlPlus.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "views/common/ViewControls.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <cmath>
+
+namespace Ids = Res::KbStumpsDlg;
 
 CDialogKbStumps::CDialogKbStumps(QWidget* parent)
     : CKbDialogBase(Res::IDD_KB_STUMPS, QStringLiteral("Kb Species Stump Sprout Dialog"),
@@ -19,14 +23,22 @@ CDialogKbStumps::CDialogKbStumps(QWidget* parent)
 
 bool CDialogKbStumps::OnInitDialog()
 {
-    if (auto* picture = qobject_cast<QLabel*>(GetDlgItem(1220)))
+    if (auto* picture = qobject_cast<QLabel*>(GetDlgItem(Ids::Formula)))
         picture->setPixmap(Res::StumpFormulaImage());
+    for (int id : {Ids::B0, Ids::B1})
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
+            ConnectControl(edit, &QLineEdit::editingFinished, this,
+                           [this, id] { OnCoefficientKillFocus(id); });
+    for (int id : {Ids::B0Spin, Ids::B1Spin})
+        if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
+            ConnectControl(spin, &CSpinButtonCtrl::deltaPos, this,
+                           [this, id](int delta) { OnCoefficientSpin(id, delta); });
     return CKbDialogBase::OnInitDialog();
 }
 
 void CDialogKbStumps::UpdateProbabilityGrid()
 {
-    CGridCtrlPlus* grid = Grid(1007);
+    CGridCtrlPlus* grid = Grid(Ids::Grid);
     if (!grid)
         return;
     if (grid->GetRowCount() == 0) {
@@ -51,9 +63,9 @@ void CDialogKbStumps::UpdateProbabilityGrid()
 void CDialogKbStumps::DoDataExchange(CDataExchange* pDX)
 {
     m_bFilling = !pDX->m_bSaveAndValidate;
-    DDX_Text(pDX, 1009, m_introText);
-    DDX_Text(pDX, 1069, m_b0);
-    DDX_Text(pDX, 1070, m_b1);
+    DDX_Text(pDX, Ids::Intro, m_introText);
+    DDX_Text(pDX, Ids::B0, m_b0);
+    DDX_Text(pDX, Ids::B1, m_b1);
     if (!pDX->m_bSaveAndValidate)
         UpdateProbabilityGrid();
     m_bFilling = false;
@@ -64,50 +76,43 @@ void CDialogKbStumps::Refill()
     UpdateData(false);
 }
 
-bool CDialogKbStumps::OnCommand(int controlId, int code)
+void CDialogKbStumps::OnCoefficientKillFocus(int editId)
 {
-    if (code == Cmd::KillFocus && (controlId == 1069 || controlId == 1070) && !m_bFilling) {
-        const QString text = GetDlgItemText(controlId).trimmed();
-        const double value = ParseDoublePrefix(text);
-        // "nan", "inf" and numbers beyond the double range leave the coefficient
-        // and the text as they are, for OK to refuse as it refuses any field.
-        if (!text.isEmpty() && std::isfinite(value)) {
-            (controlId == 1069 ? m_b0 : m_b1) = value;
-            Refill();
-        }
-        return true;
+    if (m_bFilling)
+        return;
+    const QString text = GetDlgItemText(editId).trimmed();
+    const double value = ParseDoublePrefix(text);
+    // "nan", "inf" and numbers beyond the double range leave the coefficient
+    // and the text as they are, for OK to refuse as it refuses any field.
+    if (!text.isEmpty() && std::isfinite(value)) {
+        (editId == Ids::B0 ? m_b0 : m_b1) = value;
+        Refill();
     }
-    return CKbDialogBase::OnCommand(controlId, code);
 }
 
-intptr_t CDialogKbStumps::OnNotify(int controlId, NMHDR* header)
+void CDialogKbStumps::OnCoefficientSpin(int upDownId, int delta)
 {
-    if (header && header->code == CSpinButtonCtrl::kDeltaPos && (controlId == 1221 || controlId == 1222)) {
-        const auto* n = reinterpret_cast<const NMUPDOWN*>(header);
-        const double step = controlId == 1221 ? 0.1 : 0.01;
-        double& value = controlId == 1221 ? m_b0 : m_b1;
-        value += n->iDelta <= 0 ? step : -step;
-        Refill();
-        return 0;
-    }
-    return CKbDialogBase::OnNotify(controlId, header);
+    const double step = upDownId == Ids::B0Spin ? 0.1 : 0.01;
+    double& value = upDownId == Ids::B0Spin ? m_b0 : m_b1;
+    value += delta <= 0 ? step : -step;
+    Refill();
 }
 
 void CDialogKbStumps::OnSize(int cx, int cy)
 {
     (void)cx;
     (void)cy;
-    PlaceOkCancelAndIntro(this, 1009);
-    PlaceDlgItemBeside(this, 1220, 1009, 0, 5);
-    PlaceDlgItemBeside(this, 1072, 1220, 0, 5);
-    PlaceDlgItemBeside(this, 1069, 1072, 5, 0);
-    PlaceDlgItemBeside(this, 1221, 1069, 2, 0);
-    PlaceDlgItemBeside(this, 1071, 1072, 0, 5);
-    PlaceDlgItemBeside(this, 1070, 1071, 5, 0);
-    PlaceDlgItemBeside(this, 1222, 1070, 2, 0);
-    PlaceDlgItemBeside(this, 1007, 1071, 0, 10);
-    StretchDlgItemWidth(this, 1007, 0, 0, 5);
-    StretchDlgItemHeight(this, 1007, 1071, 0, 10, 5);
-    if (CGridCtrlPlus* grid = Grid(1007))
+    PlaceOkCancelAndIntro(this, Ids::Intro);
+    PlaceDlgItemBeside(this, Ids::Formula, Ids::Intro, 0, 5);
+    PlaceDlgItemBeside(this, Ids::B0Label, Ids::Formula, 0, 5);
+    PlaceDlgItemBeside(this, Ids::B0, Ids::B0Label, 5, 0);
+    PlaceDlgItemBeside(this, Ids::B0Spin, Ids::B0, 2, 0);
+    PlaceDlgItemBeside(this, Ids::B1Label, Ids::B0Label, 0, 5);
+    PlaceDlgItemBeside(this, Ids::B1, Ids::B1Label, 5, 0);
+    PlaceDlgItemBeside(this, Ids::B1Spin, Ids::B1, 2, 0);
+    PlaceDlgItemBeside(this, Ids::Grid, Ids::B1Label, 0, 10);
+    StretchDlgItemWidth(this, Ids::Grid, 0, 0, 5);
+    StretchDlgItemHeight(this, Ids::Grid, Ids::B1Label, 0, 10, 5);
+    if (CGridCtrlPlus* grid = Grid(Ids::Grid))
         grid->ExpandColumnsToFit();
 }

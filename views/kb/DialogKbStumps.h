@@ -16,12 +16,14 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int controlId, int code) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
     void OnSize(int cx, int cy) override;
 
     // Refills the probability column from b0 and b1.
     void UpdateProbabilityGrid();
+    // A coefficient field left: a number taken, other text left for OK to refuse.
+    void OnCoefficientKillFocus(int editId);
+    // An up-down: b0 by 0.1, b1 by 0.01, up raises.
+    void OnCoefficientSpin(int upDownId, int delta);
     // Writes b0 and b1 and the grid into the controls.
     void Refill();
 

@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ProgramServices.h"
@@ -17,6 +18,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace Ids = Res::KbSubmitDlg;
 
 namespace {
 
@@ -30,6 +35,7 @@ CDialogKbSubmit::CDialogKbSubmit(QWidget* parent)
     : CResizableDialog(Res::IDD_KB_SUBMIT, QStringLiteral("Kb Submit New"),
                        QStringLiteral("DialogKbSubmit.pdf"), QSize(400, 450), parent)
 {
+    SetOpensCentred();
     m_submitter = GetProfileString(kSettings, kAuthorEntry);
     m_contact = GetProfileString(kSettings, kContactEntry);
     m_message = QStringLiteral(
@@ -47,9 +53,25 @@ CDialogKbSubmit::~CDialogKbSubmit()
 bool CDialogKbSubmit::OnInitDialog()
 {
     for (int i = 0; i < kKbSubmitRecipientCount; ++i)
-        SetDlgItemText(1159 + i, KbSubmitRecipientAt(i).displayName);
-    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(1082)))
+        SetDlgItemText(Ids::FirstRecipient + i, KbSubmitRecipientAt(i).displayName);
+    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(Ids::Path)))
         label->setTextFormat(Qt::PlainText);
+    for (int id : {Ids::Name, Ids::Description, Ids::Submitter, Ids::Contact})
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
+            ConnectControl(edit, &QLineEdit::textChanged, this, [this, id] { OnFieldChange(id); });
+    if (auto* explanation = qobject_cast<QPlainTextEdit*>(GetDlgItem(Ids::Explanation)))
+        ConnectControl(explanation, &QPlainTextEdit::textChanged, this,
+                       [this] { OnFieldChange(Ids::Explanation); });
+    for (int id : {Ids::NewKb, Ids::ReplaceKb})
+        if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(radio, &QAbstractButton::clicked, this, [this, id] { LoadExpertKnowledgebases(id); });
+    for (int id : {Ids::FirstRecipient, Ids::SecondRecipient})
+        if (auto* check = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(check, &QAbstractButton::clicked, this, [this, id] { OnRecipient(id); });
+    if (auto* file = qobject_cast<QAbstractButton*>(GetDlgItem(Ids::File)))
+        ConnectControl(file, &QAbstractButton::clicked, this, &CDialogKbSubmit::OnFile);
+    if (auto* replaced = qobject_cast<QComboBox*>(GetDlgItem(Ids::Replaced)))
+        ConnectControl(replaced, &QComboBox::activated, this, &CDialogKbSubmit::OnReplacedSelect);
     return CResizableDialog::OnInitDialog();
 }
 
@@ -81,7 +103,7 @@ void CDialogKbSubmit::DoDataExchange(CDataExchange* pDX)
             if (m_description.isEmpty())
                 m_description = kb->description;
         }
-        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1157))) {
+        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Ids::Replaced))) {
             const QSignalBlocker block(combo);
             if (!m_pExpertData) {
                 combo->clear();
@@ -95,25 +117,25 @@ void CDialogKbSubmit::DoDataExchange(CDataExchange* pDX)
                     combo->insertItem(at, kb->name, QVariant::fromValue<quintptr>(quintptr(kb.get())));
                 }
             }
-            SetComboDroppedWidth(this, 1157);
+            SetComboDroppedWidth(this, Ids::Replaced);
             if (m_pExpertKb)
                 combo->setCurrentIndex(combo->findText(m_pExpertKb->name,
                                                        Qt::MatchStartsWith | Qt::MatchCaseSensitive));
             combo->setEnabled(m_mode == 1);
         }
-        SetDlgItemText(1082, m_outputPath.isEmpty()
+        SetDlgItemText(Ids::Path, m_outputPath.isEmpty()
                                  ? QStringLiteral("<--- click here to specify output HTML file for the report")
                                  : m_outputPath);
     }
-    DDX_Text(pDX, 1009, m_message);
-    DDX_Text(pDX, 1012, m_name);
-    DDX_Text(pDX, 1015, m_description);
-    DDX_Radio(pDX, 1036, m_mode);
-    DDX_Check(pDX, 1159, m_firstRecipient);
-    DDX_Check(pDX, 1160, m_secondRecipient);
-    DDX_Text(pDX, 1016, m_submitter);
-    DDX_Text(pDX, 1017, m_contact);
-    DDX_Text(pDX, 1018, m_explanation);
+    DDX_Text(pDX, Ids::Intro, m_message);
+    DDX_Text(pDX, Ids::Name, m_name);
+    DDX_Text(pDX, Ids::Description, m_description);
+    DDX_Radio(pDX, Ids::NewKb, m_mode);
+    DDX_Check(pDX, Ids::FirstRecipient, m_firstRecipient);
+    DDX_Check(pDX, Ids::SecondRecipient, m_secondRecipient);
+    DDX_Text(pDX, Ids::Submitter, m_submitter);
+    DDX_Text(pDX, Ids::Contact, m_contact);
+    DDX_Text(pDX, Ids::Explanation, m_explanation);
     m_bFilling = false;
     if (!pDX->m_bSaveAndValidate || pDX->Failed())
         return;
@@ -125,21 +147,21 @@ void CDialogKbSubmit::DoDataExchange(CDataExchange* pDX)
         int focus;
     };
     const Check checks[] = {
-        {m_name.isEmpty(), "Enter a name for the knowledgebase", 1012},
-        {m_description.isEmpty(), "Enter a description for the knowledgebase", 1015},
+        {m_name.isEmpty(), "Enter a name for the knowledgebase", Ids::Name},
+        {m_description.isEmpty(), "Enter a description for the knowledgebase", Ids::Description},
         {m_mode == 1 && !m_pExpertKb,
-         "Select the existing expert knowledgebase you are proposing to replace", 1157},
-        {!m_firstRecipient && !m_secondRecipient, "Select the people you wish to send this request to", 1159},
-        {m_outputPath.isEmpty(), "Use the <File> button to specify an output HTML file", 1081},
+         "Select the existing expert knowledgebase you are proposing to replace", Ids::Replaced},
+        {!m_firstRecipient && !m_secondRecipient, "Select the people you wish to send this request to", Ids::FirstRecipient},
+        {m_outputPath.isEmpty(), "Use the <File> button to specify an output HTML file", Ids::File},
         {m_submitter.isEmpty(),
          "Please enter your name so we can contact you with any questions we have about your proposed changes.  ",
-         1016},
+         Ids::Submitter},
         {m_contact.isEmpty(),
          "Please enter contact information (i.e. phone number, email, etc.) in case we need to get in touch with any questions we have about your proposed changes.  ",
-         1017},
+         Ids::Contact},
         {m_explanation.isEmpty(),
          "Please enter a brief explanation or justification (i.e. recent research, personal observations, etc.) for your changes.  ",
-         1018},
+         Ids::Explanation},
     };
     for (const Check& c : checks) {
         if (c.failed) {
@@ -164,7 +186,7 @@ void CDialogKbSubmit::OnOK()
     QString error;
     if (!WriteKbSubmission(m_outputPath, GetReportHtml(), &error)) {
         MessageBox(error, Msg::Ok | Msg::IconError, this);
-        if (QWidget* file = GetDlgItem(1081))
+        if (QWidget* file = GetDlgItem(Ids::File))
             file->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -181,7 +203,7 @@ void CDialogKbSubmit::OnOK()
 
 void CDialogKbSubmit::LoadExpertKnowledgebases(int radioId)
 {
-    m_mode = radioId == 1037 ? 1 : 0;
+    m_mode = radioId == Ids::ReplaceKb ? 1 : 0;
     if (m_mode == 1 && !m_pExpertData) {
         const QString path = GetProgramFolder() + QStringLiteral("expert.TAVRO3");
         if (!QFile::exists(path)) {
@@ -208,57 +230,39 @@ void CDialogKbSubmit::OnFile()
     UpdateData(false);
 }
 
-bool CDialogKbSubmit::OnCommand(int controlId, int code)
+void CDialogKbSubmit::OnFieldChange(int editId)
 {
-    if (code == Cmd::EditChange) {
-        if (m_bFilling)
-            return true;
-        QString* member = controlId == 1012   ? &m_name
-                          : controlId == 1015 ? &m_description
-                          : controlId == 1016 ? &m_submitter
-                          : controlId == 1017 ? &m_contact
-                          : controlId == 1018 ? &m_explanation
-                                              : nullptr;
-        if (member)
-            *member = GetDlgItemText(controlId);
-        return member != nullptr;
-    }
-    if (code == Cmd::Clicked) {
-        switch (controlId) {
-        case 1036:
-        case 1037:
-            LoadExpertKnowledgebases(controlId);
-            return true;
-        case 1159:
-        case 1160:
-            (controlId == 1159 ? m_firstRecipient : m_secondRecipient) ^= 1;
-            UpdateData(false);
-            return true;
-        case 1081:
-            OnFile();
-            return true;
-        default:
-            break;
-        }
-    }
-    if (code == Cmd::SelChange && controlId == 1157) {
-        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1157)))
-            m_pExpertKb =
-                reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(combo->currentData().value<quintptr>());
-        UpdateData(false);
-        return true;
-    }
-    return CResizableDialog::OnCommand(controlId, code);
+    if (m_bFilling)
+        return;
+    QString* member = editId == Ids::Name          ? &m_name
+                      : editId == Ids::Description ? &m_description
+                      : editId == Ids::Submitter   ? &m_submitter
+                      : editId == Ids::Contact     ? &m_contact
+                                                   : &m_explanation;
+    *member = GetDlgItemText(editId);
+}
+
+void CDialogKbSubmit::OnRecipient(int checkId)
+{
+    (checkId == Ids::FirstRecipient ? m_firstRecipient : m_secondRecipient) ^= 1;
+    UpdateData(false);
+}
+
+void CDialogKbSubmit::OnReplacedSelect()
+{
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Ids::Replaced)))
+        m_pExpertKb = reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(combo->currentData().value<quintptr>());
+    UpdateData(false);
 }
 
 void CDialogKbSubmit::OnSize(int cx, int cy)
 {
     (void)cx;
     (void)cy;
-    PlaceOkCancelAndIntro(this, 1009, 5);
-    PlaceDlgItemBeside(this, 1081, 1009, 0, 5);
-    PlaceDlgItemBeside(this, 1082, 1081, 5, 0);
-    StretchDlgItemWidth(this, 1082, 1081, 0, 5, 10);
+    PlaceOkCancelAndIntro(this, Ids::Intro, 5);
+    PlaceDlgItemBeside(this, Ids::File, Ids::Intro, 0, 5);
+    PlaceDlgItemBeside(this, Ids::Path, Ids::File, 5, 0);
+    StretchDlgItemWidth(this, Ids::Path, Ids::File, 0, 5, 10);
 
     const int groupLeft = 5;
     auto labelRow = [this](int label, int edit, int above, int dy) {
@@ -267,37 +271,37 @@ void CDialogKbSubmit::OnSize(int cx, int cy)
         StretchDlgItemWidth(this, edit, label, 0, 5, 10);
     };
     // Knowledgebase information.
-    QWidget* file = GetDlgItem(1081);
+    QWidget* file = GetDlgItem(Ids::File);
     if (!file)
         return;
     int top = file->geometry().bottom() + 1 + 5;
     const int captionHeight = 20;
-    MoveDlgItem(this, 1013, groupLeft + 25, top + captionHeight + 5, 0, 0);
-    MoveDlgItem(this, 1013, groupLeft + 25, top + captionHeight + 5, 0, 0);
-    PlaceDlgItemBeside(this, 1012, 1013, 5, 0);
-    StretchDlgItemWidth(this, 1012, 1013, 0, 5, 10);
-    labelRow(1014, 1015, 1013, 5);
-    PlaceDlgItemBeside(this, 1036, 1014, 0, 5);
-    PlaceDlgItemBeside(this, 1037, 1036, 0, 5);
-    PlaceDlgItemBeside(this, 1157, 1037, 5, 0);
-    StretchDlgItemWidth(this, 1157, 1037, 0, 5, 10);
-    LayoutDlgItemGroup(this, 1162, {1013, 1012, 1014, 1015, 1036, 1037, 1157}, 25, captionHeight);
+    MoveDlgItem(this, Ids::NameLabel, groupLeft + 25, top + captionHeight + 5, 0, 0);
+    MoveDlgItem(this, Ids::NameLabel, groupLeft + 25, top + captionHeight + 5, 0, 0);
+    PlaceDlgItemBeside(this, Ids::Name, Ids::NameLabel, 5, 0);
+    StretchDlgItemWidth(this, Ids::Name, Ids::NameLabel, 0, 5, 10);
+    labelRow(Ids::DescriptionLabel, Ids::Description, Ids::NameLabel, 5);
+    PlaceDlgItemBeside(this, Ids::NewKb, Ids::DescriptionLabel, 0, 5);
+    PlaceDlgItemBeside(this, Ids::ReplaceKb, Ids::NewKb, 0, 5);
+    PlaceDlgItemBeside(this, Ids::Replaced, Ids::ReplaceKb, 5, 0);
+    StretchDlgItemWidth(this, Ids::Replaced, Ids::ReplaceKb, 0, 5, 10);
+    LayoutDlgItemGroup(this, Ids::InfoBox, {Ids::NameLabel, Ids::Name, Ids::DescriptionLabel, Ids::Description, Ids::NewKb, Ids::ReplaceKb, Ids::Replaced}, 25, captionHeight);
     // Recipients.
-    QWidget* info = GetDlgItem(1162);
+    QWidget* info = GetDlgItem(Ids::InfoBox);
     top = info->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, 1159, groupLeft + 25, top + captionHeight + 5, 0, 0);
-    PlaceDlgItemBeside(this, 1160, 1159, 5, 0);
-    LayoutDlgItemGroup(this, 1158, {1159, 1160}, 25, captionHeight);
+    MoveDlgItem(this, Ids::FirstRecipient, groupLeft + 25, top + captionHeight + 5, 0, 0);
+    PlaceDlgItemBeside(this, Ids::SecondRecipient, Ids::FirstRecipient, 5, 0);
+    LayoutDlgItemGroup(this, Ids::RecipientsBox, {Ids::FirstRecipient, Ids::SecondRecipient}, 25, captionHeight);
     // Submitted by.
-    top = GetDlgItem(1158)->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, 1161, groupLeft + 25, top + captionHeight + 5, 0, 0);
-    PlaceDlgItemBeside(this, 1016, 1161, 5, 0);
-    StretchDlgItemWidth(this, 1016, 1161, 0, 5, 10);
-    labelRow(1007, 1017, 1161, 5);
-    PlaceDlgItemBeside(this, 1008, 1007, 0, 5);
-    PlaceDlgItemBeside(this, 1018, 1008, 0, 5);
-    StretchDlgItemWidth(this, 1018, 0, 0, groupLeft + 25, 10);
-    StretchDlgItemHeight(this, 1018, 1008, 0, 5, 10);
-    LayoutDlgItemGroup(this, 1164, {1161, 1016, 1007, 1017, 1008, 1018}, 25, captionHeight);
+    top = GetDlgItem(Ids::RecipientsBox)->geometry().bottom() + 1 + 5;
+    MoveDlgItem(this, Ids::SubmitterLabel, groupLeft + 25, top + captionHeight + 5, 0, 0);
+    PlaceDlgItemBeside(this, Ids::Submitter, Ids::SubmitterLabel, 5, 0);
+    StretchDlgItemWidth(this, Ids::Submitter, Ids::SubmitterLabel, 0, 5, 10);
+    labelRow(Ids::ContactLabel, Ids::Contact, Ids::SubmitterLabel, 5);
+    PlaceDlgItemBeside(this, Ids::ExplanationLabel, Ids::ContactLabel, 0, 5);
+    PlaceDlgItemBeside(this, Ids::Explanation, Ids::ExplanationLabel, 0, 5);
+    StretchDlgItemWidth(this, Ids::Explanation, 0, 0, groupLeft + 25, 10);
+    StretchDlgItemHeight(this, Ids::Explanation, Ids::ExplanationLabel, 0, 5, 10);
+    LayoutDlgItemGroup(this, Ids::SubmitterBox, {Ids::SubmitterLabel, Ids::Submitter, Ids::ContactLabel, Ids::Contact, Ids::ExplanationLabel, Ids::Explanation}, 25, captionHeight);
     update();
 }

@@ -37,10 +37,15 @@ public:
     QString GetReportHtml() const;
     void LoadExpertKnowledgebases(int radioId);
     void OnFile();
+    // A text field changed: its member follows.
+    void OnFieldChange(int editId);
+    // A recipient's check box clicked.
+    void OnRecipient(int checkId);
+    // The expert knowledgebase to replace chosen.
+    void OnReplacedSelect();
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int controlId, int code) override;
     // Writes the page; a file that cannot be written is said and keeps the
     // dialog open with the knowledgebase unchanged. Once the knowledgebase
     // went, nothing is written and the dialog closes as cancelled.

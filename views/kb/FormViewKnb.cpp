@@ -9,6 +9,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "reports/DataListings.h"
@@ -25,15 +26,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <cmath>
 
+namespace Ids = Res::KnbForm;
+
 namespace {
 
 // Controls shown only while a knowledgebase is current, and only on "+Add+".
-const int kKbControls[] = {1013, 1012, 1044, 1033, 1034, 1042, 1021, 1095, 1153, 1007};
-const int kPanelControls[] = {1014, 1032, 1015, 1016, 1018, 1017, 1011};
+const int kKbControls[] = {Ids::NameLabel,   Ids::Name,          Ids::DeleteKnowledgebase,
+                           Ids::DescriptionLabel, Ids::Description, Ids::AddSpecies,
+                           Ids::DeleteSpecies, Ids::Rankings,   Ids::Submit,
+                           Ids::ParameterGrid};
+const int kPanelControls[] = {Ids::CreateNew,  Ids::CreateExpert, Ids::CreateCopy, Ids::CreateImport,
+                              Ids::ImportPath, Ids::SourceGrid,   Ids::Create};
 
 struct ParameterColumn
 {
@@ -88,14 +96,52 @@ CFormViewKnb::CFormViewKnb(QWidget* parent)
         "The knowledgebases are listed across the top as separate tabs. "
         "Plus there is an additional tab, labeled \u201c+Add+\u201d, for creating new knowledgebases.  "
         "Use the <F1> key for help using this module.  ");
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009))) {
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Ids::Intro))) {
         intro->setTextFormat(Qt::PlainText);
         intro->setWordWrap(true);
     }
-    if (auto* path = qobject_cast<QLabel*>(GetDlgItem(1018)))
+    if (auto* path = qobject_cast<QLabel*>(GetDlgItem(Ids::ImportPath)))
         path->setTextFormat(Qt::PlainText);
     m_checkImages.Add(Res::CheckImage(0));
     m_checkImages.Add(Res::CheckImage(1));
+    ConnectControls();
+}
+
+void CFormViewKnb::ConnectControls()
+{
+    m_pTabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Ids::Tabs));
+    m_pGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Ids::ParameterGrid));
+    m_pSourceGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Ids::SourceGrid));
+    m_pRankingsButton = qobject_cast<QAbstractButton*>(GetDlgItem(Ids::Rankings));
+    if (m_pTabs)
+        ConnectControl(m_pTabs, &CTabCtrlPlus::tabSelected, this, &CFormViewKnb::OnKnowledgebaseTabChange);
+    if (m_pGrid) {
+        ConnectControl(m_pGrid, &CGridCtrl::focusCellChanged, this, &CFormViewKnb::OnParameterSelChange);
+        ConnectControl(m_pGrid, &CGridCtrl::editEnded, this, &CFormViewKnb::OnEndEditParameter);
+        ConnectControl(m_pGrid, &CGridCtrl::cellDoubleClicked, this, &CFormViewKnb::OnEditSpeciesParameters);
+    }
+    if (m_pSourceGrid)
+        ConnectControl(m_pSourceGrid, &CGridCtrl::cellDoubleClicked, this, &CFormViewKnb::OnSourceGridDblClick);
+    if (auto* name = qobject_cast<QLineEdit*>(GetDlgItem(Ids::Name)))
+        ConnectControl(name, &QLineEdit::textChanged, this,
+                       [this] { OnNameOrDescriptionChange(Ids::Name); });
+    if (auto* description = qobject_cast<QPlainTextEdit*>(GetDlgItem(Ids::Description)))
+        ConnectControl(description, &QPlainTextEdit::textChanged, this,
+                       [this] { OnNameOrDescriptionChange(Ids::Description); });
+
+    auto onClick = [this](int id, auto slot) {
+        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(button, &QAbstractButton::clicked, this, slot);
+    };
+    onClick(Ids::DeleteKnowledgebase, &CFormViewKnb::OnDeleteKnowledgebase);
+    onClick(Ids::AddSpecies, &CFormViewKnb::OnAddSpecies);
+    onClick(Ids::DeleteSpecies, &CFormViewKnb::OnDeleteSpecies);
+    onClick(Ids::Rankings, &CFormViewKnb::OnRankings);
+    onClick(Ids::Submit, &CFormViewKnb::OnSubmit);
+    onClick(Ids::Create, &CFormViewKnb::OnCreateKnowledgebase);
+    for (int id : {Ids::CreateNew, Ids::CreateExpert, Ids::CreateCopy, Ids::CreateImport})
+        if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(radio, &QAbstractButton::clicked, this, [this, id] { OnCreateChoice(id); });
 }
 
 CFormViewKnb::~CFormViewKnb()
@@ -178,21 +224,21 @@ TAVRO3_KnowledgebaseStruct* CFormViewKnb::GetSourceKnowledgebase() const
 
 void CFormViewKnb::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Control(pDX, 1010, m_pTabs);
-    DDX_Control(pDX, 1007, m_pGrid);
-    DDX_Control(pDX, 1017, m_pSourceGrid);
+    DDX_Control(pDX, Ids::Tabs, m_pTabs);
+    DDX_Control(pDX, Ids::ParameterGrid, m_pGrid);
+    DDX_Control(pDX, Ids::SourceGrid, m_pSourceGrid);
     if (pDX->m_bSaveAndValidate)
         return;
     const bool wasFilling = m_bFilling;
     m_bFilling = true;
-    SetDlgItemText(1009, m_introText);
+    SetDlgItemText(Ids::Intro, m_introText);
     FillKnowledgebaseTabs();
     if (CurrentKb()) {
-        SetDlgItemText(1012, CurrentKb()->name);
-        SetDlgItemText(1034, CurrentKb()->description);
+        SetDlgItemText(Ids::Name, CurrentKb()->name);
+        SetDlgItemText(Ids::Description, CurrentKb()->description);
         FillParameterGrid();
-        if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1095)))
-            b->setChecked(m_pRankings && m_pRankings->isVisible());
+        if (m_pRankingsButton)
+            m_pRankingsButton->setChecked(m_pRankings && m_pRankings->isVisible());
         if (m_pRankings) {
             m_pRankings->SetKnowledgebase(CurrentKb());
             m_pRankings->UpdateData(false);
@@ -202,7 +248,7 @@ void CFormViewKnb::DoDataExchange(CDataExchange* pDX)
             m_pRankings->hide();
             m_pRankings->SetKnowledgebase(nullptr);
         }
-        const int ids[] = {1014, 1015, 1016, 1032};
+        const int ids[] = {Ids::CreateNew, Ids::CreateCopy, Ids::CreateImport, Ids::CreateExpert};
         for (int i = 0; i < 4; ++i)
             if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(ids[i])))
                 b->setChecked(i == m_createChoice);
@@ -222,16 +268,16 @@ void CFormViewKnb::UpdateControlStates()
     for (int id : kPanelControls)
         if (QWidget* w = GetDlgItem(id))
             w->setVisible(!kb);
-    if (QWidget* del = GetDlgItem(1021)) {
+    if (QWidget* del = GetDlgItem(Ids::DeleteSpecies)) {
         const CCellID focus = m_pGrid ? m_pGrid->GetFocusCell() : CCellID();
         del->setEnabled(focus.row >= 0 && focus.col >= 0);
     }
-    if (QWidget* submit = GetDlgItem(1153))
+    if (QWidget* submit = GetDlgItem(Ids::Submit))
         submit->setEnabled(kb && !CurrentKb()->rows.empty());
     const CTAVRO3DataStructs* data = DocumentData();
-    if (QWidget* copy = GetDlgItem(1015))
+    if (QWidget* copy = GetDlgItem(Ids::CreateCopy))
         copy->setEnabled(data && !data->knowledgebases.empty());
-    if (QWidget* path = GetDlgItem(1018))
+    if (QWidget* path = GetDlgItem(Ids::ImportPath))
         path->setEnabled(m_createChoice == 2);
     if (m_pSourceGrid) {
         m_pSourceGrid->setEnabled(m_createChoice >= 1 && m_createChoice <= 3);
@@ -271,48 +317,10 @@ void CFormViewKnb::ShowDataAsHtml()
     ShowHtmlFile(html, QString());
 }
 
-intptr_t CFormViewKnb::OnNotify(int controlId, NMHDR* header)
+void CFormViewKnb::OnRankingsHidden()
 {
-    if (controlId == CDialogKbRankings::kHiddenNotifyId) {
-        if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1095)))
-            b->setChecked(m_pRankings && m_pRankings->isVisible());
-    } else if (header && controlId == 1010 && header->code == CTabCtrlPlus::kTabSelChange) {
-        OnKnowledgebaseTabChange();
-    } else if (header && controlId == 1007) {
-        const auto* n = reinterpret_cast<const GRIDNOTIFY*>(header);
-        if (header->code == GRIDN_FOCUSCHANGED)
-            OnParameterSelChange();
-        else if (header->code == GRIDN_ENDEDIT)
-            OnEndEditParameter(n->row, n->col);
-        else if (header->code == GRIDN_LBUTTONDBLCLK)
-            OnEditSpeciesParameters(n->row, n->col);
-    } else if (header && controlId == 1017 && header->code == GRIDN_LBUTTONDBLCLK) {
-        OnSourceGridDblClick(reinterpret_cast<const GRIDNOTIFY*>(header)->row);
-    }
-    return CTAVRO3FormView::OnNotify(controlId, header);
-}
-
-bool CFormViewKnb::OnCommand(int controlId, int code)
-{
-    if (code == Cmd::EditChange && (controlId == 1012 || controlId == 1034)) {
-        OnNameOrDescriptionChange(controlId);
-        return true;
-    }
-    if (code != Cmd::Clicked)
-        return CTAVRO3FormView::OnCommand(controlId, code);
-    switch (controlId) {
-    case 1044: OnDeleteKnowledgebase(); return true;
-    case 1042: OnAddSpecies(); return true;
-    case 1021: OnDeleteSpecies(); return true;
-    case 1095: OnRankings(); return true;
-    case 1153: OnSubmit(); return true;
-    case 1014:
-    case 1015:
-    case 1016:
-    case 1032: OnCreateChoice(controlId); return true;
-    case 1011: OnCreateKnowledgebase(); return true;
-    default: return CTAVRO3FormView::OnCommand(controlId, code);
-    }
+    if (m_pRankingsButton)
+        m_pRankingsButton->setChecked(m_pRankings && m_pRankings->isVisible());
 }
 
 bool CFormViewKnb::OnUpdateCmdUI(CCmdUI* cmdUI)
@@ -371,7 +379,7 @@ void CFormViewKnb::OnNameOrDescriptionChange(int id)
     if (m_bFilling || !CurrentKb())
         return;
     const QString text = GetDlgItemText(id);
-    if (id == 1012) {
+    if (id == Ids::Name) {
         CurrentKb()->name = text;
         if (m_pTabs)
             m_pTabs->setTabText(m_pTabs->currentIndex(), text);
@@ -668,7 +676,7 @@ void CFormViewKnb::OnRankings()
         return;
     if (!m_pRankings) {
         m_pRankings = new CDialogKbRankings(this);
-        m_pRankings->m_pOwner = this;
+        ConnectControl(m_pRankings, &CDialogKbRankings::hidden, this, &CFormViewKnb::OnRankingsHidden);
         m_pRankings->SetKnowledgebase(CurrentKb());
         m_pRankings->Create();
         m_pRankings->hide();
@@ -680,8 +688,8 @@ void CFormViewKnb::OnRankings()
         m_pRankings->SetKnowledgebase(CurrentKb());
         m_pRankings->UpdateData(false);
     }
-    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1095)))
-        b->setChecked(m_pRankings->isVisible());
+    if (m_pRankingsButton)
+        m_pRankingsButton->setChecked(m_pRankings->isVisible());
 }
 
 void CFormViewKnb::OnSubmit()
@@ -735,8 +743,8 @@ void CFormViewKnb::OnCreateChoice(int id)
 {
     if (m_bFileDialogOpen)
         return;
-    m_createChoice = id == 1014 ? 0 : id == 1015 ? 1 : id == 1016 ? 2 : 3;
-    if (id == 1016) {
+    m_createChoice = id == Ids::CreateNew ? 0 : id == Ids::CreateCopy ? 1 : id == Ids::CreateImport ? 2 : 3;
+    if (id == Ids::CreateImport) {
         DeleteDataObject(m_pImportData);
         m_pImportData = nullptr;
         const QString settings = QStringLiteral("settings");
@@ -757,16 +765,8 @@ void CFormViewKnb::OnCreateChoice(int id)
             const QString ext = QFileInfo(path).suffix();
             WriteProfileString(settings, entry, ext);
             m_pImportData = CTAVRO3DataStructs::Create();
-            if (const CTAVRO3DataStructs* data = DocumentData()) {
-                for (const auto& species : data->speciesList) {
-                    if (species->numericCode <= 0)
-                        continue;
-                    TAVRO3_SpeciesStruct* mine =
-                        CTAVRO3DataStructs::FindSpeciesBySymbol(m_pImportData, species->symbol);
-                    if (mine)
-                        CTAVRO3DataStructs::SetNumericCode(mine, species->numericCode);
-                }
-            }
+            // The file's species codes read as the user's own codes of the document.
+            CTAVRO3DataStructs::CopySpeciesCodes(m_pImportData, DocumentData());
             const QString kind = AsciiLower(ext);
             if (kind == QStringLiteral("tavro3"))
                 CTAVRO3DataStructs::ReadDataFile(m_pImportData, path, true);
@@ -775,9 +775,9 @@ void CFormViewKnb::OnCreateChoice(int id)
             else
                 ReadKbFlatFile(path, m_pImportData);
         }
-        SetDlgItemText(1018, m_pImportData ? path : QString());
+        SetDlgItemText(Ids::ImportPath, m_pImportData ? path : QString());
         m_bFileDialogOpen = false;
-    } else if (id == 1032 && !m_pExpertData) {
+    } else if (id == Ids::CreateExpert && !m_pExpertData) {
         const QString path = GetProgramFolder() + QStringLiteral("expert.TAVRO3");
         if (!QFile::exists(path)) {
             MessageBox(QStringLiteral("ERROR: could not find expert knowledgebase file (") + path +
@@ -887,46 +887,46 @@ void CFormViewKnb::OnCreateKnowledgebase()
 
 void CFormViewKnb::OnSize(int cx, int cy)
 {
-    PlaceDlgItemTopLeft(this, 1009);
-    StretchDlgItemWidth(this, 1009, 0, 0, 5);
-    PlaceDlgItemBeside(this, 1010, 1009, 0, 5);
-    StretchDlgItemWidth(this, 1010, 0, 0, 5);
-    StretchDlgItemHeight(this, 1010, 1009, 0, 5);
-    const QRect area = GetTabCtrlDisplayRect(this, 1010).adjusted(5, 5, -5, -5);
+    PlaceDlgItemTopLeft(this, Ids::Intro);
+    StretchDlgItemWidth(this, Ids::Intro, 0, 0, 5);
+    PlaceDlgItemBeside(this, Ids::Tabs, Ids::Intro, 0, 5);
+    StretchDlgItemWidth(this, Ids::Tabs, 0, 0, 5);
+    StretchDlgItemHeight(this, Ids::Tabs, Ids::Intro, 0, 5);
+    const QRect area = GetTabCtrlDisplayRect(this, Ids::Tabs).adjusted(5, 5, -5, -5);
     if (!area.isValid())
         return;
     auto at = [this](int id, int x, int y) { MoveDlgItem(this, id, x, y, 0, 0); };
     auto width = [this](int id) { QWidget* w = GetDlgItem(id); return w ? w->width() : 0; };
     auto bottom = [this](int id) { QWidget* w = GetDlgItem(id); return w ? w->geometry().bottom() + 1 : 0; };
 
-    at(1013, area.left(), area.top());
-    at(1044, area.right() + 1 - width(1044), area.top());
-    PlaceDlgItemBeside(this, 1012, 1013, 5, 0);
-    StretchDlgItemWidth(this, 1012, 1013, 1044, 5);
-    PlaceDlgItemBeside(this, 1033, 1013, 0, 5);
-    at(1033, area.left(), std::max(bottom(1013), bottom(1012)) + 5);
-    PlaceDlgItemBeside(this, 1034, 1033, 5, 0);
-    StretchDlgItemWidth(this, 1034, 1033, 0, 5, 10);
-    at(1042, area.left(), std::max(bottom(1033), bottom(1034)) + 5);
-    PlaceDlgItemBeside(this, 1021, 1042, 5, 0);
-    PlaceDlgItemBeside(this, 1095, 1021, 15, 0);
-    const int gridTop = bottom(1042) + 5;
-    MoveDlgItem(this, 1007, 10, gridTop, std::max(1, cx - 20), std::max(1, cy - 10 - gridTop));
-    if (QWidget* submit = GetDlgItem(1153))
-        at(1153, cx - 10 - submit->width(), gridTop - 5 - submit->height());
+    at(Ids::NameLabel, area.left(), area.top());
+    at(Ids::DeleteKnowledgebase, area.right() + 1 - width(Ids::DeleteKnowledgebase), area.top());
+    PlaceDlgItemBeside(this, Ids::Name, Ids::NameLabel, 5, 0);
+    StretchDlgItemWidth(this, Ids::Name, Ids::NameLabel, Ids::DeleteKnowledgebase, 5);
+    PlaceDlgItemBeside(this, Ids::DescriptionLabel, Ids::NameLabel, 0, 5);
+    at(Ids::DescriptionLabel, area.left(), std::max(bottom(Ids::NameLabel), bottom(Ids::Name)) + 5);
+    PlaceDlgItemBeside(this, Ids::Description, Ids::DescriptionLabel, 5, 0);
+    StretchDlgItemWidth(this, Ids::Description, Ids::DescriptionLabel, 0, 5, 10);
+    at(Ids::AddSpecies, area.left(), std::max(bottom(Ids::DescriptionLabel), bottom(Ids::Description)) + 5);
+    PlaceDlgItemBeside(this, Ids::DeleteSpecies, Ids::AddSpecies, 5, 0);
+    PlaceDlgItemBeside(this, Ids::Rankings, Ids::DeleteSpecies, 15, 0);
+    const int gridTop = bottom(Ids::AddSpecies) + 5;
+    MoveDlgItem(this, Ids::ParameterGrid, 10, gridTop, std::max(1, cx - 20), std::max(1, cy - 10 - gridTop));
+    if (QWidget* submit = GetDlgItem(Ids::Submit))
+        at(Ids::Submit, cx - 10 - submit->width(), gridTop - 5 - submit->height());
     if (m_pGrid && CurrentKb())
         m_pGrid->FitColumnToClient(0, 150);
 
     // The creation panel.
-    at(1011, area.right() + 1 - width(1011), area.top());
-    at(1014, area.left(), area.top());
-    PlaceDlgItemBeside(this, 1032, 1014, 0, 5);
-    PlaceDlgItemBeside(this, 1015, 1032, 0, 5);
-    PlaceDlgItemBeside(this, 1016, 1015, 0, 5);
-    PlaceDlgItemBeside(this, 1018, 1016, 5, 0);
-    StretchDlgItemWidth(this, 1018, 1016, 0, 5, 10);
-    const int sourceTop = bottom(1016) + 10;
-    MoveDlgItem(this, 1017, 10, sourceTop, std::max(1, cx - 20), std::max(1, cy - 10 - sourceTop));
+    at(Ids::Create, area.right() + 1 - width(Ids::Create), area.top());
+    at(Ids::CreateNew, area.left(), area.top());
+    PlaceDlgItemBeside(this, Ids::CreateExpert, Ids::CreateNew, 0, 5);
+    PlaceDlgItemBeside(this, Ids::CreateCopy, Ids::CreateExpert, 0, 5);
+    PlaceDlgItemBeside(this, Ids::CreateImport, Ids::CreateCopy, 0, 5);
+    PlaceDlgItemBeside(this, Ids::ImportPath, Ids::CreateImport, 5, 0);
+    StretchDlgItemWidth(this, Ids::ImportPath, Ids::CreateImport, 0, 5, 10);
+    const int sourceTop = bottom(Ids::CreateImport) + 10;
+    MoveDlgItem(this, Ids::SourceGrid, 10, sourceTop, std::max(1, cx - 20), std::max(1, cy - 10 - sourceTop));
     if (m_pSourceGrid)
         m_pSourceGrid->FitColumnToClient(2, 50);
 }

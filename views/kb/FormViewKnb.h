@@ -12,6 +12,7 @@
 #include <functional>
 
 class CDialogKbRankings;
+class QAbstractButton;
 class CGridCtrlPlus;
 class CTabCtrlPlus;
 class CTAVRO3DataStructs;
@@ -35,8 +36,6 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(CView* sender, int hint, intptr_t arg) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
-    bool OnCommand(int controlId, int code) override;
     bool OnUpdateCmdUI(CCmdUI* cmdUI) override;
     void EditCopy() override;
     void EditSelectAll() override;
@@ -54,6 +53,8 @@ public:
     void OnDeleteKnowledgebase();
     void OnEditSpeciesParameters(int row, int col);
     void OnRankings();
+    // The rankings dialog hid itself: the Rankings button follows.
+    void OnRankingsHidden();
     void OnSubmit();
     void OnNameOrDescriptionChange(int id);
     void ShowDataAsHtml();
@@ -81,6 +82,8 @@ public:
     static QString ColumnDescription(int col);
 
 private:
+    // The typed controls, and their signals connected to the handlers.
+    void ConnectControls();
     CTAVRO3DataStructs* DocumentData() const;
     TAVRO3_KnowledgebaseStruct* CurrentKb() const { return GetCurrentKnowledgebase(); }
     void MarkModified();
@@ -96,6 +99,7 @@ private:
     CKnowledgebaseRef m_currentKb;
     CTabCtrlPlus* m_pTabs = nullptr;
     CDialogKbRankings* m_pRankings = nullptr;
+    QAbstractButton* m_pRankingsButton = nullptr;
     CGridCtrlPlus* m_pGrid = nullptr;
     int m_createChoice = 0;  // 0 new, 1 copy, 2 import, 3 expert
     bool m_bFileDialogOpen = false;

@@ -15,6 +15,7 @@ public:
         : CResizableDialog(templateId, screenEntry, helpFile, minSize, parent),
           m_screenEntry(screenEntry)
     {
+        SetOpensCentred();
     }
 
 protected:

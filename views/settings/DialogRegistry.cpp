@@ -3,14 +3,18 @@
 #include "grid/GridCtrlPlus.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/SplitterCtrl.h"
 #include "resources/Resources.h"
+#include "resources/SpeciesSettingsDialogs.h"
 
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTreeWidget>
+
+namespace Ids = Res::RegistryDlg;
 
 namespace {
 
@@ -24,6 +28,7 @@ CDialogRegistry::CDialogRegistry(QWidget* parent)
     : CResizableDialog(Res::IDD_REGISTRY, QStringLiteral("Registry entries"),
                        QStringLiteral("DialogRegistry.pdf"), QSize(550, 375), parent)
 {
+    SetOpensCentred();
     m_message =
         QStringLiteral("Below are the TAVRO-3 settings, kept in the file \"") + Profile().Path()
         + QStringLiteral("\".  ")
@@ -38,24 +43,27 @@ CDialogRegistry::CDialogRegistry(QWidget* parent)
 
 QTreeWidget* CDialogRegistry::GetTree() const
 {
-    return qobject_cast<QTreeWidget*>(GetDlgItem(1031));
+    return m_tree;
 }
 
 bool CDialogRegistry::OnInitDialog()
 {
-    if (auto* message = qobject_cast<QLabel*>(GetDlgItem(1009))) {
+    if (auto* message = qobject_cast<QLabel*>(GetDlgItem(Ids::Message))) {
         message->setWordWrap(true);
         message->setTextFormat(Qt::PlainText);
     }
-    if (auto* status = qobject_cast<QLabel*>(GetDlgItem(1019)))
+    if (auto* status = qobject_cast<QLabel*>(GetDlgItem(Ids::Status)))
         status->setTextFormat(Qt::PlainText);
-    if (QTreeWidget* tree = GetTree()) {
+    m_tree = qobject_cast<QTreeWidget*>(GetDlgItem(Ids::Tree));
+    if (QTreeWidget* tree = m_tree) {
         tree->setRootIsDecorated(true);
-        connect(tree, &QTreeWidget::itemSelectionChanged, this, [this] { OnTreeSelChange(); });
+        ConnectControl(tree, &QTreeWidget::itemSelectionChanged, this, &CDialogRegistry::OnTreeSelChange);
         tree->installEventFilter(this);
     }
-    m_splitter = qobject_cast<CSplitterCtrl*>(GetDlgItem(1094));
-    m_grid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(1007));
+    m_splitter = qobject_cast<CSplitterCtrl*>(GetDlgItem(Ids::Splitter));
+    m_grid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Ids::Grid));
+    if (m_splitter)
+        ConnectControl(m_splitter, &CSplitterCtrl::moved, this, &CDialogRegistry::OnSplitterMoved);
     if (m_grid)
         m_grid->installEventFilter(this);
     return CResizableDialog::OnInitDialog();
@@ -63,14 +71,14 @@ bool CDialogRegistry::OnInitDialog()
 
 void CDialogRegistry::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Control(pDX, 1094, m_splitter);
-    DDX_Control(pDX, 1007, m_grid);
+    DDX_Control(pDX, Ids::Splitter, m_splitter);
+    DDX_Control(pDX, Ids::Grid, m_grid);
     if (!pDX->m_bSaveAndValidate) {
         FillKeyTree();
         FillValueGrid();
     }
-    DDX_Text(pDX, 1009, m_message);
-    DDX_Text(pDX, 1019, m_status);
+    DDX_Text(pDX, Ids::Message, m_message);
+    DDX_Text(pDX, Ids::Status, m_status);
 }
 
 // ---------------------------------------------------------------------------
@@ -160,7 +168,7 @@ void CDialogRegistry::OnTreeSelChange()
         if (!m_keyPaths[index].isEmpty())
             m_status += QStringLiteral(" [") + m_keyPaths[index] + QLatin1Char(']');
     }
-    SetDlgItemText(1019, m_status);
+    SetDlgItemText(Ids::Status, m_status);
     FillValueGrid();
 }
 
@@ -266,36 +274,32 @@ void CDialogRegistry::DeleteFocusedValue()
 // ---------------------------------------------------------------------------
 // Layout
 
-intptr_t CDialogRegistry::OnNotify(int controlId, NMHDR* header)
+void CDialogRegistry::OnSplitterMoved(int pos)
 {
-    if (controlId == 1094 && header && header->code == CSplitterCtrl::kSplitterMoved
-        && m_splitter) {
-        m_splitterPos = m_splitter->geometry().left();
-        LayoutPanes();
-        update();
-    }
-    return 0;
+    m_splitterPos = pos;
+    LayoutPanes();
+    update();
 }
 
 void CDialogRegistry::LayoutPanes()
 {
-    StretchDlgItemWidth(this, 1031, 0, 1094, 5);
-    StretchDlgItemWidth(this, 1007, 1094, 0, 5);
+    StretchDlgItemWidth(this, Ids::Tree, 0, Ids::Splitter, 5);
+    StretchDlgItemWidth(this, Ids::Grid, Ids::Splitter, 0, 5);
     if (m_grid && m_grid->GetColumnCount() > 1)
         m_grid->FitColumnToClient(1, 50);
 }
 
 void CDialogRegistry::OnSize(int cx, int cy)
 {
-    QWidget* message = GetDlgItem(1009);
-    QWidget* status = GetDlgItem(1019);
+    QWidget* message = GetDlgItem(Ids::Message);
+    QWidget* status = GetDlgItem(Ids::Status);
     if (!message || !status || !m_splitter)
         return;
     const int messageHeight =
         std::max(message->heightForWidth(cx - 10), message->fontMetrics().height());
-    MoveDlgItem(this, 1009, 5, 5, cx - 10, messageHeight);
+    MoveDlgItem(this, Ids::Message, 5, 5, cx - 10, messageHeight);
     const int statusHeight = status->fontMetrics().height() + 6;
-    MoveDlgItem(this, 1019, 5, cy - 5 - statusHeight, cx - 10, statusHeight);
+    MoveDlgItem(this, Ids::Status, 5, cy - 5 - statusHeight, cx - 10, statusHeight);
 
     const int half = cx / 2;
     m_splitter->SetLimits(kSplitterMin, half);
@@ -303,9 +307,9 @@ void CDialogRegistry::OnSize(int cx, int cy)
         m_splitterPos = std::max(kSplitterMin, std::min(m_splitterPos, half));
     const int top = message->geometry().bottom() + 1 + 5;
     const int bottom = status->geometry().top() - 5;
-    MoveDlgItem(this, 1094, m_splitterPos, top, kSplitterWidth, bottom - top);
-    MoveDlgItem(this, 1031, 5, top, 0, bottom - top);
-    MoveDlgItem(this, 1007, 0, top, 0, bottom - top);
+    MoveDlgItem(this, Ids::Splitter, m_splitterPos, top, kSplitterWidth, bottom - top);
+    MoveDlgItem(this, Ids::Tree, 5, top, 0, bottom - top);
+    MoveDlgItem(this, Ids::Grid, 0, top, 0, bottom - top);
     LayoutPanes();
     update();
 }

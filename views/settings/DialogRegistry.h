@@ -21,7 +21,6 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
     void OnSize(int cx, int cy) override;
 
     void FillKeyTree();
@@ -31,6 +30,8 @@ public:
     // always taken.
     bool OnDeleteKey(bool inGrid);
     void OnTreeSelChange();
+    // The bar between tree and grid dropped at pos (its left edge).
+    void OnSplitterMoved(int pos);
 
     // The profile group of the selected tree item ("" for the whole
     // profile); none selected gives the empty text too, with index -1.
@@ -59,6 +60,7 @@ private:
     // cells may be edited).
     QStringList m_valueNames;
     QStringList m_valueTexts;
+    QTreeWidget* m_tree = nullptr;
     CSplitterCtrl* m_splitter = nullptr;
     CGridCtrlPlus* m_grid = nullptr;
     int m_splitterPos = 0;

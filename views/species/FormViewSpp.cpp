@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/FrameWnd.h"
@@ -13,6 +14,7 @@
 #include "reports/DataListings.h"
 #include "reports/ReportKit.h"
 #include "resources/Resources.h"
+#include "resources/SpeciesSettingsDialogs.h"
 #include "views/common/ViewControls.h"
 #include "views/species/SpeciesCodeImport.h"
 
@@ -21,6 +23,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
+
+namespace Ids = Res::SpeciesForm;
 
 namespace {
 
@@ -136,11 +140,23 @@ CFormViewSpp::CFormViewSpp(QWidget* parent)
                   + QStringLiteral("You will be warned if the code you enter is already being "
                                    "used by another species.  ")
                   + QStringLiteral("Duplicate codes are not allowed.  ");
-    m_grid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(1007));
+    m_grid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Ids::Grid));
+    m_options = qobject_cast<CComboBoxCtrl*>(GetDlgItem(Ids::Options));
+    if (m_grid) {
+        ConnectControl(m_grid, &CGridCtrl::focusCellChanged, this,
+                       [this](int, int col) { OnCodeSelChange(col); });
+        ConnectControl(m_grid, &CGridCtrl::editEnded, this, &CFormViewSpp::OnEndEditCode);
+        ConnectControl(m_grid, &CGridCtrl::cellDoubleClicked, this, &CFormViewSpp::OnGridDblClick);
+    }
+    if (m_options) {
+        ConnectControl(m_options, &CComboBoxCtrl::droppedDown, this, &CFormViewSpp::FillOptionsCombo);
+        ConnectControl(m_options, &CComboBoxCtrl::closedUp, this, &CFormViewSpp::OnOptionsCloseUp);
+        ConnectControl(m_options, &QComboBox::activated, this, &CFormViewSpp::OnOptionChosen);
+    }
     // A column the profile holds but the grid lacks sorts by the symbol.
     const int sort = GetProfileInt(kSettings, kSortEntry, 0);
     m_sortColumn = sort >= 0 && sort < kColumns ? sort : 0;
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009))) {
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Ids::Intro))) {
         intro->setWordWrap(true);
         intro->setTextFormat(Qt::PlainText);
     }
@@ -179,8 +195,8 @@ void CFormViewSpp::DoDataExchange(CDataExchange* pDX)
 {
     if (pDX->m_bSaveAndValidate)
         return;
-    SetDlgItemText(1009, m_introText);
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1008))) {
+    SetDlgItemText(Ids::Intro, m_introText);
+    if (auto* combo = m_options) {
         combo->clear();
         combo->addItem(kAtRest, 0);
         combo->setCurrentIndex(0);
@@ -276,77 +292,50 @@ void CFormViewSpp::SortByColumn(int col)
 // ---------------------------------------------------------------------------
 // Notifications and commands
 
-intptr_t CFormViewSpp::OnNotify(int controlId, NMHDR* header)
+void CFormViewSpp::OnCodeSelChange(int col)
 {
-    if (controlId != 1007 || !header)
-        return 0;
-    const auto* n = reinterpret_cast<const GRIDNOTIFY*>(header);
-    switch (header->code) {
-    case GRIDN_FOCUSCHANGED:
-        if (n->col == 3)
-            SetMessageText(
-                QStringLiteral("Mnemonic code- short (usually 1-3 characters) alpha code"));
-        else if (n->col == 4)
-            SetMessageText(QStringLiteral("Numeric code- short (usually 1-999) numeric code"));
-        else
-            SetMessageText(QString());
-        return 0;
-    case GRIDN_ENDEDIT:
-        OnEndEditCode(n->row, n->col);
-        return 0;
-    case GRIDN_LBUTTONDBLCLK:
-        if (n->row == 0)
-            SortByColumn(n->col);
-        return 0;
-    default:
-        return 0;
-    }
+    if (col == 3)
+        SetMessageText(QStringLiteral("Mnemonic code- short (usually 1-3 characters) alpha code"));
+    else if (col == 4)
+        SetMessageText(QStringLiteral("Numeric code- short (usually 1-999) numeric code"));
+    else
+        SetMessageText(QString());
 }
 
-bool CFormViewSpp::OnCommand(int controlId, int code)
+void CFormViewSpp::OnGridDblClick(int row, int col)
 {
-    if (controlId != 1008)
-        return false;
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1008));
-    switch (code) {
-    case Cmd::DropDown:
-        FillOptionsCombo();
-        return true;
-    case Cmd::CloseUp:
-        // Closed without a choice: back to the single prompt once the choice,
-        // if any, has been handled.
-        QTimer::singleShot(0, this, [this] {
-            auto* c = qobject_cast<QComboBox*>(GetDlgItem(1008));
-            if (c && c->count() > 1 && !c->view()->isVisible()) {
-                c->clear();
-                c->addItem(kAtRest, 0);
-                c->setCurrentIndex(0);
-            }
-        });
-        return true;
-    case Cmd::SelChange:
-        if (combo)
-            OnOptionChosen();
-        return true;
-    default:
-        return false;
-    }
+    if (row == 0)
+        SortByColumn(col);
+}
+
+void CFormViewSpp::OnOptionsCloseUp()
+{
+    // Closed without a choice: back to the single prompt once the choice,
+    // if any, has been handled.
+    QTimer::singleShot(0, this, [this] {
+        QComboBox* c = m_options;
+        if (c && c->count() > 1 && !c->view()->isVisible()) {
+            c->clear();
+            c->addItem(kAtRest, 0);
+            c->setCurrentIndex(0);
+        }
+    });
 }
 
 void CFormViewSpp::FillOptionsCombo()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1008));
+    auto* combo = m_options;
     if (!combo)
         return;
     combo->clear();
     for (const Option& o : kOptions)
         combo->addItem(QString::fromUtf8(o.text), o.data);
-    SetComboDroppedWidth(this, 1008);
+    SetComboDroppedWidth(this, Ids::Options);
 }
 
 void CFormViewSpp::OnOptionChosen()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1008));
+    auto* combo = m_options;
     CTAVRO3DataStructs* data = GetData();
     const int chosen = combo ? combo->currentData().toInt() : 0;
     m_importDeclined = false;
@@ -469,7 +458,7 @@ bool CFormViewSpp::ImportCodes(bool numeric)
     const QString last = GetProfileString(kSettings, kImportExtension, QStringLiteral("Tavro3"));
     const QString filter = BuildFileFilter(
         {QStringLiteral("TAVRO-3"), QStringLiteral("VARNEK DEF"), QStringLiteral("ZOL-3")},
-        {QStringLiteral("tavro3"), QStringLiteral("def7"), QStringLiteral("zol3")}, last);
+        {QStringLiteral("tavro3"), QStringLiteral("def7;def"), QStringLiteral("zol3")}, last);
     const QString path =
         FileDialogs()->GetOpenFileName(this, QString(), QStringLiteral("*.") + last, filter);
     if (path.isEmpty())
@@ -601,17 +590,17 @@ bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* 
 
 void CFormViewSpp::OnSize(int cx, int cy)
 {
-    QWidget* intro = GetDlgItem(1009);
+    QWidget* intro = GetDlgItem(Ids::Intro);
     if (!intro || !m_grid)
         return;
     const int introHeight = std::max(intro->heightForWidth(cx - 10), intro->fontMetrics().height());
-    PlaceDlgItemTopLeft(this, 1009);
-    MoveDlgItem(this, 1009, 5, 5, cx - 10, introHeight);
-    PlaceDlgItemBeside(this, 1008, 1009, 0, 5);
-    StretchDlgItemWidth(this, 1008, 0, 0, 5);
-    const QRect combo = GetDlgItem(1008)->geometry();
+    PlaceDlgItemTopLeft(this, Ids::Intro);
+    MoveDlgItem(this, Ids::Intro, 5, 5, cx - 10, introHeight);
+    PlaceDlgItemBeside(this, Ids::Options, Ids::Intro, 0, 5);
+    StretchDlgItemWidth(this, Ids::Options, 0, 0, 5);
+    const QRect combo = GetDlgItem(Ids::Options)->geometry();
     const int top = combo.bottom() + 1 + 5;
-    MoveDlgItem(this, 1007, 5, top, cx - 10, cy - 5 - top);
+    MoveDlgItem(this, Ids::Grid, 5, top, cx - 10, cy - 5 - top);
     if (m_grid->GetColumnCount() > 1)
         m_grid->FitColumnToClient(1, 50);
     update();

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class CComboBoxCtrl;
 class CGridCtrlPlus;
 class CTAVRO3DataStructs;
 struct SpeciesCodeCounts;
@@ -61,8 +62,6 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(CView* sender, int hint, intptr_t arg) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
-    bool OnCommand(int controlId, int code) override;
     void OnSize(int cx, int cy) override;
     void EditCopy() override;
     void EditSelectAll() override;
@@ -73,6 +72,12 @@ public:
     void FillOptionsCombo();
     // Runs the action of the chosen option.
     void OnOptionChosen();
+    // The options list closed: the prompt comes back unless an option runs.
+    void OnOptionsCloseUp();
+    // The status bar describes the code columns.
+    void OnCodeSelChange(int col);
+    // A double click on a heading sorts by its column.
+    void OnGridDblClick(int row, int col);
     void OnEndEditCode(int row, int col);
     // Sorts by the column whose heading was double-clicked and keeps it.
     void SortByColumn(int col);
@@ -104,6 +109,7 @@ private:
     bool m_importDeclined = false;
     int m_sortColumn = 0;
     CGridCtrlPlus* m_grid = nullptr;
+    CComboBoxCtrl* m_options = nullptr;
     // The data object the grid's rows were built for.
     CDataObjectRef m_rowsData;
 };

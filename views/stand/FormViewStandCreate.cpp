@@ -89,14 +89,8 @@ void CFormViewStand::ImportStandFile()
         const QString extension = QFileInfo(path).suffix();
         WriteProfileString(kSettings, kImportExtension, extension);
         m_importData = CTAVRO3DataStructs::Create();
-        // The codes the user gave the document's species are known while the
-        // file is read; mnemonic codes are not given.
-        if (const CTAVRO3DataStructs* data = GetData())
-            for (const auto& s : data->speciesList)
-                if (s->numericCode > 0)
-                    CTAVRO3DataStructs::SetNumericCode(
-                        CTAVRO3DataStructs::FindSpeciesBySymbol(m_importData, s->symbol),
-                        s->numericCode);
+        // The file's species codes read as the user's own codes of the document.
+        CTAVRO3DataStructs::CopySpeciesCodes(m_importData, GetData());
         for (const StandFileType& type : StandFileTypes()) {
             if (type.extension.compare(extension, Qt::CaseInsensitive) != 0)
                 continue;

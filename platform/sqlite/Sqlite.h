@@ -1,0 +1,127 @@
+#pragma once
+// A thin layer over the SQLite C library: one connection, statements on it,
+// values read in place. Nothing here throws; a failing call returns false and
+// leaves SQLite's message in Error().
+
+#include <QByteArray>
+#include <QString>
+
+#include <QElapsedTimer>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sqlite {
+
+enum class OpenMode {
+    ReadOnly,    // never writes the file nor anything beside it
+    ReadWrite,   // the file must exist
+    Create,      // makes the file when it is missing
+};
+
+// Why the last open or step failed, beyond SQLite's own message.
+enum class Failure { None, Locked, TimedOut, Other };
+
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the file. A file that another program holds locked is waited for
+    // at most the lock wait, then the call (or the first statement) fails with
+    // Failure::Locked.
+    bool Open(const QString& path, OpenMode mode);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    // Runs statements that return no rows.
+    bool Execute(const QString& sql);
+    QString Error() const { return m_error; }
+    Failure LastFailure() const { return m_failure; }
+
+    // No statement may work longer than this between two rows it delivers;
+    // past it the statement stops with Failure::TimedOut. 0 lifts the bound.
+    void SetWorkLimit(int milliseconds) { m_workLimit = milliseconds; }
+    int WorkLimit() const { return m_workLimit; }
+    // How long a locked file is waited for.
+    static constexpr int kLockWaitMs = 3000;
+    static constexpr int kDefaultWorkLimitMs = 5000;
+
+    sqlite3* Handle() const { return m_db; }
+    // Called by statements: sets the error and its kind from a result code.
+    void SetError(int rc, const QString& message);
+    void ClearError()
+    {
+        m_error.clear();
+        m_failure = Failure::None;
+    }
+    void SetError(const QString& message)
+    {
+        m_error = message;
+        m_failure = Failure::Other;
+    }
+    // Restarts the clock of the work bound: a new call into SQLite. The clock
+    // itself starts at the call's first progress check, so a short call
+    // costs no clock reading.
+    void RestartWorkClock() { ++m_call; }
+
+private:
+    static int progress(void* self);
+
+    sqlite3* m_db = nullptr;
+    QString m_error;
+    Failure m_failure = Failure::None;
+    int m_workLimit = kDefaultWorkLimitMs;
+    quint64 m_call = 0;
+    quint64 m_clockCall = ~quint64(0);
+    QElapsedTimer m_clock;
+};
+
+// The storage class of a value.
+enum class ValueType { Null, Integer, Float, Text, Blob };
+
+class Statement
+{
+public:
+    explicit Statement(Connection& connection);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Prepare(const QString& sql);
+    bool IsValid() const { return m_stmt != nullptr; }
+    // Moves to the next row: true with *row false after the last one.
+    bool Step(bool* row);
+    // Runs a prepared statement that returns no rows, then makes it ready
+    // to run again with new parameters.
+    bool Execute();
+
+    // Values of the current row, columns from 0.
+    int ColumnCount() const;
+    ValueType Type(int column) const;
+    qint64 Int64(int column) const;
+    double Double(int column) const;
+    // The value as UTF-8 text (numbers as SQLite writes them); valid until
+    // the next step.
+    QByteArrayView Text(int column) const;
+
+    // Parameters, from 1.
+    bool BindNull(int index);
+    bool BindInt(int index, qint64 value);
+    bool BindDouble(int index, double value);
+    bool BindText(int index, const QString& text);
+
+    QString Error() const { return m_error; }
+    void Close();
+
+private:
+    bool fail(int rc);
+
+    Connection& m_connection;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_error;
+};
+
+}  // namespace sqlite

@@ -1,0 +1,307 @@
+// The database import of files written by other programs: SQLite's own type
+// words, values that do not fit their column, long texts, views, a file held
+// locked, a file left as it was, and warnings that repeat once per record.
+
+#include "DataEntryFixture.h"
+
+#include "exchange/dataentry/ExcelAccessStand.h"
+#include "platform/Messages.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A SQLite file written with the C library, as a user's own script would.
+bool WriteWithSqlite(const QString& path, const std::string& sql, std::string* error)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+    char* message = nullptr;
+    ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
+    if (message)
+        *error = message;
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return ok;
+}
+
+// The template's SETTINGS, SPECIES and Stand tables for one stand, as the
+// program writes them.
+const std::string kTemplateSettings =
+    "CREATE TABLE [SETTINGS] ([Version]TEXT(255) , [Created by]TEXT(255) , [Creation date]TEXT(255) , "
+    "[Single stand]YESNO , [Plot size units]TEXT(255) );"
+    "INSERT INTO [SETTINGS] VALUES ('1.1.0', 'script', '03/05/2024', 1, 'acres');"
+    "CREATE TABLE [SPECIES] ([Symbol]TEXT(255) , [Name]TEXT(255) , [Scientific]TEXT(255) , "
+    "[Mnemonic]TEXT(255) , [Numeric]INTEGER );";
+const std::string kTemplateStand =
+    "CREATE TABLE [Stand] ([Stand name]TEXT(255) , [Description]TEXT(255) , [Plot size (acres)]DOUBLE , "
+    "[Plot count]INTEGER );";
+const std::string kTemplatePlots =
+    "CREATE TABLE [Plots] ([PLOT]INTEGER , [Species]TEXT(255) , [Small seedling]INTEGER , "
+    "[Medium seedling]INTEGER , [Large seedling]INTEGER , [Sprout DBHs]TEXT(255) );";
+
+class DataEntryAccessFile : public ::testing::Test
+{
+protected:
+    // Writes the file by sql and imports it.
+    bool import(const std::string& sql, const QString& name = QStringLiteral("script.sqlite"))
+    {
+        write(sql, name);
+        return importFile();
+    }
+    void write(const std::string& sql, const QString& name = QStringLiteral("script.sqlite"))
+    {
+        x.m_filePath = dir.filePath(name);
+        x.m_fileType = QFileInfo(name).suffix();
+        QFile::remove(x.m_filePath);
+        std::string error;
+        EXPECT_TRUE(WriteWithSqlite(x.m_filePath, sql, &error)) << error;
+    }
+    bool importFile()
+    {
+        messages.shown.clear();
+        return x.ImportFile();
+    }
+    TAVRO3_StandStruct* stand(size_t i) const { return StandAt(x.GetImportData(), i); }
+
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    DataPtr doc{CTAVRO3DataStructs::Create()};
+    CExcelAccessStand x;
+
+    void SetUp() override { x.m_pDocData = doc.get(); }
+};
+
+QByteArray Digest(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+}  // namespace
+
+TEST_F(DataEntryAccessFile, SqliteTypeWordsAreAcceptedWhereTheValuesReadExactly)
+{
+    // INTEGER for the yes/no, REAL counts and untyped columns, as the
+    // sqlite3 shell or a script makes them.
+    ASSERT_TRUE(import(
+        "CREATE TABLE SETTINGS (Version TEXT, [Created by] TEXT, [Creation date] TEXT, [Single stand] INTEGER, "
+        "[Plot size units] TEXT);"
+        "INSERT INTO SETTINGS VALUES ('1.1.0', 'script', '2024-03-05', 1, 'acres');"
+        "CREATE TABLE SPECIES (Symbol, Name, Scientific, Mnemonic, Numeric);"
+        "CREATE TABLE Stand ([Stand name], Description, [Plot size (acres)] REAL, [Plot count] NUMERIC);"
+        "INSERT INTO Stand VALUES ('Ridge', 'typed by a script', 0.05, 2);"
+        "CREATE TABLE Plots (PLOT INTEGER, Species TEXT, [Small seedling] REAL, [Medium seedling] REAL, "
+        "[Large seedling], [Sprout DBHs]);"
+        "INSERT INTO Plots VALUES (1, 'ACRU', 3.0, 2, '4', 4.5);"
+        "INSERT INTO Plots VALUES (2, 'QURU', 1, NULL, 0, '2, 3');"))
+        << x.m_errorText.toStdString();
+    EXPECT_TRUE(x.m_warnings.isEmpty()) << x.m_warnings.join('\n').toStdString();
+    ASSERT_EQ(x.GetImportData()->stands.size(), 1u);
+    EXPECT_EQ(stand(0)->name, QStringLiteral("Ridge"));
+    EXPECT_EQ(stand(0)->plotSize, 0.05);
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 3/2/4 4.5\n2: QURU 1/0/0 2, 3"));
+}
+
+TEST_F(DataEntryAccessFile, RefusedTableNamesTheTableTheColumnAndItsType)
+{
+    EXPECT_FALSE(import(kTemplateSettings + kTemplateStand
+                        + "CREATE TABLE Plots (PLOT INTEGER, Species TEXT, [Small seedling] TEXT, "
+                          "[Medium seedling] INTEGER, [Large seedling] INTEGER, [Sprout DBHs] TEXT);"));
+    EXPECT_EQ(x.m_errorText, QStringLiteral("This is not a valid TAVRO data file: \n"
+                                            "   - the Plots table is missing or contains errors\n"
+                                            "     the column 'Small seedling' of the Plots table has the type TEXT, "
+                                            "which cannot hold whole numbers\n"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, x.m_errorText);
+}
+
+TEST_F(DataEntryAccessFile, ValuesThatDoNotFitAreNamedAndReadAsEmptyCells)
+{
+    ASSERT_TRUE(import(kTemplateSettings + kTemplateStand + kTemplatePlots
+                       + "INSERT INTO Stand VALUES ('S', 'd', '1,5', 'two');"
+                         "INSERT INTO Plots VALUES (1, 'ACRU', 2147483648, 2, 1.5, NULL);"
+                         "INSERT INTO Plots VALUES ('3x', 'ACRU', 1, 0, 0, NULL);"
+                         "INSERT INTO Plots VALUES (2, 'ACRU', X'01', ' 7 ', 3, NULL);"))
+        << x.m_errorText.toStdString();
+    EXPECT_EQ(x.m_warnings,
+              QStringList({
+                  "Stand table line #1: the value '1,5' in the column 'Plot size (acres)' is not a number with a "
+                  "decimal point- read as an empty cell",
+                  "Stand table line #1: the value 'two' in the column 'Plot count' is not a whole number from "
+                  "-2147483648 to 2147483647- read as an empty cell",
+                  "Plot size not specified- assume 1/100 acre plots",
+                  "Plots table line #1: the value '2147483648' in the column 'Small seedling' is not a whole number "
+                  "from -2147483648 to 2147483647- read as an empty cell",
+                  "Plots table line #1: the value '1.5' in the column 'Large seedling' is not a whole number from "
+                  "-2147483648 to 2147483647- read as an empty cell",
+                  "Plots table line #2: the value '3x' in the column 'PLOT' is not a whole number from -2147483648 "
+                  "to 2147483647- read as an empty cell",
+                  "Plots table line #2: Missing or invalid PLOT index- record will be ignored",
+                  "Plots table line #3: the value '(binary data)' in the column 'Small seedling' is not a whole "
+                  "number from -2147483648 to 2147483647- read as an empty cell",
+              }));
+    ASSERT_EQ(x.GetImportData()->stands.size(), 1u);
+    EXPECT_EQ(stand(0)->plotSize, 0.01);
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 0/2/0 \n2: ACRU 0/7/3 "));
+}
+
+TEST_F(DataEntryAccessFile, LongTextsAreCutWithAWarning)
+{
+    // A text just over the length and one of 8 MB: both read up to the length.
+    for (const int length : {1025, 8 << 20}) {
+        write(kTemplateSettings + kTemplateStand + kTemplatePlots);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(x.m_filePath.toUtf8().constData(), &db), SQLITE_OK);
+            sqlite3_stmt* st = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO Stand VALUES ('S', ?1, 0.01, 1)", -1, &st, nullptr),
+                      SQLITE_OK);
+            const std::string text = std::string(size_t(length) - 1, 'd') + "\xc3\xa9";   // ends in a 2-byte letter
+            sqlite3_bind_text(st, 1, text.data(), int(text.size()), SQLITE_TRANSIENT);
+            EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+            sqlite3_finalize(st);
+            sqlite3_exec(db, "INSERT INTO Plots VALUES (1, 'ACRU', 1, 0, 0, NULL)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        ASSERT_TRUE(importFile()) << x.m_errorText.toStdString();
+        EXPECT_EQ(x.m_warnings, QStringList({"Stand table line #1: the text in the column 'Description' is longer "
+                                             "than 1024 characters- only its first 1024 were read"}))
+            << length;
+        EXPECT_EQ(stand(0)->description, QString(1024, u'd'));
+    }
+}
+
+TEST_F(DataEntryAccessFile, ViewsInPlaceOfTablesAreRefusedByName)
+{
+    EXPECT_FALSE(import(kTemplateSettings + kTemplateStand
+                        + "CREATE TABLE t (PLOT INTEGER, Species TEXT, [Small seedling] INTEGER, "
+                          "[Medium seedling] INTEGER, [Large seedling] INTEGER, [Sprout DBHs] TEXT);"
+                          "CREATE VIEW Plots AS SELECT * FROM t;"));
+    EXPECT_EQ(x.m_errorText, QStringLiteral("This is not a valid TAVRO data file: \n"
+                                            "   - the Plots table is missing or contains errors\n"
+                                            "     'Plots' is a view, not a table: only tables are read.\n"));
+
+    // A SETTINGS view over a query without end is refused before it runs.
+    EXPECT_FALSE(import(
+        "CREATE VIEW SETTINGS AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+        "SELECT '1.1.0' AS Version, 'x' AS [Created by], 'd' AS [Creation date], 1 AS [Single stand], "
+        "'acres' AS [Plot size units] FROM r WHERE n < 0;"));
+    EXPECT_EQ(x.m_errorText,
+              QStringLiteral("Could not open SETTINGS table\n'SETTINGS' is a view, not a table: only tables are read."));
+}
+
+TEST_F(DataEntryAccessFile, FileLockedByAnotherProgramIsNamedAsSuch)
+{
+    write(kTemplateSettings + kTemplateStand + kTemplatePlots);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(x.m_filePath.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(importFile());
+    EXPECT_EQ(x.m_errorText, QStringLiteral("Could not open new Access file: '") + x.m_filePath
+                                 + QStringLiteral("'  \nThe file '") + x.m_filePath
+                                 + QStringLiteral("' is locked by another program. Close it there and try again."));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(importFile()) << x.m_errorText.toStdString();
+}
+
+TEST_F(DataEntryAccessFile, TheFileIsLeftAsItWas)
+{
+    // A WAL database whose last rows are still in its -wal file, as a
+    // program that is still open (or was stopped) leaves it.
+    const QString source = dir.filePath(QStringLiteral("open.sqlite"));
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(source.toUtf8().constData(), &writer), SQLITE_OK);
+    const std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; BEGIN;" + kTemplateSettings
+                            + kTemplateStand + kTemplatePlots
+                            + "INSERT INTO Stand VALUES ('In the log', 'd', 0.01, 1);"
+                              "INSERT INTO Plots VALUES (1, 'ACRU', 5, 0, 0, NULL); COMMIT;";
+    ASSERT_EQ(sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    x.m_filePath = dir.filePath(QStringLiteral("copy.sqlite"));
+    x.m_fileType = QStringLiteral("sqlite");
+    ASSERT_TRUE(QFile::copy(source, x.m_filePath));
+    ASSERT_TRUE(QFile::copy(source + QStringLiteral("-wal"), x.m_filePath + QStringLiteral("-wal")));
+    sqlite3_close(writer);
+
+    const QByteArray file = Digest(x.m_filePath);
+    const QByteArray log = Digest(x.m_filePath + QStringLiteral("-wal"));
+    ASSERT_TRUE(importFile()) << x.m_errorText.toStdString();
+    EXPECT_EQ(stand(0)->name, QStringLiteral("In the log"));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 5/0/0 "));
+    EXPECT_EQ(Digest(x.m_filePath), file);
+    EXPECT_EQ(Digest(x.m_filePath + QStringLiteral("-wal")), log);   // neither checkpointed nor deleted
+}
+
+TEST_F(DataEntryAccessFile, WalDatabaseInAFolderTheUserCannotWriteIsRead)
+{
+    // The file and its log, without the log's index, in a folder that only
+    // its owner (not the user who imports) may write.
+    const QString folder = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString source = dir.filePath(QStringLiteral("open.sqlite"));
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(source.toUtf8().constData(), &writer), SQLITE_OK);
+    const std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; BEGIN;" + kTemplateSettings
+                            + kTemplateStand + kTemplatePlots
+                            + "INSERT INTO Stand VALUES ('In the log', 'd', 0.01, 1); COMMIT;";
+    ASSERT_EQ(sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    x.m_filePath = folder + QStringLiteral("/tally.sqlite");
+    x.m_fileType = QStringLiteral("sqlite");
+    ASSERT_TRUE(QFile::copy(source, x.m_filePath));
+    ASSERT_TRUE(QFile::copy(source + QStringLiteral("-wal"), x.m_filePath + QStringLiteral("-wal")));
+    sqlite3_close(writer);
+    ::chmod(dir.path().toUtf8().constData(), 0755);
+    ::chmod(folder.toUtf8().constData(), 0555);
+
+    auto importsTheLog = [this] { return importFile() && stand(0) && stand(0)->name == u"In the log"; };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(importsTheLog()) << x.m_errorText.toStdString();
+    } else {
+        // The superuser writes any folder: the import runs as another user.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            ::_exit(dropped ? (importsTheLog() ? 0 : 1) : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    ::chmod(folder.toUtf8().constData(), 0755);
+    EXPECT_FALSE(QFile::exists(x.m_filePath + QStringLiteral("-shm")));
+    EXPECT_TRUE(QFile::exists(x.m_filePath + QStringLiteral("-wal")));
+}
+
+TEST_F(DataEntryAccessFile, RepeatedWarningsAreCountedBeyondAHundredOfEachKind)
+{
+    ASSERT_TRUE(import(kTemplateSettings + kTemplateStand + kTemplatePlots
+                       + "INSERT INTO Stand VALUES ('S', 'd', 0.01, NULL);"
+                         "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 1000) "
+                         "INSERT INTO Plots SELECT n, 'ZZ' || n, 1, 0, 0, NULL FROM r;"
+                         "INSERT INTO Plots VALUES (NULL, 'ACRU', 1, 0, 0, NULL);"))
+        << x.m_errorText.toStdString();
+    ASSERT_EQ(x.m_warnings.size(), 102);
+    EXPECT_EQ(x.m_warnings[0], QStringLiteral("Plots table line #1: Unknown species code 'ZZ1'- record ignored."));
+    EXPECT_EQ(x.m_warnings[99], QStringLiteral("Plots table line #100: Unknown species code 'ZZ100'- record ignored."));
+    EXPECT_EQ(x.m_warnings[100],
+              QStringLiteral("Plots table line #1001: Missing or invalid PLOT index- record will be ignored"));
+    EXPECT_EQ(x.m_warnings[101],
+              QStringLiteral("900 more warnings of the kind \"Unknown species code\" were not listed"));
+}

@@ -1,0 +1,53 @@
+// Every named control id of a form's header is a control of its layout table,
+// once, and every control of the table (but OK and Cancel) has a name.
+
+#include "platform/ui/Dialog.h"
+#include "resources/KbForms.h"
+#include "resources/Resources.h"
+#include "resources/SpeciesSettingsDialogs.h"
+#include "views/common/ViewControls.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <span>
+
+namespace {
+
+void ExpectNamedIds(int layoutId, std::span<const int> named)
+{
+    const DlgResource* layout = ViewLayout(layoutId);
+    ASSERT_NE(layout, nullptr) << "layout " << layoutId;
+    std::multiset<int> inTable;
+    for (int i = 0; i < layout->count; ++i)
+        inTable.insert(layout->items[i].id);
+    const std::set<int> names(named.begin(), named.end());
+    EXPECT_EQ(names.size(), named.size()) << "layout " << layoutId << ": a value named twice";
+    for (int id : named)
+        EXPECT_EQ(inTable.count(id), 1u) << "layout " << layoutId << ": id " << id;
+    for (int id : inTable) {
+        if (id != IDOK && id != IDCANCEL) {
+            EXPECT_TRUE(names.count(id)) << "layout " << layoutId << ": id " << id << " has no name";
+        }
+    }
+}
+
+TEST(FormIds, KnowledgebaseForm)
+{
+    ExpectNamedIds(Res::IDD_FORM_KNB, Res::KnbForm::kIds);
+}
+
+TEST(FormIds, KnowledgebaseDialogs)
+{
+    ExpectNamedIds(Res::IDD_KB_SPECIES, Res::KbSpeciesDlg::kIds);
+    ExpectNamedIds(Res::IDD_KB_RANKINGS, Res::KbRankingsDlg::kIds);
+    ExpectNamedIds(Res::IDD_KB_STUMPS, Res::KbStumpsDlg::kIds);
+    ExpectNamedIds(Res::IDD_KB_SUBMIT, Res::KbSubmitDlg::kIds);
+}
+
+TEST(FormIds, SpeciesFormAndRegistryDialog)
+{
+    ExpectNamedIds(Res::IDD_SPECIES_FORM, Res::SpeciesForm::kIds);
+    ExpectNamedIds(Res::IDD_REGISTRY, Res::RegistryDlg::kIds);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The views give the VARNEK readers the platform's file dialogs as their chooser.
+
+#include "import/varnek/Varnek7File.h"
+#include "import/varnek/VarnekChooser.h"
+#include "platform/ui/FileDialogs.h"
+#include "views/FileReaders.h"
+#include "views/kb/FormViewKnb.h"
+#include "views/species/SpeciesCodeImport.h"
+#include "views/stand/StandImport.h"
+
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QScopeGuard>
+
+TEST(FileReaders, VarnekReadersAskThroughTheFileDialogs)
+{
+    const std::vector<StandFileType> standTypes = StandFileTypes();
+    const SpeciesCodeFileReaders speciesReaders = GetSpeciesCodeFileReaders();
+    const ExcelAccessImport wizard = StandExcelAccessImport();
+    const auto restore = qScopeGuard([&] {
+        StandFileTypes() = standTypes;
+        GetSpeciesCodeFileReaders() = speciesReaders;
+        StandExcelAccessImport() = wizard;
+        CFormViewKnb::SetKbFileReaders({}, {});
+        SetVarnekFileChooser(nullptr);
+    });
+    InstallFileReaders();
+    ASSERT_NE(VarnekFileChooser(), nullptr);
+
+    RecordingFileDialogs dialogs;
+    const QString nek = TestDataPath(QStringLiteral("import/varnek/north.block.nek7"));
+    dialogs.answers = {nek, QString()};
+    EXPECT_EQ(CVarnek7File::ChooseNekFile(QString(), true), nek);
+    EXPECT_EQ(CVarnek7File::ChooseDefFile(QStringLiteral("/data"), false), QString());
+    ASSERT_EQ(dialogs.requests.size(), 2);
+    EXPECT_EQ(dialogs.requests[0].kind, "open");
+    EXPECT_EQ(dialogs.requests[0].filter,
+              "Varnek data files (*.nek; *nek7)|*.nek;*.nek7|Old Data files (*.nek)|*.nek|"
+              "New Data files (*.nek7)|*.nek7||");
+    EXPECT_EQ(dialogs.requests[1].kind, "save");
+    EXPECT_EQ(dialogs.requests[1].start, "/data/");
+    EXPECT_EQ(dialogs.requests[1].filter, "Varnek DEF files (*.def7)|*.def7||");
+}
