@@ -1,6 +1,7 @@
 #pragma once
 // Control ids of the stand module's form and dialogs (StandDialogs.cpp). Each
-// layout has its own set; a number may name different controls in two sets.
+// layout has its own set (kIds lists it); a number may name different
+// controls in two sets.
 
 namespace Res {
 
@@ -45,6 +46,42 @@ enum Id : int {
     SourceGrid = 1041,
     CreateStand = 1039,
 };
+inline constexpr int kIds[] = {Intro,
+                               StandTabs,
+                               NameLabel,
+                               Name,
+                               TallyDateLabel,
+                               TallyDate,
+                               PlotSizeLabel,
+                               PlotSize,
+                               PlotSizeUnits,
+                               SiteIndexLabel,
+                               SiteIndex,
+                               DescriptionLabel,
+                               Description,
+                               NewSeedlingGroup,
+                               NewSeedlingSpecies,
+                               NewSeedlingSummary,
+                               DataTabs,
+                               PlotLabel,
+                               Plot,
+                               AddTallyRow,
+                               DeleteTallyRow,
+                               TallyForm,
+                               TallyGrid,
+                               ClearTreatments,
+                               QuickSetTreatments,
+                               CopyTreatments,
+                               TreatmentReport,
+                               TreatmentGrid,
+                               DeleteStand,
+                               CreateNew,
+                               CreateCopy,
+                               CreateImport,
+                               ImportPath,
+                               ExcelAccess,
+                               SourceGrid,
+                               CreateStand};
 }
 
 // "Manage Plots".
@@ -58,6 +95,7 @@ enum Id : int {
     After = 1186,
     Intro = 1009,
 };
+inline constexpr int kIds[] = {List, Add, Delete, Insert, Before, After, Intro};
 }
 
 // "New Seedlings".
@@ -66,6 +104,7 @@ enum Id : int {
     Intro = 1009,
     Species = 1033,
 };
+inline constexpr int kIds[] = {Intro, Species};
 }
 
 // "Stand Treatment": four size classes, each a check box, an edit and a spin.
@@ -88,6 +127,10 @@ enum Id : int {
     CopyFrom = 1192,
     Species = 1033,
 };
+inline constexpr int kIds[] = {Intro,      SizeClassGroup, SmallCheck, SmallEdit,
+                               SmallSpin,  MediumCheck,    MediumEdit, MediumSpin,
+                               LargeCheck, LargeEdit,      LargeSpin,  StumpCheck,
+                               StumpEdit,  StumpSpin,      CopyFrom,   Species};
 }
 
 // "Import Treatments".
@@ -99,6 +142,7 @@ enum Id : int {
     Path = 1082,
     Grid = 1007,
 };
+inline constexpr int kIds[] = {Intro, CopyStand, ImportFile, Path, Grid};
 }
 
 // "Import Excel/Access Data": a wizard of three steps on tabs.
@@ -119,6 +163,9 @@ enum Id : int {
     Splitter = 1094,
     Preview = 1093,
 };
+inline constexpr int kIds[] = {Intro,       Steps,          StepText,   File,   Path,
+                               SingleStand, MultipleStands, UnitsLabel, Units,  Notes,
+                               Step2Text,   Tables,         Splitter,   Preview};
 }
 
 }  // namespace Res
