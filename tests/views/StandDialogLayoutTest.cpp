@@ -3,6 +3,7 @@
 
 #include "StandFixture.h"
 
+#include "platform/Profile.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "views/stand/DialogExcelAccessStand.h"
 #include "views/stand/DialogPlots.h"
@@ -106,4 +107,24 @@ TEST_F(StandDialogLayout, OpensShowingItsTextCentredOnItsParentAndWidens)
         EXPECT_TRUE(CutOff(dialog.get()).isEmpty());
         dialog->EndDialog(IDCANCEL);
     }
+}
+
+// A rectangle kept from a smaller layout still opens where every text shows.
+TEST_F(StandDialogLayout, AKeptRectangleTooSmallForTheTextGrows)
+{
+    WriteProfileString("screen", "Manage Plots", "100,100,250,180");
+    QWidget parent;
+    parent.setGeometry(40, 60, 720, 640);
+    parent.show();
+    CDialogPlots dialog(&parent);
+    dialog.AddRow(nullptr);
+    dialog.m_introText = QStringLiteral("Drag a plot to move it to another place in the list.");
+    dialog.Create();
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.pos(), QPoint(100, 100));
+    EXPECT_GE(dialog.width(), dialog.sizeHint().width());
+    EXPECT_GE(dialog.height(), dialog.sizeHint().height());
+    EXPECT_TRUE(CutOff(&dialog).isEmpty()) << CutOff(&dialog).join(" | ").toStdString();
+    dialog.EndDialog(IDCANCEL);
 }
