@@ -83,10 +83,18 @@ CFormViewStand::CFormViewStand(QWidget* parent)
                    Id::DescriptionLabel, Id::PlotLabel})
         if (QWidget* label = GetDlgItem(id))
             label->adjustSize();
-    if (auto* date = qobject_cast<QDateEdit*>(GetDlgItem(Id::TallyDate)))
-        ConnectControl(date, &QDateEdit::dateChanged, this, &CFormViewStand::OnTallyDateChange);
-    if (QWidget* plotSize = GetDlgItem(Id::PlotSize))
-        plotSize->installEventFilter(this);
+    m_name = qobject_cast<QLineEdit*>(GetDlgItem(Id::Name));
+    m_description = qobject_cast<QPlainTextEdit*>(GetDlgItem(Id::Description));
+    m_tallyDate = qobject_cast<QDateEdit*>(GetDlgItem(Id::TallyDate));
+    m_plotSize = qobject_cast<QLineEdit*>(GetDlgItem(Id::PlotSize));
+    m_units = qobject_cast<QComboBox*>(GetDlgItem(Id::PlotSizeUnits));
+    m_siteIndex = qobject_cast<QComboBox*>(GetDlgItem(Id::SiteIndex));
+    m_plots = qobject_cast<QComboBox*>(GetDlgItem(Id::Plot));
+    if (m_tallyDate)
+        ConnectControl(m_tallyDate, &QDateEdit::dateChanged, this,
+                       &CFormViewStand::OnTallyDateChange);
+    if (m_plotSize)
+        m_plotSize->installEventFilter(this);
     m_standTabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::StandTabs));
     m_innerTabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::DataTabs));
     m_tallyGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Id::TallyGrid));
@@ -126,22 +134,23 @@ void CFormViewStand::ConnectControls()
                 (this->*handler)();
         };
     };
-    if (auto* name = qobject_cast<QLineEdit*>(GetDlgItem(Id::Name)))
-        ConnectControl(name, &QLineEdit::textChanged, this, edited(&CFormViewStand::OnNameChange));
-    if (auto* description = qobject_cast<QPlainTextEdit*>(GetDlgItem(Id::Description)))
-        ConnectControl(description, &QPlainTextEdit::textChanged, this,
+    if (m_name)
+        ConnectControl(m_name, &QLineEdit::textChanged, this,
+                       edited(&CFormViewStand::OnNameChange));
+    if (m_description)
+        ConnectControl(m_description, &QPlainTextEdit::textChanged, this,
                        edited(&CFormViewStand::OnDescriptionChange));
-    if (auto* plotSize = qobject_cast<QLineEdit*>(GetDlgItem(Id::PlotSize)))
-        ConnectControl(plotSize, &QLineEdit::textChanged, this,
+    if (m_plotSize)
+        ConnectControl(m_plotSize, &QLineEdit::textChanged, this,
                        edited(&CFormViewStand::OnPlotSizeChange));
 
-    const std::pair<int, void (CFormViewStand::*)()> choices[] = {
-        {Id::PlotSizeUnits, &CFormViewStand::OnUnitsChange},
-        {Id::SiteIndex, &CFormViewStand::OnSiteChange},
-        {Id::Plot, &CFormViewStand::OnPlotComboChange},
+    const std::pair<QComboBox*, void (CFormViewStand::*)()> choices[] = {
+        {m_units, &CFormViewStand::OnUnitsChange},
+        {m_siteIndex, &CFormViewStand::OnSiteChange},
+        {m_plots, &CFormViewStand::OnPlotComboChange},
     };
-    for (const auto& [id, slot] : choices)
-        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(id)))
+    for (const auto& [combo, slot] : choices)
+        if (combo)
             ConnectControl(combo, &QComboBox::activated, this, slot);
 
     const std::pair<int, void (CFormViewStand::*)()> clicks[] = {
@@ -231,7 +240,7 @@ void CFormViewStand::DoDataExchange(CDataExchange* pDX)
     if (TAVRO3_StandStruct* stand = GetCurrentStand()) {
         SetDlgItemText(Id::Name, stand->name);
         SetDlgItemText(Id::Description, stand->description);
-        if (auto* date = qobject_cast<QDateEdit*>(GetDlgItem(Id::TallyDate))) {
+        if (QDateEdit* date = m_tallyDate) {
             // The file keeps the date as "MM/dd/yyyy" whatever the user's
             // locale; a text that is no such date shows today's date.
             const QDate tally = QDate::fromString(stand->tallyDate.trimmed(), kDateFormat);
@@ -255,7 +264,7 @@ void CFormViewStand::DoDataExchange(CDataExchange* pDX)
         // either inner tab.
         ShowPlotSize();
         FillUnitsCombo();
-        if (auto* site = qobject_cast<QComboBox*>(GetDlgItem(Id::SiteIndex))) {
+        if (QComboBox* site = m_siteIndex) {
             if (site->count() == 0) {
                 site->addItem(QStringLiteral("low"), 1);
                 site->addItem(QStringLiteral("medium"), 2);
@@ -375,7 +384,7 @@ void CFormViewStand::ShowHtmlPage()
 
 bool CFormViewStand::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == GetDlgItem(Id::PlotSize) && event->type() == QEvent::FocusOut) {
+    if (watched == m_plotSize && event->type() == QEvent::FocusOut) {
         OnPlotSizeKillFocus();
         return false;
     }
@@ -467,7 +476,7 @@ void CFormViewStand::OnDescriptionChange()
 void CFormViewStand::OnTallyDateChange()
 {
     TAVRO3_StandStruct* stand = GetCurrentStand();
-    auto* date = qobject_cast<QDateEdit*>(GetDlgItem(Id::TallyDate));
+    QDateEdit* date = m_tallyDate;
     if (m_loading || !stand || !date)
         return;
     stand->tallyDate = date->date().toString(kDateFormat);
@@ -528,7 +537,7 @@ void CFormViewStand::OnPlotSizeKillFocus()
 
 void CFormViewStand::FillUnitsCombo()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Id::PlotSizeUnits));
+    QComboBox* combo = m_units;
     if (!combo)
         return;
     if (combo->count() == 0) {
@@ -553,7 +562,7 @@ void CFormViewStand::FillUnitsCombo()
 
 void CFormViewStand::OnUnitsChange()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Id::PlotSizeUnits));
+    QComboBox* combo = m_units;
     TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!combo || !stand)
         return;
@@ -579,7 +588,7 @@ void CFormViewStand::OnUnitsChange()
 
 void CFormViewStand::OnSiteChange()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Id::SiteIndex));
+    QComboBox* combo = m_siteIndex;
     TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!combo || !stand)
         return;

@@ -16,6 +16,10 @@
 class CGridCtrlPlus;
 class CTabCtrlPlus;
 class CTAVRO3DataStructs;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
 class QStyle;
 struct TAVRO3_ObsStruct;
 struct TAVRO3_PlotStruct;
@@ -194,6 +198,13 @@ private:
     CGridCtrlPlus* m_tallyGrid = nullptr;
     CGridCtrlPlus* m_treatmentGrid = nullptr;
     CGridCtrlPlus* m_sourceGrid = nullptr;
+    QLineEdit* m_name = nullptr;
+    QPlainTextEdit* m_description = nullptr;
+    QDateEdit* m_tallyDate = nullptr;
+    QLineEdit* m_plotSize = nullptr;
+    QComboBox* m_units = nullptr;
+    QComboBox* m_siteIndex = nullptr;
+    QComboBox* m_plots = nullptr;
     // "+Add+": the stands read from a file, the one chosen to copy from, and
     // the guard that is set while the file dialog is open.
     CTAVRO3DataStructs* m_importData = nullptr;

@@ -82,7 +82,7 @@ bool CFormViewStand::SamePlots(const TAVRO3_StandStruct* stand,
 
 void CFormViewStand::FillPlotCombo()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Id::Plot));
+    QComboBox* combo = m_plots;
     const TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!combo || !stand)
         return;
@@ -114,7 +114,7 @@ void CFormViewStand::FillPlotCombo()
 
 void CFormViewStand::OnPlotComboChange()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Id::Plot));
+    QComboBox* combo = m_plots;
     TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!combo || !stand)
         return;
