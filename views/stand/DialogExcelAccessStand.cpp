@@ -156,6 +156,8 @@ bool CDialogExcelAccessStand::OnInitDialog()
     }
     if (auto* path = qobject_cast<QLabel*>(GetDlgItem(Id::Path)))
         path->setTextFormat(Qt::PlainText);
+    m_units = qobject_cast<QComboBox*>(GetDlgItem(Id::Units));
+    m_tables = qobject_cast<QListWidget*>(GetDlgItem(Id::Tables));
     ConnectControls();
     CResizableDialog::OnInitDialog();
     if (m_tabs)
@@ -175,13 +177,13 @@ void CDialogExcelAccessStand::ConnectControls()
                 m_standMode = id == Id::MultipleStands ? 1 : 0;
                 UpdateData(false);
             });
-    if (auto* units = qobject_cast<QComboBox*>(GetDlgItem(Id::Units)))
-        ConnectControl(units, &QComboBox::activated, this,
+    if (m_units)
+        ConnectControl(m_units, &QComboBox::activated, this,
                        &CDialogExcelAccessStand::OnSelchangeUnits);
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Tables))) {
-        ConnectControl(list, &QListWidget::currentRowChanged, this,
+    if (m_tables) {
+        ConnectControl(m_tables, &QListWidget::currentRowChanged, this,
                        &CDialogExcelAccessStand::OnSelchangeStandList);
-        ConnectControl(list, &QListWidget::itemClicked, this,
+        ConnectControl(m_tables, &QListWidget::itemClicked, this,
                        &CDialogExcelAccessStand::OnSelchangeStandList);
     }
     if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::Steps)))
@@ -311,7 +313,7 @@ void CDialogExcelAccessStand::DoDataExchange(CDataExchange* pDX)
         m_stepText = QStringLiteral(
             "Select the options for the empty file.  "
             "The report will provide instructions for populating the file with your data.  ");
-        if (auto* units = qobject_cast<QComboBox*>(GetDlgItem(Id::Units))) {
+        if (QComboBox* units = m_units) {
             if (units->count() == 0) {
                 QStringList names;
                 CTAVRO3DataStructs::GetAreaUnits(&names);
@@ -393,8 +395,7 @@ void CDialogExcelAccessStand::OnFileButton()
 
 void CDialogExcelAccessStand::OnSelchangeUnits()
 {
-    if (auto* units = qobject_cast<QComboBox*>(GetDlgItem(Id::Units));
-        units && units->currentIndex() >= 0) {
+    if (QComboBox* units = m_units; units && units->currentIndex() >= 0) {
         m_plotSizeUnits = units->currentText();
         WriteProfileString(kSection, kUnitsKey, m_plotSizeUnits);
     }
@@ -403,7 +404,7 @@ void CDialogExcelAccessStand::OnSelchangeUnits()
 
 void CDialogExcelAccessStand::FillStandList()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Tables));
+    QListWidget* list = m_tables;
     if (!list)
         return;
     const QSignalBlocker block(list);
@@ -431,7 +432,7 @@ void CDialogExcelAccessStand::FillStandList()
 
 void CDialogExcelAccessStand::OnSelchangeStandList()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Tables));
+    QListWidget* list = m_tables;
     const TAVRO3_StandStruct* stand = nullptr;
     if (list && list->currentItem() && GetImportData()) {
         const quintptr value = list->currentItem()->data(Qt::UserRole).value<quintptr>();

@@ -12,6 +12,8 @@
 class CGridCtrlPlus;
 class CSplitterCtrl;
 class CTabCtrlPlus;
+class QComboBox;
+class QListWidget;
 struct TAVRO3_StandStruct;
 
 class CDialogExcelAccessStand : public CResizableDialog, public CExcelAccessStand
@@ -56,5 +58,7 @@ private:
     CTabCtrlPlus* m_tabs = nullptr;
     CGridCtrlPlus* m_preview = nullptr;
     CSplitterCtrl* m_splitter = nullptr;
+    QComboBox* m_units = nullptr;     // plot size units of the empty file
+    QListWidget* m_tables = nullptr;  // the stands (and warnings) read
     bool m_fileDialogOpen = false;
 };

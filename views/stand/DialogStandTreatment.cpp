@@ -73,7 +73,7 @@ bool CDialogStandTreatment::MatchesValues(const TAVRO3_TreatmentStruct* record) 
 
 void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Species));
+    QListWidget* list = m_list;
     if (pDX->m_bSaveAndValidate) {
         if (std::none_of(std::begin(m_flags), std::end(m_flags), [](bool f) { return f; })) {
             pDX->PrepareCtrl(Id::SmallCheck);
@@ -107,7 +107,7 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
             box->setChecked(m_flags[i]);
         SetDlgItemText(kEditIds[i], FormatDouble(QStringLiteral("%0.2f"), m_values[i]));
     }
-    if (auto* copy = qobject_cast<QComboBox*>(GetDlgItem(Id::CopyFrom))) {
+    if (QComboBox* copy = m_copy) {
         copy->clear();
         copy->addItem(QStringLiteral("Copy values from a species"), QVariant::fromValue<quintptr>(0));
         copy->setCurrentIndex(0);
@@ -183,7 +183,7 @@ void CDialogStandTreatment::OnSpinDelta(int index, int delta)
 
 void CDialogStandTreatment::OnCopyDropDown()
 {
-    auto* copy = qobject_cast<QComboBox*>(GetDlgItem(Id::CopyFrom));
+    QComboBox* copy = m_copy;
     if (!copy)
         return;
     const QScopedValueRollback refilling(m_refilling, true);
@@ -211,7 +211,7 @@ void CDialogStandTreatment::CopyValuesFrom(const TAVRO3_TreatmentStruct* record)
 
 void CDialogStandTreatment::OnCopyCloseUp()
 {
-    auto* copy = qobject_cast<QComboBox*>(GetDlgItem(Id::CopyFrom));
+    QComboBox* copy = m_copy;
     if (!copy || m_refilling || copy->currentIndex() < 0)
         return;
     const auto record = copy->currentData().value<quintptr>();
@@ -224,7 +224,7 @@ void CDialogStandTreatment::OnCopyCloseUp()
 
 void CDialogStandTreatment::OnSpeciesDblClick()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Species));
+    QListWidget* list = m_list;
     if (!list || !list->currentItem())
         return;
     CopyValuesFrom(reinterpret_cast<const TAVRO3_TreatmentStruct*>(
@@ -234,7 +234,7 @@ void CDialogStandTreatment::OnSpeciesDblClick()
 
 void CDialogStandTreatment::OnSpeciesCheck()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Species));
+    QListWidget* list = m_list;
     QListWidgetItem* item = list ? list->currentItem() : nullptr;
     if (!item)
         return;
@@ -250,6 +250,8 @@ void CDialogStandTreatment::OnSpeciesCheck()
 
 bool CDialogStandTreatment::OnInitDialog()
 {
+    m_copy = qobject_cast<CComboBoxCtrl*>(GetDlgItem(Id::CopyFrom));
+    m_list = qobject_cast<QListWidget*>(GetDlgItem(Id::Species));
     for (int i = 0; i < 4; ++i) {
         if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(kCheckIds[i])))
             ConnectControl(box, &QAbstractButton::clicked, this, [this, i] { OnClassCheck(i); });
@@ -257,13 +259,13 @@ bool CDialogStandTreatment::OnInitDialog()
             ConnectControl(spin, &CSpinButtonCtrl::deltaPos, this,
                            [this, i](int delta) { OnSpinDelta(i, delta); });
     }
-    if (auto* copy = qobject_cast<CComboBoxCtrl*>(GetDlgItem(Id::CopyFrom))) {
+    if (CComboBoxCtrl* copy = m_copy) {
         ConnectControl(copy, &CComboBoxCtrl::droppedDown, this,
                        &CDialogStandTreatment::OnCopyDropDown);
         ConnectControl(copy, &CComboBoxCtrl::closedUp, this, &CDialogStandTreatment::OnCopyCloseUp);
         ConnectControl(copy, &QComboBox::activated, this, &CDialogStandTreatment::OnCopyCloseUp);
     }
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(Id::Species))) {
+    if (QListWidget* list = m_list) {
         ConnectControl(list, &QListWidget::itemChanged, this, [this] {
             if (!m_refilling)
                 OnSpeciesCheck();
@@ -298,14 +300,14 @@ bool CDialogStandTreatment::OnInitDialog()
             classes->addWidget(spin, i, 2);
         }
     }
-    if (QWidget* copy = GetDlgItem(Id::CopyFrom))
+    if (QWidget* copy = m_copy)
         classes->addWidget(copy, 4, 0, 1, 3);
     group->addLayout(classes, 0, 0);
     auto* left = new QVBoxLayout;
     left->addLayout(group);
     left->addStretch(1);
     body->addLayout(left);
-    if (QWidget* list = GetDlgItem(Id::Species))
+    if (QWidget* list = m_list)
         body->addWidget(list, 1);
     layout->addSpacing(5);
     layout->addLayout(body, 1);

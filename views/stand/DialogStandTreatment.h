@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QListWidget;
 struct TAVRO3_TreatmentStruct;
 
 class CDialogStandTreatment : public CResizableDialog
@@ -57,5 +58,8 @@ private:
     // Takes the record's four values and ticks the classes above 0.
     void CopyValuesFrom(const TAVRO3_TreatmentStruct* record);
     bool m_refilling = false;
+    CComboBoxCtrl* m_copy = nullptr;  // "Copy values from a species"
+    QListWidget* m_list = nullptr;    // the species
+
     bool m_eventFiltersSet = false;
 };
