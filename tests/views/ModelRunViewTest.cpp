@@ -2,6 +2,7 @@
 
 #include "platform/Profile.h"
 #include "platform/ui/SplitterCtrl.h"
+#include "platform/ui/TabCtrlPlus.h"
 #include "resources/ModelRunDialogs.h"
 
 #include <QAbstractButton>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -555,7 +555,7 @@ TEST_F(ModelRunView, FormControlsReachTheirHandlersOnce)
     EXPECT_EQ(view->m_nHeadingOption, 1);
 
     // A click on a tab shows it.
-    auto* tabs = qobject_cast<QTabBar*>(Item(Id::Tabs));
+    auto* tabs = qobject_cast<CTabCtrlPlus*>(Item(Id::Tabs));
     ASSERT_TRUE(tabs);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     EXPECT_EQ(view->CurrentTab(), CFormViewTavro::TAB_RESULTS);
