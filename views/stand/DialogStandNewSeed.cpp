@@ -7,7 +7,6 @@
 #include "views/stand/StandDialogLayout.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 
 namespace Id = Res::NewSeedDlg;

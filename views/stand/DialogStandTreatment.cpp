@@ -14,7 +14,6 @@
 #include <QGridLayout>
 #include <QComboBox>
 #include <QEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <algorithm>

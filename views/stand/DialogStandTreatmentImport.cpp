@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QGridLayout>
-#include <QLabel>
 
 namespace Id = Res::TreatmentImportDlg;
 
