@@ -5,6 +5,7 @@
 
 #include "platform/Profile.h"
 #include "platform/ui/TabCtrlPlus.h"
+#include "resources/StandForms.h"
 #include "views/stand/DialogExcelAccessStand.h"
 #include "views/stand/DialogPlots.h"
 #include "views/stand/DialogStandNewSeed.h"
@@ -127,4 +128,30 @@ TEST_F(StandDialogLayout, AKeptRectangleTooSmallForTheTextGrows)
     EXPECT_GE(dialog.height(), dialog.sizeHint().height());
     EXPECT_TRUE(CutOff(&dialog).isEmpty()) << CutOff(&dialog).join(" | ").toStdString();
     dialog.EndDialog(IDCANCEL);
+}
+
+// "Species list" opens New Seedlings over the stand view's window, centred.
+TEST_F(StandDialogLayout, NewSeedlingsOpensCentredOnTheView)
+{
+    addStand({1});
+    TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(data());
+    CTAVRO3DataStructs::NewKbSpecies(kb, species("ACRU"))->seedProb = 0.5;
+    open();
+    view->window()->move(30, 40);
+    view->UpdateData(false);
+    bool seen = false;
+    OnNextDialog([&](QWidget* w) {
+        seen = true;
+        auto* dialog = qobject_cast<CDialogStandNewSeed*>(w);
+        ASSERT_NE(dialog, nullptr);
+        const QPoint offset =
+            dialog->frameGeometry().center() - view->window()->frameGeometry().center();
+        EXPECT_LE(std::abs(offset.x()), 2);
+        EXPECT_LE(std::abs(offset.y()), 2);
+        EXPECT_GE(dialog->width(), dialog->sizeHint().width());
+        EXPECT_TRUE(CutOff(dialog).isEmpty()) << CutOff(dialog).join(" | ").toStdString();
+        dialog->EndDialog(IDCANCEL);
+    });
+    click(Res::StandForm::NewSeedlingSpecies);
+    EXPECT_TRUE(seen);
 }
