@@ -40,7 +40,7 @@ const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
 constexpr double kMaxPlotSize = kStandardPlotSize;
 // A typed size up to this passes without a message (the run takes it as
 // the standard plot).
-constexpr double kMaxPlotSizeMargin = 1.05e-2;
+constexpr double kMaxPlotSizeMargin = 0.0105;
 constexpr double kMinPlotSize = kSmallestPlotSize;
 
 // Ids of the controls shown with a stand, on either inner tab, and on "+Add+".
