@@ -5,6 +5,7 @@
 #include "KbViewFixture.h"
 
 #include "app/AboutDlg.h"
+#include "resources/KbForms.h"
 #include "views/kb/DialogKbRankings.h"
 #include "views/kb/DialogKbSpecies.h"
 #include "views/kb/DialogKbStumps.h"
@@ -109,6 +110,24 @@ TEST_F(EveryDialog, OpensAtItsHintCentredOnItsParentAndWidens)
         EXPECT_EQ(dialog->width(), c.widens ? first.width() + 120 : first.width());
         dialog->done(IDCANCEL);
     }
+}
+
+// The rankings dialog, made hidden by the view's button and then shown,
+// opens over the view's window, not at the screen's corner.
+TEST_F(EveryDialog, RankingsFromTheViewOpenCentredOnItsWindow)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    view->setGeometry(QRect(work.topLeft() + QPoint(40, 50), QSize(720, 600)));
+    QApplication::processEvents();
+    Click(Res::KnbForm::Rankings);
+    CDialogKbRankings* rankings = view->GetRankingsDialog();
+    ASSERT_NE(rankings, nullptr);
+    ASSERT_TRUE(rankings->isVisible());
+    QApplication::processEvents();
+    EXPECT_GE(rankings->width(), rankings->sizeHint().width());
+    EXPECT_GE(rankings->height(), rankings->sizeHint().height());
+    const QPoint offset = rankings->frameGeometry().center() - view->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
 }
 
 }  // namespace
