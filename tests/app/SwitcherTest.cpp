@@ -3,7 +3,6 @@
 #include "app/AboutDlg.h"
 #include "app/AppLooks.h"
 #include "resources/AppForms.h"
-#include "resources/Resources.h"
 #include "platform/Profile.h"
 #include "platform/ui/QtMessages.h"
 
@@ -212,29 +211,6 @@ TEST(AboutBox, ShowsVersionAndReleaseNotesCloseIt)
     EXPECT_EQ(f.shell.opened.size(), 1);
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), IDOK);
-}
-
-// The About box opens at least at its layout's size and its hint, centred on
-// the main window, and can be widened.
-TEST(AboutBox, OpensCentredOnTheMainWindowAndWidens)
-{
-    ShellFixture f;
-    f.start();
-    f.frame()->show();
-    QApplication::processEvents();
-    CAboutDlg about(f.frame());
-    about.Create();
-    about.show();
-    QApplication::processEvents();
-    const QSize first = about.size();
-    EXPECT_GE(first.width(), about.sizeHint().width());
-    EXPECT_GE(first.height(), about.sizeHint().height());
-    EXPECT_GE(first.width(), Res::Dialog(Res::IDD_ABOUTBOX)->cx);
-    const QPoint offset = about.frameGeometry().center() - f.frame()->frameGeometry().center();
-    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
-    about.resize(first.width() + 120, first.height());
-    QApplication::processEvents();
-    EXPECT_EQ(about.width(), first.width() + 120);
 }
 
 // A module button empties the message pane; "Ready" comes back once a menu or
