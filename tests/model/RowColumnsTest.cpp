@@ -93,8 +93,11 @@ TEST(RowColumns, MortalitiesShowAboveZeroAndReadAsProbabilities)
     Trt row;
     const auto grid = ColumnsIn(kTreatmentColumns, ColumnPlace::Grid);
     ASSERT_EQ(grid.size(), 5u);
+    // The quick-set dialog's classes follow the grid's mortality columns.
+    const RowMember<Trt> classes[] = {&Trt::smSeed, &Trt::mdSeed, &Trt::lgSeed, &Trt::stump};
+    for (size_t i = 0; i < 4; ++i)
+        ASSERT_TRUE(grid[i + 1]->member == classes[i]) << i;
     const RowColumn<Trt>& small = *grid[1];
-    ASSERT_TRUE(small.member == RowMember<Trt>(&Trt::smSeed));
     EXPECT_EQ(ColumnTitles(kTreatmentColumns, ColumnPlace::Grid).join(u'|'),
               "Species|Sm. Seed.|Med. Seed.|Lg. Seed.|Stump spr.");
     EXPECT_EQ(ColumnTitles(kTreatmentColumns, ColumnPlace::Results).join(u'|'),

@@ -183,16 +183,20 @@ void CFormViewStand::OnQuickSetTreatments()
         UpdateData(false);
         return;
     }
-    static const char* const kWords[] = {"small seedling", "medium seedling", "large seedling",
-                                         "stump sprouts"};
+    // The dialog's four classes are the grid's mortality columns, in order.
+    const auto& columns = MortalityColumns();
     for (const auto& record : dlg.m_records) {
         if (!dlg.m_bySymbol.contains(record->species->symbol))
             continue;
-        for (int c = 0; c < 4; ++c)
-            if (dlg.m_flags[c])
-                CTAVRO3DataStructs::SetTreatmentValue(stand, record->species,
-                                                      QString::fromLatin1(kWords[c]),
-                                                      dlg.m_values[c]);
+        for (size_t c = 0; c < std::size(dlg.m_flags) && c < columns.size(); ++c) {
+            if (!dlg.m_flags[c])
+                continue;
+            TAVRO3_TreatmentStruct* t = CTAVRO3DataStructs::GetTreatment(stand, record->species);
+            if (!t)
+                continue;
+            t->*columns[c]->member.decimal = dlg.m_values[c];
+            CTAVRO3DataStructs::DropTreatmentIfEmpty(t);
+        }
     }
     MarkModified();
     UpdateData(false);
