@@ -152,12 +152,16 @@ int CTAVRO3DataStructs::ParseNumberList(const QString& text, std::vector<double>
         values->shrink_to_fit();
     }
     // Each run of digits and points is one number.
-    const auto* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
     if (values) {
         qsizetype runs = 0;
-        for (qsizetype i = 0; i < size; ++i)
-            runs += inNumberRun(chars[i]) && (i == 0 || !inNumberRun(chars[i - 1]));
+        bool inRun = false;
+        for (qsizetype i = 0; i < size; ++i) {
+            const bool in = inNumberRun(chars[i]);
+            runs += in && !inRun;
+            inRun = in;
+        }
         values->reserve(std::size_t(runs));
     }
     int count = 0;
