@@ -158,6 +158,8 @@ int CTAVRO3DataStructs::LoadCCFTables(CTAVRO3DataStructs* data)
     // Rows come in blocks of one variant: the code is compared, not hashed.
     const QString* lastCode = nullptr;
     CCF_VariantStruct* variant = nullptr;
+    const QString* lastSymbol = nullptr;
+    TAVRO3_SpeciesStruct* lastSpecies = nullptr;
     for (const RowEntry& e : t.rows) {
         if (!lastCode || *lastCode != e.code) {
             variant = LookupCCFVariant(data, e.code);
@@ -168,7 +170,12 @@ int CTAVRO3DataStructs::LoadCCFTables(CTAVRO3DataStructs* data)
         auto row = std::make_unique<CCF_SpeciesStruct>();
         row->owner = variant;
         row->symbol = e.symbol;
-        row->species = FindSpecies(data, row->symbol);
+        // A symbol's rows follow one another: look it up once.
+        if (!lastSymbol || *lastSymbol != e.symbol) {
+            lastSpecies = FindSpecies(data, e.symbol);
+            lastSymbol = &e.symbol;
+        }
+        row->species = lastSpecies;
         row->sizeClass = SizeClassOf(e.sizeText);
         row->dbhSite1 = e.values[0];
         row->ccfSite1 = e.values[1];
