@@ -6,6 +6,7 @@
 #include "reports/DebugReport.h"
 #include "reports/ReportKit.h"
 #include "reports/ReportParts.h"
+#include "reports/StandRunMemo.h"
 #include "reports/ResultReports.h"
 
 #include <QSet>
@@ -207,6 +208,7 @@ void BuildPages(CTAVRO3DataStructs* data, const ReportGenerationRequest& request
 {
     if (!data)
         return;
+    const StandRunMemo runs;
     FileNames names;
     for (const TAVRO3_ReportStruct* report : request.fileReports)
         onText(names.Claim(request.prefix + report->fileTag), GetFileReportHtml(report, data, env));
