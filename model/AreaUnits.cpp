@@ -5,7 +5,9 @@
 
 #include "platform/TextUtil.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -104,48 +106,82 @@ QString CTAVRO3DataStructs::FormatNumberList(const std::vector<double>* values)
     return pieces.join(QStringLiteral(", "));
 }
 
+namespace {
+
+bool inNumberRun(char16_t u)
+{
+    return (u >= '0' && u <= '9') || u == '.';
+}
+
+// The value of one run of digits and points, as ParseDoublePrefix reads it
+// (digits, one point, digits), without its sign and word handling.
+double runValue(const char16_t* run, qsizetype size)
+{
+    constexpr qsizetype kShort = 64;
+    if (size >= kShort)
+        return ParseDoublePrefix(QStringView(run, size));
+    char digits[kShort];
+    qsizetype n = 0;
+    bool anyDigit = false;
+    bool point = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = run[i];
+        if (u == '.') {
+            if (point)
+                break;
+            point = true;
+        } else {
+            anyDigit = true;
+        }
+        digits[n++] = char(u);
+    }
+    if (!anyDigit)
+        return 0.0;
+    double value = 0.0;
+    if (std::from_chars(digits, digits + n, value).ec == std::errc::result_out_of_range)
+        value = std::numeric_limits<double>::infinity();
+    return value;
+}
+
+}  // namespace
+
 int CTAVRO3DataStructs::ParseNumberList(const QString& text, std::vector<double>* values)
 {
     if (values) {
         values->clear();
         values->shrink_to_fit();
     }
-    int count = 0;
     // Each run of digits and points is one number.
-    const QStringView view(text);
-    qsizetype start = -1;
-    auto close = [&](qsizetype end) {
-        if (start < 0)
-            return;
-        const double v = ParseDoublePrefix(view.sliced(start, end - start));
-        start = -1;
+    const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    if (values) {
+        qsizetype runs = 0;
+        bool inRun = false;
+        for (qsizetype i = 0; i < size; ++i) {
+            const bool in = inNumberRun(chars[i]);
+            runs += in && !inRun;
+            inRun = in;
+        }
+        values->reserve(std::size_t(runs));
+    }
+    int count = 0;
+    for (qsizetype i = 0; i < size;) {
+        if (!inNumberRun(chars[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < size && inNumberRun(chars[i]))
+            ++i;
+        const double v = runValue(chars + start, i - start);
         // A run of hundreds of digits reads as infinity, which no list could
         // write back as a number: drop it.
         if (!std::isfinite(v))
-            return;
+            continue;
         ++count;
         if (values)
             values->push_back(v);
-    };
-    auto inNumber = [&view](qsizetype i) {
-        const char16_t u = view[i].unicode();
-        return (u >= '0' && u <= '9') || u == '.';
-    };
-    if (values) {
-        qsizetype runs = 0;
-        for (qsizetype i = 0; i < view.size(); ++i)
-            runs += inNumber(i) && (i == 0 || !inNumber(i - 1));
-        values->reserve(std::size_t(runs));
     }
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        if (inNumber(i)) {
-            if (start < 0)
-                start = i;
-        } else {
-            close(i);
-        }
-    }
-    close(view.size());
     return count;
 }
 

@@ -6,6 +6,20 @@
 
 #include <algorithm>
 
+namespace {
+
+// The key a code is looked up by: the code in ASCII capitals, shared as it
+// is when it has no small letters.
+QString upperKey(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            return AsciiUpper(text);
+    return text;
+}
+
+}  // namespace
+
 CTAVRO3DataStructs::CTAVRO3DataStructs() = default;
 CTAVRO3DataStructs::~CTAVRO3DataStructs() = default;
 
@@ -61,7 +75,7 @@ TAVRO3_SpeciesStruct* CTAVRO3DataStructs::FindSpecies(const CTAVRO3DataStructs* 
 {
     if (!data || text.isEmpty())
         return nullptr;
-    text = AsciiUpper(text);
+    text = upperKey(text);
     const int number = ReadLeadingInt(text);
     if (number > 0) {
         if (auto* s = data->speciesByNumericCode.value(number))
@@ -77,7 +91,7 @@ TAVRO3_SpeciesStruct* CTAVRO3DataStructs::FindSpeciesBySymbol(const CTAVRO3DataS
 {
     if (!data || symbol.isEmpty())
         return nullptr;
-    return data->speciesBySymbol.value(AsciiUpper(symbol));
+    return data->speciesBySymbol.value(upperKey(symbol));
 }
 
 QString CTAVRO3DataStructs::SetMnemonic(TAVRO3_SpeciesStruct* species, QString code)

@@ -158,6 +158,7 @@ int CTAVRO3DataStructs::LoadCCFTables(CTAVRO3DataStructs* data)
     // Rows come in blocks of one variant: the code is compared, not hashed.
     const QString* lastCode = nullptr;
     CCF_VariantStruct* variant = nullptr;
+    QHash<QString, TAVRO3_SpeciesStruct*> speciesOf;
     for (const RowEntry& e : t.rows) {
         if (!lastCode || *lastCode != e.code) {
             variant = LookupCCFVariant(data, e.code);
@@ -168,7 +169,11 @@ int CTAVRO3DataStructs::LoadCCFTables(CTAVRO3DataStructs* data)
         auto row = std::make_unique<CCF_SpeciesStruct>();
         row->owner = variant;
         row->symbol = e.symbol;
-        row->species = FindSpecies(data, row->symbol);
+        // A symbol comes back in each variant and size class: look it up once.
+        auto found = speciesOf.constFind(e.symbol);
+        if (found == speciesOf.cend())
+            found = speciesOf.insert(e.symbol, FindSpecies(data, e.symbol));
+        row->species = found.value();
         row->sizeClass = SizeClassOf(e.sizeText);
         row->dbhSite1 = e.values[0];
         row->ccfSite1 = e.values[1];

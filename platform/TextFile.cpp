@@ -12,6 +12,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Windows-1252 for 0x80-0x9F; the five unassigned bytes keep their Latin-1 code.
@@ -293,6 +297,23 @@ void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost)
     const char16_t* chars = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+        // Eight characters at a time while they are ASCII and no line feed.
+        const __m128i high = _mm_set1_epi16(short(0xFF80));
+        const __m128i feed = _mm_set1_epi16(short(u'\n'));
+        while (n - i >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128());
+            const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(v, feed), ascii);
+            if (_mm_movemask_epi8(plain) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(v, v));
+            d += 8;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+#endif
         const char16_t c = chars[i];
         if (c < 0x80 && c != u'\n') {
             *d++ = char(c);

@@ -34,29 +34,47 @@ QString StandItems(const CTAVRO3DataStructs* data)
     return s + QStringLiteral("</UL>\n\n");
 }
 
-QString KnowledgebaseSections(const CTAVRO3DataStructs* data, const ReportEnvironment& env)
+// Each knowledgebase's section, handed to out one at a time.
+void KnowledgebaseSections(const CTAVRO3DataStructs* data, const ReportEnvironment& env,
+                           const PageSink& out)
 {
     QString s;
     for (size_t i = 0; i < data->knowledgebases.size(); ++i) {
         const TAVRO3_KnowledgebaseStruct* kb = data->knowledgebases[i].get();
-        s += SectionAnchor("knowledgebase", i);
+        s = SectionAnchor("knowledgebase", i);
         s += QStringLiteral("<H2>") + HtmlEscape(kb->name) + QStringLiteral("</H2>\n");
         s += HtmlKnowledgebase(kb, false, env);
         s += kSectionEnd;
+        out(s);
     }
+}
+
+QString KnowledgebaseSections(const CTAVRO3DataStructs* data, const ReportEnvironment& env)
+{
+    QString s;
+    KnowledgebaseSections(data, env, [&](QStringView piece) { s += piece; });
     return s;
+}
+
+// Each stand's section, handed to out one at a time.
+void StandSections(const CTAVRO3DataStructs* data, const ReportEnvironment& env,
+                   const PageSink& out)
+{
+    QString s;
+    for (size_t i = 0; i < data->stands.size(); ++i) {
+        const TAVRO3_StandStruct* stand = data->stands[i].get();
+        s = SectionAnchor("stand", i);
+        s += QStringLiteral("<H2>") + StandLabel(stand->name) + QStringLiteral("</H2>\n");
+        s += HtmlStandData(stand, false, env);
+        s += kSectionEnd;
+        out(s);
+    }
 }
 
 QString StandSections(const CTAVRO3DataStructs* data, const ReportEnvironment& env)
 {
     QString s;
-    for (size_t i = 0; i < data->stands.size(); ++i) {
-        const TAVRO3_StandStruct* stand = data->stands[i].get();
-        s += SectionAnchor("stand", i);
-        s += QStringLiteral("<H2>") + StandLabel(stand->name) + QStringLiteral("</H2>\n");
-        s += HtmlStandData(stand, false, env);
-        s += kSectionEnd;
-    }
+    StandSections(data, env, [&](QStringView piece) { s += piece; });
     return s;
 }
 
@@ -162,22 +180,32 @@ QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
 
 QString HtmlFileContents(const CTAVRO3DataStructs* data, const ReportEnvironment& env)
 {
+    QString s;
+    WriteFileContents(data, env, [&](QStringView piece) { s += piece; });
+    return s;
+}
+
+void WriteFileContents(const CTAVRO3DataStructs* data, const ReportEnvironment& env,
+                       const PageSink& out)
+{
     if (!data)
-        return QString();
+        return;
     QString s = HtmlPageStart(QStringLiteral("TAVRO-3 File Dump"), env);
     if (data->knowledgebases.empty() && data->stands.empty()) {
         s += QStringLiteral("<P>No knowledgebases or stands</P>\n\n");
-        return s + HtmlPageEnd();
+        out(s + HtmlPageEnd());
+        return;
     }
     if (!data->knowledgebases.empty())
         s += KnowledgebaseItems(data);
     if (!data->stands.empty())
         s += StandItems(data);
     s += QStringLiteral("<HR>\n\n");
-    s += KnowledgebaseSections(data, env);
-    s += QStringLiteral("\n\n");
-    s += StandSections(data, env);
-    return s + HtmlPageEnd();
+    out(s);
+    KnowledgebaseSections(data, env, out);
+    out(u"\n\n");
+    StandSections(data, env, out);
+    out(HtmlPageEnd());
 }
 
 QString HtmlKnowledgebaseList(const CTAVRO3DataStructs* data, const ReportEnvironment& env)

@@ -4,6 +4,9 @@
 // nothing. A null record or data object gives the empty text.
 
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 class CTAVRO3DataStructs;
 struct TAVRO3_KnowledgebaseStruct;
@@ -17,6 +20,12 @@ QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
                       const ReportEnvironment& env);
 // Full pages.
 QString HtmlFileContents(const CTAVRO3DataStructs* data, const ReportEnvironment& env);
+// Takes a page's text piece by piece, in order.
+using PageSink = std::function<void(QStringView)>;
+// HtmlFileContents' page handed to out a section at a time, never held whole;
+// nothing for no data.
+void WriteFileContents(const CTAVRO3DataStructs* data, const ReportEnvironment& env,
+                       const PageSink& out);
 QString HtmlKnowledgebaseList(const CTAVRO3DataStructs* data, const ReportEnvironment& env);
 QString HtmlStandList(const CTAVRO3DataStructs* data, const ReportEnvironment& env);
 QString HtmlSpeciesCodes(const CTAVRO3DataStructs* data, const ReportEnvironment& env);

@@ -8,6 +8,7 @@
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
 #include "reports/ReportParts.h"
+#include "reports/StandRunMemo.h"
 
 #include <QHash>
 #include <QMap>
@@ -365,7 +366,7 @@ QString HtmlStandDebug(TAVRO3_StandStruct* stand, bool standalone, const ReportE
     } else if (!stand->ccfVariant) {
         s += u"<P>The JYR variant has not been chosen for the stand</P>\n"_s;
     } else {
-        CTAVRO3DataStructs::RunStand(stand);
+        RunStandForReport(stand);
         const QString kb = HtmlEscape(stand->knowledgebase->name);
         const QString var = HtmlEscape(stand->ccfVariant->name);
         const QString site = CTAVRO3DataStructs::GetEnumText(stand->siteClass, u"site index"_s);

@@ -6,6 +6,7 @@
 #include "reports/DebugReport.h"
 #include "reports/ReportKit.h"
 #include "reports/ReportParts.h"
+#include "reports/StandRunMemo.h"
 #include "reports/ResultReports.h"
 
 #include <QSet>
@@ -13,6 +14,8 @@
 namespace {
 
 const QLatin1StringView kHtml(".html");
+// "List All File Contents" in the catalogue.
+constexpr int kFileContentsReportId = 103;
 const QLatin1StringView kSectionEnd("<CENTER><A HREF=\"#top\">return to top</A></CENTER><HR>\n\n\n\n");
 const QLatin1StringView kContentsStart("<H2>Contents: </H2>\n<UL>\n");
 const QLatin1StringView kListEnd("</UL>\n\n<HR>\n\n");
@@ -207,9 +210,19 @@ void BuildPages(CTAVRO3DataStructs* data, const ReportGenerationRequest& request
 {
     if (!data)
         return;
+    const StandRunMemo runs;
     FileNames names;
-    for (const TAVRO3_ReportStruct* report : request.fileReports)
-        onText(names.Claim(request.prefix + report->fileTag), GetFileReportHtml(report, data, env));
+    for (const TAVRO3_ReportStruct* report : request.fileReports) {
+        const QString name = names.Claim(request.prefix + report->fileTag);
+        if (report->id == kFileContentsReportId) {
+            // The whole file's listing grows with the stands: streamed too.
+            PageOut& out = open(name);
+            WriteFileContents(data, env, [&](QStringView piece) { out << piece; });
+            close();
+        } else {
+            onText(name, GetFileReportHtml(report, data, env));
+        }
+    }
 
     if (data->stands.empty() || request.standReports.empty())
         return;

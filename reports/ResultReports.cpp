@@ -7,6 +7,7 @@
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
 #include "reports/ReportParts.h"
+#include "reports/StandRunMemo.h"
 
 #include <QHash>
 
@@ -28,7 +29,7 @@ bool HeadingListAndRun(TAVRO3_StandStruct* stand, QString* s)
     *s += QStringLiteral("<UL>\n     <LI>Knowledgebase: <B>") + HtmlEscape(stand->knowledgebase->name) +
           QStringLiteral("</B></LI>\n     <LI>JYR variant: <B>") + variant +
           QStringLiteral("</B></LI>\n</UL>\n");
-    CTAVRO3DataStructs::RunStand(stand);
+    RunStandForReport(stand);
     return true;
 }
 
@@ -165,7 +166,7 @@ QString HtmlStandTreatments(TAVRO3_StandStruct* stand, bool standalone, const Re
         s += QStringLiteral("<H1>Stand Treatments for ") + HtmlEscape(stand->name) +
              QStringLiteral("</H1>\n");
     }
-    CTAVRO3DataStructs::RunStand(stand);
+    RunStandForReport(stand);
 
     CReportGrid grid(env);
     StartTreatmentGrid(&grid, ColumnPlace::Results);

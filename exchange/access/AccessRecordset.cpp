@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cmath>
@@ -591,7 +592,30 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
         cell->isNull = false;
         cell->misfit = false;
         cell->shown.clear();
-        cell->text = decodeCapped(bytes, bound.textLength, &cell->cut);
+        constexpr qsizetype kShortCode = 32;
+        bool known = false;
+        if (bytes.size() <= kShortCode) {
+            for (int i = 0; i < bound.recentCount && !known; ++i) {
+                const Bound::Recent& r = bound.recent[std::size_t(i)];
+                if (bytes == QByteArrayView(r.bytes)) {
+                    cell->text = r.text;
+                    cell->cut = r.cut;
+                    known = true;
+                }
+            }
+        }
+        if (!known) {
+            cell->text = decodeCapped(bytes, bound.textLength, &cell->cut);
+            if (bytes.size() <= kShortCode) {
+                Bound::Recent& r = bound.recent[std::size_t(bound.recentNext)];
+                r.bytes = bytes.toByteArray();
+                r.text = cell->text;
+                r.cut = cell->cut;
+                bound.recentNext = (bound.recentNext + 1) % int(bound.recent.size());
+                bound.recentCount = std::max(bound.recentCount, bound.recentNext == 0 ? int(bound.recent.size())
+                                                                                       : bound.recentNext);
+            }
+        }
         // Short texts (codes, lists) are remembered; a long one is not copied.
         bound.lastValid = bytes.size() <= 256;
         if (bound.lastValid) {

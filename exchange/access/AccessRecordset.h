@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -119,6 +120,17 @@ private:
         // cell's text as it is.
         QByteArray lastBytes;
         bool lastValid = false;
+        // Short texts decoded lately (codes that come back row after row),
+        // each with its cut flag.
+        struct Recent
+        {
+            QByteArray bytes;
+            QString text;
+            bool cut = false;
+        };
+        std::array<Recent, 8> recent;
+        int recentCount = 0;
+        int recentNext = 0;
     };
 
     bool openOn(CDatabase* database, QString* error);

@@ -3,6 +3,7 @@
 #include "grid/table/GridTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -10,21 +11,74 @@ const QLatin1String kDefaultTableAttributes(
     "TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
     "bordercolor=\"#111111\" id=\"AutoNumber1\"");
 
-void AppendHexByte(QString& out, unsigned v)
+// Appends to a text through a cursor of its own: literals widened in place,
+// room grown by doubling, so each piece costs a copy and no library call.
+class HtmlWriter
 {
-    static const char digits[] = "0123456789ABCDEF";
-    out += QLatin1Char(digits[(v >> 4) & 0xF]);
-    out += QLatin1Char(digits[v & 0xF]);
-}
+public:
+    HtmlWriter(QString& out, qsizetype room) : m_out(out)
+    {
+        m_out.resize(std::max<qsizetype>(room, 64));
+        m_begin = reinterpret_cast<char16_t*>(m_out.data());
+        m_at = m_begin;
+        m_end = m_begin + m_out.size();
+    }
+    // Cuts the text to what was written.
+    ~HtmlWriter() { m_out.resize(m_at - m_begin); }
+    HtmlWriter(const HtmlWriter&) = delete;
+    HtmlWriter& operator=(const HtmlWriter&) = delete;
 
-// "#RRGGBB" of a colour whose low byte is red.
-void AppendColour(QString& out, COLORREF c)
-{
-    out += QLatin1Char('#');
-    AppendHexByte(out, c & 0xFF);
-    AppendHexByte(out, (c >> 8) & 0xFF);
-    AppendHexByte(out, (c >> 16) & 0xFF);
-}
+    HtmlWriter& operator<<(QLatin1StringView text)
+    {
+        Room(text.size());
+        for (const char c : text)
+            *m_at++ = char16_t(uchar(c));
+        return *this;
+    }
+    HtmlWriter& operator<<(QStringView text)
+    {
+        Room(text.size());
+        if (!text.isEmpty())
+            std::memcpy(m_at, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+        m_at += text.size();
+        return *this;
+    }
+    HtmlWriter& operator<<(const QString& text) { return *this << QStringView(text); }
+    HtmlWriter& operator<<(char c)
+    {
+        Room(1);
+        *m_at++ = char16_t(uchar(c));
+        return *this;
+    }
+    // "#RRGGBB" of a colour whose low byte is red.
+    void Colour(COLORREF c)
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        Room(7);
+        *m_at++ = u'#';
+        for (const unsigned v : {c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu}) {
+            *m_at++ = char16_t(digits[(v >> 4) & 0xF]);
+            *m_at++ = char16_t(digits[v & 0xF]);
+        }
+    }
+
+private:
+    void Room(qsizetype n)
+    {
+        if (m_end - m_at >= n)
+            return;
+        const qsizetype used = m_at - m_begin;
+        m_out.resize(std::max(2 * m_out.size(), used + n));
+        m_begin = reinterpret_cast<char16_t*>(m_out.data());
+        m_at = m_begin + used;
+        m_end = m_begin + m_out.size();
+    }
+
+    QString& m_out;
+    char16_t* m_begin = nullptr;
+    char16_t* m_at = nullptr;
+    char16_t* m_end = nullptr;
+};
 
 }  // namespace
 
@@ -48,81 +102,82 @@ QString CGridTable::GetHtmlTable(const QString& caption, const QString& attribut
     if (flags & 0x20)
         perCell += 15;
     QString out;
-    out.reserve(qsizetype(m_nRows) * (m_nCols * perCell + 16) + caption.size() + 256);
-    out += QLatin1Char('<') + attr + QLatin1String(">\n");
-    out += QLatin1String("   <CAPTION>") + caption + QLatin1String("</CAPTION>\n");
+    {
+        HtmlWriter w(out, qsizetype(m_nRows) * (m_nCols * perCell + 16) + caption.size() + 256);
+        w << '<' << attr << QLatin1String(">\n");
+        w << QLatin1String("   <CAPTION>") << caption << QLatin1String("</CAPTION>\n");
 
-    for (int row = 0; row < m_nRows; ++row) {
-        out += QLatin1String("   <TR> ");
-        for (int col = 0; col < m_nCols; ++col) {
-            const CGridCell* cell = PeekCell(row, col);
-            const bool header = IsCellFixed(row, col);
-            const quint32 format = cell ? cell->format : DefaultFormat(row, col);
-            const COLORREF bk = cell ? cell->bkColor : CLR_DEFAULT;
-            const COLORREF fg = cell ? cell->fgColor : CLR_DEFAULT;
-
-            out += header ? QLatin1String("<TH ") : QLatin1String("<TD ");
-            if (flags & 0x40) {
-                out += (format & GridFormat::Right)    ? QLatin1String("align=right ")
-                       : (format & GridFormat::Center) ? QLatin1String("align=center ")
-                                                       : QLatin1String("align=left ");
-                out += (format & GridFormat::Bottom)    ? QLatin1String("valign=bottom ")
-                       : (format & GridFormat::VCenter) ? QLatin1String("valign=center ")
-                                                        : QLatin1String("valign=top ");
-            } else {
-                out += QLatin1String("align=left valign=top ");
-            }
-            if ((flags & 0x10) && (bk != CLR_DEFAULT || header)) {
-                out += QLatin1String("bgcolor=");
-                AppendColour(out, bk != CLR_DEFAULT ? bk : m_crFixedBkColour);
-                out += QLatin1Char(' ');
-            }
-            out += QLatin1Char('>');
-
-            // font attributes: the face, then the text colour
-            const bool face = flags & 0x80;
-            const bool colour = (flags & 0x20) && (fg != CLR_DEFAULT || header);
-            if (face || colour) {
-                out += QLatin1String("<FONT ");
-                if (face) {
-                    out += QLatin1String("face=\"");
-                    out += cell && cell->font ? cell->font->family() : gridFace;
-                    out += QLatin1String("\" ");
-                }
-                if (colour) {
-                    out += QLatin1String("color=");
-                    AppendColour(out, fg != CLR_DEFAULT ? fg : m_crFixedTextColour);
-                    out += QLatin1Char(' ');
-                }
-                out += QLatin1Char('>');
-            }
-            if (cell)
-                out += cell->text;
-            if (face || colour)
-                out += QLatin1String("</FONT>");
-            out += header ? QLatin1String("</TH> ") : QLatin1String("</TD> ");
-        }
-        out += QLatin1String(" </TR>\n");
-    }
-
-    if (textCopy) {
-        out += QLatin1String("   <!--table contents") + QString(34, QLatin1Char('-')) +
-               QLatin1Char('\n');
         for (int row = 0; row < m_nRows; ++row) {
+            w << QLatin1String("   <TR> ");
             for (int col = 0; col < m_nCols; ++col) {
-                double v = 0.0;
-                if (GetItemValue(row, col, &v) && v > 0)
-                    out += QString::asprintf("%f", v);
-                else
-                    out += GetItemText(row, col);
-                out += QLatin1Char('\t');
+                const CGridCell* cell = PeekCell(row, col);
+                const bool header = IsCellFixed(row, col);
+                const quint32 format = cell ? cell->format : DefaultFormat(row, col);
+                const COLORREF bk = cell ? cell->bkColor : CLR_DEFAULT;
+                const COLORREF fg = cell ? cell->fgColor : CLR_DEFAULT;
+
+                w << (header ? QLatin1String("<TH ") : QLatin1String("<TD "));
+                if (flags & 0x40) {
+                    w << ((format & GridFormat::Right)    ? QLatin1String("align=right ")
+                          : (format & GridFormat::Center) ? QLatin1String("align=center ")
+                                                          : QLatin1String("align=left "));
+                    w << ((format & GridFormat::Bottom)    ? QLatin1String("valign=bottom ")
+                          : (format & GridFormat::VCenter) ? QLatin1String("valign=center ")
+                                                           : QLatin1String("valign=top "));
+                } else {
+                    w << QLatin1String("align=left valign=top ");
+                }
+                if ((flags & 0x10) && (bk != CLR_DEFAULT || header)) {
+                    w << QLatin1String("bgcolor=");
+                    w.Colour(bk != CLR_DEFAULT ? bk : m_crFixedBkColour);
+                    w << ' ';
+                }
+                w << '>';
+
+                // font attributes: the face, then the text colour
+                const bool face = flags & 0x80;
+                const bool colour = (flags & 0x20) && (fg != CLR_DEFAULT || header);
+                if (face || colour) {
+                    w << QLatin1String("<FONT ");
+                    if (face) {
+                        w << QLatin1String("face=\"");
+                        w << (cell && cell->font ? cell->font->family() : gridFace);
+                        w << QLatin1String("\" ");
+                    }
+                    if (colour) {
+                        w << QLatin1String("color=");
+                        w.Colour(fg != CLR_DEFAULT ? fg : m_crFixedTextColour);
+                        w << ' ';
+                    }
+                    w << '>';
+                }
+                if (cell)
+                    w << cell->text;
+                if (face || colour)
+                    w << QLatin1String("</FONT>");
+                w << (header ? QLatin1String("</TH> ") : QLatin1String("</TD> "));
             }
-            out += QLatin1Char('\n');
+            w << QLatin1String(" </TR>\n");
         }
-        out += QLatin1String("   ") + QString(35, QLatin1Char('-')) +
-               QLatin1String("table contents-->\n");
+
+        if (textCopy) {
+            w << QLatin1String("   <!--table contents") << QString(34, QLatin1Char('-')) << '\n';
+            for (int row = 0; row < m_nRows; ++row) {
+                for (int col = 0; col < m_nCols; ++col) {
+                    double v = 0.0;
+                    if (GetItemValue(row, col, &v) && v > 0)
+                        w << QString::asprintf("%f", v);
+                    else
+                        w << GetItemText(row, col);
+                    w << '\t';
+                }
+                w << '\n';
+            }
+            w << QLatin1String("   ") << QString(35, QLatin1Char('-'))
+              << QLatin1String("table contents-->\n");
+        }
+        w << QLatin1String("</TABLE>\n");
     }
-    out += QLatin1String("</TABLE>\n");
     return out;
 }
 

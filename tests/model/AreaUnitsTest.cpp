@@ -98,6 +98,10 @@ TEST(NumberLists, Parse)
         {QStringLiteral("12.5in"), {12.5}},
         {QStringLiteral("1.2.3"), {1.2}},
         {QStringLiteral("3 . 4"), {3, 0, 4}},
+        {QStringLiteral("5., .5 .. 0.25."), {5, 0.5, 0, 0.25}},
+        // Long runs read the same whatever their length.
+        {QStringLiteral("1") + QString(62, u'0') + QStringLiteral(" 1") + QString(63, u'0'), {1e62, 1e63}},
+        {QStringLiteral("0.") + QString(70, u'0') + QStringLiteral("5"), {5e-71}},
         {QStringLiteral("1\u00bd2"), {1, 2}},
         {QString(), {}},
         {QStringLiteral("abc"), {}},

@@ -284,3 +284,26 @@ TEST(TextFile, StreamWritesTheBytesOfTheWholeText)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(folder.Commit(&error));
 }
+
+// Runs of plain ASCII are encoded eight characters at a time: a line feed, a
+// character above 0x7F or one without a byte at each place in and around such
+// a run gives the bytes that character gives alone.
+TEST(TextFile, EncodingOfLongRunsMatchesCharacterByCharacter)
+{
+    const char16_t breakers[] = {u'\n', u'\x7F', u'\x80', u'\xE9', u'\u20AC', u'\u6797', u'\r'};
+    for (const char16_t b : breakers) {
+        for (int at = 0; at < 40; ++at) {
+            QString text;
+            for (int i = 0; i < 40; ++i)
+                text += i == at ? QChar(b) : QChar(u'a' + i % 26);
+            QByteArray expected;
+            int lostOne = 0;
+            for (const QChar c : text)
+                expected += TextFileBytes(QStringView(&c, 1), &lostOne);
+            int lost = 0;
+            EXPECT_EQ(TextFileBytes(text, &lost), expected) << int(b) << " at " << at;
+            EXPECT_EQ(lost, lostOne);
+        }
+    }
+    EXPECT_EQ(TextFileBytes(u"abcdefgh\nabcdefgh"), QByteArray("abcdefgh\r\nabcdefgh"));
+}

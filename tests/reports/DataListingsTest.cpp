@@ -16,6 +16,25 @@ TEST_F(DataListings, GoldenPages)
     ExpectGolden(HtmlFileContents(data.get(), env), "file_contents.html");
 }
 
+// The listing is handed on a section at a time: the head and lists, each
+// knowledgebase, a break, each stand and the page end; together the page.
+TEST_F(DataListings, FileContentsStreamedBySection)
+{
+    QStringList pieces;
+    WriteFileContents(data.get(), env, [&](QStringView piece) { pieces.append(piece.toString()); });
+    const size_t kbs = data->knowledgebases.size(), stands = data->stands.size();
+    ASSERT_GT(stands, 1u);
+    ASSERT_EQ(size_t(pieces.size()), kbs + stands + 3);
+    EXPECT_EQ(pieces.join(QString()), HtmlFileContents(data.get(), env));
+    for (size_t i = 0; i < stands; ++i)
+        EXPECT_TRUE(pieces[qsizetype(kbs + 2 + i)].startsWith(
+            QStringLiteral("<A NAME=\"stand%1\"").arg(i)))
+            << i;
+    pieces.clear();
+    WriteFileContents(nullptr, env, [&](QStringView piece) { pieces.append(piece.toString()); });
+    EXPECT_TRUE(pieces.isEmpty());
+}
+
 TEST_F(DataListings, NullGivesEmptyText)
 {
     EXPECT_EQ(HtmlKnowledgebase(nullptr, true, env), "");

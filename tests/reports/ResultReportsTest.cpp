@@ -3,6 +3,7 @@
 
 #include "reports/ReportGrid.h"
 #include "reports/ResultReports.h"
+#include "reports/StandRunMemo.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,29 @@ TEST_F(ResultReports, GoldenPages)
     ExpectGolden(HtmlPlotDetails(Stand(0), env), "plot_details.html");
     // No variant, a plot larger than the standard, no treatments.
     ExpectGolden(HtmlStandSummary(Stand(1), env), "stand_summary_no_variant.html");
+}
+
+// While a memo lives the stand runs once: a later page reads the first run's
+// results (here cleared to tell), and runs again once the memo is gone.
+TEST_F(ResultReports, StandRunsOnceWhileAMemoLives)
+{
+    const QString page = HtmlStandSummary(Stand(0), env);
+    ASSERT_FALSE(Stand(0)->results.empty());
+    {
+        const StandRunMemo runs;
+        EXPECT_EQ(HtmlStandSummary(Stand(0), env), page);
+        Stand(0)->results.clear();
+        Stand(0)->resultsBySpecies.clear();
+        {
+            // A nested memo shares the outer one and leaves it live.
+            const StandRunMemo inner;
+            EXPECT_TRUE(RunStandForReport(Stand(0)));
+        }
+        EXPECT_NE(HtmlStandSummary(Stand(0), env), page);
+        EXPECT_TRUE(Stand(0)->results.empty());
+    }
+    EXPECT_EQ(HtmlStandSummary(Stand(0), env), page);
+    EXPECT_FALSE(Stand(0)->results.empty());
 }
 
 TEST_F(ResultReports, NullStandAndStandWithoutKnowledgebase)

@@ -54,8 +54,7 @@ TEST_F(FirstPlacement, OpensAtItsSizeCentredOnItsParentAndWidens)
              d->SetKnowledgebase(row->owner);
              return d;
          }, true},
-        // The coefficients dialog keeps its width.
-        {"stumps", [](QWidget* p, KbView*) { return new CDialogKbStumps(p); }, false},
+        {"stumps", [](QWidget* p, KbView*) { return new CDialogKbStumps(p); }, true},
         {"submit", [row](QWidget* p, KbView*) {
              auto* d = new CDialogKbSubmit(p);
              d->SetKnowledgebase(row->owner);

@@ -1,6 +1,6 @@
 // Every dialog the program opens, opened over a window with the profile
 // keeping no rectangle for it: at least at its size hint, centred on that
-// window, and (but for the coefficients dialog) wider when widened.
+// window, with every wrapped text whole, and wider when widened.
 
 #include "KbViewFixture.h"
 
@@ -20,6 +20,7 @@
 #include "views/stand/DialogStandTreatmentImport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScreen>
 #include <functional>
 #include <memory>
@@ -55,7 +56,7 @@ TEST_F(EveryDialog, OpensAtItsHintCentredOnItsParentAndWidens)
              d->SetKnowledgebase(row->owner);
              return d;
          }},
-        {"Stumps", [](QWidget* p) { return std::make_unique<CDialogKbStumps>(p); }, false},
+        {"Stumps", [](QWidget* p) { return std::make_unique<CDialogKbStumps>(p); }},
         {"Submit", [row](QWidget* p) {
              auto d = std::make_unique<CDialogKbSubmit>(p);
              d->SetKnowledgebase(row->owner);
@@ -104,6 +105,13 @@ TEST_F(EveryDialog, OpensAtItsHintCentredOnItsParentAndWidens)
         EXPECT_GE(first.height(), dialog->minimumHeight());
         const QPoint offset = dialog->frameGeometry().center() - parent.frameGeometry().center();
         EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+        // Wrapped texts show every line.
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->wordWrap() && !label->text().isEmpty()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << label->text().toStdString();
+            }
+        }
 
         dialog->resize(first.width() + 120, first.height());
         QApplication::processEvents();

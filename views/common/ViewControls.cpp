@@ -10,11 +10,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
 #include <QGuiApplication>
-#include <QScreen>
-#include <algorithm>
+#include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -137,4 +136,15 @@ void PlaceOkCancelAndIntro(CDialogEx* dialog, int introId, int extraHeight)
     PlaceDlgItemTopLeft(dialog, introId);
     StretchDlgItemWidth(dialog, introId, 0, IDOK, 5);
     SetDlgItemHeight(dialog, introId, 2 * ok->height() + 5 + extraHeight);
+    FitWrappedText(dialog, introId);
+}
+
+void FitWrappedText(CDialogEx* dialog, int id)
+{
+    auto* label = qobject_cast<QLabel*>(dialog->GetDlgItem(id));
+    if (!label || !label->wordWrap())
+        return;
+    const int needed = label->heightForWidth(label->width());
+    if (needed > label->height())
+        SetDlgItemHeight(dialog, id, needed);
 }

@@ -55,6 +55,8 @@ private:
 // it, and the intro text from the top-left corner to 5 pixels short of OK, as
 // tall as the two buttons (plus extraHeight). Nothing moves without OK.
 void PlaceOkCancelAndIntro(CDialogEx* dialog, int introId, int extraHeight = 0);
+// A word-wrapped text that needs more lines at its width grows to show them.
+void FitWrappedText(CDialogEx* dialog, int id);
 
 void ErrorBeep();
 int ErrorBeepCount();

@@ -279,6 +279,7 @@ void CDialogKbRankings::OnSize(int cx, int cy)
     (void)cy;
     PlaceDlgItemTopLeft(this, Ids::Intro);
     StretchDlgItemWidth(this, Ids::Intro, 0, 0, 5);
+    FitWrappedText(this, Ids::Intro);
     PlaceDlgItemBeside(this, Ids::OrganizeLabel, Ids::Intro, 0, 5);
     PlaceDlgItemBeside(this, Ids::BySource, Ids::OrganizeLabel, 5, 0);
     PlaceDlgItemBeside(this, Ids::ByRank, Ids::BySource, 5, 0);

@@ -18,7 +18,6 @@ CDialogKbStumps::CDialogKbStumps(QWidget* parent)
     : CKbDialogBase(Res::IDD_KB_STUMPS, QStringLiteral("Kb Species Stump Sprout Dialog"),
                     QStringLiteral("DialogKbStumps.pdf"), QSize(220, 360), parent)
 {
-    setMaximumWidth(220);
 }
 
 bool CDialogKbStumps::OnInitDialog()
