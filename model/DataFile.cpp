@@ -297,6 +297,26 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
 
 // ---------------------------------------------------------------- kept entries
 
+// QStringView::trimmed inline: ASCII printable characters end the search at
+// once, others are asked of QChar.
+inline bool isSpaceChar(char16_t c)
+{
+    if (c > u' ' && c < 0x7F)
+        return false;
+    return QChar::isSpace(c);
+}
+
+inline QStringView trimmedView(QStringView s)
+{
+    const char16_t* b = s.utf16();
+    const char16_t* e = b + s.size();
+    while (b < e && isSpaceChar(*b))
+        ++b;
+    while (e > b && isSpaceChar(e[-1]))
+        --e;
+    return QStringView(b, e);
+}
+
 bool isQuotedText(QStringView s, qsizetype minLength)
 {
     return s.size() >= minLength && s.startsWith(u'"') && s.endsWith(u'"');
@@ -305,13 +325,13 @@ bool isQuotedText(QStringView s, qsizetype minLength)
 // A value as CIniFile::GetString gives it with unquote.
 QStringView unquoted(QStringView value)
 {
-    value = value.trimmed();
+    value = trimmedView(value);
     return isQuotedText(value, 2) ? value.sliced(1, value.size() - 2) : value;
 }
 
 // What the reader keeps of the file, by the rules of CIniFile: the last value
 // of each key, by section; a section is there once it holds a key. The
-// values sit one after another in one text. A record's own keys are found
+// values are views into the file's text. A record's own keys are found
 // among the few it has, its rows by their index, the codes by species symbol.
 class KeptEntries
 {
@@ -337,13 +357,9 @@ public:
         s.codes = codes;
         return &s;
     }
-    void reserve(qsizetype size) { m_text.reserve(size); }
-    Value add(QStringView value)
-    {
-        const Value v{m_text.size(), value.size()};
-        m_text += value;
-        return v;
-    }
+    // The text that the values are views into; it must outlive them.
+    void setText(QStringView text) { m_text = text; }
+    Value add(QStringView value) { return {value.data() - m_text.data(), value.size()}; }
     static void setKey(Section* s, QStringView name, Value v)
     {
         for (auto& [key, value] : s->keys)
@@ -418,7 +434,7 @@ public:
     QString GetString(const QString& section, QStringView key, bool unquote) const
     {
         const QStringView v = raw(find(section), key);
-        return (unquote ? unquoted(v) : v.trimmed()).toString();
+        return (unquote ? unquoted(v) : trimmedView(v)).toString();
     }
     int GetInt(const QString& section, QStringView key) const
     {
@@ -434,10 +450,10 @@ public:
     }
 
 private:
-    QStringView view(Value v) const { return QStringView(m_text).sliced(v.offset, v.size); }
+    QStringView view(Value v) const { return m_text.sliced(v.offset, v.size); }
 
     QHash<QString, Section> m_sections;
-    QString m_text;
+    QStringView m_text;
 };
 
 // ---------------------------------------------------------------- reader
@@ -454,7 +470,7 @@ void splitRow(QStringView text, QStringView delimiters, RowPieces* out)
         return;
     qsizetype start = 0;
     auto finish = [&](qsizetype end) {
-        QStringView piece = text.sliced(start, end - start).trimmed();
+        QStringView piece = trimmedView(text.sliced(start, end - start));
         if (piece.size() >= 2 && piece.startsWith(u'"') && piece.endsWith(u'"'))
             piece = piece.sliced(1, piece.size() - 2);
         out->push_back(piece);
@@ -544,7 +560,7 @@ void Columns<Row>::apply(Row* row, const RowPieces& v) const
         row->*member = saturatedAdd(row->*member, sum);
     RowPieces pieces;
     for (const auto& [member, text] : lists) {
-        const QStringView list = text.trimmed();
+        const QStringView list = trimmedView(text);
         if (list.isEmpty())
             continue;
         pieces.clear();
@@ -963,24 +979,25 @@ SectionName parseSection(QStringView name)
 // Returns the number of entries kept.
 long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataStructs* data)
 {
-    static const char16_t* const kHeadingKeys[] = {
-        u"File Type", u"Version", kCodesCompleteKey, u"Knowledgebase count",
+    // Views, so that a key is compared by its length first.
+    static const QStringView kHeadingKeys[] = {
+        u"File Type", u"Version", QStringView(kCodesCompleteKey), u"Knowledgebase count",
         u"Knowledgebase fields", u"Knowledgebase field delimiter", u"Stand count",
         u"Observation fields", u"Observation field delimiter", u"Observation DBH list delimiter",
-        u"Treatment fields", u"Treatment field delimiter", nullptr};
-    static const char16_t* const kKbKeys[] = {u"Name", u"Description", u"HighMu", u"LowMu",
-                                              u"Author", u"Email", u"Species count", nullptr};
-    static const char16_t* const kStandKeys[] = {
+        u"Treatment fields", u"Treatment field delimiter", QStringView()};
+    static const QStringView kKbKeys[] = {u"Name", u"Description", u"HighMu", u"LowMu",
+                                          u"Author", u"Email", u"Species count", QStringView()};
+    static const QStringView kStandKeys[] = {
         u"Stand name", u"Description", u"Tally date", u"Plot size", u"Site class",
         u"Knowledgebase index", u"JYR variant", u"New Seedlings", u"Plot count",
-        u"Treatment count", nullptr};
-    static const char16_t* const kPlotKeys[] = {u"Plot name", u"Observation count", nullptr};
+        u"Treatment count", QStringView()};
+    static const QStringView kPlotKeys[] = {u"Plot name", u"Observation count", QStringView()};
     // Knowledgebases, stands and plots: their own keys in one pass, their rows
     // in the next.
     struct Level
     {
-        const char16_t* const* keys;
-        const char16_t* rowPrefix;
+        const QStringView* keys;
+        QStringView rowPrefix;
         const char16_t* rowCount;
         int pass;
     };
@@ -998,15 +1015,15 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
     // What the current section keeps in this pass, worked out once per section.
     QStringView current;
     KeptEntries::Section* target = nullptr;  // made at its first kept key
-    const char16_t* const* fixed = nullptr;  // the keys of the section's record
-    const char16_t* rowPrefix = nullptr;     // "Species", "Treatment", "Observation"
+    const QStringView* fixed = nullptr;  // the keys of the section's record
+    QStringView rowPrefix;               // "Species", "Treatment", "Observation"
     int rows = 0;                            // how many rows are declared
     bool codes = false;
     auto enter = [&](QStringView sec) {
         current = sec;
         target = nullptr;
         fixed = nullptr;
-        rowPrefix = nullptr;
+        rowPrefix = QStringView();
         codes = false;
         const SectionName n = parseSection(sec);
         const Level* level = nullptr;
@@ -1047,18 +1064,19 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
             enter(line.sliced(1, line.size() - 2));
             return;
         }
-        if (!fixed && !rowPrefix && !codes)
+        if (!fixed && rowPrefix.isNull() && !codes)
             return;  // nothing of this section is kept in this pass
-        const qsizetype eq = line.indexOf(u'=');
+        const char16_t* hit = QtPrivate::qustrchr(line, u'=');
+        const qsizetype eq = hit == line.utf16() + line.size() ? -1 : hit - line.utf16();
         if (eq <= 0 || current.isEmpty())
             return;
-        QStringView key = line.left(eq).trimmed();
+        QStringView key = trimmedView(line.left(eq));
         if (isQuotedText(key, 3))
             key = key.sliced(1, key.size() - 2);
         auto store = [&]() {
             if (!target)
                 target = ini->make(current, codes);
-            return ini->add(line.sliced(eq + 1).trimmed());
+            return ini->add(trimmedView(line.sliced(eq + 1)));
         };
         if (codes) {
             const QString symbol = key.toString();
@@ -1071,9 +1089,9 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
             }
             return;
         }
-        if (rowPrefix && key.startsWith(QStringView(rowPrefix))) {
+        if (!rowPrefix.isNull() && key.startsWith(rowPrefix)) {
             QStringView rest;
-            const int i = leadingIndex(key.sliced(QStringView(rowPrefix).size()), &rest);
+            const int i = leadingIndex(key.sliced(rowPrefix.size()), &rest);
             if (i >= 0 && i < rows && rest.isEmpty()) {
                 ++kept;
                 const KeptEntries::Value v = store();
@@ -1081,11 +1099,11 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
                 return;
             }
         }
-        for (const char16_t* const* k = fixed; k && *k; ++k)
-            if (key == QStringView(*k)) {
+        for (const QStringView* k = fixed; k && !k->isNull(); ++k)
+            if (key == *k) {
                 ++kept;
                 const KeptEntries::Value v = store();
-                KeptEntries::setKey(target, QStringView(*k), v);
+                KeptEntries::setKey(target, *k, v);
                 return;
             }
     };
@@ -1098,7 +1116,7 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
         qsizetype end;
     };
     std::vector<Span> spans;
-    ini->reserve(text.size());  // the values kept are never more than the text
+    ini->setText(text);
     enter(QStringView());
     ForEachTextLine(text, [&](QStringView line) {
         onLine(line);
@@ -1114,7 +1132,7 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
     for (pass = 2; pass <= 4; ++pass) {
         for (const Span& span : spans) {
             enter(span.name);
-            if (fixed || rowPrefix || codes)
+            if (fixed || !rowPrefix.isNull() || codes)
                 ForEachTextLine(text.sliced(span.begin, span.end - span.begin), onLine);
         }
     }
@@ -1135,7 +1153,6 @@ void readInto(CTAVRO3DataStructs* data, QString text, const QString& path,
 {
     KeptEntries ini;
     const long long entries = loadReferenced(&ini, text, data);
-    text = QString();  // not held beside the records
     Reader(data, ini, entries + 1024, path, problems).run();
 }
 

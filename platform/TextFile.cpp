@@ -41,11 +41,21 @@ bool HasAnsiByte(char16_t c)
 
 QString DecodeAnsi(QByteArrayView bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        d[i] = QChar((b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b));
+    // Latin-1 but for 0x80-0x9F, which files seldom hold: those few are
+    // put right after the fast widening.
+    if (bytes.isEmpty())
+        return QString(0, Qt::Uninitialized);
+    QString out = QString::fromLatin1(bytes.data(), bytes.size());
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        high |= b[i];
+    if (high & 0x80) {
+        QChar* d = out.data();
+        for (qsizetype i = 0; i < n; ++i)
+            if (b[i] >= 0x80 && b[i] < 0xA0)
+                d[i] = QChar(kHigh[b[i] - 0x80]);
     }
     return out;
 }

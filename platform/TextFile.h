@@ -21,7 +21,9 @@ void ForEachTextLine(QStringView text, F&& f)
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start < n) {
-        const qsizetype lf = text.indexOf(u'\n', start);
+        // The search itself, without indexOf's checks around it.
+        const char16_t* hit = QtPrivate::qustrchr(text.sliced(start), u'\n');
+        const qsizetype lf = hit == text.utf16() + n ? -1 : hit - text.utf16();
         const qsizetype end = lf < 0 ? n : lf;
         qsizetype len = end - start;
         if (lf >= 0 && len > 0 && text[end - 1] == u'\r')
