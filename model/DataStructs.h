@@ -139,10 +139,10 @@ public:
     static QString GetEnumText(int value, const QString& context);
 
     // Document file (DataFile.h): the writer saves atomically; the reader
-    // collects errors and warnings and shows them in one box when asked.
+    // collects errors and warnings and shows nothing (the document shows them).
     static bool WriteDataFile(const CTAVRO3DataStructs* data, const QString& path,
                               DataFileWriteResult* result = nullptr);
-    static bool ReadDataFile(CTAVRO3DataStructs* data, const QString& path, bool showMessages,
+    static bool ReadDataFile(CTAVRO3DataStructs* data, const QString& path,
                              DataFileProblems* problems = nullptr);
 
 protected:

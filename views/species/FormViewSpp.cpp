@@ -99,7 +99,7 @@ QString NumericText(int code)
 // A document file gives every code it holds; no count is taken from it.
 bool ReadTavroSpeciesCodes(const QString& path, CTAVRO3DataStructs* data, SpeciesCodeCounts*)
 {
-    return CTAVRO3DataStructs::ReadDataFile(data, path, true);
+    return CTAVRO3Doc::ReadDocumentFile(data, path);
 }
 
 // Asks before an import replaces every code of its kind by the file's few.
