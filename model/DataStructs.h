@@ -14,7 +14,7 @@
 struct CCF_SpeciesStruct;
 struct CCF_VariantStruct;
 struct DataFileWriteResult;
-struct DataFileProblems;
+struct ReadProblems;
 
 class CTAVRO3DataStructs
 {
@@ -143,7 +143,7 @@ public:
     static bool WriteDataFile(const CTAVRO3DataStructs* data, const QString& path,
                               DataFileWriteResult* result = nullptr);
     static bool ReadDataFile(CTAVRO3DataStructs* data, const QString& path,
-                             DataFileProblems* problems = nullptr);
+                             ReadProblems* problems = nullptr);
 
 protected:
     // The crown-competition walk of one plot; appends one result per source.
