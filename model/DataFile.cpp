@@ -5,6 +5,7 @@
 #include "model/PlotSize.h"
 #include "model/RowFields.h"
 #include "platform/IniFile.h"
+#include "platform/IniRules.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "platform/Version.h"
@@ -111,21 +112,13 @@ public:
     }
 
     // Sections of the body: begin, then its keys, then end.
-    void begin(QStringView section)
-    {
-        body += u'[';
-        body += section;
-        body += u"]\n";
-    }
+    void begin(QStringView section) { AppendIniSection(&body, section); }
     void end() { body += u'\n'; }
     void put(QStringView key, QStringView value, bool quote)
     {
         if (value.contains(u'\n'))
             return;
-        body += key;
-        body += quote ? QStringView(u"=\"") : QStringView(u"=");
-        body += value;
-        body += quote ? QStringView(u"\"\n") : QStringView(u"\n");
+        AppendIniKey(&body, key, value, quote);
     }
     void putText(QStringView key, const QString& value, const QString& field)
     {
@@ -296,36 +289,16 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
 
 // ---------------------------------------------------------------- kept entries
 
-// QStringView::trimmed inline: ASCII printable characters end the search at
-// once, others are asked of QChar.
-inline bool isSpaceChar(char16_t c)
-{
-    if (c > u' ' && c < 0x7F)
-        return false;
-    return QChar::isSpace(c);
-}
-
+// QStringView::trimmed as the INI rules trim (fast on ASCII).
 inline QStringView trimmedView(QStringView s)
 {
-    const char16_t* b = s.utf16();
-    const char16_t* e = b + s.size();
-    while (b < e && isSpaceChar(*b))
-        ++b;
-    while (e > b && isSpaceChar(e[-1]))
-        --e;
-    return QStringView(b, e);
-}
-
-bool isQuotedText(QStringView s, qsizetype minLength)
-{
-    return s.size() >= minLength && s.startsWith(u'"') && s.endsWith(u'"');
+    return IniTrimmed(s);
 }
 
 // A value as CIniFile::GetString gives it with unquote.
 QStringView unquoted(QStringView value)
 {
-    value = trimmedView(value);
-    return isQuotedText(value, 2) ? value.sliced(1, value.size() - 2) : value;
+    return IniValue(value);
 }
 
 // What the reader keeps of the file, by the rules of CIniFile: the last value
@@ -1057,25 +1030,22 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
     // The line rules of CIniFile::AddText; a key is stored as SetString
     // stores it (an empty key is not).
     auto onLine = [&](QStringView line) {
-        if (line.isEmpty() || line[0] == u';')
+        if (IsIniComment(line))
             return;
-        if (line[0] == u'[' && line.endsWith(u']') && line.size() >= 2) {
-            enter(line.sliced(1, line.size() - 2));
+        QStringView name;
+        if (IniSectionLine(line, &name)) {
+            enter(name);
             return;
         }
         if (!fixed && rowPrefix.isNull() && !codes)
             return;  // nothing of this section is kept in this pass
-        const char16_t* hit = QtPrivate::qustrchr(line, u'=');
-        const qsizetype eq = hit == line.utf16() + line.size() ? -1 : hit - line.utf16();
-        if (eq <= 0 || current.isEmpty())
+        QStringView key, value;
+        if (!IniKeyLine(line, &key, &value) || current.isEmpty())
             return;
-        QStringView key = trimmedView(line.left(eq));
-        if (isQuotedText(key, 3))
-            key = key.sliced(1, key.size() - 2);
         auto store = [&]() {
             if (!target)
                 target = ini->make(current, codes);
-            return ini->add(trimmedView(line.sliced(eq + 1)));
+            return ini->add(value);
         };
         if (codes) {
             const QString symbol = key.toString();

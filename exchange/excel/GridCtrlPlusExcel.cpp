@@ -2,7 +2,6 @@
 
 #include "platform/xlsx/XlsxWriter.h"
 
-#include <QProgressBar>
 
 namespace {
 
@@ -16,7 +15,7 @@ bool failWith(QString* error, const QString& message)
 }  // namespace
 
 CGridCtrlPlusExcel::CGridCtrlPlusExcel(int rows, int cols, int fixedRows)
-    : CGridCtrlPlus(rows, cols, fixedRows)
+    : CGridTable(rows, cols, fixedRows)
 {
 }
 
@@ -24,7 +23,7 @@ CGridCtrlPlusExcel::~CGridCtrlPlusExcel() = default;
 
 bool CGridCtrlPlusExcel::WriteWorkbook(const QList<CGridCtrlPlusExcel*>* grids, bool includeFixedCells,
                                        const QString& path, const QStringList* names,
-                                       QProgressBar* progress, QString* error)
+                                       const std::function<void()>& sheetWritten, QString* error)
 {
     if (!grids)
         return failWith(error, QStringLiteral("No grids to write."));
@@ -46,8 +45,8 @@ bool CGridCtrlPlusExcel::WriteWorkbook(const QList<CGridCtrlPlusExcel*>* grids, 
                 }
             }
         }
-        if (progress)
-            progress->setValue(progress->value() + 1);
+        if (sheetWritten)
+            sheetWritten();
     }
     return writer.Finish() ? true : failWith(error, writer.Error());
 }

@@ -93,7 +93,7 @@ int SheetNames(const QString& path, QStringList* names, QString* error = nullptr
 }
 
 // Fills the grid's cells from the named worksheet as far as the grid reaches.
-bool ReadSheet(CGridCtrlPlus& grid, const QString& path, const QString& sheet,
+bool ReadSheet(CGridTable& grid, const QString& path, const QString& sheet,
                QString* error = nullptr)
 {
     CXlsxReader reader;

@@ -16,6 +16,10 @@
 class CGridCtrlPlus;
 class CTabCtrlPlus;
 class CTAVRO3DataStructs;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
 class QStyle;
 struct TAVRO3_ObsStruct;
 struct TAVRO3_PlotStruct;
@@ -42,8 +46,6 @@ public:
     void OnInitialUpdate() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(CView* sender, int hint, intptr_t arg) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
-    bool OnCommand(int controlId, int code) override;
     void OnSize(int cx, int cy) override;
     void EditCopy() override;
     void EditSelectAll() override;
@@ -95,7 +97,7 @@ public:
     std::vector<TAVRO3_SpeciesStruct*> TreatmentGridSpecies() const;
 
     // "+Add+" tab (FormViewStandCreate.cpp)
-    // A click on one of the three choices (1036 new, 1037 copy, 1038 import).
+    // A click on one of the three choices (new, copy, import).
     void OnCreateChoice(int controlId);
     void OnExcelAccess();
     void FillSourceGrid();
@@ -112,6 +114,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Connects the controls' signals to their handlers, once.
+    void ConnectControls();
     void MarkModified();
     void SetMessageText(const QString& text);
     void SetCurrentStand(TAVRO3_StandStruct* stand);
@@ -194,6 +198,13 @@ private:
     CGridCtrlPlus* m_tallyGrid = nullptr;
     CGridCtrlPlus* m_treatmentGrid = nullptr;
     CGridCtrlPlus* m_sourceGrid = nullptr;
+    QLineEdit* m_name = nullptr;
+    QPlainTextEdit* m_description = nullptr;
+    QDateEdit* m_tallyDate = nullptr;
+    QLineEdit* m_plotSize = nullptr;
+    QComboBox* m_units = nullptr;
+    QComboBox* m_siteIndex = nullptr;
+    QComboBox* m_plots = nullptr;
     // "+Add+": the stands read from a file, the one chosen to copy from, and
     // the guard that is set while the file dialog is open.
     CTAVRO3DataStructs* m_importData = nullptr;
