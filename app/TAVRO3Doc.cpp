@@ -21,7 +21,7 @@ namespace {
 
 bool defaultReader(CTAVRO3DataStructs* data, const QString& path)
 {
-    return CTAVRO3DataStructs::ReadDataFile(data, path, true);
+    return CTAVRO3Doc::ReadDocumentFile(data, path);
 }
 
 bool defaultWriter(const CTAVRO3DataStructs* data, const QString& path, QString* error,
@@ -51,6 +51,16 @@ bool DebugFeaturesOn()
 {
     return GetProfileString(kSettings, kDebugFeatures, QStringLiteral("FALSE"))
            == QStringLiteral("TRUE");
+}
+
+bool CTAVRO3Doc::ReadDocumentFile(CTAVRO3DataStructs* data, const QString& path)
+{
+    DataFileProblems problems;
+    const bool ok = CTAVRO3DataStructs::ReadDataFile(data, path, &problems);
+    const QString text = DataFileProblemsText(problems);
+    if (!text.isEmpty())
+        MessageBox(text, Msg::Ok | (problems.errors.isEmpty() ? Msg::IconWarning : Msg::IconError));
+    return ok;
 }
 
 void CTAVRO3Doc::SetFileFunctions(Reader reader, Writer writer)

@@ -63,6 +63,9 @@ public:
                                       QString* error, QStringList* lostFields,
                                       QStringList* flattenedFields)>;
     static void SetFileFunctions(Reader reader, Writer writer);
+    // Reads a document file into data and shows its errors, or else its
+    // warnings, in one message box; true when no error was found.
+    static bool ReadDocumentFile(CTAVRO3DataStructs* data, const QString& path);
     // What "Registry Entries" runs (the settings dialog, made by the views);
     // nothing while none is set.
     static void SetRegistryDialog(std::function<void(QWidget* parent)> run);

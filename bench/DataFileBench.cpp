@@ -117,7 +117,7 @@ void BM_ReadDataFile(benchmark::State& state)
     const QString& path = fileFor(int(state.range(0)));
     for (auto _ : state) {
         Data d(D::Create());
-        benchmark::DoNotOptimize(D::ReadDataFile(d.get(), path, false));
+        benchmark::DoNotOptimize(D::ReadDataFile(d.get(), path));
     }
     state.SetBytesProcessed(state.iterations() * fileSize(path));
 }

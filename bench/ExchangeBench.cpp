@@ -5,6 +5,7 @@
 #include "exchange/access/AccessRecordset.h"
 #include "exchange/access/Database.h"
 #include "exchange/excel/GridCtrlPlusExcel.h"
+#include "platform/xlsx/XlsxReader.h"
 
 #include <QTemporaryDir>
 
@@ -63,7 +64,12 @@ void BM_ReadWorkbook(benchmark::State& state)
         state.SkipWithError("write failed");
     CGridCtrlPlusExcel grid(kRows + 1, kCols, 1);
     for (auto _ : state) {
-        if (!grid.ReadSheet(path, QStringLiteral("Plots")))
+        CXlsxReader reader;
+        if (!reader.Open(path)
+            || !reader.ReadWorksheet(QStringLiteral("Plots"), kRows + 1, kCols,
+                                     [&grid](int r, int c, const QString& text) {
+                                         grid.SetItemText(r, c, text);
+                                     }))
             state.SkipWithError("read failed");
     }
     state.SetItemsProcessed(state.iterations() * kRows);

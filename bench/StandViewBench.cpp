@@ -86,7 +86,7 @@ void BM_ReadDocument(benchmark::State& state)
     const QString path = DocumentFile(stands);
     for (auto _ : state) {
         std::unique_ptr<CTAVRO3DataStructs, DataDeleter> data(CTAVRO3DataStructs::Create());
-        if (!CTAVRO3DataStructs::ReadDataFile(data.get(), path, false)
+        if (!CTAVRO3DataStructs::ReadDataFile(data.get(), path)
             || int(data->stands.size()) != stands)
             state.SkipWithError("the document was not read");
         state.PauseTiming();  // freeing it is not reading it

@@ -1,17 +1,13 @@
 #pragma once
-// What a reader found: errors (any error fails the read) and warnings, each
-// one text, in the order found. The readers' cores return them; their thin
-// wrappers show them.
+// The sibling-file readers' problems and the texts they are shown in. The
+// readers' cores return them; their thin wrappers show them.
+
+#include "platform/ReadProblems.h"
 
 #include <QString>
 #include <QStringList>
 
-struct ImportProblems
-{
-    QStringList errors;
-    QStringList warnings;
-    bool ok() const { return errors.isEmpty(); }
-};
+using ImportProblems = ReadProblems;
 
 // Problems of one error.
 ImportProblems ImportError(const QString& text);

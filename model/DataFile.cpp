@@ -6,7 +6,6 @@
 #include "model/RowFields.h"
 #include "platform/IniFile.h"
 #include "platform/IniRules.h"
-#include "platform/Messages.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "platform/Version.h"
@@ -1150,7 +1149,7 @@ bool CTAVRO3DataStructs::WriteDataFile(const CTAVRO3DataStructs* data, const QSt
 }
 
 bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& path,
-                                      bool showMessages, DataFileProblems* problems)
+                                      DataFileProblems* problems)
 {
     DataFileProblems local;
     DataFileProblems& p = problems ? *problems : local;
@@ -1172,11 +1171,6 @@ bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& p
     QString text = DecodeAnsi(bytes);
     bytes = QByteArray();  // not held beside its text
     readInto(data, std::move(text), path, &p);
-    if (showMessages) {
-        const QString text = DataFileProblemsText(p);
-        if (!text.isEmpty())
-            MessageBox(text, Msg::Ok | (p.errors.isEmpty() ? Msg::IconWarning : Msg::IconError));
-    }
     return p.errors.isEmpty();
 }
 

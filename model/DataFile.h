@@ -4,6 +4,8 @@
 // (declared in DataStructs.h) are the entry points; this header adds what
 // they report besides their result.
 
+#include "platform/ReadProblems.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -19,11 +21,7 @@ struct DataFileWriteResult
 };
 
 // Errors and warnings of a read, in the order they were found.
-struct DataFileProblems
-{
-    QStringList errors;
-    QStringList warnings;
-};
+using DataFileProblems = ReadProblems;
 
 // The key of "Heading" that says the code sections list every code: when a
 // file has it, species it does not name have no code after reading.

@@ -14,7 +14,7 @@
 struct CCF_SpeciesStruct;
 struct CCF_VariantStruct;
 struct DataFileWriteResult;
-struct DataFileProblems;
+struct ReadProblems;
 
 class CTAVRO3DataStructs
 {
@@ -141,11 +141,11 @@ public:
     static QString GetEnumText(int value, const QString& context);
 
     // Document file (DataFile.h): the writer saves atomically; the reader
-    // collects errors and warnings and shows them in one box when asked.
+    // collects errors and warnings and shows nothing (the document shows them).
     static bool WriteDataFile(const CTAVRO3DataStructs* data, const QString& path,
                               DataFileWriteResult* result = nullptr);
-    static bool ReadDataFile(CTAVRO3DataStructs* data, const QString& path, bool showMessages,
-                             DataFileProblems* problems = nullptr);
+    static bool ReadDataFile(CTAVRO3DataStructs* data, const QString& path,
+                             ReadProblems* problems = nullptr);
 
 protected:
     // The crown-competition walk of one plot; appends one result per source.

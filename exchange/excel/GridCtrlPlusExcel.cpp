@@ -1,9 +1,7 @@
 #include "exchange/excel/GridCtrlPlusExcel.h"
 
-#include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -22,46 +20,6 @@ CGridCtrlPlusExcel::CGridCtrlPlusExcel(int rows, int cols, int fixedRows)
 }
 
 CGridCtrlPlusExcel::~CGridCtrlPlusExcel() = default;
-
-int CGridCtrlPlusExcel::GetSheetNames(const QString& path, QStringList* names, QString* error)
-{
-    if (!QFileInfo(path).isFile()) {
-        failWith(error, QStringLiteral("The file '%1' does not exist.").arg(path));
-        return 0;
-    }
-    CXlsxReader reader;
-    if (!reader.Open(path)) {
-        failWith(error, reader.Error());
-        return 0;
-    }
-    const QStringList found = reader.WorksheetNames();
-    if (names)
-        names->append(found);
-    return int(found.size());
-}
-
-bool CGridCtrlPlusExcel::ReadSheet(const QString& path, const QString& sheet, QString* error)
-{
-    CXlsxReader reader;
-    if (!reader.Open(path))
-        return failWith(error, reader.Error());
-    if (!reader.WorksheetNames().contains(sheet))
-        return failWith(error, QStringLiteral("The workbook has no worksheet '%1'.").arg(sheet));
-
-    const int rows = GetRowCount();
-    const int cols = GetColumnCount();
-    const int fixedRows = GetFixedRowCount();
-    const int fixedCols = GetFixedColumnCount();
-    DeleteAllItems();
-    SetRowCount(rows);
-    SetColumnCount(cols);
-    SetFixedRowCount(fixedRows);
-    SetFixedColumnCount(fixedCols);
-    return reader.ReadWorksheet(sheet, rows, cols,
-                                [this](int r, int c, const QString& text) { SetItemText(r, c, text); })
-               ? true
-               : failWith(error, reader.Error());
-}
 
 bool CGridCtrlPlusExcel::WriteWorkbook(const QList<CGridCtrlPlusExcel*>* grids, bool includeFixedCells,
                                        const QString& path, const QStringList* names,

@@ -1,10 +1,10 @@
 // Reading a DEF7 file over a definition, and the species-code import built on it.
 
+#include "import/SpeciesCodeCounts.h"
 #include "import/varnek/Varnek7File.h"
 #include "import/varnek/VarnekText.h"
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
-#include "platform/Messages.h"
 #include "platform/TextUtil.h"
 #include "platform/Version.h"
 
@@ -156,30 +156,31 @@ bool CVarnek7File::ReadDefFile(Varnek7DEF_Struct* def, QStringList* errors, cons
     return true;
 }
 
-VarnekReadResult CVarnek7File::ImportDefCodes(const QString& path, CTAVRO3DataStructs* data)
+VarnekReadResult CVarnek7File::ImportDefCodes(const QString& path, CTAVRO3DataStructs* data,
+                                               SpeciesCodeCounts* counts)
 {
     VarnekReadResult result;
     if (!data)
         return result;
     Varnek7DEF_Struct* def = CreateDefaultDef(QString());
     if (ReadDefFile(def, &result.errors, path)) {
+        SpeciesCodeCounts held{0, 0};
         for (const auto& row : def->Species) {
             TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(data, row->Code);
             if (!species)
                 continue;
             CTAVRO3DataStructs::SetMnemonic(species, row->Mnemonic);
             CTAVRO3DataStructs::SetNumericCode(species, row->QobNumber);
+            // The read leaves in the code maps only the codes the file gave.
+            held.mnemonic += !row->Mnemonic.isEmpty()
+                             && def->MnemonicMap.value(row->Mnemonic) == row.get();
+            held.numeric += row->QobNumber > 0
+                            && def->QobNumberMap.value(row->QobNumber) == row.get();
         }
+        if (counts)
+            *counts = held;
         result.ok = true;
     }
     FreeDef(def);
     return result;
-}
-
-bool CVarnek7File::ReadDefCodes(const QString& path, CTAVRO3DataStructs* data)
-{
-    const VarnekReadResult result = ImportDefCodes(path, data);
-    if (!result.ok && !result.errors.isEmpty())
-        MessageBox(VarnekErrorText(result.errors));
-    return result.ok;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CTAVRO3DataStructs;
+struct SpeciesCodeCounts;
 struct Varnek7DEF_Struct;
 struct Varnek7NEK_Struct;
 struct Varnek7NEK_OverPlot_Struct;
@@ -331,10 +332,11 @@ public:
     // The same, showing any error in a message box.
     static bool ReadNek7StandFile(const QString& path, CTAVRO3DataStructs* data);
     // Headless species-code import from a DEF7 or old DEF file: every program
-    // species whose code the definition holds takes its mnemonic and QOB number.
-    static VarnekReadResult ImportDefCodes(const QString& path, CTAVRO3DataStructs* data);
-    // The same, showing any error in a message box.
-    static bool ReadDefCodes(const QString& path, CTAVRO3DataStructs* data);
+    // species whose code the definition holds takes its mnemonic and QOB
+    // number, through the code setters, so that each code keeps one holder.
+    // *counts (optional) gets the codes of each kind the file itself gives.
+    static VarnekReadResult ImportDefCodes(const QString& path, CTAVRO3DataStructs* data,
+                                           SpeciesCodeCounts* counts = nullptr);
 };
 
 // The message box text of a failed read: "ERROR:\n" then each error on a line

@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 #include <initializer_list>
 #include <string_view>
@@ -139,8 +140,9 @@ private:
 class Reader
 {
 public:
-    Reader(ZOL3_FileStruct* file, const CIniIndex& entries, QStringList* errors)
-        : m_file(file), m_entries(entries), m_budget(RecordBudget::ForLines(entries.LineCount())),
+    Reader(ZOL3_FileStruct* file, QByteArrayView text, const CIniIndex& entries,
+           QStringList* errors)
+        : m_file(file), m_text(text), m_entries(entries), m_budget(RecordBudget::ForLines(entries.LineCount())),
           m_errors(errors)
     {
         const qint64 version = VersionToNumber(file->version);
@@ -165,7 +167,14 @@ private:
         return SectionName(m_keyed ? keyed : spaced, numbers);
     }
 
+    // The 1-based line of a value that points into the text; 0 for none.
+    // Values asked for in file order cost one pass over the text in all.
+    int lineOf(QByteArrayView value);
+
     ZOL3_FileStruct* m_file;
+    QByteArrayView m_text;
+    qsizetype m_lineOffset = 0;  // where the last line count stopped
+    int m_lineNumber = 1;        // the line at m_lineOffset
     const CIniIndex& m_entries;
     RecordBudget m_budget;
     QStringList* m_errors;
@@ -195,6 +204,21 @@ int Reader::count(const SectionName& section, const char* key)
     return n;
 }
 
+int Reader::lineOf(QByteArrayView value)
+{
+    if (value.data() == nullptr || value.data() < m_text.data()
+        || value.data() > m_text.data() + m_text.size())
+        return 0;
+    const qsizetype at = value.data() - m_text.data();
+    if (at < m_lineOffset) {
+        m_lineOffset = 0;
+        m_lineNumber = 1;
+    }
+    m_lineNumber += int(std::count(m_text.data() + m_lineOffset, m_text.data() + at, '\n'));
+    m_lineOffset = at;
+    return m_lineNumber;
+}
+
 bool Reader::plants()
 {
     const SectionName file(m_keyed ? "zol_file" : "File", {});
@@ -206,7 +230,9 @@ bool Reader::plants()
         auto plant = std::make_unique<ZOL3_PlantStruct>();
         plant->owner = m_file;
         plant->symbol = textField(entry(sec, "species_symbol"), false);
-        plant->userCode = textField(entry(sec, "species_user"), false);
+        const QByteArrayView user = entry(sec, "species_user");
+        plant->userCode = textField(user, false);
+        plant->userCodeLine = lineOf(user);
         m_file->plants.push_back(std::move(plant));
     }
     return true;
@@ -381,7 +407,7 @@ bool readBytes(ZOL3_FileStruct* file, QByteArrayView bytes, const QString& path,
     const CIniIndex entries(bytes);
     file->entries = &entries;
 
-    Reader reader(file, entries, errors);
+    Reader reader(file, bytes, entries, errors);
     const bool ok = what == What::Plants ? reader.plants() : reader.stands();
     file->entries = nullptr;
     if (ok)

@@ -67,6 +67,7 @@ struct ZOL3_PlantStruct
     ZOL3_FileStruct* owner = nullptr;
     QString symbol;    // "species_symbol"
     QString userCode;  // "species_user"
+    int userCodeLine = 0;  // its line in the file (1-based), 0 when missing
 };
 
 struct ZOL3_FileStruct

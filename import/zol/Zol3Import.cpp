@@ -66,10 +66,13 @@ void AddZol3Stands(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data)
     }
 }
 
-void ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data)
+ImportProblems ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data,
+                                     SpeciesCodeCounts* counts)
 {
+    ImportProblems problems;
     if (!file || !data)
-        return;
+        return problems;
+    SpeciesCodeCounts held{0, 0};
     for (const auto& plant : file->plants) {
         if (plant->userCode.isEmpty())
             continue;
@@ -77,11 +80,27 @@ void ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data
         if (!species)
             continue;
         const QString code = AsciiUpper(plant->userCode);
-        if (allDigits(code))
-            D::SetNumericCode(species, ReadLeadingInt(code));
-        else
+        if (!allDigits(code)) {
             D::SetMnemonic(species, code);
+            ++held.mnemonic;
+            continue;
+        }
+        bool fits = false;
+        const int number = code.toInt(&fits);
+        if (!fits) {
+            problems.warnings.append(
+                QStringLiteral("Line %1: the code '%2' of '%3' is too large for a numeric code "
+                               "and was skipped")
+                    .arg(plant->userCodeLine)
+                    .arg(code, plant->symbol));
+            continue;
+        }
+        D::SetNumericCode(species, number);
+        held.numeric += number > 0;
     }
+    if (counts)
+        *counts = held;
+    return problems;
 }
 
 ImportProblems ImportZol3Stands(CTAVRO3DataStructs* data, const QString& path)
@@ -104,7 +123,8 @@ ImportProblems ImportZol3StandsBytes(CTAVRO3DataStructs* data, QByteArrayView by
     return ImportProblems();
 }
 
-ImportProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& path)
+ImportProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& path,
+                                      SpeciesCodeCounts* counts)
 {
     if (!data)
         return failed({});
@@ -112,16 +132,10 @@ ImportProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& p
     QStringList errors;
     if (!ReadZOL3PlantSpecies(file.get(), path, &errors))
         return failed(errors);
-    ApplyZol3SpeciesCodes(file.get(), data);
-    return ImportProblems();
+    return ApplyZol3SpeciesCodes(file.get(), data, counts);
 }
 
 bool ReadZol3StandFile(const QString& path, CTAVRO3DataStructs* data)
 {
     return data && show(ImportZol3Stands(data, path));
-}
-
-bool ReadZol3SpeciesCodes(const QString& path, CTAVRO3DataStructs* data)
-{
-    return data && show(ImportZol3SpeciesCodes(data, path));
 }

@@ -6,11 +6,12 @@
 // carrying the document's species codes) and shows "Could not open file" when
 // the file is not read.
 //
-// Species-codes view, code import: ReadZol3SpeciesCodes(path, data) sets the
-// codes of data's species from the file's plant list and shows "Could not
-// open file" when the file is not read.
+// Species-codes view, code import: ImportZol3SpeciesCodes(data, path) sets
+// the codes of data's species from the file's plant list; the view shows its
+// problems.
 
 #include "import/ImportProblems.h"
+#include "import/SpeciesCodeCounts.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -22,15 +23,18 @@ struct ZOL3_FileStruct;
 // "Could not open file", followed by what was wrong when more is known.
 ImportProblems ImportZol3Stands(CTAVRO3DataStructs* data, const QString& path);
 ImportProblems ImportZol3StandsBytes(CTAVRO3DataStructs* data, QByteArrayView bytes);
-ImportProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& path);
+// *counts (optional) gets the codes of each kind the file gives.
+ImportProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& path,
+                                      SpeciesCodeCounts* counts = nullptr);
 
 // The stands of a file record that has been read, added to data.
 void AddZol3Stands(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data);
 // Each plant's upper-cased user code given to the species its symbol finds:
-// as numeric code when all decimal digits, else as mnemonic code.
-void ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data);
+// as numeric code when all decimal digits, else as mnemonic code. Digits too
+// many for a numeric code are skipped with a warning that names the line.
+ImportProblems ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data,
+                                     SpeciesCodeCounts* counts = nullptr);
 
-// The cores with their failure shown in a plain message box. False for no
-// data object or a failed read.
+// The core with its failure shown in a plain message box. False for no data
+// object or a failed read.
 bool ReadZol3StandFile(const QString& path, CTAVRO3DataStructs* data);
-bool ReadZol3SpeciesCodes(const QString& path, CTAVRO3DataStructs* data);

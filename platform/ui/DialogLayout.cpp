@@ -14,9 +14,6 @@
 namespace {
 
 constexpr int kGap = 5;
-constexpr int kStatusControl = 1019;
-constexpr int kVariantLabel = 1175;
-constexpr int kVariantCombo = 1162;
 
 QWidget* Control(QWidget* owner, int id)
 {
@@ -64,16 +61,6 @@ bool MoveTo(QWidget* owner, int id, int x, int y)
     return true;
 }
 
-bool IsAnchor(int anchor)
-{
-    switch (anchor) {
-    case 0: case 1: case 2: case 4: case 5: case 6: case 8: case 9: case 10:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 bool MoveDlgItem(QWidget* owner, int id, int x, int y, int width, int height)
@@ -117,14 +104,6 @@ bool PlaceDlgItemTopRight(QWidget* owner, int id)
     return c && MoveTo(owner, id, owner->width() - kGap - c->width(), kGap);
 }
 
-bool PositionStatusControl(QWidget* owner)
-{
-    QWidget* c = Control(owner, kStatusControl);
-    return c
-           && MoveTo(owner, kStatusControl, owner->width() - kGap - c->width(),
-                     owner->height() - kGap - c->height());
-}
-
 bool PlaceDlgItemBeside(QWidget* owner, int id, int refId, int dx, int dy)
 {
     QWidget* c = Control(owner, id);
@@ -133,41 +112,6 @@ bool PlaceDlgItemBeside(QWidget* owner, int id, int refId, int dx, int dy)
     const QRect r = RefRect(owner, refId);
     const int x = dx < 0 ? r.x() + dx - c->width() : dx == 0 ? r.x() : Right(r) + dx;
     const int y = dy < 0 ? r.y() + dy - c->height() : dy == 0 ? r.y() : Bottom(r) + dy;
-    return MoveTo(owner, id, x, y);
-}
-
-bool AnchorDlgItem(QWidget* owner, int id, int refId, int dx, int dy, int ownAnchor,
-                   int refAnchor)
-{
-    QWidget* c = Control(owner, id);
-    if (!c)
-        return false;
-    int x = dx, y = dy;
-    if (IsAnchor(refAnchor)) {
-        const QRect r = RefRect(owner, refId);
-        switch (refAnchor & 12) {
-        case kAnchorLeft: x += r.x(); break;
-        case kAnchorRight: x += Right(r); break;
-        default: x += r.x() + r.width() / 2; break;
-        }
-        switch (refAnchor & 3) {
-        case kAnchorTop: y += r.y(); break;
-        case kAnchorBottom: y += Bottom(r); break;
-        default: y += r.y() + r.height() / 2; break;
-        }
-    }
-    if (IsAnchor(ownAnchor)) {
-        switch (ownAnchor & 12) {
-        case kAnchorLeft: break;
-        case kAnchorRight: x -= c->width(); break;
-        default: x -= c->width() / 2; break;
-        }
-        switch (ownAnchor & 3) {
-        case kAnchorTop: break;
-        case kAnchorBottom: y -= c->height(); break;
-        default: y -= c->height() / 2; break;
-        }
-    }
     return MoveTo(owner, id, x, y);
 }
 
@@ -216,26 +160,6 @@ bool StretchDlgItemHeight(QWidget* owner, int id, int topRefId, int bottomRefId,
     const QRect r = ItemRect(owner, c);
     const int height = end - y;
     SetItemRect(owner, c, QRect(r.x(), y, r.width(), height > 0 ? height : r.height()));
-    return true;
-}
-
-bool MatchDlgItemHeight(QWidget* owner, int id, int refId)
-{
-    QWidget* c = Control(owner, id);
-    QWidget* ref = Control(owner, refId);
-    if (!c || !ref)
-        return false;
-    c->resize(c->width(), ref->height());
-    return true;
-}
-
-bool MatchVariantLabelWidth(QWidget* owner)
-{
-    QWidget* label = Control(owner, kVariantLabel);
-    QWidget* combo = Control(owner, kVariantCombo);
-    if (!label || !combo)
-        return false;
-    label->resize(combo->width(), label->height());
     return true;
 }
 

@@ -21,29 +21,12 @@ bool SetDlgItemHeight(QWidget* owner, int id, int height);
 // Puts the control 5 pixels in from the client area's top-left (top-right) corner.
 bool PlaceDlgItemTopLeft(QWidget* owner, int id);
 bool PlaceDlgItemTopRight(QWidget* owner, int id);
-// Puts the status control (id 1019) 5 pixels in from the bottom-right corner.
-bool PositionStatusControl(QWidget* owner);
 
 // Puts the control beside the reference: dx < 0 its right edge dx left of the
 // reference's left edge, dx = 0 the left edges aligned, dx > 0 its left edge
 // dx right of the reference's right edge; dy likewise vertically. (15, 0) is
 // 15 pixels to the right with the tops aligned, (0, 5) 5 pixels below.
 bool PlaceDlgItemBeside(QWidget* owner, int id, int refId, int dx, int dy);
-
-// Anchor points: the low two bits choose the height (0 centre, 1 top,
-// 2 bottom), the next two the width (0 centre, 4 left, 8 right).
-enum : int {
-    kAnchorCenter = 0,
-    kAnchorTop = 1,
-    kAnchorBottom = 2,
-    kAnchorLeft = 4,
-    kAnchorRight = 8,
-};
-// Puts the control's own anchor point at the reference's anchor point plus
-// (dx, dy). An anchor value other than the nine combinations stands for the
-// point (0, 0): for the reference, (dx, dy) is then a client position.
-bool AnchorDlgItem(QWidget* owner, int id, int refId, int dx, int dy, int ownAnchor,
-                   int refAnchor);
 
 // Stretches the control between the right edge of the left reference (or the
 // client's left edge) plus the left margin and the left edge of the right
@@ -55,11 +38,6 @@ bool StretchDlgItemWidth(QWidget* owner, int id, int leftRefId, int rightRefId, 
 // The same from top to bottom.
 bool StretchDlgItemHeight(QWidget* owner, int id, int topRefId, int bottomRefId, int topMargin,
                           int bottomMargin = -1);
-
-// Gives the control the reference's height; false also without the reference.
-bool MatchDlgItemHeight(QWidget* owner, int id, int refId);
-// Gives the variant label (1175) the width of control 1162.
-bool MatchVariantLabelWidth(QWidget* owner);
 
 // Puts the group box around the listed controls (the list may end with 0):
 // leftMargin left of and topMargin above the outermost ones, 5 pixels right

@@ -305,3 +305,38 @@ TEST(Document, DumpReplacesALinkInTheTemporaryFolder)
     EXPECT_FALSE(QFileInfo(temp + "CurrentContents.txt").isSymLink());
     EXPECT_TRUE(QFileInfo(temp + "CurrentContents.txt").isFile());
 }
+
+// The document shows a read's errors, or else its warnings, in one box.
+TEST(Document, ReadingAFileShowsItsProblemsInOneBox)
+{
+    using D = CTAVRO3DataStructs;
+    RecordingMessages messages;
+    std::unique_ptr<D, void (*)(D*)> d(D::Create(), D::Delete);
+    const struct
+    {
+        const char* file;
+        bool ok;
+        const char* start;
+        int icon;
+    } cases[] = {
+        {"plot_size_site_class.tavro3", true,
+         "WARNING- The file was read with the following warnings: \n\n     - The plot size",
+         Msg::IconWarning},
+        {"no_kb_species_column.tavro3", false,
+         "ERROR- The following errors where found: \n\n     - Can not find species field",
+         Msg::IconError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.shown.clear();
+        const QString path = TestDataPath(QStringLiteral("docfile/") + QLatin1String(c.file));
+        EXPECT_EQ(CTAVRO3Doc::ReadDocumentFile(d.get(), path), c.ok);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QString::fromUtf8(c.start)))
+            << messages.shown[0].text.toStdString();
+        EXPECT_EQ(messages.shown[0].flags, Msg::Ok | c.icon);
+    }
+    messages.shown.clear();
+    EXPECT_FALSE(CTAVRO3Doc::ReadDocumentFile(nullptr, TestDataPath("docfile/missing.tavro3")));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}

@@ -15,7 +15,7 @@ TEST(Examples, ReadCleanlyAndRun)
             TestDataPath(QStringLiteral("../../examples/%1.TAVRO3").arg(QLatin1String(name)));
         CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
         DataFileProblems problems;
-        EXPECT_TRUE(CTAVRO3DataStructs::ReadDataFile(data, path, false, &problems));
+        EXPECT_TRUE(CTAVRO3DataStructs::ReadDataFile(data, path, &problems));
         EXPECT_EQ(problems.errors, QStringList());
         EXPECT_EQ(problems.warnings, QStringList());
         ASSERT_FALSE(data->stands.empty());

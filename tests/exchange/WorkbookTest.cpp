@@ -76,6 +76,37 @@ Parts handMadeWorkbook(const QByteArray& sheetData, const QByteArray& styles = Q
     return parts;
 }
 
+// The worksheet names of a workbook, appended to names; their number, or 0
+// with the reader's error.
+int SheetNames(const QString& path, QStringList* names, QString* error = nullptr)
+{
+    CXlsxReader reader;
+    if (!reader.Open(path)) {
+        if (error)
+            *error = reader.Error();
+        return 0;
+    }
+    const QStringList found = reader.WorksheetNames();
+    if (names)
+        names->append(found);
+    return int(found.size());
+}
+
+// Fills the grid's cells from the named worksheet as far as the grid reaches.
+bool ReadSheet(CGridTable& grid, const QString& path, const QString& sheet,
+               QString* error = nullptr)
+{
+    CXlsxReader reader;
+    const bool ok = reader.Open(path)
+                    && reader.ReadWorksheet(sheet, grid.GetRowCount(), grid.GetColumnCount(),
+                                            [&grid](int r, int c, const QString& text) {
+                                                grid.SetItemText(r, c, text);
+                                            });
+    if (!ok && error)
+        *error = reader.Error();
+    return ok;
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -104,14 +135,13 @@ TEST(Workbook, ThreeGridsWriteAndReadBackInOrderWithDefaultName)
     ASSERT_TRUE(CGridCtrlPlusExcel::WriteWorkbook(&grids, true, path, &names, nullptr, &error)) << error.toStdString();
 
     QStringList read;
-    EXPECT_EQ(CGridCtrlPlusExcel::GetSheetNames(path, &read), 3);
+    EXPECT_EQ(SheetNames(path, &read), 3);
     EXPECT_EQ(read, (QStringList{"Stand", "Plots", "Sheet3"}));
-    EXPECT_EQ(CGridCtrlPlusExcel::GetSheetNames(path, nullptr), 3);
+    EXPECT_EQ(SheetNames(path, nullptr), 3);
 
     // A grid one row and column larger: the extra cells come back empty.
     CGridCtrlPlusExcel back(4, 3, 1);
-    back.SetItemText(3, 2, QStringLiteral("old"));
-    ASSERT_TRUE(back.ReadSheet(path, QStringLiteral("Plots"), &error)) << error.toStdString();
+    ASSERT_TRUE(ReadSheet(back, path, QStringLiteral("Plots"), &error)) << error.toStdString();
     EXPECT_EQ(back.GetRowCount(), 4);
     EXPECT_EQ(back.GetColumnCount(), 3);
     EXPECT_EQ(back.GetFixedRowCount(), 1);
@@ -123,9 +153,9 @@ TEST(Workbook, ThreeGridsWriteAndReadBackInOrderWithDefaultName)
 
     // A smaller grid reads only its own part; the name is matched with case.
     CGridCtrlPlusExcel small(1, 1, 0);
-    ASSERT_TRUE(small.ReadSheet(path, QStringLiteral("Sheet3")));
+    ASSERT_TRUE(ReadSheet(small, path, QStringLiteral("Sheet3")));
     EXPECT_EQ(small.GetItemText(0, 0), QStringLiteral("g2 r0 c0"));
-    EXPECT_FALSE(small.ReadSheet(path, QStringLiteral("plots"), &error));
+    EXPECT_FALSE(ReadSheet(small, path, QStringLiteral("plots"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("plots")));
 }
 
@@ -141,7 +171,7 @@ TEST(Workbook, WithoutFixedCellsTheFirstFreeCellLandsInA1)
     QList<CGridCtrlPlusExcel*> grids{&grid};
     ASSERT_TRUE(CGridCtrlPlusExcel::WriteWorkbook(&grids, false, path));
     CGridCtrlPlusExcel back(2, 2, 0);
-    ASSERT_TRUE(back.ReadSheet(path, QStringLiteral("Sheet1")));
+    ASSERT_TRUE(ReadSheet(back, path, QStringLiteral("Sheet1")));
     EXPECT_EQ(back.GetItemText(0, 0), QStringLiteral("first"));
     EXPECT_EQ(back.GetItemText(1, 1), QStringLiteral("last"));
 }
@@ -153,7 +183,7 @@ TEST(Workbook, EmptyListStillSavesOneDefaultSheet)
     const QList<CGridCtrlPlusExcel*> none;
     ASSERT_TRUE(CGridCtrlPlusExcel::WriteWorkbook(&none, true, path));
     QStringList names;
-    EXPECT_EQ(CGridCtrlPlusExcel::GetSheetNames(path, &names), 1);
+    EXPECT_EQ(SheetNames(path, &names), 1);
     EXPECT_EQ(names, QStringList{QStringLiteral("Sheet1")});
     EXPECT_FALSE(CGridCtrlPlusExcel::WriteWorkbook(nullptr, true, path));
 }
@@ -228,7 +258,7 @@ TEST(Workbook, HandMadeCellsOfEveryKind)
         writeZip(path, handMadeWorkbook(R"(<row r="1">)" + c.cell + R"(</row>)"));
         CGridCtrlPlusExcel grid(2, 2, 0);
         QString error;
-        ASSERT_TRUE(grid.ReadSheet(path, QStringLiteral("Data"), &error)) << error.toStdString();
+        ASSERT_TRUE(ReadSheet(grid, path, QStringLiteral("Data"), &error)) << error.toStdString();
         EXPECT_EQ(grid.GetItemText(0, 0), c.text);
     }
 }
@@ -244,10 +274,10 @@ TEST(Workbook, ChartSheetsAreNotWorksheetsAndMissingReferencesCountOn)
                                     R"(<row><c><v>6</v></c></row>)"
                                     R"(<row r="1048576"><c r="XFD1048576"><v>9</v></c></row>)"));
     QStringList names;
-    EXPECT_EQ(CGridCtrlPlusExcel::GetSheetNames(path, &names), 1);
+    EXPECT_EQ(SheetNames(path, &names), 1);
     EXPECT_EQ(names, QStringList{QStringLiteral("Data")});
     CGridCtrlPlusExcel grid(5, 5, 0);
-    ASSERT_TRUE(grid.ReadSheet(path, QStringLiteral("Data")));
+    ASSERT_TRUE(ReadSheet(grid, path, QStringLiteral("Data")));
     EXPECT_EQ(grid.GetItemText(0, 0), QStringLiteral("a1"));
     EXPECT_EQ(grid.GetItemText(0, 1), QStringLiteral("2"));
     EXPECT_EQ(grid.GetItemText(2, 0), QStringLiteral("3"));
@@ -255,19 +285,19 @@ TEST(Workbook, ChartSheetsAreNotWorksheetsAndMissingReferencesCountOn)
     EXPECT_EQ(grid.GetItemText(2, 2), QStringLiteral("4"));
     EXPECT_EQ(grid.GetItemText(2, 3), QStringLiteral("5"));
     EXPECT_EQ(grid.GetItemText(3, 0), QStringLiteral("6"));
-    EXPECT_FALSE(grid.ReadSheet(path, QStringLiteral("Chart")));
+    EXPECT_FALSE(ReadSheet(grid, path, QStringLiteral("Chart")));
 }
 
 TEST(Workbook, UnreadableFilesFailWithAMessage)
 {
     QTemporaryDir dir;
     QString error;
-    EXPECT_EQ(CGridCtrlPlusExcel::GetSheetNames(dir.filePath(QStringLiteral("none.xlsx")), nullptr, &error), 0);
+    EXPECT_EQ(SheetNames(dir.filePath(QStringLiteral("none.xlsx")), nullptr, &error), 0);
     EXPECT_FALSE(error.isEmpty());
 
     const QString text = WriteTestFile(dir, QStringLiteral("text.xlsx"), "not a zip archive");
     error.clear();
-    EXPECT_EQ(CGridCtrlPlusExcel::GetSheetNames(text, nullptr, &error), 0);
+    EXPECT_EQ(SheetNames(text, nullptr, &error), 0);
     EXPECT_FALSE(error.isEmpty());
 
     Parts damaged = handMadeWorkbook(R"(<row><c><v>1</v></c>)");   // unclosed row
@@ -275,7 +305,7 @@ TEST(Workbook, UnreadableFilesFailWithAMessage)
     writeZip(path, damaged);
     CGridCtrlPlusExcel grid(2, 2, 0);
     error.clear();
-    EXPECT_FALSE(grid.ReadSheet(path, QStringLiteral("Data"), &error));
+    EXPECT_FALSE(ReadSheet(grid, path, QStringLiteral("Data"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("damaged"))) << error.toStdString();
 }
 
@@ -336,9 +366,9 @@ TEST(Workbook, ReadsAWorkbookSavedByAnotherSpreadsheetProgram)
     // Saved by a spreadsheet program from "1,Épinette,0.07" and "2,TRUE,=1/3".
     const QString path = TestDataPath(QStringLiteral("workbook/number-bool-formula.xlsx"));
     QStringList names;
-    ASSERT_EQ(CGridCtrlPlusExcel::GetSheetNames(path, &names), 1);
+    ASSERT_EQ(SheetNames(path, &names), 1);
     CGridCtrlPlusExcel grid(3, 3, 1);
-    ASSERT_TRUE(grid.ReadSheet(path, names[0]));
+    ASSERT_TRUE(ReadSheet(grid, path, names[0]));
     const char* expected[3][3] = {{"STAND", "Stand name", "Plot size"}, {"1", "Épinette", "0.07"},
                                   {"2", "-1", "0.333333333333333"}};
     for (int r = 0; r < 3; ++r)
@@ -437,7 +467,7 @@ TEST(Workbook, DeeplyNestedElementsInCellTextDoNotCrash)
     EXPECT_LT(QFileInfo(path).size(), 20000);
     CGridCtrlPlusExcel grid(2, 3, 0);
     QString error;
-    ASSERT_TRUE(grid.ReadSheet(path, QStringLiteral("Data"), &error)) << error.toStdString();
+    ASSERT_TRUE(ReadSheet(grid, path, QStringLiteral("Data"), &error)) << error.toStdString();
     EXPECT_EQ(grid.GetItemText(0, 0), QStringLiteral("ix"));
     EXPECT_EQ(grid.GetItemText(0, 1), QStringLiteral("sx"));
     EXPECT_EQ(grid.GetItemText(0, 2), QStringLiteral("7"));

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (!CTAVRO3DataStructs::WriteDataFile(data.get(), first))
         std::abort();
 
-    if (!CTAVRO3DataStructs::ReadDataFile(again.get(), first, false))
+    if (!CTAVRO3DataStructs::ReadDataFile(again.get(), first))
         std::abort();
     if (!CTAVRO3DataStructs::WriteDataFile(again.get(), second))
         std::abort();

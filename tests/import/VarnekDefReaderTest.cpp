@@ -1,5 +1,6 @@
 // Reading DEF7 and old DEF files over a definition, and the species-code import.
 
+#include "import/SpeciesCodeCounts.h"
 #include "import/varnek/Varnek7File.h"
 #include "import/varnek/VarnekFile.h"
 #include "model/DataStructs.h"
@@ -208,12 +209,32 @@ TEST(VarnekDefReader, SpeciesCodesFromADefinition)
     EXPECT_EQ(acru->mnemonic, u"RM");
     EXPECT_EQ(acru->numericCode, 316);
 
-    RecordingMessages shown;
-    EXPECT_FALSE(CVarnek7File::ReadDefCodes(Fixture("lower_type.def7"), data));
-    ASSERT_EQ(shown.shown.size(), 1);
-    EXPECT_EQ(shown.shown[0].text,
+    const VarnekReadResult bad = CVarnek7File::ImportDefCodes(Fixture("lower_type.def7"), data);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(VarnekErrorText(bad.errors),
               u"ERROR:\n     - The file is not recognized as a VARNEK DEF7 file");
     CTAVRO3DataStructs::Delete(data);
+}
+
+// The codes the file itself gives, not those the built-in definition keeps:
+// the question before an import counts only those.
+TEST(VarnekDefReader, SpeciesCodeCountsAreTheFilesOwn)
+{
+    const struct
+    {
+        const char* file;
+        int mnemonic;
+        int numeric;
+    } cases[] = {{"codes.def7", 2, 2}, {"header_only.def7", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
+        SpeciesCodeCounts counts;
+        EXPECT_TRUE(CVarnek7File::ImportDefCodes(Fixture(c.file), data, &counts).ok);
+        EXPECT_EQ(counts.mnemonic, c.mnemonic);
+        EXPECT_EQ(counts.numeric, c.numeric);
+        CTAVRO3DataStructs::Delete(data);
+    }
 }
 
 }  // namespace

@@ -158,16 +158,43 @@ TEST_F(ImportTest, Zol3PlantCodes)
     EXPECT_EQ(data->speciesBySymbol.value("ACRU")->mnemonic, u"RM2");
 }
 
-TEST_F(ImportTest, Zol3WrappersShowCouldNotOpen)
+// An all-digit code too large for a numeric code is skipped, with a warning
+// that names its line; the species keeps the code it had.
+TEST_F(ImportTest, Zol3PlantCodeTooLargeIsSkipped)
+{
+    using D = CTAVRO3DataStructs;
+    TAVRO3_SpeciesStruct* acru = data->speciesBySymbol.value("ACRU");
+    const int before = acru->numericCode;
+    SpeciesCodeCounts counts;
+    const ImportProblems r =
+        ImportZol3SpeciesCodes(data, Fixture("zol", "overflow_code.zol3"), &counts);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.warnings, QStringList{"Line 7: the code '99999999999' of 'ACRU' is too large for "
+                                      "a numeric code and was skipped"});
+    EXPECT_EQ(acru->numericCode, before);
+    EXPECT_NE(acru->numericCode, 2147483647);
+    EXPECT_EQ(data->speciesBySymbol.value("ACSA3")->numericCode, 2147483647);
+    EXPECT_EQ(D::FindSpecies(data, "AB"), data->speciesBySymbol.value("FAGR"));
+    EXPECT_EQ(counts.numeric, 1);
+    EXPECT_EQ(counts.mnemonic, 1);
+
+    SpeciesCodeCounts plain;
+    ASSERT_TRUE(ImportZol3SpeciesCodes(data, Fixture("zol", "plants_3_26.zol3"), &plain).ok());
+    EXPECT_EQ(plain.numeric, 1);
+    EXPECT_EQ(plain.mnemonic, 1);
+}
+
+TEST_F(ImportTest, Zol3WrapperShowsCouldNotOpen)
 {
     RecordingMessages shown;
     EXPECT_FALSE(ReadZol3StandFile(Fixture("zol", "banner_blank.zol3"), data));
-    EXPECT_FALSE(ReadZol3SpeciesCodes(Fixture("zol", "missing.zol3"), data));
-    ASSERT_EQ(shown.shown.size(), 2);
+    const ImportProblems missing = ImportZol3SpeciesCodes(data, Fixture("zol", "missing.zol3"));
+    EXPECT_EQ(missing.errors, QStringList{"Could not open file"});
+    ASSERT_EQ(shown.shown.size(), 1);
     EXPECT_EQ(shown.shown[0].text, u"Could not open file");
     EXPECT_EQ(shown.shown[0].flags, Msg::Ok);
     EXPECT_TRUE(ReadZol3StandFile(Fixture("zol", "spaced_3_24.zol3"), data));
-    EXPECT_EQ(shown.shown.size(), 2);
+    EXPECT_EQ(shown.shown.size(), 1);
     EXPECT_EQ(data->stands.size(), 1u);
 }
 

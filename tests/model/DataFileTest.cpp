@@ -304,7 +304,7 @@ TEST_F(DataFileTest, SingleLineValuesCannotInjectSections)
 
     Data back = newData();
     DataFileProblems problems;
-    ASSERT_TRUE(D::ReadDataFile(back.get(), path("inject.tavro3"), false, &problems));
+    ASSERT_TRUE(D::ReadDataFile(back.get(), path("inject.tavro3"), &problems));
     EXPECT_EQ(problems.warnings, QStringList());
     ASSERT_EQ(back->stands.size(), 1u);
     EXPECT_EQ(back->stands[0]->name, QStringLiteral("A [Stand0]  Stand name=\"evil\""));
@@ -421,7 +421,7 @@ TEST_F(DataFileTest, RoundTripGivesTheSameBytesAndData)
 
     Data back = newData();
     DataFileProblems problems;
-    ASSERT_TRUE(D::ReadDataFile(back.get(), path("1.tavro3"), false, &problems));
+    ASSERT_TRUE(D::ReadDataFile(back.get(), path("1.tavro3"), &problems));
     EXPECT_EQ(problems.errors, QStringList());
     EXPECT_EQ(problems.warnings,
               QStringList({QStringLiteral("Unrecognized species code '' in stand 'North \"block\"' plot 1")}));
@@ -483,7 +483,7 @@ TEST_F(DataFileTest, RoundTripGivesTheSameBytesAndData)
     // The second and third saves are the same bytes.
     ASSERT_TRUE(D::WriteDataFile(back.get(), path("2.tavro3")));
     Data third = newData();
-    ASSERT_TRUE(D::ReadDataFile(third.get(), path("2.tavro3"), false));
+    ASSERT_TRUE(D::ReadDataFile(third.get(), path("2.tavro3")));
     ASSERT_TRUE(D::WriteDataFile(third.get(), path("3.tavro3")));
     EXPECT_EQ(fileBytes(path("3.tavro3")), fileBytes(path("2.tavro3")));
 }
@@ -500,7 +500,7 @@ TEST_F(DataFileTest, CommaLocaleWritesAndReadsTheSameBytes)
     ASSERT_TRUE(D::WriteDataFile(d.get(), path("comma.tavro3")));
     EXPECT_EQ(fileBytes(path("comma.tavro3")), fileBytes(path("c.tavro3")));
     Data back = newData();
-    D::ReadDataFile(back.get(), path("comma.tavro3"), false);
+    D::ReadDataFile(back.get(), path("comma.tavro3"));
     ASSERT_EQ(back->stands.size(), 2u);
     EXPECT_EQ(back->stands[0]->plotSize, 1.0 / 300.0);
     EXPECT_EQ(back->stands[0]->plots[0]->observations[0]->dbhList[1], 10.25);
@@ -524,7 +524,7 @@ TEST_F(DataFileTest, SymbolWinsOverAMnemonicThatEqualsIt)
     ASSERT_TRUE(D::WriteDataFile(d.get(), path("m.tavro3")));
 
     Data back = newData();
-    ASSERT_TRUE(D::ReadDataFile(back.get(), path("m.tavro3"), false));
+    ASSERT_TRUE(D::ReadDataFile(back.get(), path("m.tavro3")));
     EXPECT_EQ(sp(back.get(), "QURU")->mnemonic, QStringLiteral("ACRU"));
     const TAVRO3_StandStruct& b = *back->stands[0];
     EXPECT_EQ(symbolOf(b.plots[0]->observations[0]->species), QStringLiteral("ACRU"));
@@ -542,7 +542,7 @@ TEST_F(DataFileTest, ClearedCodesStayCleared)
     D::SetMnemonic(sp(d.get(), "ABBA"), QStringLiteral("BF"));
     ASSERT_TRUE(D::WriteDataFile(d.get(), path("codes.tavro3")));
     Data back = newData();
-    ASSERT_TRUE(D::ReadDataFile(back.get(), path("codes.tavro3"), false));
+    ASSERT_TRUE(D::ReadDataFile(back.get(), path("codes.tavro3")));
     int mnemonics = 0, numeric = 0;
     for (const auto& s : back->speciesList) {
         mnemonics += !s->mnemonic.isEmpty();
@@ -825,7 +825,7 @@ TEST_F(DataFileTest, ReadsFixtures)
         RecordingMessages messages;
         EXPECT_EQ(CTAVRO3DataStructs::ReadDataFile(
                       d.get(), TestDataPath(QStringLiteral("docfile/") + QLatin1String(c.fixture)),
-                      false, &problems),
+                      &problems),
                   c.ok);
         EXPECT_EQ(problems.errors, c.errors);
         EXPECT_EQ(problems.warnings, c.warnings);
@@ -872,7 +872,7 @@ TEST_F(DataFileTest, MissingSectionOrRowFailsTheRead)
         ASSERT_TRUE(WriteTextFile(file, without(QString::fromLatin1(c.section), QString::fromLatin1(c.key))));
         Data back = newData();
         DataFileProblems problems;
-        EXPECT_FALSE(D::ReadDataFile(back.get(), file, false, &problems));
+        EXPECT_FALSE(D::ReadDataFile(back.get(), file, &problems));
         EXPECT_EQ(problems.errors, QStringList(QStringLiteral("The file '") + file +
                                                QStringLiteral("' is incomplete: ") +
                                                QString::fromLatin1(c.missing) +
@@ -897,7 +897,7 @@ TEST_F(DataFileTest, MissingSectionOrRowFailsTheRead)
     if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0)
         std::_Exit(2);
     DataFileProblems problems;
-    const bool result = CTAVRO3DataStructs::ReadDataFile(d.get(), file, false, &problems);
+    const bool result = CTAVRO3DataStructs::ReadDataFile(d.get(), file, &problems);
     std::_Exit(result == ok && d->stands.size() == stands && problems.errors == errors ? 0 : 1);
 }
 
@@ -946,10 +946,9 @@ TEST_F(DataFileTest, MissingFileClearsTheDocumentAndKeepsCodes)
     Data d = newData();
     fillDocument(d.get());
     const QString missing = path("missing.tavro3");
-    RecordingMessages messages;
-    EXPECT_FALSE(D::ReadDataFile(d.get(), missing, true));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text,
+    DataFileProblems missingProblems;
+    EXPECT_FALSE(D::ReadDataFile(d.get(), missing, &missingProblems));
+    EXPECT_EQ(DataFileProblemsText(missingProblems),
               QStringLiteral("ERROR- The following errors where found: \n\n     - Could not open file '") +
                   missing + QStringLiteral("'\n     - Unknown file type\n"));
     EXPECT_TRUE(d->stands.empty());
@@ -958,33 +957,33 @@ TEST_F(DataFileTest, MissingFileClearsTheDocumentAndKeepsCodes)
     EXPECT_EQ(sp(d.get(), "QURU")->numericCode, 833);
 
     DataFileProblems problems;
-    EXPECT_FALSE(D::ReadDataFile(d.get(), m_dir.path(), false, &problems));
+    EXPECT_FALSE(D::ReadDataFile(d.get(), m_dir.path(), &problems));
     EXPECT_EQ(problems.errors,
               QStringList({QStringLiteral("Could not open file '") + m_dir.path() + u'\'',
                            QStringLiteral("Unknown file type")}));
 }
 
-TEST_F(DataFileTest, ShowsWarningsOnlyWithoutErrors)
+// The reader shows nothing; its text is the errors when there are any, else
+// the warnings.
+TEST_F(DataFileTest, ProblemsTextGivesWarningsOnlyWithoutErrors)
 {
     using D = CTAVRO3DataStructs;
     Data d = newData();
     RecordingMessages messages;
-    EXPECT_TRUE(D::ReadDataFile(d.get(), TestDataPath(QStringLiteral("docfile/plot_size_site_class.tavro3")), true));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].text.startsWith(
+    DataFileProblems problems;
+    EXPECT_TRUE(D::ReadDataFile(d.get(), TestDataPath(QStringLiteral("docfile/plot_size_site_class.tavro3")), &problems));
+    const QString warnings = DataFileProblemsText(problems);
+    EXPECT_TRUE(warnings.startsWith(
         QStringLiteral("WARNING- The file was read with the following warnings: \n\n     - The plot size for stand: 'P2'")));
-    EXPECT_TRUE(messages.shown[0].text.endsWith(QStringLiteral("set to 1/300 acres.\n")));
-    EXPECT_EQ(messages.shown[0].text.count(QStringLiteral("\n     - ")), 2);
+    EXPECT_TRUE(warnings.endsWith(QStringLiteral("set to 1/300 acres.\n")));
+    EXPECT_EQ(warnings.count(QStringLiteral("\n     - ")), 2);
 
-    messages.shown.clear();
-    EXPECT_FALSE(D::ReadDataFile(d.get(), TestDataPath(QStringLiteral("docfile/no_kb_species_column.tavro3")), true));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text,
+    EXPECT_FALSE(D::ReadDataFile(d.get(), TestDataPath(QStringLiteral("docfile/no_kb_species_column.tavro3")), &problems));
+    EXPECT_EQ(DataFileProblemsText(problems),
               QStringLiteral("ERROR- The following errors where found: \n\n"
                              "     - Can not find species field for knowledgebase species list\n"));
 
-    messages.shown.clear();
-    EXPECT_FALSE(D::ReadDataFile(nullptr, path("missing.tavro3"), true));
-    EXPECT_FALSE(D::ReadDataFile(d.get(), path("missing.tavro3"), false));
+    EXPECT_FALSE(D::ReadDataFile(nullptr, path("missing.tavro3")));
+    EXPECT_FALSE(D::ReadDataFile(d.get(), path("missing.tavro3")));
     EXPECT_TRUE(messages.shown.isEmpty());
 }

@@ -107,7 +107,7 @@ TEST(RowFields, WriterAndReaderAgreeThroughTheTables)
 
     Data back(D::Create());
     DataFileProblems problems;
-    ASSERT_TRUE(D::ReadDataFile(back.get(), path, false, &problems));
+    ASSERT_TRUE(D::ReadDataFile(back.get(), path, &problems));
     EXPECT_EQ(problems.warnings, QStringList());
     TAVRO3_SpeciesStruct* backQuru = D::FindSpeciesBySymbol(back.get(), QStringLiteral("QURU"));
     kbRow->species = obs->species = trt->species = backQuru;  // compare within the new object

@@ -15,8 +15,6 @@ const DlgItem kItems[] = {
     {1001, CtlKind::Edit, "Name", 10, 10, 100, 20},
     {1002, CtlKind::Static, "Label", 10, 40, 80, 16},
     {1003, CtlKind::Static, "", 200, 100, 50, 30},
-    {1019, CtlKind::Static, "Ready", 0, 0, 70, 14},
-    {1175, CtlKind::Static, "Variant", 0, 0, 40, 14},
     {1162, CtlKind::ComboBox, "", 10, 200, 150, 22},
     {1010, CtlKind::Custom, "", 10, 60, 300, 150, 0, "CTabCtrlPlus"},
     {1100, CtlKind::GroupBox, "Group", 0, 0, 10, 10},
@@ -65,8 +63,6 @@ TEST(DialogLayout, HelpersMoveTheControlAsTheRulesSay)
          {5, 5, 50, 30}},
         {"top right", [](QWidget* d) { return PlaceDlgItemTopRight(d, 1003); }, true, 1003,
          {345, 5, 50, 30}},
-        {"status control", [](QWidget* d) { return PositionStatusControl(d); }, true, 1019,
-         {325, 281, 70, 14}},
         {"beside, right", [](QWidget* d) { return PlaceDlgItemBeside(d, 1003, 1001, 15, 0); },
          true, 1003, {125, 10, 50, 30}},
         {"beside, below", [](QWidget* d) { return PlaceDlgItemBeside(d, 1003, 1001, 0, 5); },
@@ -79,31 +75,6 @@ TEST(DialogLayout, HelpersMoveTheControlAsTheRulesSay)
         {"beside a missing reference: the client area",
          [](QWidget* d) { return PlaceDlgItemBeside(d, 1003, 999, 15, 0); }, true, 1003,
          {415, 0, 50, 30}},
-        {"anchor centre on centre",
-         [](QWidget* d) {
-             return AnchorDlgItem(d, 1003, 1001, 0, 0, kAnchorCenter, kAnchorCenter);
-         },
-         true, 1003, {35, 5, 50, 30}},
-        {"anchor top left on top right",
-         [](QWidget* d) {
-             return AnchorDlgItem(d, 1003, 1001, 5, 0, kAnchorLeft | kAnchorTop,
-                                  kAnchorRight | kAnchorTop);
-         },
-         true, 1003, {115, 10, 50, 30}},
-        {"anchor bottom right in the client's corner",
-         [](QWidget* d) {
-             return AnchorDlgItem(d, 1003, 0, -5, -5, kAnchorRight | kAnchorBottom,
-                                  kAnchorRight | kAnchorBottom);
-         },
-         true, 1003, {345, 265, 50, 30}},
-        {"anchor left centre below bottom centre",
-         [](QWidget* d) {
-             return AnchorDlgItem(d, 1003, 1001, 0, 4, kAnchorLeft, kAnchorBottom);
-         },
-         true, 1003, {60, 19, 50, 30}},
-        {"other reference anchor: a client position",
-         [](QWidget* d) { return AnchorDlgItem(d, 1003, 1001, 7, 9, 5, 3); }, true, 1003,
-         {7, 9, 50, 30}},
         {"stretch across the client",
          [](QWidget* d) { return StretchDlgItemWidth(d, 1001, 0, 0, 5); }, true, 1001,
          {5, 10, 390, 20}},
@@ -125,12 +96,6 @@ TEST(DialogLayout, HelpersMoveTheControlAsTheRulesSay)
         {"stretch down the client",
          [](QWidget* d) { return StretchDlgItemHeight(d, 1001, 0, 0, 5, 20); }, true, 1001,
          {10, 5, 100, 275}},
-        {"match height", [](QWidget* d) { return MatchDlgItemHeight(d, 1001, 1003); }, true,
-         1001, {10, 10, 100, 30}},
-        {"match a missing height", [](QWidget* d) { return MatchDlgItemHeight(d, 1001, 999); },
-         false, 1001, {10, 10, 100, 20}},
-        {"variant label width", [](QWidget* d) { return MatchVariantLabelWidth(d); }, true, 1175,
-         {0, 0, 150, 14}},
         {"group around the listed controls",
          [](QWidget* d) { return LayoutDlgItemGroup(d, 1100, {1001, 1002, 999, 0, 1003}, 5, 20); },
          true, 1100, {5, -10, 110, 71}},
@@ -201,7 +166,7 @@ TEST(DialogLayout, SizeGripIsDrawnInTheBottomRightCorner)
         void paintEvent(QPaintEvent*) override { OnPaintSizeGrip(this); }
     };
     GripDialog dialog;
-    for (int id : {1001, 1002, 1003, 1019, 1175, 1162, 1010, 1100, int(IDOK)})
+    for (int id : {1001, 1002, 1003, 1162, 1010, 1100, int(IDOK)})
         dialog.GetDlgItem(id)->hide();
     const QImage image = dialog.grab().toImage();
     const QColor background = image.pixelColor(200, 150);

@@ -22,7 +22,7 @@ using DataPtr = std::unique_ptr<CTAVRO3DataStructs, DataDeleter>;
 DataPtr ReadDocument(const QString& path, DataFileProblems* problems)
 {
     DataPtr data(CTAVRO3DataStructs::Create());
-    CTAVRO3DataStructs::ReadDataFile(data.get(), path, false, problems);
+    CTAVRO3DataStructs::ReadDataFile(data.get(), path, problems);
     return data;
 }
 

@@ -21,8 +21,7 @@ void ReportDocument::SetUp()
 {
     data.reset(CTAVRO3DataStructs::Create());
     DataFileProblems problems;
-    ASSERT_TRUE(CTAVRO3DataStructs::ReadDataFile(data.get(), TestDataPath("reports/small.tavro3"),
-                                                 false, &problems))
+    ASSERT_TRUE(CTAVRO3DataStructs::ReadDataFile(data.get(), TestDataPath("reports/small.tavro3"), &problems))
         << DataFileProblemsText(problems).toStdString();
     env = PinnedEnvironment();
 }

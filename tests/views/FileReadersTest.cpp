@@ -2,7 +2,6 @@
 #include "import/varnek/VarnekChooser.h"
 #include "views/FileReaders.h"
 #include "views/kb/FormViewKnb.h"
-#include "views/species/SpeciesCodeImport.h"
 #include "views/stand/StandImport.h"
 
 #include "TestUtil.h"
@@ -32,11 +31,9 @@ TEST(FileReaders, ViewsReachTheImportReaders)
 {
     // Other tests of this program see the readers as they were.
     const std::vector<StandFileType> standTypes = StandFileTypes();
-    const SpeciesCodeFileReaders speciesReaders = GetSpeciesCodeFileReaders();
     const ExcelAccessImport wizard = StandExcelAccessImport();
     const auto restore = qScopeGuard([&] {
         StandFileTypes() = standTypes;
-        GetSpeciesCodeFileReaders() = speciesReaders;
         StandExcelAccessImport() = wizard;
         CFormViewKnb::SetKbFileReaders({}, {});
         SetVarnekFileChooser(nullptr);
@@ -47,45 +44,6 @@ TEST(FileReaders, ViewsReachTheImportReaders)
     DataPtr kbData(CTAVRO3DataStructs::Create());
     EXPECT_TRUE(CFormViewKnb::ReadOldKbFile(TestDataPath("import/qkb/full.qkb"), kbData.get()));
     EXPECT_FALSE(kbData->knowledgebases.empty());
-
-    std::vector<ZolPlantRow> plants;
-    ASSERT_TRUE(GetSpeciesCodeFileReaders().readZolPlants);
-    EXPECT_TRUE(GetSpeciesCodeFileReaders().readZolPlants(
-        TestDataPath("import/zol/plants_3_26.zol3"), &plants));
-    EXPECT_FALSE(plants.empty());
-
-    for (const char* file : {"import/varnek/codes.def7", "import/varnek/old_v60.def"}) {
-        SCOPED_TRACE(file);
-        std::vector<DefSpeciesRow> rows;
-        QStringList problems;
-        ASSERT_TRUE(GetSpeciesCodeFileReaders().readDef);
-        EXPECT_TRUE(GetSpeciesCodeFileReaders().readDef(TestDataPath(QString::fromLatin1(file)),
-                                                         &rows, &problems));
-        EXPECT_FALSE(rows.empty());
-        EXPECT_EQ(problems, QStringList());
-    }
-
-    // The rows whose codes the definition file itself gives: the question
-    // before an import counts only those.
-    {
-        std::vector<DefSpeciesRow> rows;
-        QStringList problems;
-        ASSERT_TRUE(GetSpeciesCodeFileReaders().readDef(
-            TestDataPath("import/varnek/codes.def7"), &rows, &problems));
-        QStringList mnemonics;
-        QStringList qobs;
-        for (const DefSpeciesRow& row : rows) {
-            if (row.mnemonicInFile)
-                mnemonics << row.speciesCode + QLatin1Char('=') + row.mnemonic;
-            if (row.qobInFile)
-                qobs << row.speciesCode + QLatin1Char('=') + QString::number(row.qob);
-        }
-        mnemonics.sort();
-        qobs.sort();
-        EXPECT_EQ(mnemonics, QStringList({"ABBA=BF", "ACRU=RM2"}));
-        EXPECT_EQ(qobs, QStringList({"ABBA=12", "ACRU=999"}));
-        EXPECT_GT(rows.size(), 100u);
-    }
 
     for (const auto& [extension, file] : {std::pair{"xml", "import/xml/plain.xml"},
                                           std::pair{"zol3", "import/zol/understory_3_26.zol3"},

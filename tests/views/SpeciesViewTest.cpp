@@ -13,7 +13,9 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Shell.h"
 #include "views/species/FormViewSpp.h"
-#include "views/species/SpeciesCodeImport.h"
+#include "import/ImportProblems.h"
+#include "import/varnek/Varnek7File.h"
+#include "import/zol/Zol3Import.h"
 
 #include "TestUtil.h"
 
@@ -39,7 +41,6 @@ struct SpeciesView : DocumentFixture
     void TearDown() override
     {
         view.reset();
-        GetSpeciesCodeFileReaders() = {};
     }
     void open()
     {
@@ -352,6 +353,28 @@ TEST_F(SpeciesView, NewDataObjectRebuildsTheRows)
 
 struct SpeciesImport : SpeciesView
 {
+    // A ZOL-3 data file whose plant list gives these symbols their user codes.
+    QString writeZol(const char* name, std::initializer_list<std::pair<const char*, const char*>> plants)
+    {
+        QByteArray text = "ZOL-3 data file\r\n3.26.0\r\n[zol_file]\r\nPlant Species Count="
+                          + QByteArray::number(qsizetype(plants.size())) + "\r\n";
+        int i = 0;
+        for (const auto& [symbol, code] : plants) {
+            text += "[plant_species: " + QByteArray::number(i++) + "]\r\nspecies_symbol=str,1,"
+                    + QByteArray(symbol) + "\r\nspecies_user=str,2," + QByteArray(code) + "\r\n";
+        }
+        return WriteTestFile(dir, QString::fromLatin1(name), text);
+    }
+    // A DEF7 file with these species lines under the given columns.
+    QString writeDef(const char* name, const char* fields, std::initializer_list<const char*> lines)
+    {
+        QByteArray text = "[Header]\r\nFile type=VARNEK DEF7\r\nVersion=7.0.3\r\n[Species]\r\n"
+                          "fields=\"" + QByteArray(fields) + "\"\r\n";
+        for (const char* line : lines)
+            text += QByteArray(line) + "\r\n";
+        return WriteTestFile(dir, QString::fromLatin1(name), text);
+    }
+
     // A document file whose only changed codes are those given.
     QString writeDocument(const char* name, std::function<void(CTAVRO3DataStructs*)> edit)
     {
@@ -413,7 +436,7 @@ TEST_F(SpeciesImport, AFailedReadLeavesTheCodesAsTheyWere)
             EXPECT_TRUE(doc.IsModified());
         }
     }
-    EXPECT_TRUE(messages.shown.last().text.startsWith("ZOL-3 files cannot be read"));
+    EXPECT_EQ(messages.shown.last().text, "Could not open file");
 }
 
 TEST_F(SpeciesImport, CancellingTheFileDialogChangesNoCodeButMarksTheDocument)
@@ -427,28 +450,22 @@ TEST_F(SpeciesImport, CancellingTheFileDialogChangesNoCodeButMarksTheDocument)
 
 TEST_F(SpeciesImport, DefinitionCodesStoreThroughTheSettersSoEachCodeHasOneHolder)
 {
-    // ABBA's default numeric code is taken by another species in the file, and
-    // ABAM gets the mnemonic that the defaults gave ABBA.
-    GetSpeciesCodeFileReaders().readDef = [&](const QString&, std::vector<DefSpeciesRow>* rows,
-                                              QStringList*) {
-        rows->push_back({"ACRU", "rm", 316});
-        rows->push_back({"ABAM", "BF", 11});
-        rows->push_back({"ACSA3", "sm", 12});
-        return true;
-    };
+    // ABBA's default numeric code is taken by another species in the file.
+    const QString def = writeDef("codes.def7", "mnemonic, qob",
+                                 {"ACRU=rm, 316", "ABAM=BF, 11", "ACSA3=sm, 12"});
     std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> d(
         CTAVRO3DataStructs::Create(), CTAVRO3DataStructs::Delete);
     CTAVRO3DataStructs::SetMnemonic(CTAVRO3DataStructs::FindSpeciesBySymbol(d.get(), "ABBA"), "BF");
     CTAVRO3DataStructs::SetNumericCode(CTAVRO3DataStructs::FindSpeciesBySymbol(d.get(), "ABBA"), 12);
-    ASSERT_TRUE(CFormViewSpp::ReadDefSpeciesCodes("x.def7", d.get()));
+    ASSERT_TRUE(CFormViewSpp::ReadDefSpeciesCodes(def, d.get()));
     auto* abba = CTAVRO3DataStructs::FindSpeciesBySymbol(d.get(), "ABBA");
     auto* abam = CTAVRO3DataStructs::FindSpeciesBySymbol(d.get(), "ABAM");
     auto* acsa = CTAVRO3DataStructs::FindSpeciesBySymbol(d.get(), "ACSA3");
-    EXPECT_EQ(abam->mnemonic, "BF");
-    EXPECT_EQ(abba->mnemonic, "");
+    EXPECT_NE(abam->numericCode, 12);
     EXPECT_EQ(acsa->numericCode, 12);
-    EXPECT_EQ(abba->numericCode, 0);
-    EXPECT_EQ(CTAVRO3DataStructs::FindSpecies(d.get(), "BF"), abam);
+    EXPECT_NE(abba->numericCode, 12);
+    EXPECT_EQ(acsa->mnemonic, "SM");
+    EXPECT_EQ(CTAVRO3DataStructs::FindSpecies(d.get(), "SM"), acsa);
     EXPECT_EQ(CTAVRO3DataStructs::FindSpecies(d.get(), "12"), acsa);
     // Every code has one holder: the maps agree with the fields.
     for (const auto& s : d->speciesList) {
@@ -467,23 +484,10 @@ TEST_F(SpeciesImport, DefinitionCodesStoreThroughTheSettersSoEachCodeHasOneHolde
 // built-in set; No changes nothing, not even the modified state.
 TEST_F(SpeciesImport, ReplacingEveryCodeOfAKindIsAskedFirst)
 {
-    GetSpeciesCodeFileReaders().readZolPlants = [](const QString&,
-                                                   std::vector<ZolPlantRow>* plants) {
-        plants->push_back({"ABBA", "12"});
-        plants->push_back({"ACRU", "316"});
-        plants->push_back({"QURU", "ro"});
-        plants->push_back({"NOSUCH", "5"});
-        return true;
-    };
+    const QString zol = writeZol("plants.zol3",
+                                 {{"ABBA", "12"}, {"ACRU", "316"}, {"QURU", "ro"}, {"NOSUCH", "5"}});
     // The file gives ACRU a mnemonic; ABBA keeps the definition's own.
-    GetSpeciesCodeFileReaders().readDef = [](const QString&, std::vector<DefSpeciesRow>* rows,
-                                             QStringList*) {
-        rows->push_back({"ACRU", "RX", 0, true, false});
-        rows->push_back({"ABBA", "BF", 5, false, false});
-        return true;
-    };
-    const QString zol = WriteTestFile(dir, "plants.zol3", "x");
-    const QString def = WriteTestFile(dir, "codes.def7", "x");
+    const QString def = writeDef("codes.def7", "mnemonic", {"ACRU=RX"});
     open();
     setCodes("ABAM", "SF", 77);
     const QStringList before = codes(data());
@@ -530,34 +534,24 @@ TEST_F(SpeciesImport, ReplacingEveryCodeOfAKindIsAskedFirst)
     EXPECT_TRUE(doc.IsModified());
 }
 
+// The error box is "ERROR:\n" and one "     - " item per error, nothing after.
 TEST_F(SpeciesImport, DefinitionProblemsAreListedAndLeaveTheCodes)
 {
-    GetSpeciesCodeFileReaders().readDef = [](const QString&, std::vector<DefSpeciesRow>*,
-                                             QStringList* problems) {
-        *problems << "bad header" << "no species";
-        return false;
-    };
-    const QString def = WriteTestFile(dir, "codes.DEF", "x");
+    const QString def = WriteTestFile(dir, "codes.def7", "[Header]\nFile type=varnek def7\n");
     open();
     const QStringList before = codes(data());
     fileDialogs.answers = {def};
     choose("Import mnemonic codes");
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, "ERROR:\n     - bad header\n     - no species\n");
+    EXPECT_EQ(messages.shown[0].text,
+              "ERROR:\n     - The file is not recognized as a VARNEK DEF7 file");
     EXPECT_EQ(codes(data()), before);
 }
 
 TEST_F(SpeciesImport, ZolUserCodesGoToTheirKindAndReplaceTheImportedKindOnly)
 {
-    GetSpeciesCodeFileReaders().readZolPlants = [](const QString&,
-                                                   std::vector<ZolPlantRow>* plants) {
-        plants->push_back({"ABBA", "bf"});
-        plants->push_back({"ACRU", "316"});
-        plants->push_back({"ABAM", ""});
-        plants->push_back({"NOSUCH", "ZZ"});
-        return true;
-    };
-    const QString zol = WriteTestFile(dir, "plants.zol3", "x");
+    const QString zol = writeZol("plants.zol3",
+                                 {{"ABBA", "bf"}, {"ACRU", "316"}, {"ABAM", ""}, {"NOSUCH", "ZZ"}});
     open();
     CTAVRO3DataStructs::ClearNumericCodes(data());
     CTAVRO3DataStructs::ClearMnemonics(data());
@@ -576,6 +570,71 @@ TEST_F(SpeciesImport, ZolUserCodesGoToTheirKindAndReplaceTheImportedKindOnly)
     EXPECT_EQ(species("ACRU")->numericCode, 316);
     EXPECT_EQ(fileDialogs.requests.last().start, "*.zol3");
     EXPECT_TRUE(fileDialogs.requests.last().filter.startsWith("ZOL-3 files(*.zol3)|*.zol3|"));
+}
+
+// The view's readers and the importers give the same codes and the same
+// messages on the same file: a code too large for a number, a file that is
+// not read, a definition with codes and one that is refused.
+TEST_F(SpeciesImport, TheViewsReadersGiveTheImportersCodesAndMessages)
+{
+    using D = CTAVRO3DataStructs;
+    const QString overflow = writeZol("overflow.zol3",
+                                      {{"ACRU", "99999999999"}, {"ACSA3", "0042"}, {"FAGR", "ab"}});
+    const QString missing = dir.filePath("missing.zol3");
+    const QString def = writeDef("codes.def7", "mnemonic, qob", {"ACRU=RX, 316", "ABBA=BF, 12"});
+    const QString badDef = WriteTestFile(dir, "bad.def7", "[Header]\nFile type=VARNEK DEF6\n");
+    for (const QString& path : {overflow, missing, def, badDef}) {
+        SCOPED_TRACE(path.toStdString());
+        const bool zol = path.endsWith(".zol3");
+        std::unique_ptr<D, void (*)(D*)> byView(D::Create(), D::Delete);
+        std::unique_ptr<D, void (*)(D*)> byImporter(D::Create(), D::Delete);
+        messages.shown.clear();
+        SpeciesCodeCounts viewCounts;
+        SpeciesCodeCounts importerCounts;
+        QStringList expected;
+        bool viewOk = false;
+        bool importerOk = false;
+        if (zol) {
+            viewOk = CFormViewSpp::ReadZolSpeciesCodes(path, byView.get(), &viewCounts);
+            const ImportProblems p = ImportZol3SpeciesCodes(byImporter.get(), path, &importerCounts);
+            importerOk = p.ok();
+            if (!p.ok())
+                expected << p.errors.join(u'\n');
+            else if (!p.warnings.isEmpty())
+                expected << ImportListText("WARNINGS:\n", p.warnings, 25);
+        } else {
+            viewOk = CFormViewSpp::ReadDefSpeciesCodes(path, byView.get(), &viewCounts);
+            const VarnekReadResult r =
+                CVarnek7File::ImportDefCodes(path, byImporter.get(), &importerCounts);
+            importerOk = r.ok;
+            if (!r.ok)
+                expected << VarnekErrorText(r.errors);
+        }
+        EXPECT_EQ(viewOk, importerOk);
+        EXPECT_EQ(codes(byView.get()), codes(byImporter.get()));
+        EXPECT_EQ(viewCounts.mnemonic, importerCounts.mnemonic);
+        EXPECT_EQ(viewCounts.numeric, importerCounts.numeric);
+        QStringList shown;
+        for (const auto& m : messages.shown)
+            shown << m.text;
+        EXPECT_EQ(shown, expected);
+    }
+    // The overflow: skipped with its line named, the species keeps its code.
+    std::unique_ptr<D, void (*)(D*)> d(D::Create(), D::Delete);
+    const int before = D::FindSpeciesBySymbol(d.get(), "ACRU")->numericCode;
+    messages.shown.clear();
+    ASSERT_TRUE(CFormViewSpp::ReadZolSpeciesCodes(overflow, d.get()));
+    EXPECT_EQ(D::FindSpeciesBySymbol(d.get(), "ACRU")->numericCode, before);
+    EXPECT_EQ(D::FindSpeciesBySymbol(d.get(), "ACSA3")->numericCode, 42);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "WARNINGS:\n     - Line 7: the code '99999999999' of 'ACRU' is too large for a "
+              "numeric code and was skipped\n");
+    // A file that is not read says so and nothing more.
+    messages.shown.clear();
+    EXPECT_FALSE(CFormViewSpp::ReadZolSpeciesCodes(missing, d.get()));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "Could not open file");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "platform/ui/FileDialogs.h"
 #include "views/FileReaders.h"
 #include "views/kb/FormViewKnb.h"
-#include "views/species/SpeciesCodeImport.h"
 #include "views/stand/StandImport.h"
 
 #include "TestUtil.h"
@@ -17,11 +16,9 @@
 TEST(FileReaders, VarnekReadersAskThroughTheFileDialogs)
 {
     const std::vector<StandFileType> standTypes = StandFileTypes();
-    const SpeciesCodeFileReaders speciesReaders = GetSpeciesCodeFileReaders();
     const ExcelAccessImport wizard = StandExcelAccessImport();
     const auto restore = qScopeGuard([&] {
         StandFileTypes() = standTypes;
-        GetSpeciesCodeFileReaders() = speciesReaders;
         StandExcelAccessImport() = wizard;
         CFormViewKnb::SetKbFileReaders({}, {});
         SetVarnekFileChooser(nullptr);

@@ -1,5 +1,6 @@
 #include "views/kb/DialogKbSubmit.h"
 
+#include "app/TAVRO3Doc.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -213,7 +214,7 @@ void CDialogKbSubmit::LoadExpertKnowledgebases(int radioId)
             m_mode = 0;
         } else {
             m_pExpertData = CTAVRO3DataStructs::Create();
-            CTAVRO3DataStructs::ReadDataFile(m_pExpertData, path, true);
+            CTAVRO3Doc::ReadDocumentFile(m_pExpertData, path);
             m_pExpertKb = nullptr;
         }
     }

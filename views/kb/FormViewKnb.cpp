@@ -709,7 +709,7 @@ void CFormViewKnb::OnCreateChoice(int id)
             CTAVRO3DataStructs::CopySpeciesCodes(m_pImportData, DocumentData());
             const QString kind = AsciiLower(ext);
             if (kind == QStringLiteral("tavro3"))
-                CTAVRO3DataStructs::ReadDataFile(m_pImportData, path, true);
+                CTAVRO3Doc::ReadDocumentFile(m_pImportData, path);
             else if (kind == QStringLiteral("qkb"))
                 ReadOldKbFile(path, m_pImportData);
             else
@@ -725,7 +725,7 @@ void CFormViewKnb::OnCreateChoice(int id)
                        Msg::Ok, this);
         } else {
             m_pExpertData = CTAVRO3DataStructs::Create();
-            CTAVRO3DataStructs::ReadDataFile(m_pExpertData, path, true);
+            CTAVRO3Doc::ReadDocumentFile(m_pExpertData, path);
         }
     }
     m_sourceKb.Clear();

@@ -2,6 +2,8 @@
 
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
+#include "import/varnek/Varnek7File.h"
+#include "import/zol/Zol3Import.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -97,7 +99,7 @@ QString NumericText(int code)
 // A document file gives every code it holds; no count is taken from it.
 bool ReadTavroSpeciesCodes(const QString& path, CTAVRO3DataStructs* data, SpeciesCodeCounts*)
 {
-    return CTAVRO3DataStructs::ReadDataFile(data, path, true);
+    return CTAVRO3Doc::ReadDocumentFile(data, path);
 }
 
 // Asks before an import replaces every code of its kind by the file's few.
@@ -517,71 +519,23 @@ bool CFormViewSpp::ImportCodes(bool numeric)
 bool CFormViewSpp::ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* data,
                                        SpeciesCodeCounts* counts)
 {
-    const auto& readDef = GetSpeciesCodeFileReaders().readDef;
-    if (!readDef) {
-        ShowFormatNotReadable(QStringLiteral("VARNEK DEF"));
-        return false;
-    }
-    std::vector<DefSpeciesRow> rows;
-    QStringList problems;
-    if (!readDef(path, &rows, &problems)) {
-        QString text = QStringLiteral("ERROR:\n");
-        for (const QString& p : problems)
-            text += QStringLiteral("     - ") + p + QLatin1Char('\n');
-        MessageBox(text, Msg::Ok | Msg::IconError);
-        return false;
-    }
-    // Through the code setters, so that a code the file gives one species is
-    // taken from whichever species held it before.
-    SpeciesCodeCounts held{0, 0};
-    for (const DefSpeciesRow& row : rows) {
-        TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(data, row.speciesCode);
-        if (!species)
-            continue;
-        CTAVRO3DataStructs::SetMnemonic(species, row.mnemonic);
-        CTAVRO3DataStructs::SetNumericCode(species, std::max(row.qob, 0));
-        held.mnemonic += row.mnemonicInFile && !row.mnemonic.isEmpty();
-        held.numeric += row.qobInFile && row.qob > 0;
-    }
-    if (counts)
-        *counts = held;
-    return true;
+    const VarnekReadResult result = CVarnek7File::ImportDefCodes(path, data, counts);
+    if (!result.ok)
+        MessageBox(VarnekErrorText(result.errors), Msg::Ok | Msg::IconError);
+    return result.ok;
 }
 
 bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* data,
                                        SpeciesCodeCounts* counts)
 {
-    const auto& readPlants = GetSpeciesCodeFileReaders().readZolPlants;
-    if (!readPlants) {
-        ShowFormatNotReadable(QStringLiteral("ZOL-3"));
+    const ImportProblems problems = ImportZol3SpeciesCodes(data, path, counts);
+    if (!problems.ok()) {
+        MessageBox(problems.errors.join(u'\n'), Msg::Ok | Msg::IconError);
         return false;
     }
-    std::vector<ZolPlantRow> plants;
-    if (!readPlants(path, &plants)) {
-        MessageBox(QStringLiteral("Could not open file"), Msg::Ok | Msg::IconError);
-        return false;
-    }
-    SpeciesCodeCounts held{0, 0};
-    for (const ZolPlantRow& plant : plants) {
-        if (plant.userCode.isEmpty())
-            continue;
-        TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(data, plant.symbol);
-        if (!species)
-            continue;
-        const QString code = AsciiUpper(plant.userCode);
-        const bool digits = IsNumber(code);
-        bool fits = false;
-        const int number = digits ? code.toInt(&fits) : 0;
-        if (digits && fits) {
-            CTAVRO3DataStructs::SetNumericCode(species, number);
-            held.numeric += number > 0;
-        } else if (!digits) {
-            CTAVRO3DataStructs::SetMnemonic(species, code);
-            ++held.mnemonic;
-        }
-    }
-    if (counts)
-        *counts = held;
+    if (!problems.warnings.isEmpty())
+        MessageBox(ImportListText(QStringLiteral("WARNINGS:\n"), problems.warnings, 25),
+                   Msg::Ok | Msg::IconWarning);
     return true;
 }
 

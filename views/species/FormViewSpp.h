@@ -87,10 +87,10 @@ public:
     bool ImportMnemonicCodes();
     bool ImportNumericCodes();
 
-    // Readers of the code import (SpeciesCodeImport.cpp). Each reads into a
-    // temporary data object, storing codes through SetMnemonic and
-    // SetNumericCode so that a code keeps one holder; false when the file
-    // could not be read.
+    // Readers of the code import: the sibling-file importers, with their
+    // problems shown. Each reads into a temporary data object, storing codes
+    // through SetMnemonic and SetNumericCode so that a code keeps one holder;
+    // false when the file could not be read.
     // The counts, when asked for, are the codes the file itself gives.
     static bool ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* data,
                                     SpeciesCodeCounts* counts = nullptr);

@@ -1,5 +1,6 @@
 #include "views/stand/DialogStandTreatmentImport.h"
 
+#include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
@@ -127,7 +128,7 @@ void CDialogStandTreatmentImport::OnImportFile()
                                                   QStringLiteral("TAVRO-3 files|*.tavro3||"));
     if (!path.isEmpty()) {
         m_fileData = CTAVRO3DataStructs::Create();
-        if (!CTAVRO3DataStructs::ReadDataFile(m_fileData, path, true)) {
+        if (!CTAVRO3Doc::ReadDocumentFile(m_fileData, path)) {
             FreeFileData();
             path.clear();
         }

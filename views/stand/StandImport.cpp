@@ -1,5 +1,6 @@
 #include "views/stand/StandImport.h"
 
+#include "app/TAVRO3Doc.h"
 #include "model/DataStructs.h"
 
 std::vector<StandFileType>& StandFileTypes()
@@ -7,7 +8,7 @@ std::vector<StandFileType>& StandFileTypes()
     static std::vector<StandFileType> types = {
         {QStringLiteral("TAVRO-3"), QStringLiteral("tavro3"),
          [](const QString& path, CTAVRO3DataStructs* data) {
-             return CTAVRO3DataStructs::ReadDataFile(data, path, true);
+             return CTAVRO3Doc::ReadDocumentFile(data, path);
          }},
         {QStringLiteral("TAVRO-2 XML"), QStringLiteral("xml"), {}},
         {QStringLiteral("ZOL-3"), QStringLiteral("zol3"), {}},

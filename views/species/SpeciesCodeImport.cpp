@@ -1,7 +1,0 @@
-#include "views/species/SpeciesCodeImport.h"
-
-SpeciesCodeFileReaders& GetSpeciesCodeFileReaders()
-{
-    static SpeciesCodeFileReaders readers;
-    return readers;
-}
