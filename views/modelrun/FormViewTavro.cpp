@@ -424,11 +424,13 @@ void CFormViewTavro::FillAssignmentGrid()
 
     grid->SetRowCount(int(data->stands.size()) + 1);
     grid->SetColumnCount(int(headings.size()) + 1);
+    m_assignStands.Reset(data);
+    m_assignHeadings.Reset(data);
     grid->SetFixedRowCount(1);
     grid->SetFixedColumnCount(1);
     for (size_t c = 0; c < headings.size(); ++c) {
         const int col = int(c) + 1;
-        grid->SetItemData(0, col, quintptr(headings[c]));
+        grid->SetItemData(0, col, m_assignHeadings.Add(headings[c]));
         grid->SetItemText(0, col,
                           m_nHeadingOption == 0
                               ? static_cast<TAVRO3_KnowledgebaseStruct*>(headings[c])->name
@@ -439,7 +441,7 @@ void CFormViewTavro::FillAssignmentGrid()
         const int row = int(s) + 1;
         TAVRO3_KnowledgebaseStruct* kb = KnowledgebaseInData(data, stand->knowledgebase);
         CCF_VariantStruct* variant = stand->ccfVariant;
-        grid->SetItemData(row, 0, quintptr(stand));
+        grid->SetItemData(row, 0, m_assignStands.Add(stand));
         grid->SetItemText(row, 0, stand->name);
         if (!kb || !variant)
             grid->SetItemFgColour(row, 0, kUnassignedColour);
@@ -468,27 +470,18 @@ TAVRO3_StandStruct* CFormViewTavro::CellStand(int row, int col) const
 {
     if (!m_assignGrid || row < 0 || col < 0)
         return nullptr;
-    const quintptr record = m_bStandsInRows ? m_assignGrid->GetItemData(row, 0)
-                                            : m_assignGrid->GetItemData(0, col);
-    return StandInData(Data(), reinterpret_cast<TAVRO3_StandStruct*>(record));
+    const quintptr key = m_bStandsInRows ? m_assignGrid->GetItemData(row, 0)
+                                         : m_assignGrid->GetItemData(0, col);
+    return m_assignStands.At(key);
 }
 
 void* CFormViewTavro::CellHeading(int row, int col) const
 {
     if (!m_assignGrid || row < 0 || col < 0)
         return nullptr;
-    const quintptr record = m_bStandsInRows ? m_assignGrid->GetItemData(0, col)
-                                            : m_assignGrid->GetItemData(row, 0);
-    if (!record)
-        return nullptr;
-    CTAVRO3DataStructs* data = Data();
-    if (m_nHeadingOption == 0)
-        return KnowledgebaseInData(data, reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(record));
-    if (m_nHeadingOption == 1 && data)
-        for (const auto& v : data->ccfVariants)
-            if (quintptr(v.get()) == record)
-                return v.get();
-    return nullptr;
+    const quintptr key = m_bStandsInRows ? m_assignGrid->GetItemData(0, col)
+                                         : m_assignGrid->GetItemData(row, 0);
+    return m_assignHeadings.At(key);
 }
 
 void CFormViewTavro::OnHeadingChange(int option)

@@ -5,7 +5,8 @@
 // plot in one grid, and the treatments. The view keeps no data of its own;
 // every edit goes into the document's records at once.
 
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
+#include "views/common/RowRecords.h"
 #include "app/TAVRO3FormView.h"
 #include "grid/GridImageList.h"
 
@@ -194,6 +195,7 @@ private:
     CGridCtrlPlus* m_tallyGrid = nullptr;
     CGridCtrlPlus* m_treatmentGrid = nullptr;
     CGridCtrlPlus* m_sourceGrid = nullptr;
+    CRowRecords<TAVRO3_StandStruct> m_sourceRows;
     // "+Add+": the stands read from a file, the one chosen to copy from, and
     // the guard that is set while the file dialog is open.
     CTAVRO3DataStructs* m_importData = nullptr;
