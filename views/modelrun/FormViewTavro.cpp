@@ -589,9 +589,12 @@ void CFormViewTavro::OnAssignGridRightClick(int row, int col)
             items.append({int(listed.size()), kb->name, kb.get() == stand->knowledgebase});
         }
     }
+    // Held by a reference: the menu or the dialog may let the stand go, and
+    // another may come at its address.
+    CStandRef held;
+    held.Set(stand);
     const int command = RunPopupMenu(items, QCursor::pos());
-    // The menu may have let other work run; the stand must still be there.
-    stand = StandInData(Data(), stand);
+    stand = held.Get(Data());
     if (!stand)
         return;
 
@@ -620,7 +623,7 @@ void CFormViewTavro::OnAssignGridRightClick(int row, int col)
     if (RunModelDialog(dialog) != IDOK)
         return;
     data = Data();
-    stand = StandInData(data, stand);
+    stand = held.Get(data);
     if (!stand)
         return;
     TAVRO3_KnowledgebaseStruct* kb = KnowledgebaseInData(data, dialog.m_pKnowledgebase);
