@@ -119,7 +119,7 @@ TEST(RecordRef, TheDataObjectAnnouncesEachGoing)
     CTAVRO3DataStructs::DeleteKnowledgebase(kb, true);
     EXPECT_EQ(heard, QStringList({"plot", "stand", "kb"}));
     heard.clear();
-    CTAVRO3DataStructs::NewStand(d.data);
+    stand = CTAVRO3DataStructs::NewStand(d.data);
     CTAVRO3DataStructs::Delete(d.data);
     d.data = nullptr;
     EXPECT_EQ(heard, QStringList({"data", "stand"}));
