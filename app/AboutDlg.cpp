@@ -1,9 +1,13 @@
 #include "app/AboutDlg.h"
 
 #include "platform/Version.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/Shell.h"
+#include "resources/AppForms.h"
 #include "resources/Resources.h"
+
+#include <QAbstractButton>
 
 void OpenWebSite()
 {
@@ -20,24 +24,21 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialogEx(Res::Dialog(Res::IDD_ABOUTBOX)
     m_contact = Res::LoadString(Res::IDS_ABOUT_CONTACT);
 }
 
-void CAboutDlg::DoDataExchange(CDataExchange* pDX)
+bool CAboutDlg::OnInitDialog()
 {
-    DDX_Text(pDX, 1003, m_version);
-    DDX_Text(pDX, 1006, m_compileDate);
-    DDX_Text(pDX, 1007, m_contact);
+    namespace Id = Res::AboutDlg;
+    if (auto* notes = qobject_cast<QAbstractButton*>(GetDlgItem(Id::ReleaseNotes)))
+        ConnectControl(notes, &QAbstractButton::clicked, this, &CAboutDlg::OnReleaseNotes);
+    if (auto* site = qobject_cast<QAbstractButton*>(GetDlgItem(Id::WebSite)))
+        ConnectControl(site, &QAbstractButton::clicked, this, &CAboutDlg::OnWebSite);
+    return CDialogEx::OnInitDialog();
 }
 
-bool CAboutDlg::OnCommand(int controlId, int code)
+void CAboutDlg::DoDataExchange(CDataExchange* pDX)
 {
-    if (code == Cmd::Clicked && controlId == 3) {
-        OnReleaseNotes();
-        return true;
-    }
-    if (code == Cmd::Clicked && controlId == 4) {
-        OnWebSite();
-        return true;
-    }
-    return CDialogEx::OnCommand(controlId, code);
+    DDX_Text(pDX, Res::AboutDlg::Version, m_version);
+    DDX_Text(pDX, Res::AboutDlg::CompileDate, m_compileDate);
+    DDX_Text(pDX, Res::AboutDlg::Contact, m_contact);
 }
 
 void CAboutDlg::OnReleaseNotes()

@@ -13,8 +13,9 @@ public:
     QString m_compileDate;
     QString m_contact;
 
+    // Connects "Release notes" and "Web Site" to their handlers.
+    bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int controlId, int code) override;
     void OnReleaseNotes();
     void OnWebSite();
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowPlacement.h"
+#include "resources/AppForms.h"
 #include "resources/Resources.h"
 
 #include <QActionGroup>
@@ -81,7 +82,7 @@ QRect CMainFrame::FirstRunRect()
     // The stand form below the switcher's buttons, with room for the tally
     // grid's rows beyond its design height.
     const DlgResource* form = Res::Dialog(Res::IDD_STAND_FORM);
-    const QWidget* button = m_switcher ? m_switcher->GetDlgItem(1005) : nullptr;
+    const QWidget* button = m_switcher ? m_switcher->GetDlgItem(Res::SwitcherForm::SpeciesCodes) : nullptr;
     const int buttons = 5 + (button ? button->height() : 32) + 5;
     const QSize wanted = QSize((form ? form->cx : 700) + 10 + 40,
                                buttons + (form ? form->cy : 480) + 5 + 80)

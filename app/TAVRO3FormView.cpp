@@ -3,6 +3,7 @@
 #include "app/TAVRO3Doc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ProgramServices.h"
+#include "resources/AppForms.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -71,7 +72,7 @@ CPlaceholderModuleView::CPlaceholderModuleView(int module, QWidget* parent)
     m_helpFile = QString::fromUtf8(kHelp[m]);
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QString::fromUtf8(kNames[m]), this);
-    SetControlId(label, 1009);
+    SetControlId(label, Res::kModuleFormIntro);
     QFont f = label->font();
     f.setPointSizeF(f.pointSizeF() * 1.4);
     label->setFont(f);

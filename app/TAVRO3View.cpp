@@ -4,13 +4,17 @@
 #include "app/TAVRO3FormView.h"
 #include "platform/Profile.h"
 #include "platform/Version.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WinApp.h"
+#include "resources/AppForms.h"
 #include "resources/Resources.h"
 
 #include <QAbstractButton>
 
 namespace {
+
+namespace Id = Res::SwitcherForm;
 
 const QString kSettings = QStringLiteral("settings");
 const QString kModule = QStringLiteral("module");
@@ -38,6 +42,17 @@ CTAVRO3View::CTAVRO3View(QWidget* parent) : CFormView(Res::Dialog(Res::IDD_TAVRO
 {
     m_module = validModule(GetProfileInt(kSettings, kModule, 0));
     setContextMenuPolicy(Qt::NoContextMenu);
+    for (int module = 0; module < int(std::size(Id::kModuleButtons)); ++module)
+        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(Id::kModuleButtons[module])))
+            ConnectControl(button, &QAbstractButton::clicked, this,
+                           [this, module] { OnModuleButton(module); });
+    // The icon and the version open the About box.
+    for (int id : {Id::Icon, Id::Version})
+        if (auto* label = qobject_cast<CStaticCtrl*>(GetDlgItem(id)))
+            ConnectControl(label, &CStaticCtrl::clicked, this, [] {
+                if (CWinApp* app = AfxGetApp())
+                    app->OnCmdMsg(ID::APP_ABOUT);
+            });
 }
 
 CTAVRO3View::~CTAVRO3View()
@@ -52,9 +67,9 @@ CTAVRO3Doc* CTAVRO3View::GetDocument() const
 
 void CTAVRO3View::OnInitialUpdate()
 {
-    SetDlgItemText(1003, QStringLiteral("Version: ") + CVersionInfo().GetVersionString());
+    SetDlgItemText(Id::Version, QStringLiteral("Version: ") + CVersionInfo().GetVersionString());
     // As wide as its text, so that it ends 5 pixels from the right edge.
-    if (QWidget* version = GetDlgItem(1003)) {
+    if (QWidget* version = GetDlgItem(Id::Version)) {
         version->adjustSize();
         OnSize(width(), height());
     }
@@ -63,12 +78,12 @@ void CTAVRO3View::OnInitialUpdate()
 
 void CTAVRO3View::DoDataExchange(CDataExchange* pDX)
 {
-    if (QWidget* version = GetDlgItem(1003))
+    if (QWidget* version = GetDlgItem(Id::Version))
         version->setVisible(DebugFeaturesOn());
     if (pDX->m_bSaveAndValidate)
         return;
     const int module = validModule(m_module);
-    if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(1005 + module)))
+    if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(Id::kModuleButtons[module])))
         button->setChecked(true);
     CTAVRO3FormView* view = GetFormView();
     if (view && view != m_currentView) {
@@ -128,27 +143,6 @@ void CTAVRO3View::OnUpdate(CView* sender, int hint, intptr_t arg)
         UpdateData(false);
 }
 
-bool CTAVRO3View::OnCommand(int controlId, int code)
-{
-    if (code != Cmd::Clicked)
-        return false;
-    switch (controlId) {
-    case 1005:
-    case 1006:
-    case 1007:
-    case 1008:
-        OnModuleButton(controlId - 1005);
-        return true;
-    case 1003:
-    case 1004:
-        if (CWinApp* app = AfxGetApp())
-            app->OnCmdMsg(ID::APP_ABOUT);
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool CTAVRO3View::OnCmdMsg(int id)
 {
     if (id == ID::EDIT_COPY || id == ID::EDIT_SELECT_ALL) {
@@ -174,22 +168,22 @@ bool CTAVRO3View::OnUpdateCmdUI(CCmdUI* cmdUI)
 
 void CTAVRO3View::OnSize(int cx, int cy)
 {
-    QWidget* icon = GetDlgItem(1004);
+    QWidget* icon = GetDlgItem(Id::Icon);
     if (icon)
         icon->move(5, 5);
     QWidget* previous = icon;
-    for (int id = 1005; id <= 1008; ++id) {
+    for (int id : Id::kModuleButtons) {
         QWidget* button = GetDlgItem(id);
         if (!button)
             continue;
-        const int gap = id == 1005 ? 15 : 5;
+        const int gap = id == Id::SpeciesCodes ? 15 : 5;
         button->move(previous ? previous->geometry().right() + 1 + gap : 5,
                      previous ? previous->y() : 5);
         previous = button;
     }
-    if (QWidget* version = GetDlgItem(1003))
+    if (QWidget* version = GetDlgItem(Id::Version))
         version->move(cx - 5 - version->width(), 5);
-    QWidget* first = GetDlgItem(1005);
+    QWidget* first = GetDlgItem(Id::SpeciesCodes);
     const int top = first ? first->geometry().bottom() + 1 + 5 : 5;
     m_childRect = QRect(QPoint(5, top), QPoint(cx - 5 - 1, cy - 5 - 1));
     for (CTAVRO3FormView* view : std::as_const(m_views))

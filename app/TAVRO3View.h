@@ -48,7 +48,6 @@ public:
     void OnInitialUpdate() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(CView* sender, int hint, intptr_t arg) override;
-    bool OnCommand(int controlId, int code) override;
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CCmdUI* cmdUI) override;
     void OnSize(int cx, int cy) override;

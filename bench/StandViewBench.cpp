@@ -1,15 +1,28 @@
-// The stand view's tally grid: switching the current plot of a stand of N
-// plots of 30 tally rows refills the grid. Time per refill, and rows per
-// second, by the number of plots.
+// The stand view.
+//
+// Switching the current plot of a stand of N plots of 30 tally rows refills
+// the tally grid: time per refill, and rows per second, by the number of plots.
+//
+// Opening a document of N stands, from the read to the stand view's first
+// paint, as the program does when it starts on a document: the document is
+// read, the view is made and filled, the document's data-replaced update
+// reaches it, and it paints. Against reading the same file alone, in the same
+// run: the ratio of the two is what counts. The view's making costs about the
+// same at every size, so the small documents' ratio is mostly that.
 
 #include "QtBenchMain.h"
 
+#include "BenchDocument.h"
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
 #include "views/stand/FormViewStand.h"
 
 #include <QComboBox>
+#include <QMap>
+#include <QPainter>
+#include <QPixmap>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -52,9 +65,102 @@ void BM_SwitchPlotRefill(benchmark::State& state)
     state.counters["rows"] = double(plots) * kRows;
 }
 
+// One document file per size, written once for the run.
+QString DocumentFile(int stands)
+{
+    static QTemporaryDir dir;
+    static QMap<int, QString> files;
+    if (!files.contains(stands)) {
+        Document doc(stands);
+        const QString path = dir.filePath(QStringLiteral("stands%1.tavro3").arg(stands));
+        if (!CTAVRO3DataStructs::WriteDataFile(doc.data.get(), path))
+            return QString();
+        files.insert(stands, path);
+    }
+    return files.value(stands);
+}
+
+void BM_ReadDocument(benchmark::State& state)
+{
+    const int stands = int(state.range(0));
+    const QString path = DocumentFile(stands);
+    for (auto _ : state) {
+        std::unique_ptr<CTAVRO3DataStructs, DataDeleter> data(CTAVRO3DataStructs::Create());
+        if (!CTAVRO3DataStructs::ReadDataFile(data.get(), path, false)
+            || int(data->stands.size()) != stands)
+            state.SkipWithError("the document was not read");
+        state.PauseTiming();  // freeing it is not reading it
+        data.reset();
+        state.ResumeTiming();
+    }
+    state.counters["stands"] = stands;
+}
+
+void BM_OpenToFirstPaint(benchmark::State& state)
+{
+    const int stands = int(state.range(0));
+    const QString path = DocumentFile(stands);
+    for (auto _ : state) {
+        auto doc = std::make_unique<CTAVRO3Doc>();
+        if (!doc->OnOpenDocument(path))
+            state.SkipWithError("the document was not read");
+        auto view = std::make_unique<CFormViewStand>();
+        view->resize(1000, 800);
+        doc->AddView(view.get());
+        view->OnInitialUpdate();
+        view->show();
+        QPixmap target(view->size());
+        QPainter painter(&target);
+        view->render(&painter);
+        painter.end();
+        if (view->GetCurrentStand() != doc->GetData()->stands.front().get())
+            state.SkipWithError("the first stand is not shown");
+        state.PauseTiming();
+        doc->RemoveView(view.get());
+        view.reset();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["stands"] = stands;
+}
+
+// The same document opened in a program that already shows the stand view:
+// the read, the data-replaced update with its refill, and the paint. The
+// document before it is an empty one, so that freeing it costs nothing.
+void BM_OpenInShownView(benchmark::State& state)
+{
+    const int stands = int(state.range(0));
+    const QString path = DocumentFile(stands);
+    CTAVRO3Doc doc;
+    doc.OnNewDocument();
+    auto view = std::make_unique<CFormViewStand>();
+    view->resize(1000, 800);
+    doc.AddView(view.get());
+    view->OnInitialUpdate();
+    view->show();
+    QPixmap target(view->size());
+    for (auto _ : state) {
+        if (!doc.OnOpenDocument(path))
+            state.SkipWithError("the document was not read");
+        QPainter painter(&target);
+        view->render(&painter);
+        painter.end();
+        state.PauseTiming();
+        if (view->GetCurrentStand() != doc.GetData()->stands.front().get())
+            state.SkipWithError("the first stand is not shown");
+        doc.OnNewDocument();
+        state.ResumeTiming();
+    }
+    doc.RemoveView(view.get());
+    state.counters["stands"] = stands;
+}
+
 }  // namespace
 
 BENCHMARK(BM_SwitchPlotRefill)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocument)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenToFirstPaint)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenInShownView)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

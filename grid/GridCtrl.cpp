@@ -10,6 +10,8 @@
 
 CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, QWidget* parent) : QAbstractScrollArea(parent)
 {
+    // The plain grid sorts texts exactly, empty ones first.
+    SetPlainSort(true);
     setFocusPolicy(Qt::StrongFocus);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
@@ -61,11 +63,8 @@ CGridCtrl::SysColours CGridCtrl::ReadSysColours() const
 
 void CGridCtrl::SetFont(const QFont& font)
 {
-    m_logFont = font;
+    CGridTable::SetFont(font);
     QAbstractScrollArea::setFont(font);
-    for (GridRow& r : m_rows)
-        for (CGridCell& cell : r.cells)
-            cell.font.reset();
     const QFontMetrics fm(m_logFont);
     m_nMargin = fm.horizontalAdvance(QLatin1Char(' '));
     m_nDefCellHeight = fm.height() + std::max(fm.leading(), 0) + 2 * m_nMargin;
@@ -83,70 +82,6 @@ void CGridCtrl::SetRedraw(bool allow)
 }
 
 // ---------------------------------------------------------------------------
-// Cell store
-
-const CGridCell* CGridCtrl::PeekCell(int row, int col) const
-{
-    if (!IsValid(row, col))
-        return nullptr;
-    const GridRow& r = m_rows[size_t(row)];
-    return r.Cell(size_t(col));
-}
-
-quint32 CGridCtrl::DefaultFormat(int row, int col) const
-{
-    if (!IsValid(row, col))
-        return 0;
-    const auto& f = m_rows[size_t(row)].formats;
-    return f && size_t(col) < f->size() ? (*f)[size_t(col)] : 0;
-}
-
-CGridCell* CGridCtrl::MakeCell(int row, int col)
-{
-    if (!IsValid(row, col))
-        return nullptr;
-    GridRow& r = m_rows[size_t(row)];
-    if (r.cells.empty())
-        r.cells.resize(size_t(m_nCols));
-    CGridCell& slot = r.cells[size_t(col)];
-    if (!slot.made) {
-        slot = CGridCell();
-        slot.format = DefaultFormat(row, col);
-        slot.made = true;
-    }
-    return &slot;
-}
-
-void CGridCtrl::EmptyCell(CGridCell* cell, int row, int col)
-{
-    if (!cell)
-        return;
-    SetItemState(row, col, 0);
-    cell->text.clear();
-}
-
-std::shared_ptr<const std::vector<quint32>> CGridCtrl::FormatsBelow(int row) const
-{
-    if (row < 0 || row >= int(m_rows.size()))
-        return nullptr;
-    const GridRow& r = m_rows[size_t(row)];
-    if (r.cells.empty())
-        return r.formats;
-    std::vector<quint32> f(size_t(m_nCols), 0);
-    bool any = false;
-    for (int c = 0; c < m_nCols; ++c) {
-        const CGridCell* cell = r.Cell(size_t(c));
-        f[size_t(c)] = cell ? cell->format : DefaultFormat(row, c);
-        any = any || f[size_t(c)] != 0;
-    }
-    if (!any)
-        return nullptr;
-    if (r.formats && *r.formats == f)
-        return r.formats;
-    return std::make_shared<const std::vector<quint32>>(std::move(f));
-}
-
-// ---------------------------------------------------------------------------
 // Counts
 
 bool CGridCtrl::SetRowCount(int rows)
@@ -155,34 +90,10 @@ bool CGridCtrl::SetRowCount(int rows)
         return false;
     if (rows == m_nRows)
         return true;
-    ++m_rowsRevision;
-    if (rows < m_nFixedRows)
-        m_nFixedRows = rows;
     if (m_idCurrentCell.row >= rows)
         SetFocusCell(-1, -1);
-
-    if (rows < m_nRows) {
-        for (int row = rows; row < m_nRows; ++row) {
-            GridRow& r = m_rows[size_t(row)];
-            for (int col = 0; col < int(r.cells.size()); ++col)
-                if (CGridCell* cell = r.Cell(size_t(col)))
-                    EmptyCell(cell, row, col);
-        }
-        m_rows.resize(size_t(rows));
-        m_rowHeights.Resize(rows, m_nDefCellHeight);
-        m_nRows = rows;
-    } else {
-        const int old = m_nRows;
-        m_rows.resize(size_t(rows));
-        m_rowHeights.Resize(rows, m_nDefCellHeight);
-        m_nRows = rows;
-        // Each new row takes the formats of the row above it; rows added together
-        // share one list.
-        auto formats = FormatsBelow(old - 1);
-        for (int row = old; row < rows; ++row)
-            m_rows[size_t(row)].formats = row == 0 ? nullptr : formats;
-    }
-
+    CGridTable::SetRowCount(rows);
+    m_rowHeights.Resize(rows, m_nDefCellHeight);
     if (m_bAllowDraw) {
         ResetScrollBars();
         viewport()->update();
@@ -196,40 +107,10 @@ bool CGridCtrl::SetColumnCount(int cols)
         return false;
     if (cols == m_nCols)
         return true;
-    ++m_rowsRevision;
-    if (cols < m_nFixedCols)
-        m_nFixedCols = cols;
     if (m_idCurrentCell.col >= cols)
         SetFocusCell(-1, -1);
-
-    if (cols < m_nCols) {
-        std::shared_ptr<const std::vector<quint32>> lastOld, lastNew;
-        for (int row = 0; row < m_nRows; ++row) {
-            GridRow& r = m_rows[size_t(row)];
-            for (int col = cols; col < int(r.cells.size()); ++col)
-                if (CGridCell* cell = r.Cell(size_t(col)))
-                    EmptyCell(cell, row, col);
-            if (!r.cells.empty())
-                r.cells.resize(size_t(cols));
-            // Forget the formats of the removed columns, so that columns added
-            // later start from 0.
-            if (r.formats && r.formats->size() > size_t(cols)) {
-                if (r.formats != lastOld) {
-                    lastOld = r.formats;
-                    std::vector<quint32> f(r.formats->begin(), r.formats->begin() + cols);
-                    lastNew = std::make_shared<const std::vector<quint32>>(std::move(f));
-                }
-                r.formats = lastNew;
-            }
-        }
-    } else {
-        for (GridRow& r : m_rows)
-            if (!r.cells.empty())
-                r.cells.resize(size_t(cols));
-    }
+    CGridTable::SetColumnCount(cols);
     m_colWidths.Resize(cols, m_nDefCellWidth);
-    m_nCols = cols;
-
     if (m_bAllowDraw) {
         ResetScrollBars();
         viewport()->update();
@@ -245,7 +126,7 @@ bool CGridCtrl::SetFixedRowCount(int fixedRows)
         return false;
     if (m_idCurrentCell.row >= 0 && m_idCurrentCell.row < fixedRows)
         SetFocusCell(-1, -1);
-    m_nFixedRows = fixedRows;
+    CGridTable::SetFixedRowCount(fixedRows);
     if (m_bAllowDraw)
         viewport()->update();
     return true;
@@ -259,7 +140,7 @@ bool CGridCtrl::SetFixedColumnCount(int fixedCols)
         return false;
     if (m_idCurrentCell.col >= 0 && m_idCurrentCell.col < fixedCols)
         SetFocusCell(-1, -1);
-    m_nFixedCols = fixedCols;
+    CGridTable::SetFixedColumnCount(fixedCols);
     if (m_bAllowDraw)
         viewport()->update();
     return true;
@@ -284,16 +165,8 @@ bool CGridCtrl::DeleteRow(int row)
     if (row < 0 || row >= m_nRows)
         return false;
     ClearSelectionAndFocus();
-    ++m_rowsRevision;
-    GridRow& r = m_rows[size_t(row)];
-    for (int col = 0; col < int(r.cells.size()); ++col)
-        if (CGridCell* cell = r.Cell(size_t(col)))
-            EmptyCell(cell, row, col);
-    m_rows.erase(m_rows.begin() + row);
+    CGridTable::DeleteRow(row);
     m_rowHeights.Erase(row);
-    --m_nRows;
-    if (row < m_nFixedRows)
-        --m_nFixedRows;
     ResetScrollBars();
     return true;
 }
@@ -301,17 +174,9 @@ bool CGridCtrl::DeleteRow(int row)
 bool CGridCtrl::DeleteAllItems()
 {
     ClearSelectionAndFocus();
-    ++m_rowsRevision;
-    for (int row = 0; row < m_nRows; ++row) {
-        GridRow& r = m_rows[size_t(row)];
-        for (int col = 0; col < int(r.cells.size()); ++col)
-            if (CGridCell* cell = r.Cell(size_t(col)))
-                EmptyCell(cell, row, col);
-    }
-    m_rows.clear();
+    CGridTable::DeleteAllItems();
     m_rowHeights.Clear();
     m_colWidths.Clear();
-    m_nRows = m_nCols = m_nFixedRows = m_nFixedCols = 0;
     m_idCurrentCell = CCellID();
     ResetScrollBars();
     return true;
@@ -321,216 +186,25 @@ void CGridCtrl::SwapRows(int row1, int row2)
 {
     if (row1 == row2 || row1 < 0 || row2 < 0 || row1 >= m_nRows || row2 >= m_nRows)
         return;
-    ++m_rowsRevision;
-    std::swap(m_rows[size_t(row1)], m_rows[size_t(row2)]);
+    CGridTable::SwapRows(row1, row2);
     m_rowHeights.Swap(row1, row2);
 }
 
 // ---------------------------------------------------------------------------
 // Cells
 
-bool CGridCtrl::IsValid(int row, int col) const
-{
-    return row >= 0 && row < m_nRows && col >= 0 && col < m_nCols;
-}
-
-bool CGridCtrl::IsValid(const CCellBlock& b) const
-{
-    return b.minRow >= 0 && b.minCol >= 0 && b.maxRow >= 0 && b.maxCol >= 0 &&
-           b.maxRow < m_nRows && b.maxCol < m_nCols && b.minRow <= b.maxRow &&
-           b.minCol <= b.maxCol;
-}
-
-bool CGridCtrl::GetItem(GRIDITEM* item) const
-{
-    if (!item || !IsValid(item->row, item->col))
-        return false;
-    const int row = item->row, col = item->col;
-    const CGridCell* cell = PeekCell(row, col);
-    const quint32 mask = item->mask;
-    if (mask & GridMask::Text)
-        item->text = GetItemText(row, col);
-    if (mask & GridMask::Image)
-        item->image = cell ? cell->image : -1;
-    if (mask & GridMask::Param)
-        item->param = cell ? cell->param : 0;
-    if (mask & GridMask::State)
-        item->state = cell ? cell->state : 0;
-    if (mask & GridMask::BkColor)
-        item->bkColor = cell ? cell->bkColor : CLR_DEFAULT;
-    if (mask & GridMask::FgColor)
-        item->fgColor = cell ? cell->fgColor : CLR_DEFAULT;
-    if (mask & GridMask::Format)
-        item->format = cell ? cell->format : DefaultFormat(row, col);
-    if (mask & GridMask::Font)
-        item->font = cell && cell->font ? *cell->font : m_logFont;
-    return true;
-}
-
-bool CGridCtrl::SetItem(const GRIDITEM* item)
-{
-    if (!item || !IsValid(item->row, item->col))
-        return false;
-    CGridCell* cell = MakeCell(item->row, item->col);
-    const quint32 mask = item->mask;
-    if (mask & GridMask::Text)
-        cell->text = item->text;
-    if (mask & GridMask::Image)
-        cell->image = item->image;
-    if (mask & GridMask::Param) {
-        cell->param = item->param;
-        ++m_rowsRevision;
-    }
-    if (mask & GridMask::State)
-        cell->state = item->state;
-    if (mask & GridMask::BkColor)
-        cell->bkColor = item->bkColor;
-    if (mask & GridMask::FgColor)
-        cell->fgColor = item->fgColor;
-    if (mask & GridMask::Format)
-        cell->format = item->format;
-    if (mask & GridMask::Font) {
-        if (item->font == m_logFont)
-            cell->font.reset();
-        else
-            cell->font = std::make_unique<QFont>(item->font);
-    }
-    return true;
-}
-
-bool CGridCtrl::SetItemText(int row, int col, const QString& text)
-{
-    if (!IsValid(row, col))
-        return false;
-    if (text.isEmpty() && !PeekCell(row, col))
-        return true;
-    MakeCell(row, col)->text = text;
-    return true;
-}
-
-QString CGridCtrl::GetItemText(int row, int col) const
-{
-    const CGridCell* cell = PeekCell(row, col);
-    return cell ? cell->text : QString();
-}
-
 bool CGridCtrl::SetItemState(int row, int col, quint32 state)
 {
     if (!IsValid(row, col))
         return false;
-    const CGridCell* peek = PeekCell(row, col);
-    if (!peek && state == 0)
-        return true;
-    CGridCell* cell = MakeCell(row, col);
     const quint64 key = CellKey(row, col);
-    const bool was = cell->state & GridState::Selected;
+    const bool was = GetItemState(row, col) & GridState::Selected;
     const bool now = state & GridState::Selected;
     if (was && !now)
         m_SelectedCellMap.remove(key);
     else if (!was && now)
         m_SelectedCellMap.insert(key);
-    cell->state = state;
-    return true;
-}
-
-quint32 CGridCtrl::GetItemState(int row, int col) const
-{
-    const CGridCell* cell = PeekCell(row, col);
-    return cell ? cell->state : 0;
-}
-
-bool CGridCtrl::SetItemFormat(int row, int col, quint32 format)
-{
-    if (!IsValid(row, col))
-        return false;
-    MakeCell(row, col)->format = format;
-    return true;
-}
-
-quint32 CGridCtrl::GetItemFormat(int row, int col) const
-{
-    const CGridCell* cell = PeekCell(row, col);
-    return cell ? cell->format : DefaultFormat(row, col);
-}
-
-bool CGridCtrl::SetItemImage(int row, int col, int image)
-{
-    if (!IsValid(row, col))
-        return false;
-    MakeCell(row, col)->image = image;
-    return true;
-}
-
-int CGridCtrl::GetItemImage(int row, int col) const
-{
-    const CGridCell* cell = PeekCell(row, col);
-    return cell ? cell->image : -1;
-}
-
-bool CGridCtrl::SetItemData(int row, int col, quintptr param)
-{
-    if (!IsValid(row, col))
-        return false;
-    MakeCell(row, col)->param = param;
-    ++m_rowsRevision;
-    return true;
-}
-
-quintptr CGridCtrl::GetItemData(int row, int col) const
-{
-    const CGridCell* cell = PeekCell(row, col);
-    return cell ? cell->param : 0;
-}
-
-bool CGridCtrl::SetItemBkColour(int row, int col, COLORREF colour)
-{
-    if (!IsValid(row, col))
-        return false;
-    MakeCell(row, col)->bkColor = colour;
-    return true;
-}
-
-COLORREF CGridCtrl::GetItemBkColour(int row, int col) const
-{
-    const CGridCell* cell = PeekCell(row, col);
-    return cell ? cell->bkColor : CLR_DEFAULT;
-}
-
-bool CGridCtrl::SetItemFgColour(int row, int col, COLORREF colour)
-{
-    if (!IsValid(row, col))
-        return false;
-    MakeCell(row, col)->fgColor = colour;
-    return true;
-}
-
-COLORREF CGridCtrl::GetItemFgColour(int row, int col) const
-{
-    const CGridCell* cell = PeekCell(row, col);
-    return cell ? cell->fgColor : CLR_DEFAULT;
-}
-
-bool CGridCtrl::SetItemFont(int row, int col, const QFont& font)
-{
-    GRIDITEM item;
-    item.row = row;
-    item.col = col;
-    item.mask = GridMask::Font;
-    item.font = font;
-    return SetItem(&item);
-}
-
-QFont CGridCtrl::GetItemFont(int row, int col) const
-{
-    const CGridCell* cell = PeekCell(row, col);
-    return cell && cell->font ? *cell->font : m_logFont;
-}
-
-void CGridCtrl::SetModified(int row, int col)
-{
-    if (row > 0 && col > 0 && IsValid(row, col))
-        SetItemState(row, col, GetItemState(row, col) | GridState::Modified);
-    m_bModified = true;
+    return CGridTable::SetItemState(row, col, state);
 }
 
 // ---------------------------------------------------------------------------

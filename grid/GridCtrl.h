@@ -1,13 +1,12 @@
 #pragma once
-// The grid control: a rectangle of text cells whose first rows and columns
-// may be fixed headers. The cells, counts, sizes and geometry work on a grid
-// that is never shown (reports fill grids only to write them out); painting,
-// mouse and keys need it on screen.
+// The grid control: shows a table of text cells (its own CGridTable) whose
+// first rows and columns may be fixed headers, with row heights and column
+// widths, selection, editing, scrolling, the clipboard and printing.
 
 #include "grid/GridAxis.h"
-#include "grid/GridCell.h"
 #include "grid/GridImageList.h"
 #include "grid/GridTypes.h"
+#include "grid/table/GridTable.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -33,7 +32,7 @@ struct CPrintInfo
     QRect drawRect;  // the band being drawn, in the grid's print coordinates
 };
 
-class CGridCtrl : public QAbstractScrollArea, public CNotifyReceiver
+class CGridCtrl : public QAbstractScrollArea, public CNotifyReceiver, public CGridTable
 {
     Q_OBJECT
 
@@ -72,47 +71,16 @@ public:
     explicit CGridCtrl(int rows = 0, int cols = 0, int fixedRows = 0, QWidget* parent = nullptr);
     ~CGridCtrl() override;
 
-    // Counts
-    bool SetRowCount(int rows);
-    bool SetColumnCount(int cols);
-    bool SetFixedRowCount(int fixedRows);
-    bool SetFixedColumnCount(int fixedCols);
-    int GetRowCount() const { return m_nRows; }
-    int GetColumnCount() const { return m_nCols; }
-    int GetFixedRowCount() const { return m_nFixedRows; }
-    int GetFixedColumnCount() const { return m_nFixedCols; }
-    bool DeleteRow(int row);
-    bool DeleteAllItems();
-    // Changes whenever rows come, go or move, or an item's data is set: an
-    // owner that remembers what its rows show can tell that they still do.
-    quint64 GetRowsRevision() const { return m_rowsRevision; }
+    // Counts: the table's, with the sizes, focus and scroll bars kept to them.
+    bool SetRowCount(int rows) override;
+    bool SetColumnCount(int cols) override;
+    bool SetFixedRowCount(int fixedRows) override;
+    bool SetFixedColumnCount(int fixedCols) override;
+    bool DeleteRow(int row) override;
+    bool DeleteAllItems() override;
 
-    // Cells
-    bool IsValid(int row, int col) const;
-    bool IsValid(const CCellID& cell) const { return IsValid(cell.row, cell.col); }
-    bool IsValid(const CCellBlock& block) const;
-    bool IsCellFixed(int row, int col) const { return row < m_nFixedRows || col < m_nFixedCols; }
-    bool GetItem(GRIDITEM* item) const;
-    bool SetItem(const GRIDITEM* item);
-    bool SetItemText(int row, int col, const QString& text);
-    virtual QString GetItemText(int row, int col) const;
-    bool SetItemState(int row, int col, quint32 state);
-    quint32 GetItemState(int row, int col) const;
-    bool SetItemFormat(int row, int col, quint32 format);
-    quint32 GetItemFormat(int row, int col) const;
-    bool SetItemImage(int row, int col, int image);
-    int GetItemImage(int row, int col) const;
-    bool SetItemData(int row, int col, quintptr param);
-    quintptr GetItemData(int row, int col) const;
-    bool SetItemBkColour(int row, int col, COLORREF colour);
-    COLORREF GetItemBkColour(int row, int col) const;
-    bool SetItemFgColour(int row, int col, COLORREF colour);
-    COLORREF GetItemFgColour(int row, int col) const;
-    bool SetItemFont(int row, int col, const QFont& font);
-    QFont GetItemFont(int row, int col) const;
-    // Marks the cell modified (rows and columns above 0 only) and the grid.
-    void SetModified(int row = -1, int col = -1);
-    bool GetModified() const { return m_bModified; }
+    // Cells: the table's; a cell's selected bit is kept in the selection.
+    bool SetItemState(int row, int col, quint32 state) override;
 
     // Sizes (pixels)
     int GetRowHeight(int row) const { return m_rowHeights.Size(row); }
@@ -146,24 +114,11 @@ public:
     CCellBlock GetSelectedCellRange() const;
     QRect GetClientRect() const;
 
-    // Font and colours
-    void SetFont(const QFont& font);
-    const QFont& GetFont() const { return m_logFont; }
-    void SetTextColor(COLORREF c) { m_crTextColour = c; }
-    COLORREF GetTextColor() const { return m_crTextColour; }
-    void SetTextBkColor(COLORREF c) { m_crTextBkColour = c; }
-    COLORREF GetTextBkColor() const { return m_crTextBkColour; }
-    void SetBkColor(COLORREF c) { m_crBkColour = c; }
-    COLORREF GetBkColor() const { return m_crBkColour; }
-    void SetFixedTextColor(COLORREF c) { m_crFixedTextColour = c; }
-    COLORREF GetFixedTextColor() const { return m_crFixedTextColour; }
-    void SetFixedBkColor(COLORREF c) { m_crFixedBkColour = c; }
-    COLORREF GetFixedBkColor() const { return m_crFixedBkColour; }
+    // Font: the table's, measured for the default row and column sizes.
+    void SetFont(const QFont& font) override;
     // The colours the cell is drawn with now: its background and a text
     // colour that reads on it.
     void GetCellDrawColours(int row, int col, QColor* text, QColor* back) const;
-    void SetGridColor(COLORREF c) { m_crGridColour = c; }
-    COLORREF GetGridColor() const { return m_crGridColour; }
 
     // Options
     enum GridLines { GVL_NONE = 0, GVL_HORZ = 1, GVL_VERT = 2, GVL_BOTH = 3 };
@@ -275,12 +230,10 @@ public:
     // End-of-edit records from the in-place editor.
     intptr_t OnNotify(int controlId, NMHDR* header) override;
 
-    // Sorting rows by the texts of a column (lastRow -1: the last row).
-    virtual bool SortTextItems(int col, bool ascending);
-    virtual bool SortTextItems(int col, bool ascending, int firstRow, int lastRow);
-    // <0, 0 or >0 as first sorts before, with or after second: the texts
-    // compared exactly, empty ones first.
-    virtual int CompareCells(const CGridCell* first, const CGridCell* second, bool ascending) const;
+    // Sorting rows by the texts of a column, after clearing the selection and
+    // focus; the table's sort of a range of rows.
+    bool SortTextItems(int col, bool ascending) override;
+    using CGridTable::SortTextItems;
 
 signals:
     // Each of these is emitted just after the grid notification named beside
@@ -315,27 +268,13 @@ signals:
     void selectionChanged();
 
 protected:
-    // Cell store. Cells are made on first write; a cell not yet made reads as
-    // empty with the format its row was given when it was added. A made cell
-    // starts empty, with no image, default colours and that format.
-    const CGridCell* PeekCell(int row, int col) const;
-    CGridCell* MakeCell(int row, int col);
-    quint32 DefaultFormat(int row, int col) const;
-    // Empties a cell before it goes away: state 0 (leaves the selection), no text.
-    virtual void EmptyCell(CGridCell* cell, int row, int col);
-    // A cell's text as a copy writes it.
-    virtual QString CopyText(int row, int col) const;
-    // The block's selected cells as copied: a tab between columns, a line feed
-    // between rows, a blank for an empty cell; withFixedCols starts each row
-    // with the texts of its fixed columns.
-    QString CopyBlockText(const CCellBlock& block, bool withFixedCols) const;
     // How many first lines of a paste at column col are the grid's own
     // headings over the pasted columns (as a copy with headings writes them),
     // 0 when they are data; *rowHeaders tells whether they, and so each data
     // line, begin with the texts of the fixed columns.
     int PastedHeadingLines(const QStringList& lines, int col, bool* rowHeaders) const;
     // Swaps two rows whole (cells and heights).
-    void SwapRows(int row1, int row2);
+    void SwapRows(int row1, int row2) override;
     // The fixed-header click handling; the numeric grid adds notifications.
     virtual void OnFixedRowClick(CCellID& cell);
     virtual void OnFixedColumnClick(CCellID& cell);
@@ -412,17 +351,11 @@ protected:
     };
     SysColours ReadSysColours() const;
 
-    // Members, in the order of the grid's description.
-    COLORREF m_crTextColour = 0;
-    COLORREF m_crTextBkColour = 0;
-    COLORREF m_crBkColour = 0;
-    COLORREF m_crFixedTextColour = 0;
-    COLORREF m_crFixedBkColour = 0;
-    COLORREF m_crGridColour = 0xC0C0C0;
+    // Members, in the order of the grid's description (the colours, counts,
+    // cells and font are the table's).
     SysColours m_sys;
     int m_nGridLines = GVL_BOTH;
     bool m_bEditable = true;
-    bool m_bModified = false;
     bool m_bAllowDragAndDrop = false;
     bool m_bListMode = false;
     bool m_bSingleRowSelection = false;
@@ -432,35 +365,13 @@ protected:
     bool m_bHandleTabKey = true;
     bool m_bDoubleBuffer = true;
     bool m_bTitleTips = true;
-    int m_nRows = 0, m_nFixedRows = 0, m_nCols = 0, m_nFixedCols = 0;
-    quint64 m_rowsRevision = 0;
     CGridAxis m_rowHeights;
     CGridAxis m_colWidths;
     int m_nMargin = 0;
     int m_nDefCellWidth = 30;
     int m_nDefCellHeight = 10;
     int m_nVScrollMax = 0, m_nHScrollMax = 0;
-    QFont m_logFont;
     CGridImageList* m_pImageList = nullptr;
-
-    struct GridRow
-    {
-        // One cell per column, kept by value; empty while no cell of the row
-        // is made. Only cells with made set are in use.
-        std::vector<CGridCell> cells;
-        // Formats given to the row's cells when it was added; none: all 0.
-        std::shared_ptr<const std::vector<quint32>> formats;
-
-        CGridCell* Cell(size_t col)
-        {
-            return col < cells.size() && cells[col].made ? &cells[col] : nullptr;
-        }
-        const CGridCell* Cell(size_t col) const
-        {
-            return col < cells.size() && cells[col].made ? &cells[col] : nullptr;
-        }
-    };
-    std::vector<GridRow> m_rows;
 
     int m_MouseMode = MOUSE_NOTHING;
     QPoint m_LeftClickDownPoint, m_LastMousePoint;
@@ -489,8 +400,6 @@ protected:
 private:
     static quint64 CellKey(int row, int col) { return quint64(quint32(row)) << 32 | quint32(col); }
     static CCellID KeyCell(quint64 key) { return CCellID(int(quint32(key >> 32)), int(quint32(key))); }
-    // Formats of row's cells as a row added below it takes them.
-    std::shared_ptr<const std::vector<quint32>> FormatsBelow(int row) const;
     void SetScrollPos(Qt::Orientation bar, int pos);
     void ScrollTo(Qt::Orientation bar, int code, int trackPos);
     // Where the bar would stand after lines line scrolls down or right

@@ -100,32 +100,6 @@ QMimeData* CGridCtrl::CopyTextFromGrid()
     return data;
 }
 
-QString CGridCtrl::CopyText(int row, int col) const
-{
-    return GetItemText(row, col);
-}
-
-QString CGridCtrl::CopyBlockText(const CCellBlock& block, bool withFixedCols) const
-{
-    QString text;
-    for (int row = block.minRow; row <= block.maxRow; ++row) {
-        if (withFixedCols)
-            for (int col = 0; col < m_nFixedCols; ++col)
-                text += CopyText(row, col) + QLatin1Char('\t');
-        for (int col = block.minCol; col <= block.maxCol; ++col) {
-            if (GetItemState(row, col) & GridState::Selected) {
-                const QString cell = CopyText(row, col);
-                text += cell.isEmpty() ? QStringLiteral(" ") : cell;
-            }
-            if (col != block.maxCol)
-                text += QLatin1Char('\t');
-        }
-        if (row != block.maxRow)
-            text += QLatin1Char('\n');
-    }
-    return text;
-}
-
 void CGridCtrl::OnEditCopy()
 {
     if (QMimeData* data = CopyTextFromGrid())

@@ -10,223 +10,12 @@
 CGridCtrlPlus::CGridCtrlPlus(int rows, int cols, int fixedRows, QWidget* parent)
     : CGridCtrl(rows, cols, fixedRows, parent)
 {
+    SetPlainSort(false);
     EnableTitleTips(false);
 }
 
 // ---------------------------------------------------------------------------
-// Numbers
-
-QString CGridCtrlPlus::InsertThousandsSeparators(const QString& text)
-{
-    QString out = text;
-    qsizetype point = out.indexOf(QLatin1Char('.'));
-    if (point < 0)
-        point = out.size();
-    // Groups are counted leftwards from the decimal point and stop at the
-    // first digit, so no separator stands before it.
-    qsizetype first = 0;
-    while (first < point && !out.at(first).isDigit())
-        ++first;
-    if (first >= point)
-        return out;
-    for (qsizetype e = point - 3; e > first; e -= 3)
-        out.insert(e, QLatin1Char(','));
-    return out;
-}
-
-bool CGridCtrlPlus::SetItemValue(int row, int col, const QString& format, double value)
-{
-    if (!IsValid(row, col))
-        return false;
-    CGridCell* cell = MakeCell(row, col);
-    cell->value = value;
-    cell->hasValue = true;
-    if (!format.isEmpty()) {
-        QString text = FormatDouble(format, value);
-        if (m_bThousandsSeparators)
-            text = InsertThousandsSeparators(text);
-        cell->text = std::move(text);
-        cell->format = GridFormat::Right;
-    }
-    return true;
-}
-
-bool CGridCtrlPlus::AddToItemValue(int row, int col, const QString& format, double addend)
-{
-    double value = 0.0;
-    GetItemValue(row, col, &value);
-    return SetItemValue(row, col, format, value + addend);
-}
-
-bool CGridCtrlPlus::GetItemValue(int row, int col, double* value) const
-{
-    const CGridCell* cell = PeekCell(row, col);
-    if (!cell || !cell->hasValue)
-        return false;
-    if (value)
-        *value = cell->value;
-    return true;
-}
-
-void CGridCtrlPlus::EmptyCell(CGridCell* cell, int row, int col)
-{
-    if (cell) {
-        cell->hasValue = false;
-        cell->value = 0.0;
-    }
-    CGridCtrl::EmptyCell(cell, row, col);
-}
-
-// ---------------------------------------------------------------------------
-// Statistics
-
-double CGridCtrlPlus::ComputeStatistic(const QString& keyword, const QList<double>& values)
-{
-    if (values.isEmpty())
-        return 0.0;
-    QString k = AsciiLower(keyword);
-    auto has = [&k](const char* word) { return k.contains(QLatin1String(word)); };
-    // Each test looks at what the earlier ones left.
-    if (has("sum"))
-        k = QStringLiteral("sum");
-    if (has("total"))
-        k = QStringLiteral("sum");
-    if (has("ave"))
-        k = QStringLiteral("mean");
-    if (has("avg"))
-        k = QStringLiteral("mean");
-    if (has("min"))
-        k = QStringLiteral("min");
-    if (has("max"))
-        k = QStringLiteral("max");
-    if (has("var") && !has("coe"))
-        k = QStringLiteral("var");
-    if (has("std") && has("dev"))
-        k = QStringLiteral("stddev");
-    if (has("stand") && has("dev"))
-        k = QStringLiteral("stddev");
-    if (has("std") && has("err"))
-        k = QStringLiteral("stderr");
-    if (has("stand") && has("err"))
-        k = QStringLiteral("stderr");
-    if (has("coe") && has("var"))
-        k = QStringLiteral("covar");
-
-    const double n = double(values.size());
-    double sum = 0.0;
-    double lo = values.front(), hi = values.front();
-    for (double x : values) {
-        sum += x;
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-    }
-    const double mean = sum / n;
-    // Sample variance, summed around the mean so that equal values give 0
-    // rather than a rounding error of either sign; one value has none.
-    double squares = 0.0;
-    for (double x : values)
-        squares += (x - mean) * (x - mean);
-    const double variance = values.size() < 2 ? 0.0 : std::max(0.0, squares / (n - 1));
-
-    if (k == QLatin1String("sum"))
-        return sum;
-    if (k == QLatin1String("mean"))
-        return mean;
-    if (k == QLatin1String("min"))
-        return lo;
-    if (k == QLatin1String("max"))
-        return hi;
-    if (k == QLatin1String("var"))
-        return variance;
-    if (k == QLatin1String("stddev"))
-        return std::sqrt(variance);
-    if (k == QLatin1String("stderr"))
-        return std::sqrt(variance / n);
-    if (k == QLatin1String("covar"))
-        return mean == 0.0 ? 0.0 : 100.0 * std::sqrt(variance) / mean;
-    return 0.0;
-}
-
-QList<double> CGridCtrlPlus::ColumnValues(int col, int firstRow, int lastRow) const
-{
-    QList<double> values;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        double v = 0.0;
-        GetItemValue(row, col, &v);
-        values.append(v);
-    }
-    return values;
-}
-
-double CGridCtrlPlus::ColumnStatistic(const QString& keyword, int col, int firstRow, int lastRow,
-                                      int targetRow, const QString& format)
-{
-    if (firstRow < 0 || firstRow >= m_nRows || col < 0 || col >= m_nCols || lastRow < 0 ||
-        lastRow >= m_nRows)
-        return 0.0;
-    const double result = ComputeStatistic(keyword, ColumnValues(col, firstRow, lastRow));
-    if (targetRow >= 0 && targetRow < m_nRows)
-        SetItemValue(targetRow, col, format, result);
-    return result;
-}
-
-double CGridCtrlPlus::RowStatistic(const QString& keyword, int firstCol, int lastCol, int firstRow,
-                                   int lastRow, int targetRow, const QString& format)
-{
-    if (firstCol < 0 || firstCol >= m_nCols || lastCol < 0 || lastCol >= m_nCols || firstRow < 0 ||
-        firstRow >= m_nRows || lastRow < 0 || lastRow >= m_nRows)
-        return 0.0;
-    QList<double> all;
-    for (int col = firstCol; col <= lastCol; ++col) {
-        // the block's numbers before the target row gets this column's result
-        all += ColumnValues(col, firstRow, lastRow);
-        ColumnStatistic(keyword, col, firstRow, lastRow, targetRow, format);
-    }
-    return ComputeStatistic(keyword, all);
-}
-
-bool CGridCtrlPlus::ColumnPercentOfTotal(int targetCol, int sourceCol, int firstRow, int lastRow,
-                                         const QString& format)
-{
-    if (targetCol < 0 || targetCol >= m_nCols || sourceCol < 0 || sourceCol >= m_nCols ||
-        firstRow < 0 || firstRow >= m_nRows || lastRow < 0 || lastRow >= m_nRows)
-        return false;
-    const double total = ColumnStatistic(QStringLiteral("sum"), sourceCol, firstRow, lastRow, -1,
-                                         QString());
-    for (int row = firstRow; row <= lastRow; ++row) {
-        double v = 0.0;
-        GetItemValue(row, sourceCol, &v);
-        SetItemValue(row, targetCol, format, total == 0.0 ? 0.0 : v / total * 100.0);
-    }
-    return true;
-}
-
-// ---------------------------------------------------------------------------
-// Colours and editability
-
-void CGridCtrlPlus::SetRowBkColor(int row, COLORREF colour)
-{
-    if (row < 0 || row >= m_nRows)
-        return;
-    for (int col = 0; col < m_nCols; ++col)
-        SetItemBkColour(row, col, colour);
-}
-
-void CGridCtrlPlus::SetColumnBkColor(int col, COLORREF colour)
-{
-    if (col < 0 || col >= m_nCols)
-        return;
-    for (int row = 0; row < m_nRows; ++row)
-        SetItemBkColour(row, col, colour);
-}
-
-void CGridCtrlPlus::SetRowTextRed(int row)
-{
-    if (row < 0 || row >= m_nRows)
-        return;
-    for (int col = 0; col < m_nCols; ++col)
-        SetItemFgColour(row, col, ColorRef(255, 0, 0));
-}
+// Editability
 
 bool CGridCtrlPlus::SetItemEditable(int row, int col, bool editable)
 {
@@ -245,18 +34,6 @@ bool CGridCtrlPlus::SetItemEditable(int row, int col, bool editable)
 
 // ---------------------------------------------------------------------------
 // Structure
-
-int CGridCtrlPlus::AppendRow()
-{
-    SetRowCount(m_nRows + 1);
-    return m_nRows - 1;
-}
-
-int CGridCtrlPlus::AppendColumn()
-{
-    SetColumnCount(m_nCols + 1);
-    return m_nCols - 1;
-}
 
 CCellID CGridCtrlPlus::SelectCell(int row, int col)
 {
@@ -408,24 +185,6 @@ bool CGridCtrlPlus::Transpose()
     ResetScrollBars();
     viewport()->update();
     return true;
-}
-
-// ---------------------------------------------------------------------------
-// Sorting
-
-int CGridCtrlPlus::CompareCells(const CGridCell* first, const CGridCell* second,
-                                bool ascending) const
-{
-    if (!first || !second)
-        return 0;
-    if (first->text.isEmpty())
-        return second->text.isEmpty() ? 0 : 1;
-    if (second->text.isEmpty())
-        return -1;
-    int r = m_bCaseSensitiveSort ? QString::compare(first->text, second->text, Qt::CaseSensitive)
-                                 : AsciiCompareNoCase(first->text, second->text);
-    r = r < 0 ? -1 : (r > 0 ? 1 : 0);
-    return ascending ? r : -r;
 }
 
 // ---------------------------------------------------------------------------

@@ -8,14 +8,6 @@
 #include <QClipboard>
 #include <QMimeData>
 
-QString CGridCtrlPlus::CopyText(int row, int col) const
-{
-    double v = 0.0;
-    if (m_bFullPrecisionCopy && GetItemValue(row, col, &v))
-        return FormatDouble(m_strNumberFormat, v);
-    return GetItemText(row, col);
-}
-
 QMimeData* CGridCtrlPlus::CopyTextFromGrid()
 {
     if (!m_bCopyWithHeaders)

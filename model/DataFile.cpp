@@ -5,6 +5,7 @@
 #include "model/PlotSize.h"
 #include "model/RowFields.h"
 #include "platform/IniFile.h"
+#include "platform/IniRules.h"
 #include "platform/Messages.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
@@ -112,21 +113,13 @@ public:
     }
 
     // Sections of the body: begin, then its keys, then end.
-    void begin(QStringView section)
-    {
-        body += u'[';
-        body += section;
-        body += u"]\n";
-    }
+    void begin(QStringView section) { AppendIniSection(&body, section); }
     void end() { body += u'\n'; }
     void put(QStringView key, QStringView value, bool quote)
     {
         if (value.contains(u'\n'))
             return;
-        body += key;
-        body += quote ? QStringView(u"=\"") : QStringView(u"=");
-        body += value;
-        body += quote ? QStringView(u"\"\n") : QStringView(u"\n");
+        AppendIniKey(&body, key, value, quote);
     }
     void putText(QStringView key, const QString& value, const QString& field)
     {
@@ -297,21 +290,21 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
 
 // ---------------------------------------------------------------- kept entries
 
-bool isQuotedText(QStringView s, qsizetype minLength)
+// QStringView::trimmed as the INI rules trim (fast on ASCII).
+inline QStringView trimmedView(QStringView s)
 {
-    return s.size() >= minLength && s.startsWith(u'"') && s.endsWith(u'"');
+    return IniTrimmed(s);
 }
 
 // A value as CIniFile::GetString gives it with unquote.
 QStringView unquoted(QStringView value)
 {
-    value = value.trimmed();
-    return isQuotedText(value, 2) ? value.sliced(1, value.size() - 2) : value;
+    return IniValue(value);
 }
 
 // What the reader keeps of the file, by the rules of CIniFile: the last value
 // of each key, by section; a section is there once it holds a key. The
-// values sit one after another in one text. A record's own keys are found
+// values are views into the file's text. A record's own keys are found
 // among the few it has, its rows by their index, the codes by species symbol.
 class KeptEntries
 {
@@ -337,13 +330,9 @@ public:
         s.codes = codes;
         return &s;
     }
-    void reserve(qsizetype size) { m_text.reserve(size); }
-    Value add(QStringView value)
-    {
-        const Value v{m_text.size(), value.size()};
-        m_text += value;
-        return v;
-    }
+    // The text that the values are views into; it must outlive them.
+    void setText(QStringView text) { m_text = text; }
+    Value add(QStringView value) { return {value.data() - m_text.data(), value.size()}; }
     static void setKey(Section* s, QStringView name, Value v)
     {
         for (auto& [key, value] : s->keys)
@@ -418,7 +407,7 @@ public:
     QString GetString(const QString& section, QStringView key, bool unquote) const
     {
         const QStringView v = raw(find(section), key);
-        return (unquote ? unquoted(v) : v.trimmed()).toString();
+        return (unquote ? unquoted(v) : trimmedView(v)).toString();
     }
     int GetInt(const QString& section, QStringView key) const
     {
@@ -434,10 +423,10 @@ public:
     }
 
 private:
-    QStringView view(Value v) const { return QStringView(m_text).sliced(v.offset, v.size); }
+    QStringView view(Value v) const { return m_text.sliced(v.offset, v.size); }
 
     QHash<QString, Section> m_sections;
-    QString m_text;
+    QStringView m_text;
 };
 
 // ---------------------------------------------------------------- reader
@@ -454,7 +443,7 @@ void splitRow(QStringView text, QStringView delimiters, RowPieces* out)
         return;
     qsizetype start = 0;
     auto finish = [&](qsizetype end) {
-        QStringView piece = text.sliced(start, end - start).trimmed();
+        QStringView piece = trimmedView(text.sliced(start, end - start));
         if (piece.size() >= 2 && piece.startsWith(u'"') && piece.endsWith(u'"'))
             piece = piece.sliced(1, piece.size() - 2);
         out->push_back(piece);
@@ -544,7 +533,7 @@ void Columns<Row>::apply(Row* row, const RowPieces& v) const
         row->*member = saturatedAdd(row->*member, sum);
     RowPieces pieces;
     for (const auto& [member, text] : lists) {
-        const QStringView list = text.trimmed();
+        const QStringView list = trimmedView(text);
         if (list.isEmpty())
             continue;
         pieces.clear();
@@ -963,24 +952,25 @@ SectionName parseSection(QStringView name)
 // Returns the number of entries kept.
 long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataStructs* data)
 {
-    static const char16_t* const kHeadingKeys[] = {
-        u"File Type", u"Version", kCodesCompleteKey, u"Knowledgebase count",
+    // Views, so that a key is compared by its length first.
+    static const QStringView kHeadingKeys[] = {
+        u"File Type", u"Version", QStringView(kCodesCompleteKey), u"Knowledgebase count",
         u"Knowledgebase fields", u"Knowledgebase field delimiter", u"Stand count",
         u"Observation fields", u"Observation field delimiter", u"Observation DBH list delimiter",
-        u"Treatment fields", u"Treatment field delimiter", nullptr};
-    static const char16_t* const kKbKeys[] = {u"Name", u"Description", u"HighMu", u"LowMu",
-                                              u"Author", u"Email", u"Species count", nullptr};
-    static const char16_t* const kStandKeys[] = {
+        u"Treatment fields", u"Treatment field delimiter", QStringView()};
+    static const QStringView kKbKeys[] = {u"Name", u"Description", u"HighMu", u"LowMu",
+                                          u"Author", u"Email", u"Species count", QStringView()};
+    static const QStringView kStandKeys[] = {
         u"Stand name", u"Description", u"Tally date", u"Plot size", u"Site class",
         u"Knowledgebase index", u"JYR variant", u"New Seedlings", u"Plot count",
-        u"Treatment count", nullptr};
-    static const char16_t* const kPlotKeys[] = {u"Plot name", u"Observation count", nullptr};
+        u"Treatment count", QStringView()};
+    static const QStringView kPlotKeys[] = {u"Plot name", u"Observation count", QStringView()};
     // Knowledgebases, stands and plots: their own keys in one pass, their rows
     // in the next.
     struct Level
     {
-        const char16_t* const* keys;
-        const char16_t* rowPrefix;
+        const QStringView* keys;
+        QStringView rowPrefix;
         const char16_t* rowCount;
         int pass;
     };
@@ -998,15 +988,15 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
     // What the current section keeps in this pass, worked out once per section.
     QStringView current;
     KeptEntries::Section* target = nullptr;  // made at its first kept key
-    const char16_t* const* fixed = nullptr;  // the keys of the section's record
-    const char16_t* rowPrefix = nullptr;     // "Species", "Treatment", "Observation"
+    const QStringView* fixed = nullptr;  // the keys of the section's record
+    QStringView rowPrefix;               // "Species", "Treatment", "Observation"
     int rows = 0;                            // how many rows are declared
     bool codes = false;
     auto enter = [&](QStringView sec) {
         current = sec;
         target = nullptr;
         fixed = nullptr;
-        rowPrefix = nullptr;
+        rowPrefix = QStringView();
         codes = false;
         const SectionName n = parseSection(sec);
         const Level* level = nullptr;
@@ -1041,24 +1031,22 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
     // The line rules of CIniFile::AddText; a key is stored as SetString
     // stores it (an empty key is not).
     auto onLine = [&](QStringView line) {
-        if (line.isEmpty() || line[0] == u';')
+        if (IsIniComment(line))
             return;
-        if (line[0] == u'[' && line.endsWith(u']') && line.size() >= 2) {
-            enter(line.sliced(1, line.size() - 2));
+        QStringView name;
+        if (IniSectionLine(line, &name)) {
+            enter(name);
             return;
         }
-        if (!fixed && !rowPrefix && !codes)
+        if (!fixed && rowPrefix.isNull() && !codes)
             return;  // nothing of this section is kept in this pass
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0 || current.isEmpty())
+        QStringView key, value;
+        if (!IniKeyLine(line, &key, &value) || current.isEmpty())
             return;
-        QStringView key = line.left(eq).trimmed();
-        if (isQuotedText(key, 3))
-            key = key.sliced(1, key.size() - 2);
         auto store = [&]() {
             if (!target)
                 target = ini->make(current, codes);
-            return ini->add(line.sliced(eq + 1).trimmed());
+            return ini->add(value);
         };
         if (codes) {
             const QString symbol = key.toString();
@@ -1071,9 +1059,9 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
             }
             return;
         }
-        if (rowPrefix && key.startsWith(QStringView(rowPrefix))) {
+        if (!rowPrefix.isNull() && key.startsWith(rowPrefix)) {
             QStringView rest;
-            const int i = leadingIndex(key.sliced(QStringView(rowPrefix).size()), &rest);
+            const int i = leadingIndex(key.sliced(rowPrefix.size()), &rest);
             if (i >= 0 && i < rows && rest.isEmpty()) {
                 ++kept;
                 const KeptEntries::Value v = store();
@@ -1081,11 +1069,11 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
                 return;
             }
         }
-        for (const char16_t* const* k = fixed; k && *k; ++k)
-            if (key == QStringView(*k)) {
+        for (const QStringView* k = fixed; k && !k->isNull(); ++k)
+            if (key == *k) {
                 ++kept;
                 const KeptEntries::Value v = store();
-                KeptEntries::setKey(target, QStringView(*k), v);
+                KeptEntries::setKey(target, *k, v);
                 return;
             }
     };
@@ -1098,7 +1086,7 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
         qsizetype end;
     };
     std::vector<Span> spans;
-    ini->reserve(text.size());  // the values kept are never more than the text
+    ini->setText(text);
     enter(QStringView());
     ForEachTextLine(text, [&](QStringView line) {
         onLine(line);
@@ -1114,7 +1102,7 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
     for (pass = 2; pass <= 4; ++pass) {
         for (const Span& span : spans) {
             enter(span.name);
-            if (fixed || rowPrefix || codes)
+            if (fixed || !rowPrefix.isNull() || codes)
                 ForEachTextLine(text.sliced(span.begin, span.end - span.begin), onLine);
         }
     }
@@ -1135,7 +1123,6 @@ void readInto(CTAVRO3DataStructs* data, QString text, const QString& path,
 {
     KeptEntries ini;
     const long long entries = loadReferenced(&ini, text, data);
-    text = QString();  // not held beside the records
     Reader(data, ini, entries + 1024, path, problems).run();
 }
 

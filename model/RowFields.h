@@ -2,7 +2,8 @@
 // The columns of the document's three row kinds, one table each:
 // knowledgebase rows (kKbRowTable), tally rows (kObsRowTable) and treatment
 // rows (kTreatmentRowTable). Whatever shows, writes, reads, copies or repairs
-// a row goes through its table, so a column is named once.
+// a row goes through its table, so a column is named once; how a column is
+// shown (titles, formats, editors) is in RowColumns.h beside it.
 //
 // table.fields lists the columns in file order. A column has its name in the
 // document file, the member of the record it holds (and so its type), its

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/IniRules.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
@@ -9,20 +10,6 @@
 #include <climits>
 
 namespace {
-
-bool isQuoted(QStringView s, qsizetype minLength)
-{
-    return s.size() >= minLength && s.startsWith(u'"') && s.endsWith(u'"');
-}
-
-// A key written bare reads back as itself unless the reader would trim it,
-// take off its quotes, or see a comment or a section line; such a key is
-// written in quotes, which the reader takes off again.
-bool keyNeedsQuotes(QStringView key)
-{
-    return key.front().isSpace() || key.back().isSpace() || key.front() == u';'
-           || key.front() == u'[' || isQuoted(key, 3);
-}
 
 size_t textHash(QStringView text, size_t seed)
 {
@@ -175,22 +162,17 @@ void CIniFile::AddText(QStringView text, const KeyFilter& keep)
 void CIniFile::AddText(QStringView text, const KeyFilter& keep, QString* section)
 {
     QString& current = *section;
-    ForEachTextLine(text, [&](QStringView line) {
-        if (line.isEmpty() || line[0] == u';')
-            return;
-        if (line[0] == u'[' && line.endsWith(u']') && line.size() >= 2) {
-            current = line.mid(1, line.size() - 2).toString();
+    ForEachTextLine(text, [&](QStringView raw) {
+        const IniLine<QStringView> line = ClassifyIniLine(raw);
+        if (line.kind == IniLine<QStringView>::Section) {
+            current = line.name.toString();
             return;
         }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0 || current.isEmpty())
+        if (line.kind != IniLine<QStringView>::Key || current.isEmpty())
             return;
-        QStringView key = line.left(eq).trimmed();
-        if (isQuoted(key, 3))
-            key = key.mid(1, key.size() - 2);
-        if (keep && !keep(current, key))
+        if (keep && !keep(current, line.name))
             return;
-        SetString(current, key.toString(), line.mid(eq + 1).trimmed().toString(), false);
+        SetString(current, line.name.toString(), line.value.toString(), false);
     });
 }
 
@@ -199,22 +181,10 @@ QString CIniFile::ToText() const
     // Appends piece by piece: a chain of + makes a temporary string per line.
     QString out;
     for (const Section& s : m_sectionList) {
-        out += u'[';
-        out += chars(s.name, s.nameLength);
-        out += QStringLiteral("]\n");
+        AppendIniSection(&out, chars(s.name, s.nameLength));
         for (int k = s.first; k >= 0; k = m_lines[size_t(k)].next) {
             const Value& v = m_valueList[size_t(m_lines[size_t(k)].value)];
-            const QStringView key = chars(v.key, v.keyLength);
-            if (keyNeedsQuotes(key)) {
-                out += u'"';
-                out += key;
-                out += u'"';
-            } else {
-                out += key;
-            }
-            out += u'=';
-            out += chars(v.text, v.textLength);
-            out += u'\n';
+            AppendIniKey(&out, chars(v.key, v.keyLength), chars(v.text, v.textLength));
         }
         out += u'\n';
     }
@@ -234,10 +204,8 @@ QString CIniFile::GetString(const QString& section, const QString& key, bool unq
     if (found < 0)
         return QString();
     const Value& v = m_valueList[size_t(found)];
-    QString value = chars(v.text, v.textLength).trimmed().toString();
-    if (unquote && isQuoted(value, 2))
-        value = value.mid(1, value.size() - 2);
-    return value;
+    const QStringView value = IniTrimmed(chars(v.text, v.textLength));
+    return (unquote ? IniUnquoted(value) : value).toString();
 }
 
 int CIniFile::GetInt(const QString& section, const QString& key) const
@@ -325,7 +293,7 @@ int splitImpl(const QString& text, const QString& delimiters, bool trim, bool un
     QString piece;
     auto finish = [&]() {
         QString p = trim ? piece.trimmed() : piece;
-        if (unquote && isQuoted(p, 2))
+        if (unquote && IsIniQuoted(QStringView(p)))
             p = p.mid(1, p.size() - 2);
         if (out)
             out->append(p);

@@ -16,11 +16,13 @@ CIniIndex::CIniIndex(QByteArrayView text) : m_text(text)
         if (bytes[start] == '[') {
             if (lf >= 0 && stop > start && bytes[stop - 1] == '\r')
                 --stop;
-            if (stop - start >= 2 && bytes[stop - 1] == ']') {
+            const IniLine<QByteArrayView> line =
+                ClassifyIniLine(QByteArrayView(bytes + start, stop - start));
+            if (line.kind == IniLine<QByteArrayView>::Section) {
                 if (run >= 0)
                     m_runs[size_t(run)].end = start;
                 run = -1;
-                const std::string_view name(bytes + start + 1, size_t(stop - start - 2));
+                const std::string_view name(line.name.data(), size_t(line.name.size()));
                 if (!name.empty()) {
                     run = int(m_runs.size());
                     const qsizetype body = lf < 0 ? n : lf + 1;
@@ -58,21 +60,4 @@ bool CIniIndex::Value(int section, QByteArrayView key, QByteArrayView* value) co
         }
     });
     return found;
-}
-
-QByteArrayView CIniIndex::Trimmed(QByteArrayView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && IsSpace(s[b]))
-        ++b;
-    while (e > b && IsSpace(s[e - 1]))
-        --e;
-    return s.sliced(b, e - b);
-}
-
-QByteArrayView CIniIndex::Unquoted(QByteArrayView s, qsizetype minLength)
-{
-    if (s.size() >= minLength && s.front() == '"' && s.back() == '"')
-        return s.sliced(1, s.size() - 2);
-    return s;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The sections and key lines of 8-bit INI text, found in one pass over its
-// bytes by the rules of CIniFile::Load, without decoding or copying anything:
-// the text must outlive the index. Names compare byte for byte, which is the
+// bytes by the rules of CIniFile::Load (IniRules.h), without decoding or
+// copying anything: the text must outlive the index. Names compare byte for byte, which is the
 // same as comparing the decoded text (every byte decodes to a character of its
 // own). For large files read once, where CIniFile would hold every line twice
 // over as 16-bit strings.
+
+#include "platform/IniRules.h"
 
 #include <QByteArrayView>
 
@@ -34,15 +36,14 @@ public:
     // true) gives it; false when the section has no such key.
     bool Value(int section, QByteArrayView key, QByteArrayView* value) const;
 
-    // Trimming as QString::trimmed trims the decoded text.
-    static bool IsSpace(char c)
-    {
-        const unsigned char b = static_cast<unsigned char>(c);
-        return b == ' ' || (b >= '\t' && b <= '\r') || b == 0xA0;
-    }
-    static QByteArrayView Trimmed(QByteArrayView s);
+    // Trimming as QString::trimmed trims the decoded text (IniRules.h).
+    static bool IsSpace(char c) { return IsIniSpace(c); }
+    static QByteArrayView Trimmed(QByteArrayView s) { return IniTrimmed(s); }
     // Without the double quotes round it (at least minLength bytes with them).
-    static QByteArrayView Unquoted(QByteArrayView s, qsizetype minLength = 2);
+    static QByteArrayView Unquoted(QByteArrayView s, qsizetype minLength = 2)
+    {
+        return IniUnquoted(s, minLength);
+    }
 
 private:
     // Lines of one section between two section lines; a section named again
@@ -81,15 +82,10 @@ void CIniIndex::ForEachKey(int section, F&& f) const
             if (lf >= 0 && stop > start && text[stop - 1] == '\r')
                 --stop;
             const qsizetype next = lf < 0 ? end : lf + 1;
-            if (stop > start && text[start] != ';') {
-                const QByteArrayView line(text + start, stop - start);
-                const qsizetype eq = line.indexOf('=');
-                if (eq > 0) {
-                    const QByteArrayView key = Unquoted(Trimmed(line.first(eq)), 3);
-                    if (!key.isEmpty())
-                        f(key, Trimmed(line.sliced(eq + 1)));
-                }
-            }
+            const IniLine<QByteArrayView> line =
+                ClassifyIniLine(QByteArrayView(text + start, stop - start));
+            if (line.kind == IniLine<QByteArrayView>::Key && !line.name.isEmpty())
+                f(line.name, line.value);
             start = next;
         }
     }

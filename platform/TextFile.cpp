@@ -41,11 +41,21 @@ bool HasAnsiByte(char16_t c)
 
 QString DecodeAnsi(QByteArrayView bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        d[i] = QChar((b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b));
+    // Latin-1 but for 0x80-0x9F, which files seldom hold: those few are
+    // put right after the fast widening.
+    if (bytes.isEmpty())
+        return QString(0, Qt::Uninitialized);
+    QString out = QString::fromLatin1(bytes.data(), bytes.size());
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        high |= b[i];
+    if (high & 0x80) {
+        QChar* d = out.data();
+        for (qsizetype i = 0; i < n; ++i)
+            if (b[i] >= 0x80 && b[i] < 0xA0)
+                d[i] = QChar(kHigh[b[i] - 0x80]);
     }
     return out;
 }
@@ -174,6 +184,97 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     return true;
 }
 
+struct CTextFileStream::Impl
+{
+    QSaveFile file;
+    QByteArray buffer;
+    QString error;
+    bool failed = false;
+};
+
+namespace {
+// Bytes gathered before they are written out.
+constexpr qsizetype kStreamChunk = 1 << 20;
+}  // namespace
+
+CTextFileStream::CTextFileStream() : d(new Impl) {}
+
+CTextFileStream::~CTextFileStream()
+{
+    if (d->file.isOpen())
+        d->file.cancelWriting();
+    delete d;
+}
+
+bool CTextFileStream::Open(const QString& path, QString* error)
+{
+    QString refused;
+    const QString target = saveTarget(path, &refused);
+    if (target.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
+    d->file.setFileName(target);
+    d->buffer.clear();
+    d->buffer.reserve(kStreamChunk + kStreamChunk / 4);
+    d->failed = false;
+    // Unbuffered, so a short write shows here (as WriteFileAtomically).
+    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = d->file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void CTextFileStream::Write(QStringView text, int* lost)
+{
+    AppendTextFileBytes(&d->buffer, text, lost);
+    if (d->buffer.size() >= kStreamChunk)
+        Flush();
+}
+
+bool CTextFileStream::Flush()
+{
+    qsizetype done = 0;
+    while (!d->failed && done < d->buffer.size()) {
+        const qint64 n = d->file.write(d->buffer.constData() + done, d->buffer.size() - done);
+        if (n <= 0) {
+            d->error = d->file.errorString().isEmpty() || d->file.error() == QFileDevice::NoError
+                           ? QStringLiteral("The file could not be written completely.")
+                           : d->file.errorString();
+            d->failed = true;
+        } else {
+            done += n;
+        }
+    }
+    // The buffer keeps its room for the next piece.
+    d->buffer.resize(0);
+    return !d->failed;
+}
+
+bool CTextFileStream::Commit(QString* error)
+{
+    if (!d->file.isOpen()) {
+        if (error)
+            *error = QStringLiteral("The file was not opened.");
+        return false;
+    }
+    if (!Flush()) {
+        d->file.cancelWriting();
+        if (error)
+            *error = d->error;
+        return false;
+    }
+    if (!d->file.commit()) {
+        if (error)
+            *error = d->file.errorString();
+        return false;
+    }
+    return true;
+}
+
 QByteArray TextFileBytes(QStringView text, int* lost)
 {
     QByteArray out;
@@ -181,15 +282,22 @@ QByteArray TextFileBytes(QStringView text, int* lost)
     return out;
 }
 
-// Encoded with CR LF in one pass into room of the final size.
+// Encoded with CR LF in one pass into room for the longest result (every
+// character a line feed), then cut to what was written.
 void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost)
 {
     const qsizetype start = out->size();
-    out->resize(start + text.size() + text.count(u'\n'));
-    char* d = out->data() + start;
+    out->resize(start + 2 * text.size());
+    char* const begin = out->data() + start;
+    char* d = begin;
     const char16_t* chars = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = chars[i];
+        if (c < 0x80 && c != u'\n') {
+            *d++ = char(c);
+            continue;
+        }
         if (c == u'\n')
             *d++ = '\r';
         int b = byteFor(c);
@@ -200,6 +308,7 @@ void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost)
         }
         *d++ = char(b);
     }
+    out->resize(start + (d - begin));
 }
 
 bool WriteTextFile(const QString& path, QStringView text, int* lost, QString* error)

@@ -21,7 +21,9 @@ void ForEachTextLine(QStringView text, F&& f)
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start < n) {
-        const qsizetype lf = text.indexOf(u'\n', start);
+        // The search itself, without indexOf's checks around it.
+        const char16_t* hit = QtPrivate::qustrchr(text.sliced(start), u'\n');
+        const qsizetype lf = hit == text.utf16() + n ? -1 : hit - text.utf16();
         const qsizetype end = lf < 0 ? n : lf;
         qsizetype len = end - start;
         if (lf >= 0 && len > 0 && text[end - 1] == u'\r')
@@ -50,6 +52,33 @@ bool WriteTextFile(const QString& path, QStringView text, int* lost = nullptr,
 // A symbolic link is followed to its target; a link that cannot be resolved,
 // a device, a pipe and a socket are refused with *error set.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Writes an 8-bit text file piece by piece, with the bytes and the atomic
+// replacement of WriteTextFile, through one buffer that is written out
+// whenever it fills: a long page never has to be held whole. A stream not
+// committed leaves any old file as it was.
+class CTextFileStream
+{
+public:
+    CTextFileStream();
+    ~CTextFileStream();
+    CTextFileStream(const CTextFileStream&) = delete;
+    CTextFileStream& operator=(const CTextFileStream&) = delete;
+
+    // False, with *error set, when the file cannot be started.
+    bool Open(const QString& path, QString* error = nullptr);
+    // Appends text as WriteTextFile writes it; *lost as there.
+    void Write(QStringView text, int* lost = nullptr);
+    // Writes the rest and replaces the file; false, with *error set and any
+    // old file kept, when any write failed.
+    bool Commit(QString* error = nullptr);
+
+private:
+    bool Flush();
+
+    struct Impl;
+    Impl* d;
+};
 
 // The bytes WriteTextFile writes for text.
 QByteArray TextFileBytes(QStringView text, int* lost = nullptr);

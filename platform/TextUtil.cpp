@@ -338,14 +338,16 @@ double ParseDoublePrefix(QStringView text, qsizetype* consumed)
             return false;
         return AsciiCompareNoCase(text.mid(i, word.size()), word) == 0;
     };
-    if (matchWord(u"inf")) {
+    // A word needs a letter: digits and points go straight to the number.
+    const bool letter = i < n && (text[i].unicode() | 0x20) >= u'a';
+    if (letter && matchWord(u"inf")) {
         i += matchWord(u"infinity") ? 8 : 3;
         if (consumed)
             *consumed = i;
         return negative ? -std::numeric_limits<double>::infinity()
                         : std::numeric_limits<double>::infinity();
     }
-    if (matchWord(u"nan")) {
+    if (letter && matchWord(u"nan")) {
         i += 3;
         if (consumed)
             *consumed = i;

@@ -1,6 +1,7 @@
 #include "reports/DataListings.h"
 
 #include "model/DataStructs.h"
+#include "model/RowColumns.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
@@ -83,15 +84,12 @@ QString HtmlKnowledgebase(const TAVRO3_KnowledgebaseStruct* kb, bool standalone,
         s += QStringLiteral("<P>No species parameters</P>\n");
     } else {
         CReportGrid grid(env);
-        grid.Start(1, {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
-                       "Stump probability", "Stump b1", "Stump b2", "Stump rank",
-                       "Seedling probability", "New Seedling", "Seedling rank",
-                       "Root Sucker probability", "New Root Suckers", "Root Sucker rank"});
+        StartKnowledgebaseGrid(&grid, ColumnPlace::Listing);
         for (const auto& row : kb->rows) {
             if (!row->species)
                 continue;
             const int r = grid.AppendRow();
-            const QStringList cells = KnowledgebaseRowCells(row.get());
+            const QStringList cells = KnowledgebaseRowCells(row.get(), ColumnPlace::Listing);
             for (int c = 0; c < int(cells.size()); ++c)
                 grid.SetItemText(r, c, cells[c]);
         }
@@ -128,8 +126,7 @@ QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
     }
 
     CReportGrid grid(env);
-    grid.Start(1, {"Plot", "Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
-                   "Stump Sprouts"});
+    StartTallyGrid(&grid, ColumnPlace::Listing);
     for (const auto& plot : stand->plots) {
         const QString plotName = HtmlEscape(plot->name);
         if (plot->observations.empty()) {
@@ -139,15 +136,8 @@ QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
             grid.SetRowBkColor(r, kReportHeaderColour);
             continue;
         }
-        for (const auto& obs : plot->observations) {
-            const int r = grid.AppendRow();
-            grid.SetItemText(r, 0, plotName);
-            grid.SetItemText(r, 1, SpeciesLabel(obs->species));
-            grid.SetItemText(r, 2, CountText(obs->smSeed));
-            grid.SetItemText(r, 3, CountText(obs->mdSeed));
-            grid.SetItemText(r, 4, CountText(obs->lgSeed));
-            grid.SetItemText(r, 5, GetSproutDbhText(obs.get()));
-        }
+        for (const auto& obs : plot->observations)
+            AppendTallyRow(&grid, plotName, *obs, ColumnPlace::Listing);
     }
     s += grid.Html(QStringLiteral("Plot Data"));
     s += QStringLiteral("<BR><BR>\n\n");

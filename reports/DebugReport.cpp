@@ -2,6 +2,7 @@
 
 #include "model/CcfTables.h"
 #include "model/DataStructs.h"
+#include "model/RowColumns.h"
 #include "platform/Sort.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
@@ -113,19 +114,11 @@ QString InitialData(const TAVRO3_StandStruct* stand, CReportGrid& grid, Collecti
 {
     QString s = u"<H2>Initial Data</H2>\n"_s
                 u"The following table displays the original data for the stand: \n"_s;
-    grid.Start(1, {"Plot", "Species", "Sm Seedlings", "Md Seedlings", "Lg Seedlings",
-                   "Stump DBH (in.)"});
-    const QString f0 = u"%0.0f"_s;
+    StartTallyGrid(&grid, ColumnPlace::Debug);
     for (const auto& plot : stand->plots) {
         const QString name = HtmlEscape(plot->name);
         for (const auto& obs : plot->observations) {
-            const int r = grid.AppendRow();
-            grid.SetItemText(r, 0, name);
-            grid.SetItemText(r, 1, SpeciesLabel(obs->species));
-            grid.SetItemValue(r, 2, f0, obs->smSeed);
-            grid.SetItemValue(r, 3, f0, obs->mdSeed);
-            grid.SetItemValue(r, 4, f0, obs->lgSeed);
-            grid.SetItemText(r, 5, GetSproutDbhText(obs.get()));
+            AppendTallyRow(&grid, name, *obs, ColumnPlace::Debug);
             if (obs->species)
                 Collect(stand, *obs, c);
         }
@@ -175,15 +168,12 @@ QString KnowledgebaseSettings(const TAVRO3_KnowledgebaseStruct* kbRecord, const 
 {
     QString s = u"<H2>Knowledgebase settings ("_s + kb + u")</H2>\n"_s +
                 u"The following table displays knowledgebase settings for the species in the stand: \n"_s;
-    grid.Start(1, {"Species", "Small Seedlings", "Medium Seedlings", "Large Seedlings",
-                   "Stump Prob.", "Stump b1", "Stump b2", "Stump rank", "New Seed. Prob.",
-                   "New Seed. Count", "New Seed. Rank", "Root Sucker Prob.",
-                   "Root Sucker Count", "Root Sucker Rank"});
+    StartKnowledgebaseGrid(&grid, ColumnPlace::Debug);
     for (const auto& row : kbRecord->rows) {
         if (!c.usedKbRows.contains(row.get()))
             continue;
         const int r = grid.AppendRow();
-        const QStringList cells = KnowledgebaseRowCells(row.get());
+        const QStringList cells = KnowledgebaseRowCells(row.get(), ColumnPlace::Debug);
         for (int i = 0; i < int(cells.size()); ++i)
             grid.SetItemText(r, i, cells[i]);
     }

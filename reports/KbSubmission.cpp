@@ -1,6 +1,7 @@
 #include "reports/KbSubmission.h"
 
 #include "model/Records.h"
+#include "model/RowColumns.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
@@ -20,50 +21,25 @@ const KbSubmitRecipient kRecipients[kKbSubmitRecipientCount] = {
 
 constexpr COLORREF kRed = ColorRef(255, 0, 0);
 
+using KbColumn = RowColumn<TAVRO3_KbSpeciesStruct>;
+
 // The columns of the parameter table after the species.
-struct Column
+const std::vector<const KbColumn*>& Columns()
 {
-    const char* title;
-    bool whole;                                  // a rank or count, else a probability or coefficient
-    int onlyWith;                                // 0, or the source whose probability must be above 0
-    double (*value)(const TAVRO3_KbSpeciesStruct&);
-};
-
-const Column kColumns[] = {
-    {"Small Seedlings", true, 0, [](const TAVRO3_KbSpeciesStruct& r) { return double(r.smSeedRank); }},
-    {"Medium Seedlings", true, 0, [](const TAVRO3_KbSpeciesStruct& r) { return double(r.mdSeedRank); }},
-    {"Large Seedlings", true, 0, [](const TAVRO3_KbSpeciesStruct& r) { return double(r.lgSeedRank); }},
-    {"Stump sprouts", true, 0, [](const TAVRO3_KbSpeciesStruct& r) { return double(r.stumpRank); }},
-    {"Stump probability", false, 0, [](const TAVRO3_KbSpeciesStruct& r) { return r.stumpProb; }},
-    {"Stump b1", false, 0, [](const TAVRO3_KbSpeciesStruct& r) { return r.stumpB0; }},
-    {"Stump b2", false, 0, [](const TAVRO3_KbSpeciesStruct& r) { return r.stumpB1; }},
-    {"Seedling probability", false, 0, [](const TAVRO3_KbSpeciesStruct& r) { return r.seedProb; }},
-    {"New Seedling", true, TAVRO3_NEW_SEEDLINGS,
-     [](const TAVRO3_KbSpeciesStruct& r) { return double(r.seedCount); }},
-    {"Seedling rank", true, TAVRO3_NEW_SEEDLINGS,
-     [](const TAVRO3_KbSpeciesStruct& r) { return double(r.seedRank); }},
-    {"Root Sucker probability", false, 0, [](const TAVRO3_KbSpeciesStruct& r) { return r.rootProb; }},
-    {"New Root Suckers", true, TAVRO3_ROOT_SUCKERS,
-     [](const TAVRO3_KbSpeciesStruct& r) { return double(r.rootCount); }},
-    {"Root Sucker rank", true, TAVRO3_ROOT_SUCKERS,
-     [](const TAVRO3_KbSpeciesStruct& r) { return double(r.rootRank); }},
-};
-
-// Whether a column has a value for the row: counts and ranks of new seedlings
-// and root suckers only while their probability is above 0.
-bool Shown(const Column& column, const TAVRO3_KbSpeciesStruct& row)
-{
-    if (column.onlyWith == TAVRO3_NEW_SEEDLINGS)
-        return row.seedProb > 0;
-    if (column.onlyWith == TAVRO3_ROOT_SUCKERS)
-        return row.rootProb > 0;
-    return true;
+    static const auto columns = ColumnsIn(kKbColumns, ColumnPlace::Submission);
+    return columns;
 }
 
-QString ValueText(const Column& column, double value)
+// A rank or count, else a probability or coefficient.
+bool Whole(const KbColumn& column)
 {
-    return column.whole ? FormatInt(QStringLiteral("%d"), int(value))
-                        : FormatDouble(QStringLiteral("%0.4f"), value);
+    return column.member.type == FieldType::Int;
+}
+
+QString ValueText(const KbColumn& column, double value)
+{
+    return Whole(column) ? FormatInt(QStringLiteral("%d"), int(value))
+                         : FormatDouble(QStringLiteral("%0.4f"), value);
 }
 
 QString Struck(const QString& text)
@@ -119,8 +95,8 @@ QString ParameterTable(const KbSubmission& sub, const ReportEnvironment& env)
     const TAVRO3_KnowledgebaseStruct* expert = sub.mode == 1 ? sub.expert : nullptr;
     CReportGrid grid(env);
     grid.Start(1, QStringLiteral("Species"));
-    for (const Column& column : kColumns)
-        grid.AddColumn(QLatin1StringView(column.title));
+    for (const KbColumn* column : Columns())
+        grid.AddColumn(QString::fromUtf8(column->titles[int(ColumnPlace::Submission)]));
 
     const QString whole = QStringLiteral("%0.0f");
     const QString decimal = QStringLiteral("%0.4f");
@@ -129,10 +105,10 @@ QString ParameterTable(const KbSubmission& sub, const ReportEnvironment& env)
             continue;
         const int r = grid.AppendRow();
         grid.SetItemText(r, 0, SpeciesLabel(row->species));
-        for (int c = 0; c < int(std::size(kColumns)); ++c) {
-            const Column& column = kColumns[c];
-            const QString format = !Shown(column, *row) ? QString() : column.whole ? whole : decimal;
-            grid.SetItemValue(r, c + 1, format, column.value(*row));
+        for (int c = 0; c < int(Columns().size()); ++c) {
+            const KbColumn& column = *Columns()[c];
+            const QString format = !RowColumnHasValue(column, *row) ? QString() : Whole(column) ? whole : decimal;
+            grid.SetItemValue(r, c + 1, format, RowColumnValue(column, *row));
         }
         if (!expert)
             continue;
@@ -141,15 +117,15 @@ QString ParameterTable(const KbSubmission& sub, const ReportEnvironment& env)
             grid.SetRowTextRed(r);
             continue;
         }
-        for (int c = 0; c < int(std::size(kColumns)); ++c) {
-            const Column& column = kColumns[c];
-            if (!Shown(column, *row))
+        for (int c = 0; c < int(Columns().size()); ++c) {
+            const KbColumn& column = *Columns()[c];
+            if (!RowColumnHasValue(column, *row))
                 continue;
-            const double mine = column.value(*row);
-            const double old = column.value(*theirs);
+            const double mine = RowColumnValue(column, *row);
+            const double old = RowColumnValue(column, *theirs);
             QString text = ValueText(column, mine);
             if (mine != old) {  // exact; a not-a-number always differs
-                const QString oldText = column.whole ? FormatInt(QStringLiteral("%d"), int(old))
+                const QString oldText = Whole(column) ? FormatInt(QStringLiteral("%d"), int(old))
                                                      : FormatDouble(QStringLiteral("%0.3f"), old);
                 text = Struck(oldText) + QStringLiteral("   ") + text;
             }
@@ -165,10 +141,10 @@ QString ParameterTable(const KbSubmission& sub, const ReportEnvironment& env)
                 continue;
             const int r = grid.AppendRow();
             grid.SetItemText(r, 0, Struck(SpeciesLabel(theirs->species)));
-            for (int c = 0; c < int(std::size(kColumns)); ++c) {
-                const Column& column = kColumns[c];
+            for (int c = 0; c < int(Columns().size()); ++c) {
+                const KbColumn& column = *Columns()[c];
                 const QString value =
-                    Shown(column, *theirs) ? ValueText(column, column.value(*theirs)) : QString();
+                    RowColumnHasValue(column, *theirs) ? ValueText(column, RowColumnValue(column, *theirs)) : QString();
                 grid.SetItemText(r, c + 1, Struck(value));
             }
             grid.SetRowTextRed(r);
@@ -195,34 +171,23 @@ QString KbSubmissionFileText(const TAVRO3_KnowledgebaseStruct* kb, const QString
         "File Type=\"TAVRO-3\"\n"
         "Version=\"1.0.8\"\n"
         "TAVRO-3 Version=\"3.0.0.6\"\n"
-        "Knowledgebase count=1\n"
-        "Knowledgebase fields=\"species, smSeedRank,mdSeedRank,lgSeedRank, "
-        "stumpRank,stumpProb,stumpB0,stumpB1, seedCount,seedRank,seedProb, "
-        "rootCount,rootRank,rootProb\"\n"
-        "Knowledgebase field delimiter=\",\"\n"
-        "\n"
-        "[Knowledgebase0]\n");
+        "Knowledgebase count=1\n");
+    s += QString::fromUtf16(kKbRowTable.listKey) + QStringLiteral("=\"") +
+         ColumnListText(kKbRowTable) + QStringLiteral("\"\n");
+    s += QString::fromUtf16(kKbRowTable.delimiterKey) + QStringLiteral("=\"") +
+         QString::fromUtf16(kRowDelimiter) + QStringLiteral("\"\n\n[Knowledgebase0]\n");
     s += QStringLiteral("Name=\"") + CommentSafe(StoredName(name)) + QStringLiteral("\"\n");
     s += QStringLiteral("Description=\"") + CommentSafe(StoredDescription(description)) +
          QStringLiteral("\"\n");
     s += QStringLiteral("Species count=") + FormatInt(QStringLiteral("%d"), int(kb->rows.size())) +
          u'\n';
-    const QString d = QStringLiteral("%d");
-    const QString f = QStringLiteral("%f");
     for (size_t i = 0; i < kb->rows.size(); ++i) {
         const TAVRO3_KbSpeciesStruct& row = *kb->rows[i];
         if (!row.species)
             continue;  // its number is skipped, as the document writer does
-        s += QStringLiteral("Species") + FormatInt(d, int(i)) + QStringLiteral("=\"") +
-             row.species->symbol + QStringLiteral(", ") + FormatInt(d, row.smSeedRank) + u',' +
-             FormatInt(d, row.mdSeedRank) + u',' + FormatInt(d, row.lgSeedRank) +
-             QStringLiteral(", ") + FormatInt(d, row.stumpRank) + u',' +
-             FormatDouble(f, row.stumpProb) + u',' + FormatDouble(f, row.stumpB0) + u',' +
-             FormatDouble(f, row.stumpB1) + QStringLiteral(", ") + FormatInt(d, row.seedCount) +
-             u',' + FormatInt(d, row.seedRank) + u',' + FormatDouble(f, row.seedProb) +
-             QStringLiteral(", ") + FormatInt(d, row.rootCount) + u',' +
-             FormatInt(d, row.rootRank) + u',' + FormatDouble(f, row.rootProb) +
-             QStringLiteral("\"\n");
+        s += QStringLiteral("Species") + QString::number(i) + QStringLiteral("=\"");
+        AppendRowText(&s, kKbRowTable, row);
+        s += QStringLiteral("\"\n");
     }
     s += QStringLiteral("\n-----------------------------------knowledgebase file contents-->\n");
     return s;

@@ -1,6 +1,6 @@
 #include "reports/KeywordExport.h"
 
-#include "grid/GridCtrlPlus.h"
+#include "grid/table/GridTable.h"
 #include "model/DataStructs.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
@@ -107,7 +107,7 @@ QString GetKeywordFileText(TAVRO3_StandStruct* stand, const JYR_VariantStruct* v
     s += u'\n';
 
     {
-        CGridCtrlPlus grid;
+        CGridTable grid;
         FillStandResultsTable(&grid, stand, QStringLiteral("SPA"), variant);
         s += grid.GetTextTable(QStringLiteral("TAVRO results:"));
     }

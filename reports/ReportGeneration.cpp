@@ -42,6 +42,43 @@ QString SectionLink(const char* indent, size_t stand, int report, const QString&
            QStringLiteral("\">") + HtmlEscape(text) + QStringLiteral("</A></LI>\n");
 }
 
+// Where a page goes as it is built, piece by piece.
+class PageOut
+{
+public:
+    virtual ~PageOut() = default;
+    virtual void Add(QStringView piece) = 0;
+    PageOut& operator<<(QStringView piece)
+    {
+        Add(piece);
+        return *this;
+    }
+    PageOut& operator<<(QLatin1StringView piece)
+    {
+        Add(QString(piece));
+        return *this;
+    }
+};
+
+// The page gathered as text.
+class TextOut : public PageOut
+{
+public:
+    void Add(QStringView piece) override { text += piece; }
+    QString text;
+};
+
+// The page streamed into a file as its 8-bit bytes.
+class FileOut : public PageOut
+{
+public:
+    explicit FileOut(CTextFileStream* file) : m_file(file) {}
+    void Add(QStringView piece) override { m_file->Write(piece); }
+
+private:
+    CTextFileStream* m_file;
+};
+
 class StandPages
 {
 public:
@@ -52,7 +89,7 @@ public:
     }
 
     // The section of stand j and a selected stand report.
-    QString Section(size_t j, const SelectedStandReport& r) const
+    void Section(PageOut& out, size_t j, const SelectedStandReport& r) const
     {
         TAVRO3_StandStruct* stand = m_stands[j].get();
         const QString label = StandLabel(stand->name);
@@ -63,20 +100,20 @@ public:
                     QStringLiteral("report") + QString::number(r.index) + QStringLiteral("\"></A>\n");
         s += QStringLiteral("<H2>") + (byStand ? label : name) + QStringLiteral(":  ") +
              (byStand ? name : label) + QStringLiteral("</H2>\n");
-        s += GetStandReportHtml(r.report, stand, m_env);
-        s += kSectionEnd;
+        out << s;
+        out << GetStandReportHtml(r.report, stand, m_env);
+        out << kSectionEnd;
         if (m_request.layout != LAYOUT_FILE_PER_STAND)
-            s += QStringLiteral("\n\n");
-        return s;
+            out << QStringView(u"\n\n");
     }
 
-    // The page frame's start; the page grows in place from here.
+    // The page frame's start.
     QString PageStart() const
     {
         return HtmlPageStart(QStringLiteral("TAVRO-3 stand reports"), m_env);
     }
 
-    QString ByStand() const
+    void ByStand(PageOut& out) const
     {
         QString s = PageStart() + QStringLiteral("<H1>Stand Reports</H1>\n\n");
         if (m_stands.size() > 1) {
@@ -90,16 +127,16 @@ public:
             }
             s += kListEnd;
         }
+        out << s;
         for (size_t j = 0; j < m_stands.size(); ++j) {
-            s += SectionAnchor("stand", j);
+            out << SectionAnchor("stand", j);
             for (const SelectedStandReport& r : m_request.standReports)
-                s += Section(j, r);
+                Section(out, j, r);
         }
-        s += HtmlPageEnd();
-        return s;
+        out << HtmlPageEnd();
     }
 
-    QString ByReport() const
+    void ByReport(PageOut& out) const
     {
         QString s = PageStart() + QStringLiteral("<H1>Stand Reports</H1>\n\n");
         if (m_request.standReports.size() > 1) {
@@ -113,16 +150,16 @@ public:
             }
             s += kListEnd;
         }
+        out << s;
         for (const SelectedStandReport& r : m_request.standReports) {
-            s += SectionAnchor("report", size_t(r.index));
+            out << SectionAnchor("report", size_t(r.index));
             for (size_t j = 0; j < m_stands.size(); ++j)
-                s += Section(j, r);
+                Section(out, j, r);
         }
-        s += HtmlPageEnd();
-        return s;
+        out << HtmlPageEnd();
     }
 
-    QString OfStand(size_t j) const
+    void OfStand(PageOut& out, size_t j) const
     {
         QString s = PageStart() + QStringLiteral("<H1>") + StandLabel(m_stands[j]->name) +
                     QStringLiteral("</H1>\n");
@@ -132,13 +169,13 @@ public:
                 s += SectionLink("   ", j, r.index, r.report->name);
             s += kListEnd;
         }
+        out << s;
         for (const SelectedStandReport& r : m_request.standReports)
-            s += Section(j, r);
-        s += HtmlPageEnd();
-        return s;
+            Section(out, j, r);
+        out << HtmlPageEnd();
     }
 
-    QString OfReport(const SelectedStandReport& r) const
+    void OfReport(PageOut& out, const SelectedStandReport& r) const
     {
         QString s = PageStart() + QStringLiteral("<H1>") + HtmlEscape(r.report->name) +
                     QStringLiteral("</H1>\n\n");
@@ -148,12 +185,12 @@ public:
                 s += ListItem("stand", j, m_stands[j]->name);
             s += kListEnd;
         }
+        out << s;
         for (size_t j = 0; j < m_stands.size(); ++j) {
-            s += SectionAnchor("stand", j);
-            s += Section(j, r);
+            out << SectionAnchor("stand", j);
+            Section(out, j, r);
         }
-        s += HtmlPageEnd();
-        return s;
+        out << HtmlPageEnd();
     }
 
 private:
@@ -161,6 +198,50 @@ private:
     const ReportGenerationRequest& m_request;
     const ReportEnvironment& m_env;
 };
+
+// Builds every page of the request: file reports as text to onText, stand
+// pages into the PageOut that open() gives for their file name, then close().
+template <class OnText, class Open, class Close>
+void BuildPages(CTAVRO3DataStructs* data, const ReportGenerationRequest& request,
+                const ReportEnvironment& env, OnText&& onText, Open&& open, Close&& close)
+{
+    if (!data)
+        return;
+    FileNames names;
+    for (const TAVRO3_ReportStruct* report : request.fileReports)
+        onText(names.Claim(request.prefix + report->fileTag), GetFileReportHtml(report, data, env));
+
+    if (data->stands.empty() || request.standReports.empty())
+        return;
+    const StandPages pages(data, request, env);
+    switch (request.layout) {
+    case LAYOUT_BY_STAND:
+        pages.ByStand(open(names.Claim(request.prefix + QStringLiteral("Stand_Results"))));
+        close();
+        break;
+    case LAYOUT_BY_REPORT:
+        pages.ByReport(open(names.Claim(request.prefix + QStringLiteral("Stand_Results"))));
+        close();
+        break;
+    case LAYOUT_FILE_PER_STAND:
+        for (size_t j = 0; j < data->stands.size(); ++j) {
+            QString part = MakeSafeFileName(data->stands[j]->name, true, true);
+            if (part.isEmpty())
+                part = QStringLiteral("Stand_") + QString::number(j + 1);
+            pages.OfStand(open(names.Claim(request.prefix + part)), j);
+            close();
+        }
+        break;
+    case LAYOUT_FILE_PER_REPORT:
+        for (const SelectedStandReport& r : request.standReports) {
+            pages.OfReport(open(names.Claim(request.prefix + r.report->fileTag)), r);
+            close();
+        }
+        break;
+    default:
+        break;
+    }
+}
 
 }  // namespace
 
@@ -221,40 +302,16 @@ QString GetStandReportHtml(const TAVRO3_ReportStruct* report, TAVRO3_StandStruct
 void BuildReportPages(CTAVRO3DataStructs* data, const ReportGenerationRequest& request,
                       const ReportEnvironment& env, const ReportPageSink& sink)
 {
-    if (!data)
-        return;
-    FileNames names;
-    for (const TAVRO3_ReportStruct* report : request.fileReports)
-        sink(names.Claim(request.prefix + report->fileTag), GetFileReportHtml(report, data, env));
-
-    if (data->stands.empty() || request.standReports.empty())
-        return;
-    const StandPages pages(data, request, env);
-    switch (request.layout) {
-    case LAYOUT_BY_STAND:
-        sink(names.Claim(request.prefix + QStringLiteral("Stand_Results")), pages.ByStand());
-        break;
-    case LAYOUT_BY_REPORT:
-        sink(names.Claim(request.prefix + QStringLiteral("Stand_Results")), pages.ByReport());
-        break;
-    case LAYOUT_FILE_PER_STAND:
-        for (size_t j = 0; j < data->stands.size(); ++j) {
-            QString part = MakeSafeFileName(data->stands[j]->name, true, true);
-            if (part.isEmpty())
-                part = QStringLiteral("Stand_") + QString::number(j + 1);
-            const QString html = pages.OfStand(j);
-            sink(names.Claim(request.prefix + part), html);
-        }
-        break;
-    case LAYOUT_FILE_PER_REPORT:
-        for (const SelectedStandReport& r : request.standReports) {
-            const QString html = pages.OfReport(r);
-            sink(names.Claim(request.prefix + r.report->fileTag), html);
-        }
-        break;
-    default:
-        break;
-    }
+    TextOut page;
+    QString name;
+    BuildPages(
+        data, request, env, sink,
+        [&](const QString& fileName) -> PageOut& {
+            name = fileName;
+            page.text.clear();
+            return page;
+        },
+        [&] { sink(name, page.text); });
 }
 
 std::vector<ReportWriteFailure> GenerateReportFiles(CTAVRO3DataStructs* data,
@@ -265,12 +322,30 @@ std::vector<ReportWriteFailure> GenerateReportFiles(CTAVRO3DataStructs* data,
     QString folder = request.folder;
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
-    BuildReportPages(data, request, env, [&](const QString& fileName, const QString& html) {
-        const QString path = folder + fileName;
-        QString error;
-        if (!WriteTextFile(path, html, nullptr, &error))
-            failures.push_back({path, error});
-    });
+    // Stand pages go to their files as they are built, through one buffer.
+    CTextFileStream file;
+    FileOut out(&file);
+    QString path;
+    bool opened = false;
+    QString error;
+    BuildPages(
+        data, request, env,
+        [&](const QString& fileName, const QString& html) {
+            const QString p = folder + fileName;
+            QString why;
+            if (!WriteTextFile(p, html, nullptr, &why))
+                failures.push_back({p, why});
+        },
+        [&](const QString& fileName) -> PageOut& {
+            path = folder + fileName;
+            error.clear();
+            opened = file.Open(path, &error);
+            return out;
+        },
+        [&] {
+            if (!opened || !file.Commit(&error))
+                failures.push_back({path, error});
+        });
     return failures;
 }
 

@@ -66,5 +66,5 @@ int CReportGrid::CompareCells(const CGridCell* first, const CGridCell* second, b
         const int r = first->value < second->value ? -1 : (first->value > second->value ? 1 : 0);
         return ascending ? r : -r;
     }
-    return CGridCtrlPlus::CompareCells(first, second, ascending);
+    return CGridTable::CompareCells(first, second, ascending);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The grid a report fills and writes as an HTML table. It is never shown:
+// The table a report fills and writes as an HTML table. It has no window:
 // its cells carry a fixed face name and black text, so a page does not change
 // with the desktop's theme.
 
-#include "grid/GridCtrlPlus.h"
+#include "grid/table/GridTable.h"
 
 #include <initializer_list>
 
@@ -12,12 +12,12 @@ struct ReportEnvironment;
 // Header cells and totals rows.
 constexpr COLORREF kReportHeaderColour = ColorRef(225, 225, 225);
 
-class CReportGrid : public CGridCtrlPlus
+class CReportGrid : public CGridTable
 {
 public:
     explicit CReportGrid(const ReportEnvironment& env);
 
-    // Empties the grid and sets one fixed row and fixedCols fixed columns,
+    // Empties the table and sets one fixed row and fixedCols fixed columns,
     // the corner cell titled corner.
     void Start(int fixedCols, const QString& corner);
     // Start with the first title in the corner, then a column per further title.

@@ -2,7 +2,9 @@
 
 #include "model/PlotSize.h"
 #include "model/Records.h"
+#include "model/RowColumns.h"
 #include "platform/TextUtil.h"
+#include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
 
 QString SpeciesLabel(const TAVRO3_SpeciesStruct* species)
@@ -58,26 +60,58 @@ double PerAcre(double stems, double acres)
     return acres > 0 ? stems / acres : 0.0;
 }
 
-QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row)
+QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row, ColumnPlace place)
 {
-    const QString d = QStringLiteral("%d");
-    const QString f3 = QStringLiteral("%0.3f");
-    const bool seeds = row->seedProb > 0;
-    const bool suckers = row->rootProb > 0;
-    return {
-        SpeciesLabel(row->species),
-        FormatInt(d, row->smSeedRank),
-        FormatInt(d, row->mdSeedRank),
-        FormatInt(d, row->lgSeedRank),
-        FormatDouble(f3, row->stumpProb),
-        FormatDouble(f3, row->stumpB0),
-        FormatDouble(f3, row->stumpB1),
-        FormatInt(d, row->stumpRank),
-        FormatDouble(f3, row->seedProb),
-        seeds ? FormatInt(d, row->seedCount) : QString(),
-        seeds ? FormatInt(d, row->seedRank) : QString(),
-        FormatDouble(f3, row->rootProb),
-        suckers ? FormatInt(d, row->rootCount) : QString(),
-        suckers ? FormatInt(d, row->rootRank) : QString(),
-    };
+    QStringList cells;
+    for (const RowColumn<TAVRO3_KbSpeciesStruct>* c : ColumnsIn(kKbColumns, place)) {
+        const QString text = RowColumnText(*c, *row, place);
+        cells.append(c->member.type == FieldType::Species ? HtmlEscape(text) : text);
+    }
+    return cells;
+}
+
+namespace {
+
+void startGrid(CReportGrid* grid, const QStringList& titles)
+{
+    grid->Start(1, titles.value(0));
+    for (qsizetype i = 1; i < titles.size(); ++i)
+        grid->AddColumn(titles[i]);
+}
+
+}  // namespace
+
+void StartKnowledgebaseGrid(CReportGrid* grid, ColumnPlace place)
+{
+    startGrid(grid, ColumnTitles(kKbColumns, place));
+}
+
+void StartTallyGrid(CReportGrid* grid, ColumnPlace place)
+{
+    startGrid(grid, ColumnTitles(kObsColumns, place));
+}
+
+void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_ObsStruct& obs,
+                    ColumnPlace place)
+{
+    const int r = grid->AppendRow();
+    int c = 0;
+    for (const RowColumn<TAVRO3_ObsStruct>* column : ColumnsIn(kObsColumns, place)) {
+        QString text;
+        switch (column->member.type) {
+        case FieldType::None: text = plotName; break;
+        case FieldType::Species: text = SpeciesLabel(obs.species); break;
+        case FieldType::Int:
+            if (place == ColumnPlace::Debug) {
+                // A number the grid aligns right.
+                grid->SetItemValue(r, c++, QStringLiteral("%0.0f"), RowColumnValue(*column, obs));
+                continue;
+            }
+            if (place != ColumnPlace::Listing || obs.*column->member.integer > 0)
+                text = RowColumnText(*column, obs, place);
+            break;
+        default: text = RowColumnText(*column, obs, place); break;
+        }
+        grid->SetItemText(r, c++, text);
+    }
 }

@@ -1,6 +1,6 @@
 #include "reports/StandResultsTable.h"
 
-#include "grid/GridCtrlPlus.h"
+#include "grid/table/GridTable.h"
 #include "model/Records.h"
 #include "reports/ReportParts.h"
 #include "variants/VariantTable.h"
@@ -32,7 +32,7 @@ double ResultStemsPerAcre(const TAVRO3_StandResultsStruct& r)
     return PerAcre(ResultStemCount(r), double(stand->plots.size()) * stand->plotSize);
 }
 
-int FillStandResultsTable(CGridCtrlPlus* grid, const TAVRO3_StandStruct* stand,
+int FillStandResultsTable(CGridTable* grid, const TAVRO3_StandStruct* stand,
                           const QString& perAcreTitle, const JYR_VariantStruct* variant)
 {
     const QString f0 = QStringLiteral("%0.0f");

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class CGridCtrlPlus;
+class CGridTable;
 struct TAVRO3_StandStruct;
 struct TAVRO3_StandResultsStruct;
 struct JYR_VariantStruct;
@@ -24,5 +24,5 @@ double ResultStemsPerAcre(const TAVRO3_StandResultsStruct& result);
 // Empties grid and fills it from the stand's results (the stand is not run):
 // one fixed row with "Species", [variant only: "Symbol", "Spp Code"],
 // "Plot Count", "Stem Count", perAcreTitle, "Percent". Returns the TOTALS row.
-int FillStandResultsTable(CGridCtrlPlus* grid, const TAVRO3_StandStruct* stand,
+int FillStandResultsTable(CGridTable* grid, const TAVRO3_StandStruct* stand,
                           const QString& perAcreTitle, const JYR_VariantStruct* variant);

@@ -1,4 +1,5 @@
 #include "resources/Resources.h"
+#include "resources/AppForms.h"
 #include "resources/KbForms.h"
 
 #include "platform/ui/CmdTarget.h"
@@ -97,21 +98,23 @@ const Accelerator kAccelerators[] = {
 };
 
 const DlgItem kAboutItems[] = {
-    {-1, CtlKind::Icon, "", 15, 15, 32, 32},
-    {1003, CtlKind::Static, "Version:", 65, 15, 300, 20},
-    {1006, CtlKind::Static, "Compile date:", 65, 38, 300, 20},
-    {1007, CtlKind::Static, "", 65, 66, 300, 110},
-    {3, CtlKind::Button, "Release notes", 65, 186, 130, 28},
-    {4, CtlKind::Button, "Web Site", 205, 186, 130, 28},
+    {AboutDlg::Icon, CtlKind::Icon, "", 15, 15, 32, 32},
+    {AboutDlg::Version, CtlKind::Static, "Version:", 65, 15, 300, 20},
+    {AboutDlg::CompileDate, CtlKind::Static, "Compile date:", 65, 38, 300, 20},
+    {AboutDlg::Contact, CtlKind::Static, "", 65, 66, 300, 110},
+    {AboutDlg::ReleaseNotes, CtlKind::Button, "Release notes", 65, 186, 130, 28},
+    {AboutDlg::WebSite, CtlKind::Button, "Web Site", 205, 186, 130, 28},
 };
 
 const DlgItem kSwitcherItems[] = {
-    {1004, CtlKind::Icon, "", 5, 5, 32, 32, Style::Notify},
-    {1005, CtlKind::Radio, "Species Codes", 52, 5, 112, 32, Style::Group | Style::PushLike},
-    {1006, CtlKind::Radio, "Knowledgebases", 169, 5, 112, 32, Style::PushLike},
-    {1007, CtlKind::Radio, "Stand Data", 286, 5, 112, 32, Style::PushLike},
-    {1008, CtlKind::Radio, "Run TAVRO", 403, 5, 112, 32, Style::PushLike},
-    {1003, CtlKind::Static, "Version: 8.8.8.8", 560, 5, 120, 20, Style::Notify},
+    {SwitcherForm::Icon, CtlKind::Icon, "", 5, 5, 32, 32, Style::Notify},
+    {SwitcherForm::SpeciesCodes, CtlKind::Radio, "Species Codes", 52, 5, 112, 32,
+     Style::Group | Style::PushLike},
+    {SwitcherForm::Knowledgebases, CtlKind::Radio, "Knowledgebases", 169, 5, 112, 32,
+     Style::PushLike},
+    {SwitcherForm::StandData, CtlKind::Radio, "Stand Data", 286, 5, 112, 32, Style::PushLike},
+    {SwitcherForm::RunTavro, CtlKind::Radio, "Run TAVRO", 403, 5, 112, 32, Style::PushLike},
+    {SwitcherForm::Version, CtlKind::Static, "Version: 8.8.8.8", 560, 5, 120, 20, Style::Notify},
 };
 
 const DlgResource kDialogs[] = {

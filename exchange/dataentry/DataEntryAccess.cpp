@@ -2,6 +2,7 @@
 
 #include "exchange/dataentry/DataEntryRead.h"
 #include "exchange/dataentry/ExcelAccessStand.h"
+#include "exchange/dataentry/DataEntryLayout.h"
 
 #include "exchange/access/AccessRecordset.h"
 #include "exchange/access/Database.h"
@@ -155,24 +156,15 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
                              {kString, kString, kString, kString, kInteger}, &database);
     const bool speciesOpen = species.OpenChecked(false);
 
-    QStringList standNames{"Stand name", "Description", PlotSizeHeader(unit), "Plot count"};
-    QStringList standTypes{kString, kString, QStringLiteral("double"), kInteger};
-    QStringList plotNames{"PLOT", "Species"};
-    QStringList plotTypes{kInteger, kString};
+    using dataentry::PlotField;
+    using dataentry::StandField;
+    // The plot-size column is named with the unit the table holds, even empty.
+    const QString columnUnit = unit;
+    const QStringList standNames = dataentry::StandColumnNames(multiple, columnUnit);
+    const QStringList standTypes = dataentry::StandColumnTypes(multiple);
     const bool germinants = VersionToNumber(version) < VersionToNumber(QStringLiteral("1.1.0"));
-    if (germinants) {
-        plotNames << QStringLiteral("Germinants");
-        plotTypes << kInteger;
-    }
-    plotNames << QStringLiteral("Small seedling") << QStringLiteral("Medium seedling")
-              << QStringLiteral("Large seedling") << QStringLiteral("Sprout DBHs");
-    plotTypes << kInteger << kInteger << kInteger << kString;
-    if (multiple) {
-        standNames.prepend(QStringLiteral("STAND"));
-        standTypes.prepend(kInteger);
-        plotNames.prepend(QStringLiteral("STAND"));
-        plotTypes.prepend(kInteger);
-    }
+    const QStringList plotNames = dataentry::PlotColumnNames(multiple, germinants);
+    const QStringList plotTypes = dataentry::PlotColumnTypes(multiple, germinants);
     CAccessRecordset stands(QString(), QStringLiteral("Stand"), standNames, standTypes, &database);
     const bool standsOpen = stands.OpenChecked(false);
     CAccessRecordset plots(QString(), QStringLiteral("Plots"), plotNames, plotTypes, &database);
@@ -243,11 +235,11 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
     }
 
     {
-        const Column index(stands, QStringLiteral("STAND"));
-        const Column name(stands, QStringLiteral("Stand name"));
-        const Column description(stands, QStringLiteral("Description"));
-        const Column plotSize(stands, standNames[multiple ? 3 : 2]);
-        const Column plotCount(stands, QStringLiteral("Plot count"));
+        const Column index(stands, dataentry::StandColumnName(StandField::Stand, columnUnit));
+        const Column name(stands, dataentry::StandColumnName(StandField::Name, columnUnit));
+        const Column description(stands, dataentry::StandColumnName(StandField::Description, columnUnit));
+        const Column plotSize(stands, dataentry::StandColumnName(StandField::PlotSize, columnUnit));
+        const Column plotCount(stands, dataentry::StandColumnName(StandField::PlotCount, columnUnit));
         for (int line = 1; !stands.IsEOF() && read.Budget().Take(); stands.MoveNext(), ++line) {
             checkValues("Stand", line, {&index, &name, &description, &plotSize, &plotCount}, warn);
             int standIndex = 0;
@@ -280,14 +272,15 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
     }
 
     {
-        const Column standIndex(plots, QStringLiteral("STAND"));
-        const Column plot(plots, QStringLiteral("PLOT"));
-        const Column speciesCode(plots, QStringLiteral("Species"));
-        const Column germinantCount(plots, QStringLiteral("Germinants"));
-        const Column small(plots, QStringLiteral("Small seedling"));
-        const Column medium(plots, QStringLiteral("Medium seedling"));
-        const Column large(plots, QStringLiteral("Large seedling"));
-        const Column dbhs(plots, QStringLiteral("Sprout DBHs"));
+        using dataentry::PlotColumnName;
+        const Column standIndex(plots, PlotColumnName(PlotField::Stand));
+        const Column plot(plots, PlotColumnName(PlotField::Plot));
+        const Column speciesCode(plots, PlotColumnName(PlotField::Species));
+        const Column germinantCount(plots, PlotColumnName(PlotField::Germinants));
+        const Column small(plots, PlotColumnName(PlotField::Small));
+        const Column medium(plots, PlotColumnName(PlotField::Medium));
+        const Column large(plots, PlotColumnName(PlotField::Large));
+        const Column dbhs(plots, PlotColumnName(PlotField::Dbhs));
         for (int line = 1; !plots.IsEOF() && read.Budget().Take(); plots.MoveNext(), ++line) {
             checkValues("Plots", line,
                         {&standIndex, &plot, &speciesCode, &germinantCount, &small, &medium, &large, &dbhs}, warn);

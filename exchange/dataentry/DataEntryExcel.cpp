@@ -2,6 +2,7 @@
 
 #include "exchange/dataentry/DataEntryRead.h"
 #include "exchange/dataentry/ExcelAccessStand.h"
+#include "exchange/dataentry/DataEntryLayout.h"
 
 #include "model/DataStructs.h"
 #include "platform/TextUtil.h"
@@ -13,6 +14,11 @@
 
 using dataentry::PlotRow;
 using dataentry::StandRead;
+using dataentry::PlotColumn;
+using dataentry::PlotColumnNamed;
+using dataentry::PlotField;
+using dataentry::StandColumnName;
+using dataentry::StandField;
 
 namespace {
 
@@ -287,7 +293,7 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
         read.Warn(QStringLiteral("Missing units for plot size- assuming 'acres'"));
         unit = QStringLiteral("acres");
     }
-    const QString plotSizeHeader = PlotSizeHeader(unit);
+    const QString plotSizeHeader = StandColumnName(StandField::PlotSize, unit);
 
     {
         SheetCells grid;
@@ -311,13 +317,13 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
         NumberCells numbers(grid, QStringLiteral("Stand"), &read);
         // Sets the field a label or header names; false for any other text.
         auto setField = [&](StandRead::StandInput* input, const QString& label, int r, int c) {
-            if (label == u"Stand name")
+            if (label == StandColumnName(StandField::Name, unit))
                 input->name = grid.Text(r, c);
-            else if (label == u"Description")
+            else if (label == StandColumnName(StandField::Description, unit))
                 input->description = grid.Text(r, c);
             else if (label == plotSizeHeader)
                 input->plotSize = ParseDoublePrefix(numbers.Text(r, c, label, false));
-            else if (label == u"Plot count")
+            else if (label == StandColumnName(StandField::PlotCount, unit))
                 input->plotCount = ReadLeadingInt(numbers.Text(r, c, label, true));
         };
         if (!multiple) {
@@ -363,17 +369,10 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
             return sheetFailed();
         NumberCells numbers(grid, QStringLiteral("Plots"), &read);
         const int first = multiple ? 3 : 2;
-        enum Field { Germinants, Small, Medium, Large, Dbhs, None };
-        std::vector<Field> fields(9, None);
-        for (int c = first; c < 9; ++c) {
-            const QString header = grid.Text(0, c);
-            fields[size_t(c)] = header == u"Germinants"        ? Germinants
-                                : header == u"Small seedling"  ? Small
-                                : header == u"Medium seedling" ? Medium
-                                : header == u"Large seedling"  ? Large
-                                : header == u"Sprout DBHs"     ? Dbhs
-                                                               : None;
-        }
+        // The counted columns go by their header, wherever they stand.
+        std::vector<const PlotColumn*> fields(9, nullptr);
+        for (int c = first; c < 9; ++c)
+            fields[size_t(c)] = PlotColumnNamed(grid.Text(0, c));
         // Empty rows are skipped; they do not end the sheet.
         int unknown = 0;
         for (int r : grid.Rows()) {
@@ -388,13 +387,15 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
             row.species = grid.Text(r, multiple ? 2 : 1);
             for (int c = first; c < 9; ++c) {
                 const QString header = grid.Text(0, c);
-                switch (fields[size_t(c)]) {
-                case Germinants: row.germinants = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
-                case Small: row.small = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
-                case Medium: row.medium = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
-                case Large: row.large = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
-                case Dbhs: row.dbhs = grid.Text(r, c); break;
-                case None: break;
+                switch (fields[size_t(c)] ? fields[size_t(c)]->field : PlotField::Stand) {
+                case PlotField::Germinants: row.germinants = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
+                case PlotField::Small: row.small = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
+                case PlotField::Medium: row.medium = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
+                case PlotField::Large: row.large = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
+                case PlotField::Dbhs: row.dbhs = grid.Text(r, c); break;
+                case PlotField::Stand:
+                case PlotField::Plot:
+                case PlotField::Species: break;
                 }
             }
             if (!read.AddPlotRow(row) && ++unknown <= kCellWarnings)

@@ -1,6 +1,7 @@
 // The blank data-entry files: their texts, the workbook and the database.
 
 #include "exchange/dataentry/ExcelAccessStand.h"
+#include "exchange/dataentry/DataEntryLayout.h"
 
 #include "exchange/access/AccessRecordset.h"
 #include "exchange/access/Database.h"
@@ -48,7 +49,7 @@ QString CExcelAccessStand::CreationDateText()
 
 QString CExcelAccessStand::PlotSizeHeader(const QString& unit)
 {
-    return QStringLiteral("Plot size (") + unit + QStringLiteral(")");
+    return dataentry::StandColumnName(dataentry::StandField::PlotSize, unit);
 }
 
 QString CExcelAccessStand::StandInstruction(bool multiple, const QString& tableWord)
@@ -112,14 +113,6 @@ const std::vector<std::unique_ptr<TAVRO3_SpeciesStruct>>& speciesOf(const CTAVRO
     return data ? data->speciesList : none;
 }
 
-QStringList plotsColumns(bool multiple)
-{
-    QStringList names{"PLOT", "Species", "Small seedling", "Medium seedling", "Large seedling", "Sprout DBHs"};
-    if (multiple)
-        names.prepend(QStringLiteral("STAND"));
-    return names;
-}
-
 }  // namespace
 
 bool CExcelAccessStand::WriteExcelTemplate(QString* error)
@@ -141,20 +134,19 @@ bool CExcelAccessStand::WriteExcelTemplate(QString* error)
     if (multiple) {
         stand->SetColumnCount(5);
         stand->SetFixedRowCount(1);
-        const QStringList headers{"STAND", "Stand name", "Description", PlotSizeHeader(unit), "Plot count"};
+        const QStringList headers = dataentry::StandColumnNames(true, unit);
         for (int c = 0; c < headers.size(); ++c)
             stand->SetItemText(0, c, headers[c]);
     } else {
         stand->SetColumnCount(2);
         stand->SetFixedColumnCount(1);
-        for (const QString& label : {QStringLiteral("Stand name"), QStringLiteral("Description"),
-                                     PlotSizeHeader(unit), QStringLiteral("Plot count")})
+        for (const QString& label : dataentry::StandColumnNames(false, unit))
             appendRow(stand, {label});
     }
     appendRow(instructions, {StandInstruction(multiple, kWorksheet)});
     appendRow(instructions, {PlotSizeInstruction(unit, kWorksheet)});
 
-    const QStringList plotHeaders = plotsColumns(multiple);
+    const QStringList plotHeaders = dataentry::PlotColumnNames(multiple);
     plots->SetColumnCount(int(plotHeaders.size()));
     plots->SetFixedRowCount(1);
     for (int c = 0; c < plotHeaders.size(); ++c)
@@ -266,15 +258,10 @@ bool CExcelAccessStand::WriteAccessTemplate(QString* error)
 
     const bool multiple = m_standMode == 1;
     const QString unit = m_plotSizeUnits;
-    QStringList standNames{"Stand name", "Description", PlotSizeHeader(unit), "Plot count"};
-    QStringList standTypes{"string", "string", "double", "integer"};
-    QStringList plotNames = plotsColumns(multiple);
-    QStringList plotTypes{"integer", "string", "integer", "integer", "integer", "string"};
-    if (multiple) {
-        standNames.prepend(QStringLiteral("STAND"));
-        standTypes.prepend(QStringLiteral("integer"));
-        plotTypes.prepend(QStringLiteral("integer"));
-    }
+    const QStringList standNames = dataentry::StandColumnNames(multiple, unit);
+    const QStringList standTypes = dataentry::StandColumnTypes(multiple);
+    const QStringList plotNames = dataentry::PlotColumnNames(multiple);
+    const QStringList plotTypes = dataentry::PlotColumnTypes(multiple);
     const QStringList speciesNames{"Symbol", "Name", "Scientific", "Mnemonic", "Numeric"};
     const QStringList speciesTypes{"string", "string", "string", "string", "integer"};
     const QStringList settingsNames{"Version", "Created by", "Creation date", "Single stand", "Plot size units"};

@@ -4,7 +4,6 @@
 #include "platform/xlsx/XlsxWriter.h"
 
 #include <QFileInfo>
-#include <QProgressBar>
 
 namespace {
 
@@ -18,7 +17,7 @@ bool failWith(QString* error, const QString& message)
 }  // namespace
 
 CGridCtrlPlusExcel::CGridCtrlPlusExcel(int rows, int cols, int fixedRows)
-    : CGridCtrlPlus(rows, cols, fixedRows)
+    : CGridTable(rows, cols, fixedRows)
 {
 }
 
@@ -66,7 +65,7 @@ bool CGridCtrlPlusExcel::ReadSheet(const QString& path, const QString& sheet, QS
 
 bool CGridCtrlPlusExcel::WriteWorkbook(const QList<CGridCtrlPlusExcel*>* grids, bool includeFixedCells,
                                        const QString& path, const QStringList* names,
-                                       QProgressBar* progress, QString* error)
+                                       const std::function<void()>& sheetWritten, QString* error)
 {
     if (!grids)
         return failWith(error, QStringLiteral("No grids to write."));
@@ -88,8 +87,8 @@ bool CGridCtrlPlusExcel::WriteWorkbook(const QList<CGridCtrlPlusExcel*>* grids, 
                 }
             }
         }
-        if (progress)
-            progress->setValue(progress->value() + 1);
+        if (sheetWritten)
+            sheetWritten();
     }
     return writer.Finish() ? true : failWith(error, writer.Error());
 }

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -484,6 +485,9 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
     const int underCount = type >= 2 && type <= 4 ? h.Int("Understory plot count") : 0;
     if (!(error = TakeCount(budget, h, "Understory plot count", underCount)).isEmpty())
         return error;
+    // Plots nearly always name the same columns: the last list is kept.
+    QString lastVariables;
+    std::vector<int> lastColumns;
     for (int i = 0; i < underCount; ++i) {
         Varnek7NEK_UnderPlot_Struct* plot = CVarnek7File::NewUnderPlot(nek);
         const Reader r(ini, species, Key("Understory plot %1", i), "Obs ");
@@ -498,9 +502,12 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
             ReadSizeClassPlotKeys(r, plot);
         }
         if (type != 2) {
-            const QStringList names = SplitNames(r.Text("Obs variables"));
-            const std::vector<int> columns =
-                Columns(names, type == 3 ? kObsFields : kSizeClassFields);
+            const QString variables = r.Text("Obs variables");
+            if (i == 0 || variables != lastVariables) {
+                lastColumns = Columns(SplitNames(variables), type == 3 ? kObsFields : kSizeClassFields);
+                lastVariables = variables;
+            }
+            const std::vector<int>& columns = lastColumns;
             const int rows = r.Int("Obs count");
             if (!(error = TakeCount(budget, r, "Obs count", rows)).isEmpty())
                 return error;
@@ -525,6 +532,22 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
     h.SpeciesList("NNIS off plot", &nek->NnisOffPlot);
     h.SpeciesList("NNIS near stand", &nek->NnisNearStand);
     return QString();
+}
+
+// The line feeds in bytes, found by memchr rather than byte by byte.
+qsizetype LineBreaks(QByteArrayView bytes)
+{
+    qsizetype n = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const void* hit = std::memchr(p, '\n', size_t(end - p));
+        if (!hit)
+            break;
+        ++n;
+        p = static_cast<const char*>(hit) + 1;
+    }
+    return n;
 }
 
 }  // namespace
@@ -556,7 +579,7 @@ bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, co
             error = QStringLiteral("The file is not recognized as a VARNEK NEK7 file");
     }
     if (error.isEmpty()) {
-        RecordBudget budget = RecordBudget::ForLines(bytes.count('\n') + 1);
+        RecordBudget budget = RecordBudget::ForLines(LineBreaks(bytes) + 1);
         error = ReadBody(ini, nek, path, budget);
         ValidateNek(nek);
     }
@@ -597,11 +620,21 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     if (nek->TallyMonth >= 1 && nek->TallyMonth <= 12)
         stand->tallyDate = QString::asprintf("%02d/01/%04d", nek->TallyMonth, nek->TallyYear);
     const int system = nek->HeightClassSystem;
+    // Each species of the file is looked up once by its code.
+    QHash<const Varnek7Species*, TAVRO3_SpeciesStruct*> found;
+    auto speciesOf = [&](const Varnek7Species* s) -> TAVRO3_SpeciesStruct* {
+        if (!s)
+            return nullptr;
+        auto it = found.constFind(s);
+        if (it == found.constEnd())
+            it = found.insert(s, CTAVRO3DataStructs::FindSpecies(data, s->Code));
+        return *it;
+    };
     for (const auto& under : nek->UnderPlots) {
         TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);
+        plot->observations.reserve(under->Observations.size());
         for (const auto& o : under->Observations) {
-            TAVRO3_SpeciesStruct* species =
-                    o->Species ? CTAVRO3DataStructs::FindSpecies(data, o->Species->Code) : nullptr;
+            TAVRO3_SpeciesStruct* species = speciesOf(o->Species);
             if (!species)
                 continue;
             TAVRO3_ObsStruct* row = CTAVRO3DataStructs::NewObservation(plot);
@@ -617,6 +650,9 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
             if (count)
                 *count = o->Count;
         }
+        // The file's rows go as the stand's come, so that both are never held whole.
+        under->Observations.clear();
+        under->Observations.shrink_to_fit();
     }
     FreeNek(nek);
     result.ok = true;

@@ -74,7 +74,12 @@ bool Is(const Varnek7Species* sp, unsigned classes)
         return false;
     thread_local std::unordered_map<const Varnek7Species*, std::pair<QString, unsigned>> known;
     auto it = known.find(sp);
-    if (it == known.end() || it->second.first != sp->Code) {
+    // The text held shares its characters with the code until the code changes.
+    const bool same = it != known.end() &&
+                      ((it->second.first.constData() == sp->Code.constData() &&
+                        it->second.first.size() == sp->Code.size()) ||
+                       it->second.first == sp->Code);
+    if (!same) {
         if (known.size() >= 4096)
             known.clear();
         it = known.insert_or_assign(sp, std::pair{sp->Code, ClassesOf(sp)}).first;

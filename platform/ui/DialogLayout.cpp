@@ -2,6 +2,7 @@
 
 #include "platform/ui/DialogResource.h"
 #include "platform/ui/Notify.h"
+#include "platform/ui/TabCtrlPlus.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -279,6 +280,8 @@ QRect GetTabCtrlDisplayRect(QWidget* owner, int tabId)
     QWidget* c = Control(owner, tabId);
     if (!c)
         return QRect(0, 0, 0, 0);
+    if (auto* tabs = qobject_cast<CTabCtrlPlus*>(c))
+        return tabs->PageRect().translated(ItemRect(owner, c).topLeft());
     QRect band;
     QTabBar::Shape shape = QTabBar::RoundedNorth;
     if (auto* tabs = qobject_cast<QTabBar*>(c)) {

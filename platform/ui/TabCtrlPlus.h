@@ -12,15 +12,28 @@
 // Each notification is followed by a signal: selectionChanging after
 // kTabSelChanging, tabSelected after kTabSelChange. A selection-changing
 // filter, when set, can refuse a change as a reply can.
+//
+// The control keeps its tabs as a plain list of texts and values and paints
+// the row itself, so that it holds thousands of tabs (one per stand) cheaply:
+// adding, removing or renaming a tab costs no layout, and laying out and
+// painting measure only the tabs in view. When the tabs do not all fit, two
+// arrow buttons at the row's right end scroll it one tab at a time; without
+// scroll buttons (setUsesScrollButtons(false)) the tabs share the row's width
+// and their texts are cut short by the elide mode.
 
 #include <QHash>
 #include <QList>
 #include <QPixmap>
-#include <QTabBar>
+#include <QTabBar>  // for its Shape
+#include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
-class CTabCtrlPlus : public QTabBar
+class QStyleOptionTab;
+class QTimer;
+
+class CTabCtrlPlus : public QWidget
 {
     Q_OBJECT
 public:
@@ -28,10 +41,12 @@ public:
     static constexpr int kTabSelChange = -551;
 
     explicit CTabCtrlPlus(QWidget* parent = nullptr);
+    ~CTabCtrlPlus() override;
 
     // Inserts a tab (at the end for an index out of range) with its text, a
     // value for the owner and an index into the image list (-1 none); returns
-    // its index.
+    // its index. The first tab of an empty control becomes the current one,
+    // and a tab inserted before the current one keeps that tab current.
     int InsertItem(int index, const QString& text, intptr_t data = 0, int image = -1);
     intptr_t GetItemData(int index) const;
     void SetItemData(int index, intptr_t data);
@@ -63,25 +78,74 @@ public:
     virtual void DrawItem(QPainter& painter, int index, const QRect& tabRect);
     virtual void DrawItemText(QPainter& painter, QRect rect, const QString& text, bool disabled);
 
+    // The tab row, as a tab bar's.
+    int count() const { return int(m_tabs.size()); }
+    int currentIndex() const { return m_current; }
+    // Makes index the current tab (-1 none) and scrolls it into view; tells
+    // nobody.
+    void setCurrentIndex(int index);
+    QString tabText(int index) const;
+    void setTabText(int index, const QString& text);
+    // Removes one tab; when it was the current one, the tab after it (else
+    // the one before) becomes current.
+    void removeTab(int index);
+    // Where tab index is drawn, in the control's coordinates: an empty
+    // rectangle for a tab scrolled out of view.
+    QRect tabRect(int index) const;
+    // The tab at a point of the control, -1 none (the scroll buttons included).
+    int tabAt(const QPoint& pos) const;
+    // The row runs along the top (North) or the bottom (South) of the control.
+    QTabBar::Shape shape() const { return m_shape; }
+    void setShape(QTabBar::Shape shape);
+    bool usesScrollButtons() const { return m_usesScrollButtons; }
+    void setUsesScrollButtons(bool use);
+    Qt::TextElideMode elideMode() const { return m_elideMode; }
+    void setElideMode(Qt::TextElideMode mode);
+
+    // The band of the tabs (the full width, the tabs' height; empty without
+    // tabs) and the page below (or above) it.
+    QRect RowRect() const;
+    QRect PageRect() const;
+    // The first tab in view, and scrolling the row by step tabs (the scroll
+    // buttons' action, clamped to what there is to scroll).
+    int FirstVisibleTab() const;
+    void ScrollTabs(int step);
+    // The left (step -1) or right (step 1) scroll button's rectangle; empty
+    // while every tab fits and no buttons show.
+    QRect ScrollButtonRect(int step) const;
+    // Whether the row can scroll that way (the button is drawn enabled).
+    bool CanScroll(int step) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // After kTabSelChanging, whatever the reply: the user or SelectTab is
     // about to move from the current tab to index (a disabled tab clicked
     // sends neither).
     void selectionChanging(int from, int index);
     // After kTabSelChange: index became the current tab by the user or
-    // SelectTab. QTabBar::currentChanged differs: it also fires for
-    // setCurrentIndex and when tabs are added or removed.
+    // SelectTab.
     void tabSelected(int index);
 
 protected:
-    QSize tabSizeHint(int index) const override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Tab
+    {
+        QString text;
+        intptr_t data = 0;
+        int image = -1;
+        mutable int width = -1;  // measured when first laid out
+    };
+
     // kTabSelChanging, selectionChanging and the filter; true when the
     // change to index may go on. anyReply: every nonzero reply refuses (a
     // click), else only a negative one (SelectTab).
@@ -89,7 +153,40 @@ private:
     // setCurrentIndex, kTabSelChange and tabSelected.
     void SelChanged(int index);
 
+    bool ValidIndex(int index) const { return index >= 0 && index < count(); }
+    int RowHeight() const;
+    int RowTop() const;
+    int ButtonWidth() const;
+    int TabWidth(int index) const;
+    void InitTabOption(QStyleOptionTab* option, int index, const QRect& rect) const;
+    // Lays out the tabs in view (from the first one, or all of them without
+    // scroll buttons) when something changed since the last time.
+    void EnsureLayout() const;
+    void Relayout();
+    void ForgetWidths();
+    void DrawScrollButton(QPainter& painter, int step) const;
+    void OnRepeat();
+
+    std::vector<Tab> m_tabs;
+    int m_current = -1;
+    QTabBar::Shape m_shape = QTabBar::RoundedNorth;
+    bool m_usesScrollButtons = true;
+    Qt::TextElideMode m_elideMode = Qt::ElideNone;
     SelChangingFilter m_selChangingFilter;
     QHash<int, int> m_disabled;
     QList<QPixmap> m_images;
+
+    // Scrolling and the layout of the tabs in view.
+    mutable int m_first = 0;             // first tab in view
+    mutable bool m_showCurrent = false;  // bring the current tab into view at the next layout
+    mutable bool m_dirty = true;
+    mutable bool m_buttons = false;      // the scroll buttons show
+    mutable int m_lastFirst = 0;         // the first tab in view when scrolled to the end
+    mutable std::vector<QRect> m_rects;  // tabs m_first, m_first + 1, ... in view
+    mutable std::vector<QString> m_shownTexts;  // texts cut short, without scroll buttons
+    mutable int m_rowHeight = -1;
+    mutable int m_tabExtra = -1;         // a tab's width beyond its text
+
+    int m_pressedButton = 0;  // -1 or 1 while a scroll button is held
+    QTimer* m_repeat = nullptr;
 };

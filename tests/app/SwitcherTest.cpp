@@ -2,10 +2,12 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppLooks.h"
+#include "resources/AppForms.h"
 #include "platform/Profile.h"
 #include "platform/ui/QtMessages.h"
 
 #include <QAbstractButton>
+#include <functional>
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
@@ -253,4 +255,31 @@ TEST(MainFrame, MessageBoxesBelongToTheMainWindow)
     real.Show(nullptr, QStringLiteral("text"), QStringLiteral("TAVRO-3"), Msg::Ok);
     EXPECT_TRUE(seen);
     EXPECT_EQ(parent, f.frame());
+}
+
+// The switcher's icon, and its version text (shown with debug features), open
+// the About box; each click opens it once.
+TEST(Switcher, IconAndVersionOpenTheAboutBox)
+{
+    ShellFixture f;
+    f.start();
+    WriteProfileString("settings", "debug features", "TRUE");
+    f.switcher()->UpdateData(false);
+    for (int id : {Res::SwitcherForm::Icon, Res::SwitcherForm::Version}) {
+        QWidget* control = f.switcher()->GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        ASSERT_TRUE(control->isVisible()) << id;
+        int opened = 0;
+        std::function<void()> closeBoxes = [&] {
+            if (auto* box = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+                ++opened;
+                box->reject();
+                QTimer::singleShot(0, closeBoxes);  // a second box would be closed too
+            }
+        };
+        QTimer::singleShot(0, closeBoxes);
+        QTest::mouseClick(control, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(opened, 1) << id;
+    }
 }

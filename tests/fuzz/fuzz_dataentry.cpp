@@ -5,7 +5,7 @@
 #include "exchange/dataentry/ExcelAccessStand.h"
 #include "model/DataStructs.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,10 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     static int argc = 1;
     static char name[] = "fuzz_dataentry";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
+    // The import needs no windows: a core application.
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
     (void)app;
     static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
                                  ? QStringLiteral("/dev/shm/tavro-fuzz-XXXXXX")

@@ -265,3 +265,189 @@ TEST(TabCtrlPlus, FilterRefusesClicksKeysAndSelectTab)
     EXPECT_EQ(asked.size(), 4);
     EXPECT_EQ(f.tabs->currentIndex(), 3);
 }
+
+namespace {
+
+// True when some pixel of the image inside r has the colour.
+bool HasColour(const QImage& image, const QRect& r, const QColor& colour)
+{
+    const QRect in = r & image.rect();
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+// A tab control of 200 stands and "+Add+", far more than its width shows.
+struct ManyTabs : TabFixture
+{
+    ManyTabs()
+    {
+        tabs->DeleteAllItems();
+        for (int i = 1; i <= 200; ++i)
+            tabs->InsertItem(-1, QStringLiteral("Stand %1").arg(i));
+        tabs->InsertItem(-1, "+Add+");
+        QPalette pal = tabs->palette();
+        pal.setColor(QPalette::Active, QPalette::ButtonText, enabled);
+        pal.setColor(QPalette::Inactive, QPalette::ButtonText, enabled);
+        pal.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+        tabs->setPalette(pal);
+        owner.notes.clear();
+    }
+    void clickButton(int step)
+    {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->ScrollButtonRect(step).center());
+    }
+    const QColor enabled{0, 0, 255};
+    const QColor disabled{0, 160, 0};
+};
+
+}  // namespace
+
+TEST(TabCtrlPlus, TabsThatDoNotFitScrollWithArrowButtonsInTheRow)
+{
+    ManyTabs f;
+    const QRect row = f.tabs->RowRect();
+    ASSERT_GT(row.height(), 0);
+    const QRect left = f.tabs->ScrollButtonRect(-1), right = f.tabs->ScrollButtonRect(1);
+    ASSERT_FALSE(left.isEmpty());
+    ASSERT_FALSE(right.isEmpty());
+    // The buttons sit at the row's right end, as high as the row, above the page.
+    for (const QRect& b : {left, right}) {
+        EXPECT_EQ(b.top(), row.top());
+        EXPECT_EQ(b.height(), row.height());
+        EXPECT_LT(b.bottom(), f.tabs->PageRect().top());
+    }
+    EXPECT_EQ(right.right(), f.tabs->width() - 1);
+    EXPECT_EQ(left.right() + 1, right.left());
+    EXPECT_EQ(f.tabs->tabAt(left.center()), -1);
+    // Tabs in view end under the buttons at the latest; the rest are not laid out.
+    EXPECT_EQ(f.tabs->FirstVisibleTab(), 0);
+    EXPECT_LT(f.tabs->tabRect(1).left(), left.left());
+    EXPECT_TRUE(f.tabs->tabRect(200).isEmpty());
+    EXPECT_FALSE(f.tabs->CanScroll(-1));
+    EXPECT_TRUE(f.tabs->CanScroll(1));
+
+    // Each button shows an arrow, greyed while it cannot scroll.
+    QImage image = f.tabs->grab().toImage();
+    EXPECT_TRUE(HasColour(image, left, f.disabled));
+    EXPECT_FALSE(HasColour(image, left, f.enabled));
+    EXPECT_TRUE(HasColour(image, right, f.enabled));
+
+    // A click scrolls one tab, tells the owner nothing and keeps the current tab.
+    f.clickButton(1);
+    EXPECT_EQ(f.tabs->FirstVisibleTab(), 1);
+    EXPECT_TRUE(f.tabs->tabRect(0).isEmpty());
+    EXPECT_EQ(f.tabs->currentIndex(), 0);
+    EXPECT_TRUE(f.owner.notes.isEmpty());
+    image = f.tabs->grab().toImage();
+    EXPECT_TRUE(HasColour(image, left, f.enabled));
+    f.clickButton(-1);
+    EXPECT_EQ(f.tabs->FirstVisibleTab(), 0);
+    f.clickButton(-1);  // nothing more to the left
+    EXPECT_EQ(f.tabs->FirstVisibleTab(), 0);
+
+    // The current tab set by the program comes into view, the buttons still free.
+    f.tabs->setCurrentIndex(200);
+    const QRect last = f.tabs->tabRect(200);
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_LE(last.right(), left.left() - 1);
+    EXPECT_FALSE(f.tabs->CanScroll(1));
+    EXPECT_TRUE(f.owner.notes.isEmpty());
+    f.clickButton(1);
+    EXPECT_EQ(f.tabs->tabRect(200), last);
+    // So does the tab the arrow keys reach, and a click on it selects it.
+    f.tabs->ScrollTabs(-1000);
+    EXPECT_EQ(f.tabs->FirstVisibleTab(), 0);
+    EXPECT_TRUE(f.key(Qt::Key_Left));
+    EXPECT_EQ(f.tabs->currentIndex(), 199);
+    EXPECT_EQ(f.owner.codes(), kChangingThenChange);
+    EXPECT_FALSE(f.tabs->tabRect(199).isEmpty());
+    f.click(198);
+    EXPECT_EQ(f.tabs->currentIndex(), 198);
+
+    // Wide enough for every tab, the row drops its buttons and scrolls back.
+    f.tabs->DeleteAllItems();
+    for (int i = 1; i <= 3; ++i)
+        f.tabs->InsertItem(-1, QStringLiteral("Stand %1").arg(i));
+    EXPECT_TRUE(f.tabs->ScrollButtonRect(1).isEmpty());
+    EXPECT_EQ(f.tabs->FirstVisibleTab(), 0);
+    EXPECT_EQ(f.tabs->tabAt(f.tabs->tabRect(2).center()), 2);
+}
+
+TEST(TabCtrlPlus, AHeldScrollButtonRepeats)
+{
+    ManyTabs f;
+    QTest::mousePress(f.tabs, Qt::LeftButton, {}, f.tabs->ScrollButtonRect(1).center());
+    EXPECT_EQ(f.tabs->FirstVisibleTab(), 1);
+    for (int i = 0; i < 100 && f.tabs->FirstVisibleTab() < 4; ++i)
+        QTest::qWait(50);
+    QTest::mouseRelease(f.tabs, Qt::LeftButton, {}, f.tabs->ScrollButtonRect(1).center());
+    const int reached = f.tabs->FirstVisibleTab();
+    EXPECT_GE(reached, 4);
+    QTest::qWait(300);
+    EXPECT_EQ(f.tabs->FirstVisibleTab(), reached);
+}
+
+TEST(TabCtrlPlus, ResizingKeepsTheRowFull)
+{
+    ManyTabs f;
+    f.tabs->setCurrentIndex(200);
+    const int scrolled = f.tabs->FirstVisibleTab();
+    EXPECT_GT(scrolled, 0);
+    // Wider, the row shows earlier tabs rather than room after the last one.
+    f.tabs->resize(f.tabs->width() + 300, f.tabs->height());
+    EXPECT_LT(f.tabs->FirstVisibleTab(), scrolled);
+    EXPECT_FALSE(f.tabs->CanScroll(1));
+    EXPECT_FALSE(f.tabs->tabRect(200).isEmpty());
+    // One tab more on the left and the last one no longer fits.
+    f.tabs->ScrollTabs(-1);
+    EXPECT_TRUE(f.tabs->CanScroll(1));
+}
+
+TEST(TabCtrlPlus, InsertingAndRemovingKeepTheCurrentTab)
+{
+    TabFixture f;
+    f.tabs->setCurrentIndex(2);
+    f.tabs->InsertItem(0, "Stand 0");
+    EXPECT_EQ(f.tabs->currentIndex(), 3);
+    EXPECT_EQ(f.tabs->tabText(3), "Stand 3");
+    f.tabs->InsertItem(4, "Stand 4");  // after it
+    EXPECT_EQ(f.tabs->currentIndex(), 3);
+    f.tabs->removeTab(0);
+    EXPECT_EQ(f.tabs->currentIndex(), 2);
+    // The current tab removed: the one after it, else the one before.
+    f.tabs->removeTab(2);
+    EXPECT_EQ(f.tabs->currentIndex(), 2);
+    EXPECT_EQ(f.tabs->tabText(2), "Stand 4");
+    f.tabs->removeTab(f.tabs->count() - 1);
+    f.tabs->setCurrentIndex(f.tabs->count() - 1);
+    f.tabs->removeTab(f.tabs->count() - 1);
+    EXPECT_EQ(f.tabs->currentIndex(), f.tabs->count() - 1);
+    f.tabs->DeleteAllItems();
+    EXPECT_EQ(f.tabs->currentIndex(), -1);
+    EXPECT_TRUE(f.tabs->RowRect().isEmpty());
+    // The first tab of an empty control becomes current.
+    f.tabs->InsertItem(-1, "Only");
+    EXPECT_EQ(f.tabs->currentIndex(), 0);
+    EXPECT_TRUE(f.owner.notes.isEmpty());
+}
+
+TEST(TabCtrlPlus, WithoutScrollButtonsTabsShareTheWidthAndCutTheirTexts)
+{
+    TabFixture f;
+    f.tabs->setUsesScrollButtons(false);
+    f.tabs->setElideMode(Qt::ElideRight);
+    f.tabs->DeleteAllItems();
+    for (const char* text : {"Step 1: choose a file type and write an empty file",
+                             "Step 2: fill it in", "Step 3: import the stands"})
+        f.tabs->InsertItem(-1, text);
+    f.tabs->resize(240, f.tabs->height());
+    EXPECT_TRUE(f.tabs->ScrollButtonRect(1).isEmpty());
+    EXPECT_LE(f.tabs->tabRect(2).right(), f.tabs->width() - 1);
+    EXPECT_EQ(f.tabs->tabRect(0).right() + 1, f.tabs->tabRect(1).left());
+    // Each tab still answers a click.
+    f.click(2);
+    EXPECT_EQ(f.tabs->currentIndex(), 2);
+}

@@ -243,3 +243,44 @@ TEST(TextFile, MissingFileIsAnError)
     EXPECT_FALSE(ReadTextFileLines("/nonexistent/x.txt", &lines, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+// A page streamed in pieces, past the stream's buffer, is the file WriteTextFile
+// writes for the whole text; a stream left uncommitted keeps the old file.
+TEST(TextFile, StreamWritesTheBytesOfTheWholeText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    QString whole;
+    int lostStream = 0;
+    {
+        CTextFileStream stream;
+        ASSERT_TRUE(stream.Open(path));
+        for (int i = 0; i < 120000; ++i) {
+            const QString piece = QStringLiteral("<TD>%1 \u20AC \u00E9 \u6797</TD>\n").arg(i);
+            whole += piece;
+            stream.Write(piece, &lostStream);
+        }
+        ASSERT_TRUE(stream.Commit());
+    }
+    int lostWhole = 0;
+    const QByteArray expected = TextFileBytes(whole, &lostWhole);
+    ASSERT_GT(expected.size(), 2 << 20);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == expected);
+    EXPECT_EQ(lostStream, lostWhole);
+    EXPECT_EQ(lostStream, 120000);
+
+    {
+        CTextFileStream stream;
+        ASSERT_TRUE(stream.Open(path));
+        stream.Write(QString(3 << 20, QLatin1Char('x')));
+    }
+    EXPECT_EQ(QFileInfo(path).size(), expected.size());
+
+    CTextFileStream folder;
+    QString error;
+    EXPECT_FALSE(folder.Open(dir.path(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(folder.Commit(&error));
+}

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace {
 
 struct DataDeleter
@@ -156,6 +158,31 @@ TEST_F(KbSubmissionPage, CommentedTextReadsBack)
     ASSERT_NE(acru, nullptr);
     EXPECT_DOUBLE_EQ(acru->stumpProb, 0.25);
     EXPECT_EQ(acru->seedRank, 5);
+}
+
+// The embedded rows are the document file's rows: a coefficient that is not
+// a number is written as the 0 it reads back as, never as "nan".
+TEST_F(KbSubmissionPage, RowsAsTheDocumentWritesThem)
+{
+    TAVRO3_KbSpeciesStruct* acru = Kb(0)->rowsBySymbol.value("ACRU");
+    acru->stumpB0 = std::numeric_limits<double>::quiet_NaN();
+    acru->stumpB1 = std::numeric_limits<double>::infinity();
+    const QString text = CommentText(KbSubmissionHtml(sub, env));
+    EXPECT_FALSE(text.contains("nan", Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(text.contains("inf", Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_TRUE(text.contains("Knowledgebase fields=\"species, smSeedRank,mdSeedRank,lgSeedRank, "
+                              "stumpRank,stumpProb,stumpB0,stumpB1, seedCount,seedRank,seedProb, "
+                              "rootCount,rootRank,rootProb\"\n"));
+    DataPtr back(CTAVRO3DataStructs::Create());
+    DataFileProblems problems;
+    ASSERT_TRUE(ReadDataFileBytes(back.get(), text.toLatin1(), &problems))
+        << DataFileProblemsText(problems).toStdString();
+    ASSERT_EQ(back->knowledgebases.size(), 1u);
+    const TAVRO3_KbSpeciesStruct* read = back->knowledgebases[0]->rowsBySymbol.value("ACRU");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->stumpB0, 0.0);
+    EXPECT_EQ(read->stumpB1, 0.0);
+    EXPECT_DOUBLE_EQ(read->stumpProb, 0.25);
 }
 
 // A description of several lines and a name with a line break come back

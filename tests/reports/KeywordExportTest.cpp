@@ -1,6 +1,6 @@
 #include "ReportFixture.h"
 
-#include "grid/GridCtrlPlus.h"
+#include "grid/table/GridTable.h"
 #include "platform/TextFile.h"
 #include "reports/KeywordExport.h"
 #include "reports/StandResultsTable.h"
@@ -167,7 +167,7 @@ TEST_F(KeywordExport, ResultsTableWithoutStemsHasZeroPercents)
 {
     Stand(0)->knowledgebase = nullptr;  // the run keeps the tallies, adds no stems
     CTAVRO3DataStructs::RunStand(Stand(0));
-    CGridCtrlPlus grid;
+    CGridTable grid;
     const int totals = FillStandResultsTable(&grid, Stand(0), "TPA", nullptr);
     ASSERT_GT(totals, 1);
     EXPECT_EQ(grid.GetItemText(0, 3), "TPA");

@@ -279,6 +279,26 @@ TEST_F(ReportGeneration, WritesEveryFileAsCrLfText)
     EXPECT_TRUE(QFile::exists(dir.filePath("Species.html")));
 }
 
+// The files written (stand pages streamed to their files) are the bytes of the
+// pages built as text, in every layout.
+TEST_F(ReportGeneration, WrittenFilesAreThePagesBytes)
+{
+    for (int layout = 0; layout < kStandReportLayoutCount; ++layout) {
+        QTemporaryDir dir;
+        ReportGenerationRequest request = Request(layout, {101, 103}, {201, 202, 203, 204});
+        request.folder = dir.path() + "/";
+        ASSERT_TRUE(GenerateReportFiles(data.get(), request, env).empty()) << layout;
+        const std::vector<Page> pages = Pages(request);
+        ASSERT_GT(pages.size(), 2u);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), qsizetype(pages.size()));
+        for (const Page& p : pages) {
+            QFile f(dir.filePath(p.fileName));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << layout << " " << p.fileName.toStdString();
+            EXPECT_TRUE(f.readAll() == TextFileBytes(p.html)) << layout << " " << p.fileName.toStdString();
+        }
+    }
+}
+
 // A file that cannot be written does not stop the others, and is named with its reason.
 TEST_F(ReportGeneration, UnwritableFilesAreListedOnce)
 {

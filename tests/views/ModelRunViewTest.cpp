@@ -1,6 +1,9 @@
 #include "ModelRunFixture.h"
 
 #include "platform/Profile.h"
+#include "platform/ui/SplitterCtrl.h"
+#include "platform/ui/TabCtrlPlus.h"
+#include "resources/ModelRunDialogs.h"
 
 #include <QAbstractButton>
 #include <algorithm>
@@ -277,8 +280,8 @@ TEST_F(ModelRunView, ModelDialogOptionsInvertAndClear)
     EXPECT_TRUE(dialog.m_stands.isEmpty());
     // "~ don't assign a knowledgebase ~" chooses none.
     auto* kbs = qobject_cast<QComboBox*>(dialog.GetDlgItem(1203));
-    kbs->setCurrentIndex(0);
-    dialog.OnCommand(1203, Cmd::SelChange);
+    ASSERT_EQ(kbs->currentIndex(), 1);
+    QTest::keyClick(kbs, Qt::Key_Home);
     EXPECT_EQ(dialog.m_pKnowledgebase, nullptr);
     dialog.OnCancel();
 }
@@ -314,7 +317,6 @@ TEST_F(ModelRunView, ResultsMessagesAndStandTexts)
     ASSERT_EQ(list->count(), 2);
     // Stand B: a knowledgebase and no variant still runs.
     list->setCurrentRow(1);
-    view->OnCommand(1178, Cmd::SelChange);
     EXPECT_EQ(view->GetDlgItemText(1182), "no JYR variant");
     EXPECT_EQ(view->ResultsGrid()->GetItemText(0, 0), "Species");
     Stand(1)->knowledgebase = nullptr;
@@ -330,7 +332,6 @@ TEST_F(ModelRunView, DeletedCurrentStandIsNeverRead)
     view->SelectTab(CFormViewTavro::TAB_RESULTS);
     auto* list = qobject_cast<QListWidget*>(Item(1178));
     list->setCurrentRow(1);
-    view->OnCommand(1178, Cmd::SelChange);
     ASSERT_EQ(view->CurrentStand(), Stand(1));
     CTAVRO3DataStructs::DeleteStand(Stand(1), true);
     EXPECT_EQ(view->CurrentStand(), nullptr);
@@ -538,8 +539,9 @@ TEST_F(ModelRunView, ExportDialogChecksAndWrites)
         dialogs.answers = {kcp};
         dialog.OnFile();
         EXPECT_EQ(dialog.GetDlgItemText(1082), kcp);
-        combo->setCurrentIndex(combo->findText("Northeastern Woodlands"));
-        dialog.OnCommand(1174, Cmd::SelChange);
+        const int northeast = combo->findText("Northeastern Woodlands");
+        combo->setCurrentIndex(northeast);
+        emit combo->activated(northeast);  // as the user's choice
         dialog.OnOK();
         return IDOK;
     };
@@ -587,6 +589,61 @@ TEST_F(ModelRunView, ExportWithoutKnowledgebase)
     EXPECT_FALSE(dialog.UpdateData(true));
     EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(IDCANCEL));
     dialog.OnCancel();
+}
+
+// ---------------------------------------------------------------------------
+// The form's controls, driven as the user drives them: each action reaches
+// its handler once (a toggle made twice would undo itself).
+
+TEST_F(ModelRunView, FormControlsReachTheirHandlersOnce)
+{
+    namespace Id = Res::ModelRunForm;
+    // Assignments: "Transpose Grid" and the headings combo.
+    QTest::mouseClick(Item(Id::TransposeGrid), Qt::LeftButton);
+    EXPECT_FALSE(view->m_bStandsInRows);
+    EXPECT_EQ(view->AssignGrid()->GetItemText(1, 0), "Upland oak");
+    QTest::keyClick(Item(Id::Headings), Qt::Key_Down);
+    EXPECT_EQ(view->m_nHeadingOption, 1);
+
+    // A click on a tab shows it.
+    auto* tabs = qobject_cast<CTabCtrlPlus*>(Item(Id::Tabs));
+    ASSERT_TRUE(tabs);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(view->CurrentTab(), CFormViewTavro::TAB_RESULTS);
+    EXPECT_TRUE(Item(Id::StandList)->isVisible());
+    EXPECT_FALSE(Item(Id::AssignGrid)->isVisible());
+
+    // The splitter dragged to the right moves the results pane with it.
+    auto* bar = qobject_cast<CSplitterCtrl*>(Item(Id::Splitter));
+    ASSERT_TRUE(bar);
+    const int from = bar->x();
+    const QPoint press = bar->rect().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, press);
+    const QPoint to = press + QPoint(60, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(bar->mapToGlobal(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+    EXPECT_EQ(bar->x(), from + 60);
+    EXPECT_EQ(view->ResultsGrid()->x(), bar->x() + 8);
+    EXPECT_EQ(Item(Id::StandList)->geometry().right(), bar->x() - 4);
+
+    // Reports: a double click selects a report, the layout combo and the
+    // prefix edit follow the user, "Folder" asks for the folder.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    ASSERT_EQ(view->CurrentTab(), CFormViewTavro::TAB_REPORTS);
+    DoubleClick(view->ReportGrid(), 7, 1);
+    EXPECT_EQ(view->SelectedReportIds(), "203");
+    ASSERT_TRUE(Item(Id::Layout)->isEnabled());
+    QTest::keyClick(Item(Id::Layout), Qt::Key_Down);
+    EXPECT_EQ(view->m_nLayoutOption, 1);
+    QTest::keyClicks(Item(Id::Prefix), "ab");
+    EXPECT_EQ(view->m_strFilePrefix, "ab");
+    EXPECT_EQ(view->ReportGrid()->GetItemText(7, 2), "abStand_Results");
+    dialogs.answers = {dir.path()};
+    QTest::mouseClick(Item(Id::Folder), Qt::LeftButton);
+    EXPECT_EQ(view->m_strOutputFolder, dir.path() + "/");
+    EXPECT_TRUE(Item(Id::GenerateReports)->isEnabled());
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ struct Rule {
   bool widgets;                    // whether it may link Qt Widgets
 };
 
-const std::vector<std::string> kShell = {"tavro_platform", "tavro_platform_ui", "tavro_resources",
-                                         "tavro_model",    "tavro_variants",    "tavro_grid",
-                                         "tavro_reports"};
+const std::vector<std::string> kShell = {
+    "tavro_platform", "tavro_platform_ui", "tavro_resources", "tavro_model",
+    "tavro_variants", "tavro_grid_table",  "tavro_grid",      "tavro_reports"};
 
 std::vector<std::string> Plus(std::vector<std::string> list, std::vector<std::string> more) {
   list.insert(list.end(), more.begin(), more.end());
@@ -59,13 +59,15 @@ const std::vector<Rule> kRules = {
     {"tavro_docgen", "resources/docgen", {}, false},
     {"tavro_model", "model", {"tavro_platform"}, false},
     {"tavro_variants", "variants", {"tavro_platform"}, false},
-    {"tavro_grid", "grid", {"tavro_platform", "tavro_platform_ui"}, true},
-    {"tavro_reports", "reports", {"tavro_platform", "tavro_model", "tavro_variants", "tavro_grid"},
-     true},
+    {"tavro_grid_table", "grid/table", {"tavro_platform"}, false},
+    {"tavro_grid", "grid", {"tavro_platform", "tavro_platform_ui", "tavro_grid_table"}, true},
+    {"tavro_reports", "reports",
+     {"tavro_platform", "tavro_model", "tavro_variants", "tavro_grid_table"},
+     false},
     {"tavro_exchange", "exchange",
      {"tavro_platform", "tavro_platform_sqlite", "tavro_platform_mdb", "tavro_platform_xlsx",
-      "tavro_model", "tavro_grid"},
-     true},
+      "tavro_model", "tavro_grid_table"},
+     false},
     {"tavro_import", "import", {"tavro_platform", "tavro_model"}, false},
     {"tavro_app", "app", kShell, true},
     {"tavro_views", "views", Plus(kShell, {"tavro_exchange", "tavro_import", "tavro_app"}), true},

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogResource.h"
+#include "platform/ui/SpinButtonCtrl.h"  // the up-down buttons the layouts name
 
 #include <QSize>
 #include <QString>
@@ -13,29 +14,6 @@
 // The layout of a form or dialog, after registering the control classes the
 // views' layouts use.
 const DlgResource* ViewLayout(int resourceId);
-
-// Up-down buttons: each click tells the owner kDeltaPos with an NMUPDOWN
-// record, delta -1 for the up arrow and 1 for the down arrow.
-struct NMUPDOWN
-{
-    NMHDR hdr;
-    int iPos = 0;
-    int iDelta = 0;
-};
-
-class CSpinButtonCtrl : public QWidget
-{
-    Q_OBJECT
-public:
-    static constexpr int kDeltaPos = -722;
-    explicit CSpinButtonCtrl(QWidget* parent = nullptr);
-    // One step as the arrows make it.
-    void Step(int delta);
-
-signals:
-    // After kDeltaPos: -1 for the up arrow, 1 for the down arrow.
-    void deltaPos(int delta);
-};
 
 // A resizable dialog that keeps its rectangle in the profile section
 // "screen" under its own entry, opens its help document on the Help key,

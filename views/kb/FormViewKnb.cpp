@@ -3,6 +3,7 @@
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
+#include "model/RowColumns.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
@@ -43,27 +44,12 @@ const int kKbControls[] = {Ids::NameLabel,   Ids::Name,          Ids::DeleteKnow
 const int kPanelControls[] = {Ids::CreateNew,  Ids::CreateExpert, Ids::CreateCopy, Ids::CreateImport,
                               Ids::ImportPath, Ids::SourceGrid,   Ids::Create};
 
-struct ParameterColumn
+// The parameter grid's columns, in its order.
+const std::vector<const RowColumn<TAVRO3_KbSpeciesStruct>*>& GridColumns()
 {
-    const char* title;
-    const char* description;
-};
-const ParameterColumn kColumns[14] = {
-    {"Species", "species common name"},
-    {"Small Seedling", "rank for Small Seedlings (<2 ft)"},
-    {"Medium Seedling", "rank for Medium Seedlings (2-4 ft)"},
-    {"Large Seedling", "rank for Large Seedlings (>4 ft and <1.5 dbh)"},
-    {"Stump Prob.", "stump sprout fixed sprouting probability"},
-    {"Stump b0", "stump sprout logistic coefficient b0"},
-    {"Stump b1", "stump sprout logistic coefficient b1"},
-    {"Stump Rank", "rank for Stump Sprouts (>1.5 dbh)"},
-    {"New Seed. Prob.", "new seedlings establishment probability"},
-    {"Seed. Count", "new seedlings count"},
-    {"Seed. Rank", "new seedlings rank"},
-    {"Root Sucker Prob.", "root suckers establishment probability"},
-    {"Root Sucker Count", "new root suckers count"},
-    {"Root Sucker Rank", "new root suckers rank"},
-};
+    static const auto columns = ColumnsIn(kKbColumns, ColumnPlace::Grid);
+    return columns;
+}
 
 CFormViewKnb::KbFileReader& OldKbReader()
 {
@@ -173,7 +159,8 @@ bool CFormViewKnb::ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data)
 
 QString CFormViewKnb::ColumnDescription(int col)
 {
-    return col >= 0 && col < 14 ? QString::fromUtf8(kColumns[col].description) : QString();
+    return col >= 0 && col < int(GridColumns().size()) ? QString::fromUtf8(GridColumns()[col]->hint)
+                                                        : QString();
 }
 
 CTAVRO3DataStructs* CFormViewKnb::DocumentData() const
@@ -397,13 +384,14 @@ void CFormViewKnb::FillParameterGrid()
     if (!m_pGrid || !CurrentKb())
         return;
     if (m_pGrid->GetRowCount() == 0) {
-        m_pGrid->SetColumnCount(14);
+        const QStringList titles = ColumnTitles(kKbColumns, ColumnPlace::Grid);
+        m_pGrid->SetColumnCount(int(titles.size()));
         m_pGrid->SetRowCount(1);
         m_pGrid->SetFixedRowCount(1);
         m_pGrid->SetCopyWithHeaders(true);
         m_pGrid->SetEnterAsTab(true);
-        for (int c = 0; c < 14; ++c)
-            m_pGrid->SetItemText(0, c, QString::fromUtf8(kColumns[c].title));
+        for (int c = 0; c < int(titles.size()); ++c)
+            m_pGrid->SetItemText(0, c, titles[c]);
     }
     m_pGrid->SetRowCount(1);
     m_gridRows.Reset(CurrentKb()->owner, CurrentKb());
@@ -430,38 +418,10 @@ void CFormViewKnb::FillParameterRow(int r)
     const TAVRO3_KbSpeciesStruct* row = RowRecord(r);
     if (!row)
         return;
-    const QString d = QStringLiteral("%d");
-    const QString f2 = QStringLiteral("%0.2f");
-    const QString f3 = QStringLiteral("%0.3f");
-    const bool seeds = row->seedProb > 0;
-    const bool suckers = row->rootProb > 0;
-    const QString texts[14] = {
-        row->species ? row->species->commonName : QString(),
-        FormatInt(d, row->smSeedRank),
-        FormatInt(d, row->mdSeedRank),
-        FormatInt(d, row->lgSeedRank),
-        FormatDouble(f2, row->stumpProb),
-        FormatDouble(f3, row->stumpB0),
-        FormatDouble(f3, row->stumpB1),
-        FormatInt(d, row->stumpRank),
-        FormatDouble(f2, row->seedProb),
-        seeds ? FormatInt(d, row->seedCount) : QString(),
-        seeds ? FormatInt(d, row->seedRank) : QString(),
-        FormatDouble(f2, row->rootProb),
-        suckers ? FormatInt(d, row->rootCount) : QString(),
-        suckers ? FormatInt(d, row->rootRank) : QString(),
-    };
-    const bool stumps = row->stumpProb > 0 || row->stumpB0 != 0 || row->stumpB1 != 0;
-    for (int c = 0; c < 14; ++c) {
-        m_pGrid->SetItemText(r, c, texts[c]);
-        bool editable = row->species ? c != 0 : c == 0;
-        if (row->species && c == 7)
-            editable = stumps;
-        if (row->species && (c == 9 || c == 10))
-            editable = seeds;
-        if (row->species && (c == 12 || c == 13))
-            editable = suckers;
-        m_pGrid->SetItemEditable(r, c, editable);
+    const auto& columns = GridColumns();
+    for (int c = 0; c < int(columns.size()); ++c) {
+        m_pGrid->SetItemText(r, c, RowColumnText(*columns[c], *row, ColumnPlace::Grid));
+        m_pGrid->SetItemEditable(r, c, RowColumnEditable(*columns[c], *row));
     }
 }
 
@@ -500,17 +460,11 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
         CurrentKb()->rowsBySymbol.insert(species->symbol, row);
         break;
     }
-    case 1: row->smSeedRank = ReadLeadingInt(text); break;
-    case 2: row->mdSeedRank = ReadLeadingInt(text); break;
-    case 3: row->lgSeedRank = ReadLeadingInt(text); break;
-    case 7: row->stumpRank = ReadLeadingInt(text); break;
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case 11: {
-        const double value = ParseDoublePrefix(text);
-        if (!std::isfinite(value)) {
+    default: {
+        if (col < 0 || col >= int(GridColumns().size()))
+            break;
+        const RowColumn<TAVRO3_KbSpeciesStruct>& column = *GridColumns()[col];
+        if (!SetRowColumnText(column, row, text) && column.editor == ColumnEditor::Decimal) {
             // "nan", "inf" and numbers beyond the double range are refused;
             // the cell shows the value the row keeps.
             ErrorBeep();
@@ -519,33 +473,19 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
             m_pGrid->SelectCell(r, col);
             return;
         }
-        double& field = col == 4   ? row->stumpProb
-                        : col == 5 ? row->stumpB0
-                        : col == 6 ? row->stumpB1
-                        : col == 8 ? row->seedProb
-                                   : row->rootProb;
-        field = value;
         break;
     }
-    case 9:
-    case 10:
-        if (row->seedProb > 0)
-            (col == 9 ? row->seedCount : row->seedRank) = ReadLeadingInt(text);
-        break;
-    case 12:
-    case 13:
-        if (row->rootProb > 0)
-            (col == 12 ? row->rootCount : row->rootRank) = ReadLeadingInt(text);
-        break;
-    default:
-        break;
     }
     CTAVRO3DataStructs::ValidateKbSpecies(row);
     // One stump-sprout method at a time.
-    if (col == 4 && row->stumpProb != 0) {
+    using Kb = TAVRO3_KbSpeciesStruct;
+    const RowMember<Kb> edited =
+        col >= 0 && col < int(GridColumns().size()) ? GridColumns()[col]->member : RowMember<Kb>();
+    if (edited == RowMember<Kb>(&Kb::stumpProb) && row->stumpProb != 0) {
         row->stumpB0 = 0.0;
         row->stumpB1 = 0.0;
-    } else if ((col == 5 && row->stumpB0 != 0) || (col == 6 && row->stumpB1 != 0)) {
+    } else if ((edited == RowMember<Kb>(&Kb::stumpB0) && row->stumpB0 != 0) ||
+               (edited == RowMember<Kb>(&Kb::stumpB1) && row->stumpB1 != 0)) {
         row->stumpProb = 0.0;
     }
     MarkModified();

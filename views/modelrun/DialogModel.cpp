@@ -3,26 +3,36 @@
 #include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "model/RecordEvents.h"
+#include "platform/Profile.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/WindowPlacement.h"
+#include "resources/ModelRunDialogs.h"
 #include "resources/Resources.h"
 #include "views/modelrun/ModelRunControls.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
 
+namespace Id = Res::ModelDlg;
+
+const QString kPlacementEntry = QStringLiteral("Model settings");
 const QString kNoKnowledgebase = QStringLiteral("~ don't assign a knowledgebase ~");
 const QString kOptionsPrompt = QStringLiteral("Click here for options");
 
 }  // namespace
 
 CDialogModel::CDialogModel(QWidget* parent)
-    : CResizableDialog(Res::IDD_MODEL, QStringLiteral("Model settings"),
-                       QStringLiteral("DialogModel.pdf"), QSize(300, 300), parent)
+    : CResizableDialog(Res::IDD_MODEL, kPlacementEntry, QStringLiteral("DialogModel.pdf"),
+                       QSize(300, 300), parent)
 {
 }
 
@@ -46,7 +56,7 @@ void CDialogModel::Open(CTAVRO3DataStructs* data, TAVRO3_StandStruct* stand)
         m_stands.remove(gone);
         if (gone == m_pStand)
             m_pStand = nullptr;
-        if (auto* list = Control<QListWidget>(this, 1216))
+        if (QListWidget* list = m_standList)
             for (int i = 0; i < list->count(); ++i)
                 if (list->item(i)->data(Qt::UserRole).value<quintptr>() == quintptr(gone))
                     list->item(i)->setData(Qt::UserRole, QVariant::fromValue(quintptr(0)));
@@ -55,7 +65,7 @@ void CDialogModel::Open(CTAVRO3DataStructs* data, TAVRO3_StandStruct* stand)
             [this](TAVRO3_KnowledgebaseStruct* gone) {
                 if (gone == m_pKnowledgebase)
                     m_pKnowledgebase = nullptr;
-                if (auto* combo = Control<QComboBox>(this, 1203)) {
+                if (QComboBox* combo = m_knowledgebaseCombo) {
                     const int at = combo->findData(QVariant::fromValue(quintptr(gone)));
                     if (at >= 0)
                         combo->setItemData(at, QVariant::fromValue(quintptr(0)));
@@ -71,29 +81,74 @@ void CDialogModel::Open(CTAVRO3DataStructs* data, TAVRO3_StandStruct* stand)
 
 bool CDialogModel::OnInitDialog()
 {
-    if (auto* label = Control<QLabel>(this, 1009))
-        label->setWordWrap(true);
-    if (auto* list = Control<QListWidget>(this, 1216))
-        connect(list, &QListWidget::itemChanged, this,
-                [this, list](QListWidgetItem* item) { OnStandChecked(list->row(item)); });
-    return CResizableDialog::OnInitDialog();
+    m_intro = Control<QLabel>(this, Id::Intro);
+    m_knowledgebaseCombo = Control<QComboBox>(this, Id::Knowledgebase);
+    m_variantCombo = Control<QComboBox>(this, Id::Variant);
+    m_applyBox = Control<QAbstractButton>(this, Id::Apply);
+    m_optionsCombo = Control<CComboBoxCtrl>(this, Id::Options);
+    m_standList = Control<QListWidget>(this, Id::StandList);
+    QWidget* ok = GetDlgItem(IDOK);
+    QWidget* cancel = GetDlgItem(IDCANCEL);
+    if (!m_intro || !m_knowledgebaseCombo || !m_variantCombo || !m_applyBox || !m_optionsCombo ||
+        !m_standList || !ok || !cancel)
+        return CResizableDialog::OnInitDialog();
+
+    m_intro->setWordWrap(true);
+    ConnectControl(m_knowledgebaseCombo, &QComboBox::activated, this,
+                   &CDialogModel::OnSelChangeKnowledgebase);
+    ConnectControl(m_variantCombo, &QComboBox::activated, this, &CDialogModel::OnSelChangeVariant);
+    ConnectControl(m_applyBox, &QAbstractButton::clicked, this, &CDialogModel::OnApplyClicked);
+    ConnectControl(m_optionsCombo, &CComboBoxCtrl::droppedDown, this,
+                   &CDialogModel::OnOptionsDropDown);
+    ConnectControl(m_optionsCombo, &CComboBoxCtrl::closedUp, this, &CDialogModel::OnOptionsCloseUp);
+    ConnectControl(m_optionsCombo, &QComboBox::activated, this, &CDialogModel::OnOptionsCloseUp);
+    ConnectControl(m_standList, &QListWidget::itemChanged, this, &CDialogModel::OnStandChecked);
+
+    auto* choices = new QGridLayout;
+    choices->addWidget(GetDlgItem(Id::KnowledgebaseLabel), 0, 0);
+    choices->addWidget(m_knowledgebaseCombo, 0, 1);
+    choices->addWidget(GetDlgItem(Id::VariantLabel), 1, 0);
+    choices->addWidget(m_variantCombo, 1, 1);
+    choices->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->addWidget(m_intro);
+    layout->addLayout(choices);
+    layout->addWidget(m_applyBox);
+    layout->addWidget(m_optionsCombo);
+    layout->addWidget(m_standList, 1);
+    layout->addLayout(buttons);
+
+    const bool placed = !GetProfileString(QStringLiteral("screen"), kPlacementEntry).isEmpty();
+    // The combos take the width of their items once filled by the first load.
+    const bool result = CResizableDialog::OnInitDialog();
+    SetWindowLayout(this, layout, QSize(300, 300));
+    if (placed)
+        RestoreWindowPosition(this, QStringLiteral("screen"), kPlacementEntry);
+    else
+        PlaceAtFirstSize(this);
+    return result;
 }
 
 void CDialogModel::FillKnowledgebaseCombo()
 {
-    auto* combo = Control<QComboBox>(this, 1203);
+    QComboBox* combo = m_knowledgebaseCombo;
     if (!combo || combo->count() > 0)
         return;
     combo->addItem(kNoKnowledgebase, QVariant::fromValue(quintptr(0)));
     if (m_pData)
         for (const auto& kb : m_pData->knowledgebases)
             combo->addItem(kb->name, QVariant::fromValue(quintptr(kb.get())));
-    SetComboDroppedWidth(this, 1203);
+    SetComboDroppedWidth(this, Id::Knowledgebase);
 }
 
 void CDialogModel::FillStandList()
 {
-    auto* list = Control<QListWidget>(this, 1216);
+    QListWidget* list = m_standList;
     if (!list || !m_pData)
         return;
     const QSignalBlocker quiet(list);
@@ -116,19 +171,19 @@ void CDialogModel::FillStandList()
 void CDialogModel::DoDataExchange(CDataExchange* pDX)
 {
     if (pDX->m_bSaveAndValidate) {
-        if (auto* box = qobject_cast<QAbstractButton*>(pDX->PrepareCtrl(1215)))
+        if (auto* box = qobject_cast<QAbstractButton*>(pDX->PrepareCtrl(Id::Apply)))
             m_bApply = box->isChecked();
         return;
     }
     m_bLoading = true;
     setWindowTitle((m_pStand ? m_pStand->name : QString()) + QStringLiteral(": Model Settings"));
     FillKnowledgebaseCombo();
-    if (auto* combo = Control<QComboBox>(this, 1203)) {
+    if (QComboBox* combo = m_knowledgebaseCombo) {
         const int index = m_pKnowledgebase ? combo->findText(m_pKnowledgebase->name, Qt::MatchExactly)
                                            : 0;
         combo->setCurrentIndex(index);
     }
-    if (auto* combo = Control<QComboBox>(this, 1174)) {
+    if (QComboBox* combo = m_variantCombo) {
         if (combo->count() == 0 && m_pData) {
             std::vector<CCF_VariantStruct*> variants;
             for (const auto& v : m_pData->ccfVariants)
@@ -140,53 +195,34 @@ void CDialogModel::DoDataExchange(CDataExchange* pDX)
                              });
             for (CCF_VariantStruct* v : variants)
                 combo->addItem(v->name, QVariant::fromValue(quintptr(v)));
-            SetComboDroppedWidth(this, 1174);
+            SetComboDroppedWidth(this, Id::Variant);
         }
         combo->setCurrentIndex(m_pVariant ? combo->findText(m_pVariant->name, Qt::MatchExactly) : -1);
     }
-    if (auto* options = Control<QComboBox>(this, 1217)) {
+    if (QComboBox* options = m_optionsCombo) {
         options->clear();
         options->addItem(kOptionsPrompt, 0);
         options->setCurrentIndex(0);
         options->setEnabled(m_bApply);
     }
     FillStandList();
-    if (QWidget* list = GetDlgItem(1216))
-        list->setEnabled(m_bApply);
-    if (auto* box = Control<QAbstractButton>(this, 1215))
-        box->setChecked(m_bApply);
-    SetDlgItemText(1009, m_strMessage);
+    if (m_standList)
+        m_standList->setEnabled(m_bApply);
+    if (m_applyBox)
+        m_applyBox->setChecked(m_bApply);
+    SetDlgItemText(Id::Intro, m_strMessage);
     m_bLoading = false;
 }
 
-bool CDialogModel::OnCommand(int controlId, int code)
+void CDialogModel::OnSelChangeKnowledgebase()
 {
-    switch (controlId) {
-    case 1203:
-        if (code == Cmd::SelChange) {
-            auto* combo = Control<QComboBox>(this, 1203);
-            m_pKnowledgebase = reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(
-                combo->currentData().value<quintptr>());
-        }
-        return true;
-    case 1174:
-        if (code == Cmd::SelChange) {
-            auto* combo = Control<QComboBox>(this, 1174);
-            m_pVariant = reinterpret_cast<CCF_VariantStruct*>(combo->currentData().value<quintptr>());
-        }
-        return true;
-    case 1215:
-        OnApplyClicked();
-        return true;
-    case 1217:
-        if (code == Cmd::DropDown)
-            OnOptionsDropDown();
-        else if (code == Cmd::CloseUp || code == Cmd::SelChange)
-            OnOptionsCloseUp();
-        return true;
-    default:
-        return CResizableDialog::OnCommand(controlId, code);
-    }
+    m_pKnowledgebase = reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(
+        m_knowledgebaseCombo->currentData().value<quintptr>());
+}
+
+void CDialogModel::OnSelChangeVariant()
+{
+    m_pVariant = reinterpret_cast<CCF_VariantStruct*>(m_variantCombo->currentData().value<quintptr>());
 }
 
 void CDialogModel::OnApplyClicked()
@@ -197,7 +233,7 @@ void CDialogModel::OnApplyClicked()
 
 void CDialogModel::OnOptionsDropDown()
 {
-    auto* options = Control<QComboBox>(this, 1217);
+    QComboBox* options = m_optionsCombo;
     if (!options)
         return;
     const QSignalBlocker quiet(options);
@@ -212,8 +248,8 @@ void CDialogModel::OnOptionsDropDown()
 
 void CDialogModel::OnOptionsCloseUp()
 {
-    auto* options = Control<QComboBox>(this, 1217);
-    auto* list = Control<QListWidget>(this, 1216);
+    QComboBox* options = m_optionsCombo;
+    QListWidget* list = m_standList;
     if (!options || !list)
         return;
     const int action = options->currentIndex() >= 0 ? options->currentData().toInt() : 0;
@@ -230,37 +266,13 @@ void CDialogModel::OnOptionsCloseUp()
     UpdateData(false);
 }
 
-void CDialogModel::OnStandChecked(int row)
+void CDialogModel::OnStandChecked(QListWidgetItem* item)
 {
-    auto* list = Control<QListWidget>(this, 1216);
-    if (m_bLoading || !list || row < 0)
+    if (m_bLoading || !item)
         return;
-    auto* stand = reinterpret_cast<TAVRO3_StandStruct*>(
-        list->item(row)->data(Qt::UserRole).value<quintptr>());
+    auto* stand = reinterpret_cast<TAVRO3_StandStruct*>(item->data(Qt::UserRole).value<quintptr>());
     if (m_stands.contains(stand))
         m_stands.remove(stand);
     else
         m_stands.insert(stand, true);
-}
-
-void CDialogModel::OnSize(int cx, int cy)
-{
-    const int w = cx - 10;
-    const auto place = [this](int id, int x, int y, int cw, int ch) {
-        if (QWidget* c = GetDlgItem(id))
-            c->setGeometry(x, y, std::max(cw, 1), std::max(ch, 1));
-    };
-    QWidget* message = GetDlgItem(1009);
-    const int mh = std::max(48, message ? message->heightForWidth(w) : 0);
-    const int y = mh - 48;
-    place(1009, 5, 5, w, mh);
-    place(1162, 5, y + 62, 100, 22);
-    place(1203, 110, y + 60, w - 105, 24);
-    place(1175, 5, y + 92, 100, 22);
-    place(1174, 110, y + 90, w - 105, 24);
-    place(1215, 5, y + 124, w, 22);
-    place(1217, 5, y + 150, w, 24);
-    place(1216, 5, y + 178, w, cy - y - 178 - 41);
-    place(2, cx - 80, cy - 31, 75, 26);
-    place(1, cx - 160, cy - 31, 75, 26);
 }

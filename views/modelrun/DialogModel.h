@@ -8,7 +8,13 @@
 #include <QHash>
 #include <QString>
 
+class CComboBoxCtrl;
 class CTAVRO3DataStructs;
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
 struct CCF_VariantStruct;
 struct TAVRO3_StandStruct;
 struct TAVRO3_KnowledgebaseStruct;
@@ -23,14 +29,16 @@ public:
     // without variant starts with the variant of code "QV" when there is one.
     void Open(CTAVRO3DataStructs* data, TAVRO3_StandStruct* stand);
 
+    // Finds the controls, connects them and lays them out; a first opening
+    // (no rectangle in the profile) shows all of it, centred on the view.
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int controlId, int code) override;
-    void OnSize(int cx, int cy) override;
 
     void FillKnowledgebaseCombo();
     void FillStandList();
-    // The options list of combo 1217 and what its items do.
+    void OnSelChangeKnowledgebase();
+    void OnSelChangeVariant();
+    // The options combo's list and what its items do.
     void OnOptionsDropDown();
     void OnOptionsCloseUp();
     void OnApplyClicked();
@@ -43,8 +51,14 @@ public:
     QHash<TAVRO3_StandStruct*, bool> m_stands;  // the other stands chosen
     bool m_bApply = false;
 
-
 private:
-    void OnStandChecked(int row);
+    void OnStandChecked(QListWidgetItem* item);
     bool m_bLoading = false;
+
+    QLabel* m_intro = nullptr;
+    QComboBox* m_knowledgebaseCombo = nullptr;
+    QComboBox* m_variantCombo = nullptr;
+    QAbstractButton* m_applyBox = nullptr;
+    CComboBoxCtrl* m_optionsCombo = nullptr;
+    QListWidget* m_standList = nullptr;  // the check-list of the other stands
 };

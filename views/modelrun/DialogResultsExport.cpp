@@ -4,28 +4,37 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TextFile.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Shell.h"
+#include "platform/ui/WindowPlacement.h"
 #include "reports/KeywordExport.h"
+#include "resources/ModelRunDialogs.h"
 #include "resources/Resources.h"
 #include "variants/VariantTable.h"
 #include "views/modelrun/ModelRunControls.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 
+namespace Id = Res::ResultsExportDlg;
+
+const QString kPlacementEntry = QStringLiteral("Export Results Dialog");
 const QString kSettings = QStringLiteral("settings");
 const QString kJyrVariant = QStringLiteral("JYR variant");
 
 }  // namespace
 
 CDialogResultsExport::CDialogResultsExport(QWidget* parent)
-    : CResizableDialog(Res::IDD_RESULTS_EXPORT, QStringLiteral("Export Results Dialog"),
+    : CResizableDialog(Res::IDD_RESULTS_EXPORT, kPlacementEntry,
                        QStringLiteral("DialogResultsExport.pdf"), QSize(500, 500), parent)
 {
     m_strMessage = QStringLiteral(
@@ -45,33 +54,74 @@ CDialogResultsExport::~CDialogResultsExport()
 
 bool CDialogResultsExport::OnInitDialog()
 {
-    if (auto* label = Control<QLabel>(this, 1009))
-        label->setWordWrap(true);
-    if (auto* file = Control<QLabel>(this, 1082)) {
-        file->setTextFormat(Qt::PlainText);
-        file->setMinimumWidth(1);
-    }
+    auto* intro = Control<QLabel>(this, Id::Intro);
+    auto* file = Control<QAbstractButton>(this, Id::File);
+    m_outputFileText = Control<QLabel>(this, Id::OutputFile);
+    m_openFolder = Control<QAbstractButton>(this, Id::OpenFolder);
+    m_variantCombo = Control<QComboBox>(this, Id::Variant);
+    m_preview = Control<QPlainTextEdit>(this, Id::Preview);
+    QWidget* variantLabel = GetDlgItem(Id::VariantLabel);
+    QWidget* ok = GetDlgItem(IDOK);
+    QWidget* cancel = GetDlgItem(IDCANCEL);
+    if (!intro || !file || !m_outputFileText || !m_openFolder || !m_variantCombo || !m_preview ||
+        !variantLabel || !ok || !cancel)
+        return CResizableDialog::OnInitDialog();
+
+    intro->setWordWrap(true);
+    m_outputFileText->setTextFormat(Qt::PlainText);
+    m_outputFileText->setMinimumWidth(1);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(14);
+    font.setBold(true);
+    m_preview->setFont(font);
+    m_preview->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    ConnectControl(file, &QAbstractButton::clicked, this, &CDialogResultsExport::OnFile);
+    ConnectControl(m_openFolder, &QAbstractButton::clicked, this,
+                   &CDialogResultsExport::OnOpenFolder);
+    ConnectControl(m_variantCombo, &QComboBox::activated, this,
+                   &CDialogResultsExport::OnSelChangeVariant);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(file);
+    fileRow->addWidget(m_outputFileText, 1);
+    fileRow->addWidget(m_openFolder);
+    auto* variantRow = new QHBoxLayout;
+    variantRow->addWidget(variantLabel);
+    variantRow->addWidget(m_variantCombo);
+    variantRow->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->addWidget(intro);
+    layout->addLayout(fileRow);
+    layout->addLayout(variantRow);
+    layout->addWidget(m_preview, 1);
+    layout->addLayout(buttons);
+
+    const bool placed = !GetProfileString(QStringLiteral("screen"), kPlacementEntry).isEmpty();
     const bool result = CResizableDialog::OnInitDialog();
-    if (auto* preview = Control<QPlainTextEdit>(this, 1173)) {
-        QFont font(QStringLiteral("Courier New"));
-        font.setStyleHint(QFont::Monospace);
-        font.setPixelSize(14);
-        font.setBold(true);
-        preview->setFont(font);
-        preview->setLineWrapMode(QPlainTextEdit::NoWrap);
-    }
+    SetWindowLayout(this, layout, QSize(500, 500));
+    if (placed)
+        RestoreWindowPosition(this, QStringLiteral("screen"), kPlacementEntry);
+    else
+        PlaceAtFirstSize(this);
     return result;
 }
 
 void CDialogResultsExport::FillVariantCombo()
 {
-    auto* combo = Control<QComboBox>(this, 1174);
+    QComboBox* combo = m_variantCombo;
     if (!combo || !m_pVariants)
         return;
     if (combo->count() == 0) {
         for (const auto& v : m_pVariants->variants)
             combo->addItem(v->name, QVariant::fromValue(quintptr(v.get())));
-        SetComboDroppedWidth(this, 1174);
+        SetComboDroppedWidth(this, Id::Variant);
     }
     if (!m_pVariant)
         m_pVariant = m_pVariants->variantsByCode.value(
@@ -95,21 +145,21 @@ void CDialogResultsExport::UpdatePreview()
         text = GetKeywordFileText();
     else
         text = QStringLiteral("Select an JYR variant from the combo-box above");
-    if (auto* preview = Control<QPlainTextEdit>(this, 1173))
-        preview->setPlainText(text);
+    if (m_preview)
+        m_preview->setPlainText(text);
 }
 
 void CDialogResultsExport::DoDataExchange(CDataExchange* pDX)
 {
     if (!pDX->m_bSaveAndValidate) {
-        SetDlgItemText(1082, m_strOutputFile.isEmpty()
-                                 ? QStringLiteral("<-- click here to specify an output file")
-                                 : m_strOutputFile);
-        if (QWidget* open = GetDlgItem(1083))
-            open->setEnabled(!m_strOutputFile.isEmpty());
+        SetDlgItemText(Id::OutputFile, m_strOutputFile.isEmpty()
+                                           ? QStringLiteral("<-- click here to specify an output file")
+                                           : m_strOutputFile);
+        if (m_openFolder)
+            m_openFolder->setEnabled(!m_strOutputFile.isEmpty());
         FillVariantCombo();
         UpdatePreview();
-        SetDlgItemText(1009, m_strMessage);
+        SetDlgItemText(Id::Intro, m_strMessage);
         return;
     }
     const auto fail = [&](const QString& message, int focusId) {
@@ -120,9 +170,9 @@ void CDialogResultsExport::DoDataExchange(CDataExchange* pDX)
     if (!m_pStand || !m_pStand->knowledgebase)
         return fail(NoKnowledgebaseMessage(), IDCANCEL);
     if (!m_pVariant)
-        return fail(QStringLiteral("Select an JYR variant from the combo-box."), 1174);
+        return fail(QStringLiteral("Select an JYR variant from the combo-box."), Id::Variant);
     if (m_strOutputFile.isEmpty())
-        return fail(QStringLiteral("Select an output file."), 1081);
+        return fail(QStringLiteral("Select an output file."), Id::File);
     QString error;
     QStringList lost;
     if (!WriteTextFile(m_strOutputFile, GetKeywordFileText(&lost), nullptr, &error)) {
@@ -130,7 +180,7 @@ void CDialogResultsExport::DoDataExchange(CDataExchange* pDX)
         MessageBox(QStringLiteral("The keyword component file could not be written:\n\n") +
                        m_strOutputFile + QStringLiteral("\n\n") + error,
                    Msg::Ok | Msg::IconWarning, this);
-        pDX->PrepareCtrl(1081);
+        pDX->PrepareCtrl(Id::File);
         pDX->Fail();
         return;
     }
@@ -138,26 +188,10 @@ void CDialogResultsExport::DoDataExchange(CDataExchange* pDX)
         MessageBox(KeywordFileLostMessage(lost), Msg::Ok | Msg::IconWarning, this);
 }
 
-bool CDialogResultsExport::OnCommand(int controlId, int code)
+void CDialogResultsExport::OnSelChangeVariant()
 {
-    switch (controlId) {
-    case 1081:
-        OnFile();
-        return true;
-    case 1083:
-        OnOpenFolder();
-        return true;
-    case 1174:
-        if (code == Cmd::SelChange) {
-            auto* combo = Control<QComboBox>(this, 1174);
-            m_pVariant = reinterpret_cast<const JYR_VariantStruct*>(
-                combo->currentData().value<quintptr>());
-            UpdateData(false);
-        }
-        return true;
-    default:
-        return CResizableDialog::OnCommand(controlId, code);
-    }
+    m_pVariant = reinterpret_cast<const JYR_VariantStruct*>(m_variantCombo->currentData().value<quintptr>());
+    UpdateData(false);
 }
 
 void CDialogResultsExport::OnFile()
@@ -175,25 +209,4 @@ void CDialogResultsExport::OnOpenFolder()
 {
     if (!m_strOutputFile.isEmpty())
         Shell()->Open(QFileInfo(m_strOutputFile).absolutePath());
-}
-
-void CDialogResultsExport::OnSize(int cx, int cy)
-{
-    const auto place = [this](int id, int x, int y, int cw, int ch) {
-        if (QWidget* c = GetDlgItem(id))
-            c->setGeometry(x, y, std::max(cw, 1), std::max(ch, 1));
-    };
-    const int w = cx - 10;
-    QWidget* message = GetDlgItem(1009);
-    const int mh = std::max(64, message ? message->heightForWidth(w) : 0);
-    const int y = 11 + mh;
-    place(1009, 5, 5, w, mh);
-    place(1081, 5, y, 75, 26);
-    place(1083, cx - 95, y, 90, 26);
-    place(1082, 85, y + 2, cx - 95 - 90, 22);
-    place(1175, 5, y + 34, 75, 22);
-    place(1174, 85, y + 32, std::min(w - 80, 320), 24);
-    place(1173, 5, y + 64, w, cy - y - 64 - 41);
-    place(2, cx - 80, cy - 31, 75, 26);
-    place(1, cx - 160, cy - 31, 75, 26);
 }

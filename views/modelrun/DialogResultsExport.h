@@ -9,6 +9,10 @@
 #include <QStringList>
 
 class JYR_VariantTable;
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
 struct JYR_VariantStruct;
 struct TAVRO3_StandStruct;
 
@@ -20,10 +24,10 @@ public:
     // Keeps the chosen variant's code in the profile.
     ~CDialogResultsExport() override;
 
+    // Finds the controls, connects them and lays them out; a first opening
+    // (no rectangle in the profile) shows all of it, centred on the view.
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int controlId, int code) override;
-    void OnSize(int cx, int cy) override;
 
     void FillVariantCombo();
     void UpdatePreview();
@@ -32,6 +36,7 @@ public:
     QString GetKeywordFileText(QStringList* lostFields = nullptr) const;
     void OnFile();
     void OnOpenFolder();
+    void OnSelChangeVariant();
 
     const JYR_VariantTable* m_pVariants = nullptr;
     const JYR_VariantStruct* m_pVariant = nullptr;
@@ -40,4 +45,9 @@ public:
     QString m_strMessage;
     QString m_strOutputFile;
 
+private:
+    QLabel* m_outputFileText = nullptr;
+    QAbstractButton* m_openFolder = nullptr;
+    QComboBox* m_variantCombo = nullptr;
+    QPlainTextEdit* m_preview = nullptr;
 };

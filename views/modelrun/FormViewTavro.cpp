@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ProgramServices.h"
@@ -16,12 +17,14 @@
 #include "reports/DebugReport.h"
 #include "reports/ReportGeneration.h"
 #include "reports/StandResultsTable.h"
+#include "resources/ModelRunDialogs.h"
 #include "resources/Resources.h"
 #include "views/common/ViewControls.h"
 #include "views/modelrun/DialogModel.h"
 #include "views/modelrun/DialogResultsExport.h"
 #include "views/modelrun/ModelRunControls.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -29,6 +32,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <span>
 
 namespace {
 
@@ -40,14 +44,17 @@ const QString kFilePrefix = QStringLiteral("Report file prefix");
 const QString kHeadingOption = QStringLiteral("KB-Stand option");
 const QString kReportList = QStringLiteral("Report list");
 
+namespace Id = Res::ModelRunForm;
+
 constexpr COLORREF kUnassignedColour = ColorRef(128, 0, 0);
 constexpr int kSettingsCommand = 999;
 
-
 // Controls of each tab.
-const int kAssignControls[] = {1048, 1228, 1229, 1007};
-const int kResultsControls[] = {1180, 1178, 1179, 1011, 1182, 1183, 1181};
-const int kReportControls[] = {1045, 1165, 1169, 1167, 1166, 1189, 1188, 1008};
+const int kAssignControls[] = {Id::TransposeGrid, Id::HeadingsLabel, Id::Headings, Id::AssignGrid};
+const int kResultsControls[] = {Id::PickStandLabel, Id::StandList, Id::Splitter, Id::ResultsGrid,
+                                Id::StandInfo, Id::Details, Id::ExportToJyr};
+const int kReportControls[] = {Id::GenerateReports, Id::Folder, Id::OutputFolder, Id::LayoutLabel,
+                               Id::Layout, Id::PrefixLabel, Id::Prefix, Id::ReportGrid};
 
 // A grid of one cell that shows a message over the whole window.
 void ShowGridMessage(CGridCtrlPlus* grid, const QString& message)
@@ -93,30 +100,82 @@ CFormViewTavro::CFormViewTavro(QWidget* parent)
         if (const TAVRO3_ReportStruct* report = byId.value(id))
             m_selected.insert(report, true);
 
-    m_assignGrid = Control<CGridCtrlPlus>(this, 1007);
-    m_resultsGrid = Control<CGridCtrlPlus>(this, 1011);
-    m_reportGrid = Control<CGridCtrlPlus>(this, 1008);
+    m_assignGrid = Control<CGridCtrlPlus>(this, Id::AssignGrid);
+    m_resultsGrid = Control<CGridCtrlPlus>(this, Id::ResultsGrid);
+    m_reportGrid = Control<CGridCtrlPlus>(this, Id::ReportGrid);
+    m_intro = Control<QLabel>(this, Id::Intro);
+    m_tabs = Control<CTabCtrlPlus>(this, Id::Tabs);
+    m_headingsCombo = Control<QComboBox>(this, Id::Headings);
+    m_standList = Control<QListWidget>(this, Id::StandList);
+    m_splitter = Control<CSplitterCtrl>(this, Id::Splitter);
+    m_standInfo = Control<QLabel>(this, Id::StandInfo);
+    m_outputFolder = Control<QLabel>(this, Id::OutputFolder);
+    m_layoutCombo = Control<QComboBox>(this, Id::Layout);
+    m_prefixEdit = Control<QLineEdit>(this, Id::Prefix);
+    const auto tabControls = [this](std::span<const int> ids) {
+        QList<QWidget*> controls;
+        for (int id : ids)
+            if (QWidget* control = GetDlgItem(id))
+                controls.append(control);
+        return controls;
+    };
+    m_tabControls[TAB_ASSIGN] = tabControls(kAssignControls);
+    m_tabControls[TAB_RESULTS] = tabControls(kResultsControls);
+    m_tabControls[TAB_REPORTS] = tabControls(kReportControls);
     m_checkImages = MakeCheckImages();
 
-    if (auto* tabs = Control<CTabCtrlPlus>(this, 1010)) {
-        tabs->InsertItem(0, QStringLiteral("Assign Stands/Knowledgebases"), TAB_ASSIGN);
-        tabs->InsertItem(1, QStringLiteral("TAVRO Results"), TAB_RESULTS);
-        tabs->InsertItem(2, QStringLiteral("Report Generation"), TAB_REPORTS);
-        tabs->setCurrentIndex(m_nTab);
+    if (m_tabs) {
+        m_tabs->InsertItem(0, QStringLiteral("Assign Stands/Knowledgebases"), TAB_ASSIGN);
+        m_tabs->InsertItem(1, QStringLiteral("TAVRO Results"), TAB_RESULTS);
+        m_tabs->InsertItem(2, QStringLiteral("Report Generation"), TAB_REPORTS);
+        m_tabs->setCurrentIndex(m_nTab);
+        ConnectControl(m_tabs, &CTabCtrlPlus::tabSelected, this, &CFormViewTavro::OnSelChangeTab);
     }
-    if (auto* label = Control<QLabel>(this, 1009))
-        label->setWordWrap(true);
-    if (auto* folder = Control<QLabel>(this, 1169))
-        folder->setTextFormat(Qt::PlainText);
-    if (auto* info = Control<QLabel>(this, 1182))
-        info->setTextFormat(Qt::PlainText);
-    if (auto* list = Control<QListWidget>(this, 1178)) {
+    if (m_intro)
+        m_intro->setWordWrap(true);
+    if (m_outputFolder)
+        m_outputFolder->setTextFormat(Qt::PlainText);
+    if (m_standInfo)
+        m_standInfo->setTextFormat(Qt::PlainText);
+    if (m_splitter)
+        ConnectControl(m_splitter, &CSplitterCtrl::moved, this, &CFormViewTavro::OnSplitterMoved);
+    if (m_assignGrid) {
+        ConnectControl(m_assignGrid, &CGridCtrl::focusCellChanged, this,
+                       &CFormViewTavro::UpdateTabControls);
+        ConnectControl(m_assignGrid, &CGridCtrl::cellDoubleClicked, this,
+                       &CFormViewTavro::OnAssignGridDblClick);
+        ConnectControl(m_assignGrid, &CGridCtrl::cellRightPressed, this,
+                       &CFormViewTavro::OnAssignGridRightClick);
+    }
+    if (m_reportGrid)
+        ConnectControl(m_reportGrid, &CGridCtrl::cellDoubleClicked, this,
+                       &CFormViewTavro::OnReportListDblClick);
+    const auto onClick = [this](int id, void (CFormViewTavro::*handler)()) {
+        if (auto* button = Control<QAbstractButton>(this, id))
+            ConnectControl(button, &QAbstractButton::clicked, this, handler);
+    };
+    onClick(Id::TransposeGrid, &CFormViewTavro::OnTransposeGrid);
+    onClick(Id::Details, &CFormViewTavro::OnDetails);
+    onClick(Id::ExportToJyr, &CFormViewTavro::OnExportToJyr);
+    onClick(Id::Folder, &CFormViewTavro::OnReportFolder);
+    onClick(Id::GenerateReports, &CFormViewTavro::OnGenerateReports);
+    if (m_headingsCombo)
+        ConnectControl(m_headingsCombo, &QComboBox::activated, this,
+                       [this] { OnHeadingChange(m_headingsCombo->currentData().toInt()); });
+    if (m_layoutCombo)
+        ConnectControl(m_layoutCombo, &QComboBox::activated, this,
+                       [this] { OnReportLayoutChange(m_layoutCombo->currentData().toInt()); });
+    if (m_prefixEdit) {
+        ConnectControl(m_prefixEdit, &QLineEdit::textChanged, this, &CFormViewTavro::OnPrefixUpdate);
+        ConnectControl(m_prefixEdit, &QLineEdit::editingFinished, this,
+                       &CFormViewTavro::OnPrefixKillFocus);
+    }
+    if (m_standList) {
         // A stand picked with the keys (arrows, Home, End, Page) is picked as
         // with the mouse: every change of the selection makes its stand
         // current. A click on the picked stand changes nothing.
-        QObject::disconnect(list, &QListWidget::itemClicked, nullptr, nullptr);
-        connect(list, &QListWidget::itemSelectionChanged, this,
-                [this] { OnCommand(1178, Cmd::SelChange); });
+        ConnectControl(m_standList, &QListWidget::itemSelectionChanged, this,
+                       &CFormViewTavro::OnStandListChange);
     }
 }
 
@@ -165,11 +224,11 @@ void CFormViewTavro::DoDataExchange(CDataExchange* pDX)
             "You can either display the knowledgebases or the JYR variants as column or row "
             "headers.  "
             "Right-click a cell to assign a knowledgebase and/or a JYR variant.  ");
-        if (auto* combo = Control<QComboBox>(this, 1229)) {
+        if (QComboBox* combo = m_headingsCombo) {
             if (combo->count() == 0) {
                 combo->addItem(QStringLiteral("Knowledgebases"), 0);
                 combo->addItem(QStringLiteral("JYR variants"), 1);
-                SetComboDroppedWidth(this, 1229);
+                SetComboDroppedWidth(this, Id::Headings);
             }
             combo->setCurrentIndex(combo->findData(m_nHeadingOption));
         }
@@ -183,7 +242,7 @@ void CFormViewTavro::DoDataExchange(CDataExchange* pDX)
             if (data && !data->stands.empty())
                 m_currentStand.Set(data->stands.front().get());
         }
-        SetDlgItemText(1182, StandInfoText(CurrentStand()));
+        SetWindowText(m_standInfo, StandInfoText(CurrentStand()));
         FillStandList();
         ShowStandResults();
     } else {
@@ -194,30 +253,30 @@ void CFormViewTavro::DoDataExchange(CDataExchange* pDX)
             "output file name will be displayed in the last column.  "
             "Hollow checkmarks are an indication that there are no currently existing stands.  "
             "Use the 'Generate Reports' button to output the reports.  ");
-        SetDlgItemText(1169, m_strOutputFolder.isEmpty()
-                                 ? QStringLiteral("<--- click here to select an output folder")
-                                 : m_strOutputFolder);
-        if (auto* combo = Control<QComboBox>(this, 1166)) {
+        SetWindowText(m_outputFolder, m_strOutputFolder.isEmpty()
+                                          ? QStringLiteral("<--- click here to select an output folder")
+                                          : m_strOutputFolder);
+        if (QComboBox* combo = m_layoutCombo) {
             if (combo->count() == 0) {
                 for (int layout = 0; layout < kStandReportLayoutCount; ++layout)
                     combo->addItem(StandReportLayoutText(layout), layout);
-                SetComboDroppedWidth(this, 1166);
+                SetComboDroppedWidth(this, Id::Layout);
             }
             combo->setCurrentIndex(combo->findData(m_nLayoutOption));
         }
         FillReportList();
     }
-    SetDlgItemText(1009, m_strMessage);
+    SetWindowText(m_intro, m_strMessage);
     m_bFilling = false;
     UpdateTabControls();
 }
 
 void CFormViewTavro::SelectTab(int tab)
 {
-    if (auto* tabs = Control<CTabCtrlPlus>(this, 1010)) {
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->GetItemData(i) == tab)
-                tabs->setCurrentIndex(i);
+    if (m_tabs) {
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (m_tabs->GetItemData(i) == tab)
+                m_tabs->setCurrentIndex(i);
     }
     m_nTab = tab;
     LayoutControls();
@@ -226,14 +285,9 @@ void CFormViewTavro::SelectTab(int tab)
 
 void CFormViewTavro::UpdateTabControls()
 {
-    const auto show = [this](const int* ids, size_t n, bool on) {
-        for (size_t i = 0; i < n; ++i)
-            if (QWidget* w = GetDlgItem(ids[i]))
-                w->setVisible(on);
-    };
-    show(kAssignControls, std::size(kAssignControls), m_nTab == TAB_ASSIGN);
-    show(kResultsControls, std::size(kResultsControls), m_nTab == TAB_RESULTS);
-    show(kReportControls, std::size(kReportControls), m_nTab == TAB_REPORTS);
+    for (int tab : {TAB_ASSIGN, TAB_RESULTS, TAB_REPORTS})
+        for (QWidget* control : m_tabControls[tab])
+            control->setVisible(m_nTab == tab);
     const auto enable = [this](int id, bool on) {
         if (QWidget* w = GetDlgItem(id))
             w->setEnabled(on);
@@ -241,102 +295,34 @@ void CFormViewTavro::UpdateTabControls()
     if (m_nTab == TAB_ASSIGN) {
         const bool rows = m_assignGrid && m_assignGrid->GetRowCount() > 1 &&
                           !IsMessageGrid(m_assignGrid);
-        for (int id : {1048, 1228, 1229})
+        for (int id : {Id::TransposeGrid, Id::HeadingsLabel, Id::Headings})
             enable(id, rows);
     } else if (m_nTab == TAB_RESULTS) {
-        if (QWidget* details = GetDlgItem(1183))
+        if (QWidget* details = GetDlgItem(Id::Details))
             details->setVisible(DebugFeaturesOn());
-        auto* list = Control<QListWidget>(this, 1178);
+        QListWidget* list = m_standList;
         const bool selected = list && list->currentRow() >= 0 && !list->selectedItems().isEmpty();
-        enable(1183, selected);
-        enable(1181, selected);
+        enable(Id::Details, selected);
+        enable(Id::ExportToJyr, selected);
     } else {
-        enable(1045, !m_strOutputFolder.isEmpty() && !m_selected.isEmpty());
+        enable(Id::GenerateReports, !m_strOutputFolder.isEmpty() && !m_selected.isEmpty());
         const bool stand = AnyStandReportSelected();
-        enable(1167, stand);
-        enable(1166, stand);
+        enable(Id::LayoutLabel, stand);
+        enable(Id::Layout, stand);
     }
 }
 
-bool CFormViewTavro::OnCommand(int controlId, int code)
+void CFormViewTavro::OnSelChangeTab(int index)
 {
-    switch (controlId) {
-    case 1048:
-        OnTransposeGrid();
-        return true;
-    case 1229:
-        if (code == Cmd::SelChange) {
-            if (auto* combo = Control<QComboBox>(this, 1229))
-                OnHeadingChange(combo->currentData().toInt());
-        }
-        return true;
-    case 1178:
-        if (code == Cmd::SelChange)
-            OnStandListChange();
-        return true;
-    case 1183:
-        OnDetails();
-        return true;
-    case 1181:
-        OnExportToJyr();
-        return true;
-    case 1165:
-        OnReportFolder();
-        return true;
-    case 1166:
-        if (code == Cmd::SelChange) {
-            if (auto* combo = Control<QComboBox>(this, 1166))
-                OnReportLayoutChange(combo->currentData().toInt());
-        }
-        return true;
-    case 1188:
-        if (code == Cmd::EditChange) {
-            OnPrefixUpdate();
-        } else if (code == Cmd::KillFocus) {
-            Refill();
-        }
-        return true;
-    case 1045:
-        OnGenerateReports();
-        return true;
-    default:
-        return CTAVRO3FormView::OnCommand(controlId, code);
-    }
+    if (m_tabs)
+        SelectTab(int(m_tabs->GetItemData(index)));
 }
 
-intptr_t CFormViewTavro::OnNotify(int controlId, NMHDR* header)
+void CFormViewTavro::OnSplitterMoved(int pos)
 {
-    const auto* notify = reinterpret_cast<const GRIDNOTIFY*>(header);
-    switch (controlId) {
-    case 1010:
-        if (header->code == CTabCtrlPlus::kTabSelChange) {
-            if (auto* tabs = Control<CTabCtrlPlus>(this, 1010))
-                SelectTab(int(tabs->GetItemData(tabs->currentIndex())));
-        }
-        return 0;
-    case 1179:
-        if (header->code == CSplitterCtrl::kSplitterMoved) {
-            if (QWidget* bar = GetDlgItem(1179))
-                m_nSplitterPos = bar->x();
-            m_bSplitterMoved = true;
-            LayoutResultsTab();
-        }
-        return 0;
-    case 1007:
-        if (header->code == GRIDN_FOCUSCHANGED)
-            UpdateTabControls();
-        else if (header->code == GRIDN_LBUTTONDBLCLK)
-            OnAssignGridDblClick(notify->row, notify->col);
-        else if (header->code == GRIDN_RBUTTONDOWN)
-            OnAssignGridRightClick(notify->row, notify->col);
-        return 0;
-    case 1008:
-        if (header->code == GRIDN_LBUTTONDBLCLK)
-            OnReportListDblClick(notify->row);
-        return 0;
-    default:
-        return CTAVRO3FormView::OnNotify(controlId, header);
-    }
+    m_nSplitterPos = pos;
+    m_bSplitterMoved = true;
+    LayoutResultsTab();
 }
 
 void CFormViewTavro::OnUpdate(CView* sender, int hint, intptr_t arg)
@@ -349,9 +335,9 @@ void CFormViewTavro::OnUpdate(CView* sender, int hint, intptr_t arg)
     } else if (hint == HINT_DEBUG_FEATURES) {
         LayoutResultsTab();
     }
-    if (auto* edit = Control<QLineEdit>(this, 1188)) {
-        const QSignalBlocker quiet(edit);
-        edit->setText(m_strFilePrefix);
+    if (m_prefixEdit) {
+        const QSignalBlocker quiet(m_prefixEdit);
+        m_prefixEdit->setText(m_strFilePrefix);
     }
     Refill();
 }
@@ -665,7 +651,7 @@ QString CFormViewTavro::StandInfoText(TAVRO3_StandStruct* stand) const
 
 void CFormViewTavro::FillStandList()
 {
-    auto* list = Control<QListWidget>(this, 1178);
+    QListWidget* list = m_standList;
     CTAVRO3DataStructs* data = Data();
     if (!list)
         return;
@@ -699,7 +685,7 @@ void CFormViewTavro::FillStandList()
 
 void CFormViewTavro::OnStandListChange()
 {
-    auto* list = Control<QListWidget>(this, 1178);
+    QListWidget* list = m_standList;
     QListWidgetItem* item = list ? list->currentItem() : nullptr;
     m_currentStand.Clear();
     if (item && item->isSelected())
@@ -898,12 +884,17 @@ void CFormViewTavro::OnReportLayoutChange(int layout)
 
 void CFormViewTavro::OnPrefixUpdate()
 {
-    auto* edit = Control<QLineEdit>(this, 1188);
+    QLineEdit* edit = m_prefixEdit;
     if (!edit)
         return;
     m_strFilePrefix = edit->text();
     Refill();
     edit->setFocus();
+}
+
+void CFormViewTavro::OnPrefixKillFocus()
+{
+    Refill();
 }
 
 void CFormViewTavro::OnGenerateReports()
@@ -917,9 +908,9 @@ void CFormViewTavro::OnGenerateReports()
         if (answer != Msg::IdYes)
             return;
         m_strFilePrefix = cleaned;
-        if (auto* edit = Control<QLineEdit>(this, 1188)) {
-            const QSignalBlocker quiet(edit);
-            edit->setText(cleaned);
+        if (m_prefixEdit) {
+            const QSignalBlocker quiet(m_prefixEdit);
+            m_prefixEdit->setText(cleaned);
         }
     }
 
@@ -961,8 +952,8 @@ void CFormViewTavro::LayoutControls()
     const int h = height();
     if (w <= 0 || h <= 0)
         return;
-    QWidget* message = GetDlgItem(1009);
-    QWidget* tabs = GetDlgItem(1010);
+    QWidget* message = GetDlgItem(Id::Intro);
+    QWidget* tabs = GetDlgItem(Id::Tabs);
     if (!message || !tabs)
         return;
     const int messageHeight = std::max(48, message->heightForWidth(w - 10));
@@ -983,34 +974,34 @@ void CFormViewTavro::LayoutControls()
 
     // Assignments
     int x = area.left();
-    place(1048, x, area.top(), textWidth(1048), 26);
-    x += textWidth(1048) + 15;
-    place(1228, x, area.top(), textWidth(1228), 26);
-    x += textWidth(1228) + 5;
-    place(1229, x, area.top(), std::max(160, textWidth(1229)), 26);
-    place(1007, area.left(), area.top() + 31, area.width(), area.height() - 31);
+    place(Id::TransposeGrid, x, area.top(), textWidth(Id::TransposeGrid), 26);
+    x += textWidth(Id::TransposeGrid) + 15;
+    place(Id::HeadingsLabel, x, area.top(), textWidth(Id::HeadingsLabel), 26);
+    x += textWidth(Id::HeadingsLabel) + 5;
+    place(Id::Headings, x, area.top(), std::max(160, textWidth(Id::Headings)), 26);
+    place(Id::AssignGrid, area.left(), area.top() + 31, area.width(), area.height() - 31);
     if (m_assignGrid && IsMessageGrid(m_assignGrid))
         m_assignGrid->ExpandToFit();
 
     // Reports
     x = area.left();
-    place(1045, x, area.top(), textWidth(1045), 26);
-    x += textWidth(1045) + 5;
-    place(1165, x, area.top(), textWidth(1165), 26);
-    x += textWidth(1165) + 5;
-    place(1169, x, area.top() + 2, area.right() - x, 22);
-    const int labelWidth = std::max(textWidth(1167), textWidth(1189));
-    place(1167, area.left(), area.top() + 33, labelWidth, 22);
-    place(1166, area.left() + labelWidth + 5, area.top() + 31,
+    place(Id::GenerateReports, x, area.top(), textWidth(Id::GenerateReports), 26);
+    x += textWidth(Id::GenerateReports) + 5;
+    place(Id::Folder, x, area.top(), textWidth(Id::Folder), 26);
+    x += textWidth(Id::Folder) + 5;
+    place(Id::OutputFolder, x, area.top() + 2, area.right() - x, 22);
+    const int labelWidth = std::max(textWidth(Id::LayoutLabel), textWidth(Id::PrefixLabel));
+    place(Id::LayoutLabel, area.left(), area.top() + 33, labelWidth, 22);
+    place(Id::Layout, area.left() + labelWidth + 5, area.top() + 31,
           std::min(area.width() - labelWidth - 5, 420), 26);
-    place(1189, area.left(), area.top() + 64, labelWidth, 22);
-    place(1188, area.left() + labelWidth + 5, area.top() + 62, 200, 26);
-    place(1008, area.left(), area.top() + 95, area.width(), area.height() - 95);
+    place(Id::PrefixLabel, area.left(), area.top() + 64, labelWidth, 22);
+    place(Id::Prefix, area.left() + labelWidth + 5, area.top() + 62, 200, 26);
+    place(Id::ReportGrid, area.left(), area.top() + 95, area.width(), area.height() - 95);
     if (m_reportGrid && m_reportGrid->GetColumnCount() > 1)
         m_reportGrid->FitColumnToClient(1, 50);
 
     // Results
-    auto* bar = qobject_cast<CSplitterCtrl*>(GetDlgItem(1179));
+    auto* bar = qobject_cast<CSplitterCtrl*>(GetDlgItem(Id::Splitter));
     if (bar) {
         const int lower = w / 4;
         const int upper = w * 3 / 4;
@@ -1025,8 +1016,8 @@ void CFormViewTavro::LayoutControls()
 
 void CFormViewTavro::LayoutResultsTab()
 {
-    QWidget* tabs = GetDlgItem(1010);
-    auto* bar = GetDlgItem(1179);
+    QWidget* tabs = GetDlgItem(Id::Tabs);
+    auto* bar = GetDlgItem(Id::Splitter);
     if (!tabs || !bar)
         return;
     const int w = width();
@@ -1039,13 +1030,13 @@ void CFormViewTavro::LayoutResultsTab()
         return;
     const int barX = m_nSplitterPos;
     bar->setGeometry(barX, top, 5, bottom - top);
-    if (QWidget* pick = GetDlgItem(1180))
+    if (QWidget* pick = GetDlgItem(Id::PickStandLabel))
         pick->setGeometry(left, top, std::max(barX - left - 3, 1), 22);
-    if (QWidget* list = GetDlgItem(1178))
+    if (QWidget* list = GetDlgItem(Id::StandList))
         list->setGeometry(left, top + 27, std::max(barX - left - 3, 1), bottom - top - 27);
     const int paneLeft = barX + 8;
-    QWidget* exportButton = GetDlgItem(1181);
-    QWidget* details = GetDlgItem(1183);
+    QWidget* exportButton = GetDlgItem(Id::ExportToJyr);
+    QWidget* details = GetDlgItem(Id::Details);
     int buttonX = right;
     if (exportButton) {
         const int bw = exportButton->sizeHint().width();
@@ -1059,7 +1050,7 @@ void CFormViewTavro::LayoutResultsTab()
         if (debug)
             buttonX -= bw + 5;
     }
-    if (QWidget* info = GetDlgItem(1182))
+    if (QWidget* info = GetDlgItem(Id::StandInfo))
         info->setGeometry(paneLeft, top + 2, std::max(buttonX - paneLeft - 5, 1), 22);
     if (m_resultsGrid) {
         m_resultsGrid->setGeometry(paneLeft, top + 31, std::max(right - paneLeft, 1),

@@ -13,6 +13,7 @@
 #include "reports/ReportKit.h"
 
 #include <QHash>
+#include <QList>
 #include <QPoint>
 #include <QStringList>
 #include <memory>
@@ -21,6 +22,12 @@
 class CDialogModel;
 class CDialogResultsExport;
 class CGridCtrlPlus;
+class CSplitterCtrl;
+class CTabCtrlPlus;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
 class CTAVRO3DataStructs;
 struct CCF_VariantStruct;
 struct TAVRO3_StandStruct;
@@ -41,8 +48,6 @@ public:
     void EditCopy() override;
     void EditSelectAll() override;
     bool OnUpdateCmdUI(CCmdUI* cmdUI) override;
-    bool OnCommand(int controlId, int code) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
     void OnSize(int cx, int cy) override;
 
     // Refills the current tab from the document.
@@ -51,6 +56,10 @@ public:
     int CurrentTab() const { return m_nTab; }
     // Shows and enables the controls of the current tab.
     void UpdateTabControls();
+    // The tab at index became current by the user.
+    void OnSelChangeTab(int index);
+    // The splitter bar was dragged to pos (its left edge).
+    void OnSplitterMoved(int pos);
 
     // Assignment grid.
     void FillAssignmentGrid();
@@ -73,6 +82,7 @@ public:
     void OnReportFolder();
     void OnReportLayoutChange(int layout);
     void OnPrefixUpdate();
+    void OnPrefixKillFocus();
     void OnReportListDblClick(int row);
     void OnGenerateReports();
     void FillReportList();
@@ -128,6 +138,16 @@ private:
     CRowRecords<void> m_assignHeadings;
     CGridCtrlPlus* m_resultsGrid = nullptr;
     CGridCtrlPlus* m_reportGrid = nullptr;
+    QLabel* m_intro = nullptr;
+    CTabCtrlPlus* m_tabs = nullptr;
+    QComboBox* m_headingsCombo = nullptr;
+    QListWidget* m_standList = nullptr;
+    CSplitterCtrl* m_splitter = nullptr;
+    QLabel* m_standInfo = nullptr;
+    QLabel* m_outputFolder = nullptr;
+    QComboBox* m_layoutCombo = nullptr;
+    QLineEdit* m_prefixEdit = nullptr;
+    QList<QWidget*> m_tabControls[3];  // the controls each tab shows
     std::unique_ptr<CGridImageList> m_checkImages;
     int m_nSplitterPos = -1;
     bool m_bSplitterMoved = false;

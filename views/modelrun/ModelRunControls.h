@@ -5,11 +5,13 @@
 
 #include "platform/ui/Notify.h"
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <memory>
 
 class CGridImageList;
+class QLayout;
 class CTAVRO3DataStructs;
 struct TAVRO3_StandStruct;
 struct TAVRO3_KnowledgebaseStruct;
@@ -32,3 +34,14 @@ TAVRO3_StandStruct* StandInData(const CTAVRO3DataStructs* data, const TAVRO3_Sta
 // The knowledgebase while it is one of data's knowledgebases, else null.
 TAVRO3_KnowledgebaseStruct* KnowledgebaseInData(const CTAVRO3DataStructs* data,
                                                 const TAVRO3_KnowledgebaseStruct* kb);
+
+// Lays the window out with layout, and keeps it from being made smaller than
+// least or than the layout needs at that width (a word-wrapped text grows
+// taller as the window narrows).
+void SetWindowLayout(QWidget* window, QLayout* layout, QSize least);
+
+// Gives a dialog its first place when the profile keeps no rectangle for it:
+// its size hint (no smaller than its least size, no larger than the screen's
+// work area), centred on the window it opens over, or on the screen without
+// one.
+void PlaceAtFirstSize(QWidget* dialog);

@@ -1,5 +1,6 @@
 #include "views/stand/DialogExcelAccessStand.h"
 
+#include "exchange/dataentry/DataEntryLayout.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
@@ -450,8 +451,7 @@ void CDialogExcelAccessStand::ShowStandPreview(const TAVRO3_StandStruct* stand)
         }
         return;
     }
-    const QStringList headers{"PLOT", "Species", "Small seedling", "Medium seedling",
-                              "Large seedling", "Sprout DBHs"};
+    const QStringList headers = dataentry::PlotColumnNames(false);
     int rows = 1;
     for (const auto& plot : stand->plots)
         rows += int(plot->observations.size());

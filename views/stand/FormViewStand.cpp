@@ -202,20 +202,32 @@ void CFormViewStand::FillStandTabs()
     if (!m_standTabs)
         return;
     CTAVRO3DataStructs* data = GetData();
-    // Tabs made for stands that went (or without stands that came) are made again.
-    const size_t stands = data ? data->stands.size() : 0;
-    bool same = m_standTabs->count() == int(stands) + 1;
-    for (size_t i = 0; same && i < stands; ++i)
-        same = m_standTabs->GetItemData(int(i)) == intptr_t(data->stands[i].get());
-    if (!same)
-        m_standTabs->DeleteAllItems();
-    if (m_standTabs->count() == 0) {
-        if (data)
-            for (const auto& stand : data->stands)
-                m_standTabs->InsertItem(-1, stand->name, intptr_t(stand.get()));
-        m_standTabs->InsertItem(-1, QStringLiteral("+Add+"), 0);
+    // One tab per stand, in the data object's order, then "+Add+". Tabs that
+    // already show their stand stay; the others take the stand's name and
+    // value, and tabs left over go.
+    const int stands = data ? int(data->stands.size()) : 0;
+    for (int i = 0; i < stands; ++i) {
+        TAVRO3_StandStruct* stand = data->stands[size_t(i)].get();
+        if (i < m_standTabs->count()) {
+            m_standTabs->SetItemData(i, intptr_t(stand));
+            m_standTabs->setTabText(i, stand->name);
+        } else {
+            m_standTabs->InsertItem(i, stand->name, intptr_t(stand));
+        }
     }
+    const QString add = QStringLiteral("+Add+");
+    if (stands < m_standTabs->count()) {
+        m_standTabs->SetItemData(stands, 0);
+        m_standTabs->setTabText(stands, add);
+    } else {
+        m_standTabs->InsertItem(stands, add, 0);
+    }
+    while (m_standTabs->count() > stands + 1)
+        m_standTabs->removeTab(m_standTabs->count() - 1);
     const auto current = intptr_t(GetCurrentStand());
+    const int shown = m_standTabs->currentIndex();
+    if (shown >= 0 && m_standTabs->GetItemData(shown) == current)
+        return;
     for (int i = 0; i < m_standTabs->count(); ++i)
         if (m_standTabs->GetItemData(i) == current) {
             m_standTabs->setCurrentIndex(i);
@@ -262,10 +274,9 @@ void CFormViewStand::OnUpdate(CView* sender, int hint, intptr_t arg)
     // The document may have changed anything the tally grid shows.
     m_tallyRows.stand = nullptr;
     if (hint == HINT_DATA_REPLACED) {
-        if (m_standTabs) {
+        // The refill brings the tabs in line with the new stands.
+        if (m_standTabs)
             m_standTabs->ClearDisabledTabs();
-            m_standTabs->DeleteAllItems();
-        }
         m_currentPlot.Clear();
         CTAVRO3DataStructs* data = GetData();
         SetCurrentStand(data && !data->stands.empty() ? data->stands.front().get() : nullptr);

@@ -5,6 +5,7 @@
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
+#include "model/RowColumns.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/ProgramServices.h"
@@ -20,17 +21,19 @@ constexpr COLORREF kCurrentPlotColour = ColorRef(220, 255, 220);
 constexpr int kAddPlot = 1;
 constexpr int kManagePlots = 2;
 
+using Obs = TAVRO3_ObsStruct;
+
+// The tally grid's columns, in its order: the plot, then the row's columns.
+const std::vector<const RowColumn<Obs>*>& TallyColumns()
+{
+    static const auto columns = ColumnsIn(kObsColumns, ColumnPlace::Grid);
+    return columns;
+}
+
 QString ColumnHint(int col)
 {
-    switch (col) {
-    case 0: return QStringLiteral("Plot Number");
-    case 1: return QStringLiteral("Species");
-    case 2: return QStringLiteral("count of Small Seedlings (<2 ft)");
-    case 3: return QStringLiteral("count of Medium Seedlings (2-4 ft)");
-    case 4: return QStringLiteral("count of Large Seedlings (>4 ft and <1.5 dbh)");
-    case 5: return QStringLiteral("comma-delimited list of Stump Sprout DBHs");
-    default: return QString();
-    }
+    return col >= 0 && col < int(TallyColumns().size()) ? QString::fromUtf8(TallyColumns()[col]->hint)
+                                                         : QString();
 }
 
 QString PlotLabel(const TAVRO3_PlotStruct* plot)
@@ -162,15 +165,13 @@ void CFormViewStand::FillTallyGrid()
     if (grid->GetRowCount() == 0) {
         grid->SetCopyWithHeaders(true);
         grid->SetEnterAsTab(true);
-        grid->SetColumnCount(6);
+        const QStringList titles = ColumnTitles(kObsColumns, ColumnPlace::Grid);
+        grid->SetColumnCount(int(titles.size()));
         grid->SetRowCount(1);
         grid->SetFixedRowCount(1);
         grid->SetFixedColumnCount(1);
-        static const char* const kTitles[] = {"Plot", "Species", "Small Seedling",
-                                              "Medium Seedling", "Large Seedling",
-                                              "Stump Sprout DBH list"};
-        for (int col = 0; col < 6; ++col)
-            grid->SetItemText(0, col, QString::fromLatin1(kTitles[col]));
+        for (int col = 0; col < int(titles.size()); ++col)
+            grid->SetItemText(0, col, titles[col]);
     }
     grid->SetSelectedRange(-1, -1, -1, -1);
     grid->SetFocusCell(-1, -1);
@@ -302,19 +303,20 @@ void CFormViewStand::FillTallyRow(int row)
     grid->SetItemText(row, 0, obs->owner ? obs->owner->name : QString());
     grid->SetItemBkColour(row, 0, obs->owner == current && current ? kCurrentPlotColour
                                                                      : CLR_DEFAULT);
-    grid->SetItemText(row, 1, obs->species ? obs->species->commonName : QString());
-    grid->SetItemText(row, 2, FormatInt(QStringLiteral("%d"), obs->smSeed));
-    grid->SetItemText(row, 3, FormatInt(QStringLiteral("%d"), obs->mdSeed));
-    grid->SetItemText(row, 4, FormatInt(QStringLiteral("%d"), obs->lgSeed));
-    grid->SetItemText(row, 5, GetSproutDbhText(obs));
-    for (int col = 2; col <= 5; ++col)
-        grid->SetItemEditable(row, col, obs->species != nullptr);
+    const auto& columns = TallyColumns();
+    for (int col = 1; col < int(columns.size()); ++col) {
+        const RowColumn<Obs>& column = *columns[col];
+        grid->SetItemText(row, col, RowColumnText(column, *obs, ColumnPlace::Grid));
+        // The species can always be changed; the counts only with a species.
+        if (column.editor != ColumnEditor::Species)
+            grid->SetItemEditable(row, col, RowColumnEditable(column, *obs));
+    }
 }
 
 void CFormViewStand::SizeTallyGrid()
 {
     m_tallyGrid->AutoSize();
-    m_tallyGrid->FitColumnToClient(5, 50);
+    m_tallyGrid->FitColumnToClient(int(TallyColumns().size()) - 1, 50);
 }
 
 void CFormViewStand::ColourTallyHeaders()
@@ -399,8 +401,10 @@ void CFormViewStand::OnEndEditTally(int row, int col)
     if (!obs || !data)
         return;
     const QString text = m_tallyGrid->GetItemText(row, col).trimmed();
-    switch (col) {
-    case 1: {
+    if (col < 1 || col >= int(TallyColumns().size()))
+        return;
+    const RowColumn<Obs>& column = *TallyColumns()[col];
+    if (column.editor == ColumnEditor::Species) {
         TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(data, text);
         if (!species && !text.isEmpty()) {
             // A code that names no species is refused: the row keeps its
@@ -415,16 +419,8 @@ void CFormViewStand::OnEndEditTally(int row, int col)
         obs->species = species;
         if (!species)
             ErrorBeep();
-        break;
-    }
-    case 2: obs->smSeed = ReadLeadingInt(text); break;
-    case 3: obs->mdSeed = ReadLeadingInt(text); break;
-    case 4: obs->lgSeed = ReadLeadingInt(text); break;
-    case 5:
-        obs->dbhList.clear();
-        CTAVRO3DataStructs::ParseNumberList(text, &obs->dbhList);
-        break;
-    default: return;
+    } else if (!SetRowColumnText(column, obs, text)) {
+        return;
     }
     CTAVRO3DataStructs::ValidateObservation(obs);
     MarkModified();

@@ -5,6 +5,7 @@
 
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
+#include "model/RowFields.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ProgramServices.h"
 #include "views/stand/DialogStandTreatment.h"
@@ -162,12 +163,8 @@ void CFormViewStand::OnQuickSetTreatments()
     for (const auto& t : stand->treatments) {
         if (!t->species)
             continue;
-        if (TAVRO3_TreatmentStruct* record = dlg.m_bySymbol.value(t->species->symbol)) {
-            record->smSeed = t->smSeed;
-            record->mdSeed = t->mdSeed;
-            record->lgSeed = t->lgSeed;
-            record->stump = t->stump;
-        }
+        if (TAVRO3_TreatmentStruct* record = dlg.m_bySymbol.value(t->species->symbol))
+            CopyRowValues(kTreatmentRowTable, record, *t);
     }
     if (dlg.DoModal() != IDOK)
         return;
@@ -227,12 +224,8 @@ void CFormViewStand::OnCopyTreatments()
         // a treatment to another species.
         TAVRO3_SpeciesStruct* species =
             CTAVRO3DataStructs::FindSpeciesBySymbol(data, t->species->symbol);
-        if (TAVRO3_TreatmentStruct* target = CTAVRO3DataStructs::GetTreatment(stand, species)) {
-            target->smSeed = t->smSeed;
-            target->mdSeed = t->mdSeed;
-            target->lgSeed = t->lgSeed;
-            target->stump = t->stump;
-        }
+        if (TAVRO3_TreatmentStruct* target = CTAVRO3DataStructs::GetTreatment(stand, species))
+            CopyRowValues(kTreatmentRowTable, target, *t);
     }
     MarkModified();
     UpdateData(false);

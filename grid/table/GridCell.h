@@ -1,7 +1,7 @@
 #pragma once
 // One cell of a grid.
 
-#include "grid/GridTypes.h"
+#include "grid/table/TableTypes.h"
 
 #include <QFont>
 #include <QString>

@@ -1,6 +1,6 @@
-// The grid written out as an HTML table or as a fixed-width text table.
+// The table written out as an HTML table or as a fixed-width text table.
 
-#include "grid/GridCtrlPlus.h"
+#include "grid/table/GridTable.h"
 
 #include <algorithm>
 
@@ -28,7 +28,7 @@ void AppendColour(QString& out, COLORREF c)
 
 }  // namespace
 
-QString CGridCtrlPlus::GetHtmlTable(const QString& caption, const QString& attributes, int flags,
+QString CGridTable::GetHtmlTable(const QString& caption, const QString& attributes, int flags,
                                     bool textCopy) const
 {
     QString attr = attributes;
@@ -96,7 +96,8 @@ QString CGridCtrlPlus::GetHtmlTable(const QString& caption, const QString& attri
                 }
                 out += QLatin1Char('>');
             }
-            out += GetItemText(row, col);
+            if (cell)
+                out += cell->text;
             if (face || colour)
                 out += QLatin1String("</FONT>");
             out += header ? QLatin1String("</TH> ") : QLatin1String("</TD> ");
@@ -125,7 +126,7 @@ QString CGridCtrlPlus::GetHtmlTable(const QString& caption, const QString& attri
     return out;
 }
 
-QString CGridCtrlPlus::GetTextTable(const QString& caption) const
+QString CGridTable::GetTextTable(const QString& caption) const
 {
     QString out;
     if (!caption.isEmpty())

@@ -1,0 +1,81 @@
+#include "exchange/dataentry/DataEntryLayout.h"
+
+namespace dataentry {
+
+namespace {
+
+bool holds(PlotField field, bool multiple, bool germinants)
+{
+    return (field != PlotField::Stand || multiple) && (field != PlotField::Germinants || germinants);
+}
+
+struct StandColumn
+{
+    StandField field;
+    const char16_t* name;
+    const char16_t* type;
+};
+
+constexpr StandColumn kStandColumns[] = {
+    {StandField::Stand, u"STAND", u"integer"},
+    {StandField::Name, u"Stand name", u"string"},
+    {StandField::Description, u"Description", u"string"},
+    {StandField::PlotSize, nullptr, u"double"},
+    {StandField::PlotCount, u"Plot count", u"integer"},
+};
+
+}  // namespace
+
+QStringList PlotColumnNames(bool multiple, bool germinants)
+{
+    QStringList names;
+    for (const PlotColumn& c : kPlotColumns)
+        if (holds(c.field, multiple, germinants))
+            names.append(QString::fromUtf16(c.name));
+    return names;
+}
+
+QStringList PlotColumnTypes(bool multiple, bool germinants)
+{
+    QStringList types;
+    for (const PlotColumn& c : kPlotColumns)
+        if (holds(c.field, multiple, germinants))
+            types.append(QString::fromUtf16(c.type));
+    return types;
+}
+
+const PlotColumn* PlotColumnNamed(QStringView header)
+{
+    for (const PlotColumn& c : kPlotColumns)
+        if (header == QStringView(c.name))
+            return &c;
+    return nullptr;
+}
+
+QString StandColumnName(StandField field, const QString& unit)
+{
+    const StandColumn& c = kStandColumns[int(field)];
+    if (!c.name)
+        return QStringLiteral("Plot size (") + unit + QStringLiteral(")");
+    return QString::fromUtf16(c.name);
+}
+
+QStringList StandColumnNames(bool multiple, const QString& unit)
+{
+    QStringList names;
+    for (const StandColumn& c : kStandColumns)
+        if (c.field != StandField::Stand || multiple)
+            names.append(StandColumnName(c.field, unit));
+    return names;
+}
+
+QStringList StandColumnTypes(bool multiple)
+{
+    QStringList types;
+    for (const StandColumn& c : kStandColumns)
+        if (c.field != StandField::Stand || multiple)
+            types.append(QString::fromUtf16(c.type));
+    return types;
+}
+
+}  // namespace dataentry

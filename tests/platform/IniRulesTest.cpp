@@ -1,0 +1,86 @@
+#include "platform/IniFile.h"
+#include "platform/IniIndex.h"
+#include "platform/IniRules.h"
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LineCase
+{
+    const char* line;  // 8-bit
+    int kind;          // IniLine::Kind
+    const char* name;
+    const char* value;
+};
+
+// One table of lines, for the rules on bytes, on decoded text, and the two
+// readers that use them.
+const LineCase kLines[] = {
+    {"", IniLine<QStringView>::Comment, "", ""},
+    {"; k=v", IniLine<QStringView>::Comment, "", ""},
+    {"[Stand0]", IniLine<QStringView>::Section, "Stand0", ""},
+    {"[ a b ]", IniLine<QStringView>::Section, " a b ", ""},
+    {"[]", IniLine<QStringView>::Section, "", ""},
+    {"[open", IniLine<QStringView>::Other, "", ""},
+    {"no equals", IniLine<QStringView>::Other, "", ""},
+    {"=value", IniLine<QStringView>::Other, "", ""},
+    {"key=value", IniLine<QStringView>::Key, "key", "value"},
+    {"  key  =  \"v=1\"  ", IniLine<QStringView>::Key, "key", "\"v=1\""},
+    {"\"quoted key\"=1", IniLine<QStringView>::Key, "quoted key", "1"},
+    {"\"\"=1", IniLine<QStringView>::Key, "\"\"", "1"},
+    {"\"k=1", IniLine<QStringView>::Key, "\"k", "1"},
+    {"[open=1", IniLine<QStringView>::Key, "[open", "1"},
+    {"\xA0k\xA0=\xA0v\xA0", IniLine<QStringView>::Key, "k", "v"},  // a no-break space trims
+    {"\x85k=v\x85", IniLine<QStringView>::Key, "\x85k", "v\x85"},  // an ellipsis does not
+};
+
+}  // namespace
+
+TEST(IniRules, BytesAndTextAndReadersAgree)
+{
+    for (const LineCase& c : kLines) {
+        SCOPED_TRACE(c.line);
+        const QByteArray bytes(c.line);
+        const IniLine<QByteArrayView> b = ClassifyIniLine(QByteArrayView(bytes));
+        const QString decoded = DecodeAnsi(bytes);
+        const IniLine<QStringView> t = ClassifyIniLine(QStringView(decoded));
+        EXPECT_EQ(int(b.kind), c.kind);
+        EXPECT_EQ(int(t.kind), c.kind);
+        if (c.kind == IniLine<QStringView>::Comment || c.kind == IniLine<QStringView>::Other)
+            continue;
+        EXPECT_EQ(b.name, QByteArrayView(c.name));
+        EXPECT_EQ(t.name, DecodeAnsi(c.name));
+        EXPECT_EQ(b.value, QByteArrayView(c.value));
+        EXPECT_EQ(t.value, DecodeAnsi(c.value));
+        if (c.kind != IniLine<QStringView>::Key)
+            continue;
+        // The object and the byte index read the key back the same.
+        const QByteArray file = "[S]\n" + bytes + "\n";
+        CIniFile ini;
+        ini.LoadText(DecodeAnsi(file));
+        const CIniIndex index{QByteArrayView(file)};
+        QByteArrayView fromIndex;
+        const bool found = index.Value(index.Find("S"), c.name, &fromIndex);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(ini.GetString("S", DecodeAnsi(c.name), true),
+                  DecodeAnsi(IniUnquoted(QByteArrayView(c.value)).toByteArray()));
+        EXPECT_EQ(fromIndex, IniUnquoted(QByteArrayView(c.value)));
+    }
+}
+
+// A key the reader would change is written in quotes and reads back whole.
+TEST(IniRules, WrittenKeysReadBack)
+{
+    const char16_t* keys[] = {u"plain", u" lead", u"trail ", u";semi", u"[br", u"\"q\"", u"a\"b"};
+    for (const char16_t* k : keys) {
+        const QString key = QString::fromUtf16(k);
+        QString text;
+        AppendIniSection(&text, u"S");
+        AppendIniKey(&text, key, u"v", true);
+        CIniFile ini;
+        ini.LoadText(text);
+        EXPECT_EQ(ini.GetString("S", key, true), "v") << text.toStdString();
+    }
+}
