@@ -782,7 +782,7 @@ const TAVRO3_ReportStruct* CFormViewTavro::RowReport(int row) const
 {
     if (!m_reportGrid || row < 0 || row >= m_reportGrid->GetRowCount())
         return nullptr;
-    return reinterpret_cast<const TAVRO3_ReportStruct*>(m_reportGrid->GetItemData(row, 0));
+    return m_reportRows.At(m_reportGrid->GetItemData(row, 0));
 }
 
 void CFormViewTavro::FillReportList()
@@ -801,12 +801,13 @@ void CFormViewTavro::FillReportList()
             grid->SetItemText(row, 2, QStringLiteral("File Name"));
             grid->SetRowBkColor(row, grid->GetFixedBkColor());
         };
+        m_reportRows.Reset(nullptr);  // the view's own catalogue
         group(QStringLiteral("File Reports"));
         for (const auto& r : m_fileReports)
-            grid->SetItemData(grid->AppendRow(), 0, quintptr(r.get()));
+            grid->SetItemData(grid->AppendRow(), 0, m_reportRows.Add(r.get()));
         group(QStringLiteral("Stand Reports"));
         for (const auto& r : m_standReports)
-            grid->SetItemData(grid->AppendRow(), 0, quintptr(r.get()));
+            grid->SetItemData(grid->AppendRow(), 0, m_reportRows.Add(r.get()));
     }
     for (int row = 0; row < grid->GetRowCount(); ++row)
         UpdateReportRow(row);

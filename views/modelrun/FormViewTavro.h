@@ -136,6 +136,7 @@ private:
     // The assignment grid's stands and headings (knowledgebases or variants).
     CRowRecords<TAVRO3_StandStruct> m_assignStands;
     CRowRecords<void> m_assignHeadings;
+    CRowRecords<const TAVRO3_ReportStruct> m_reportRows;  // the report list's reports
     CGridCtrlPlus* m_resultsGrid = nullptr;
     CGridCtrlPlus* m_reportGrid = nullptr;
     QLabel* m_intro = nullptr;

@@ -7,6 +7,7 @@
 
 #include "model/RecordRef.h"
 #include "app/TAVRO3FormView.h"
+#include "views/common/RowRecords.h"
 
 #include <QString>
 
@@ -103,4 +104,5 @@ private:
     CComboBoxCtrl* m_options = nullptr;
     // The data object the grid's rows were built for.
     CDataObjectRef m_rowsData;
+    CRowRecords<TAVRO3_SpeciesStruct> m_rows;  // the grid's species, keyed by item data
 };
