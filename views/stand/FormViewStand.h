@@ -197,6 +197,7 @@ private:
     CGridCtrlPlus* m_sourceGrid = nullptr;
     CRowRecords<TAVRO3_StandStruct> m_sourceRows;
     CRowRecords<TAVRO3_SpeciesStruct> m_treatmentRows;  // the treatment grid's species
+    CRowRecords<TAVRO3_ObsStruct> m_tallyObs;           // the tally grid's rows
     // "+Add+": the stands read from a file, the one chosen to copy from, and
     // the guard that is set while the file dialog is open.
     CTAVRO3DataStructs* m_importData = nullptr;
