@@ -1,5 +1,7 @@
 #include "app/AboutDlg.h"
 
+#include "platform/ui/WindowPlacement.h"
+
 #include "platform/Version.h"
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/ProgramServices.h"
@@ -31,7 +33,14 @@ bool CAboutDlg::OnInitDialog()
         ConnectControl(notes, &QAbstractButton::clicked, this, &CAboutDlg::OnReleaseNotes);
     if (auto* site = qobject_cast<QAbstractButton*>(GetDlgItem(Id::WebSite)))
         ConnectControl(site, &QAbstractButton::clicked, this, &CAboutDlg::OnWebSite);
-    return CDialogEx::OnInitDialog();
+    const bool result = CDialogEx::OnInitDialog();
+    // Opens centred on its parent at least at its layout's size, and can be
+    // widened but not made smaller.
+    const DlgResource* layout = Res::Dialog(Res::IDD_ABOUTBOX);
+    const QSize designed = layout ? QSize(layout->cx, layout->cy) : QSize();
+    setMinimumSize(designed);
+    PlaceDialog(this, designed, false);
+    return result;
 }
 
 void CAboutDlg::DoDataExchange(CDataExchange* pDX)

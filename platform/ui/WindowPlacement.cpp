@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStringList>
@@ -168,4 +169,62 @@ bool SaveWindowPosition(QWidget* window, const QString& section, const QString& 
                                   .arg(r.y())
                                   .arg(right)
                                   .arg(bottom));
+}
+
+void PlaceDialog(QWidget* dialog, QSize designed, bool stored)
+{
+    if (!dialog)
+        return;
+    QLayout* layout = dialog->layout();
+    if (layout) {
+        layout->activate();
+        dialog->setMinimumSize(dialog->minimumSize().expandedTo(layout->totalMinimumSize()));
+    }
+    QSize size = dialog->size().expandedTo(dialog->sizeHint()).expandedTo(dialog->minimumSize());
+    if (stored) {
+        dialog->resize(size);
+        return;
+    }
+    const QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QScreen* screen = over ? over->screen() : dialog->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const auto fit = [&](QSize s) {
+        if (layout && layout->hasHeightForWidth())
+            s.setHeight(std::max(s.height(), layout->totalHeightForWidth(s.width())));
+        if (area.isValid())
+            s = s.boundedTo(area.size());
+        return s.expandedTo(dialog->minimumSize());
+    };
+    size = fit(size.expandedTo(designed));
+    if (!layout) {
+        // Controls placed past the right or bottom edge (texts set at run
+        // time) widen the first size.
+        dialog->resize(size);
+        QResizeEvent event(size, size);
+        QCoreApplication::sendEvent(dialog, &event);
+        int right = 0, bottom = 0;
+        for (const QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() || child->isHidden())
+                continue;
+            right = std::max(right, child->geometry().right() + 1 + 5);
+            bottom = std::max(bottom, child->geometry().bottom() + 1 + 5);
+        }
+        size = fit(size.expandedTo(QSize(right, bottom)));
+    }
+    QRect rect(QPoint(), size);
+    rect.moveCenter(over ? over->frameGeometry().center() : area.center());
+    if (area.isValid()) {
+        rect.moveLeft(std::clamp(rect.left(), area.left(),
+                                 std::max(area.left(), area.right() + 1 - rect.width())));
+        rect.moveTop(std::clamp(rect.top(), area.top(),
+                                std::max(area.top(), area.bottom() + 1 - rect.height())));
+    }
+    dialog->resize(rect.size());
+    if (!layout) {
+        QResizeEvent event(rect.size(), rect.size());
+        QCoreApplication::sendEvent(dialog, &event);
+    }
+    dialog->move(rect.topLeft());
 }

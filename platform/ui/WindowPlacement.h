@@ -70,3 +70,12 @@ bool SaveWindowPosition(QWidget* window, const QString& section, const QString& 
 
 // The window's rectangle as stored: its frame's top-left corner and its size.
 QRect StoredWindowRect(const QWidget* window);
+
+// A dialog's place once its controls are laid out and any stored rectangle is
+// restored. The minimum size grows to what its layout needs, and the dialog
+// is at least as large as its size hint and minimum size (a word-wrapped
+// layout gets the height it needs at that width). With stored false it is
+// also at least designed (the layout table's size; empty for none), holds
+// the controls placed without a layout, and is centred on its parent's
+// window, or the screen's work area without a parent, within the work area.
+void PlaceDialog(QWidget* dialog, QSize designed, bool stored);

@@ -5,6 +5,7 @@
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
 #include "resources/SpeciesSettingsDialogs.h"
+#include "resources/StandForms.h"
 #include "views/common/ViewControls.h"
 
 #include <gtest/gtest.h>
@@ -51,3 +52,13 @@ TEST(FormIds, SpeciesFormAndRegistryDialog)
 }
 
 }  // namespace
+
+TEST(FormIds, StandFormAndDialogs)
+{
+    ExpectNamedIds(Res::IDD_STAND_FORM, Res::StandForm::kIds);
+    ExpectNamedIds(Res::IDD_PLOTS, Res::PlotsDlg::kIds);
+    ExpectNamedIds(Res::IDD_STAND_NEWSEED, Res::NewSeedDlg::kIds);
+    ExpectNamedIds(Res::IDD_STAND_TREATMENT, Res::TreatmentDlg::kIds);
+    ExpectNamedIds(Res::IDD_STAND_TREATMENT_IMPORT, Res::TreatmentImportDlg::kIds);
+    ExpectNamedIds(Res::IDD_EXCEL_ACCESS_STAND, Res::ExcelAccessDlg::kIds);
+}

@@ -36,9 +36,7 @@ TEST_F(PlotsDialog, LabelsRenumberingAndOrder)
 
     // Plot 3 dragged above plot 1.
     list->insertItem(0, list->takeItem(2));
-    NMDRAGLISTPLUS drop;
-    drop.item = 2;
-    SendNotify(list, CDragListBoxPlus::kDropped, &drop.hdr);
+    emit list->dropped(2, QPoint());
     // Insert before the (new) first row.
     ClickRow(list, 0);
     QTest::mouseClick(dlg.GetDlgItem(1187), Qt::LeftButton);
@@ -82,7 +80,7 @@ TEST_F(PlotsDialog, AClickOnTheFirstRowEnablesDeleteAndInsert)
     EXPECT_TRUE(dlg.GetDlgItem(1187)->isEnabled());
     // The Space key on the current row does the same.
     list->clearSelection();
-    dlg.OnCommand(1183, Cmd::SelChange);
+    emit qobject_cast<CDragListBoxPlus*>(list)->selectionChangedByUser(0);
     EXPECT_FALSE(dlg.GetDlgItem(1021)->isEnabled());
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_TRUE(dlg.GetDlgItem(1021)->isEnabled());

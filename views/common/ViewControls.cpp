@@ -64,10 +64,8 @@ bool CResizableDialog::OnInitDialog()
     const bool result = CDialogEx::OnInitDialog();
     if (m_opensCentred) {
         FitTexts();
-        if (placed)
-            OnSize(width(), height());
-        else
-            PlaceCentred();
+        PlaceDialog(this, sizeHint(), placed);
+        OnSize(width(), height());
     }
     return result;
 }
@@ -91,39 +89,6 @@ QSize CResizableDialog::sizeHint() const
     const DlgResource* layout = ViewLayout(m_resourceId);
     const QSize designed = layout ? QSize(layout->cx, layout->cy) : QSize();
     return designed.expandedTo(minimumSize());
-}
-
-void CResizableDialog::PlaceCentred()
-{
-    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    QSize size = sizeHint().expandedTo(this->size());
-    if (area.isValid())
-        size = size.boundedTo(area.size()).expandedTo(minimumSize());
-    // Controls that the layout puts past the right or bottom edge (texts set
-    // at run time) widen the first size.
-    resize(size);
-    OnSize(width(), height());
-    int right = 0, bottom = 0;
-    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow() || child->isHidden())
-            continue;
-        right = std::max(right, child->geometry().right() + 1 + 5);
-        bottom = std::max(bottom, child->geometry().bottom() + 1 + 5);
-    }
-    size = size.expandedTo(QSize(right, bottom));
-    if (area.isValid())
-        size = size.boundedTo(area.size()).expandedTo(minimumSize());
-    QRect rect(QPoint(), size);
-    rect.moveCenter(over && over->isVisible() ? over->frameGeometry().center()
-                                               : area.center());
-    if (area.isValid()) {
-        rect.moveLeft(std::clamp(rect.left(), area.left(), std::max(area.left(), area.right() + 1 - rect.width())));
-        rect.moveTop(std::clamp(rect.top(), area.top(), std::max(area.top(), area.bottom() + 1 - rect.height())));
-    }
-    resize(rect.size());
-    move(rect.topLeft());
 }
 
 bool CResizableDialog::DestroyWindow()

@@ -43,7 +43,6 @@ protected:
 private:
     // One-line texts and buttons take at least the width their text needs.
     void FitTexts();
-    void PlaceCentred();
 
     int m_resourceId = 0;
     QString m_placementEntry;

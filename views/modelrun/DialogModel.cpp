@@ -129,8 +129,7 @@ bool CDialogModel::OnInitDialog()
     SetWindowLayout(this, layout, QSize(300, 300));
     if (placed)
         RestoreWindowPosition(this, QStringLiteral("screen"), kPlacementEntry);
-    else
-        PlaceAtFirstSize(this);
+    PlaceDialog(this, QSize(), placed);
     return result;
 }
 

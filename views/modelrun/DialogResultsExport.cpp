@@ -108,8 +108,7 @@ bool CDialogResultsExport::OnInitDialog()
     SetWindowLayout(this, layout, QSize(500, 500));
     if (placed)
         RestoreWindowPosition(this, QStringLiteral("screen"), kPlacementEntry);
-    else
-        PlaceAtFirstSize(this);
+    PlaceDialog(this, QSize(), placed);
     return result;
 }
 

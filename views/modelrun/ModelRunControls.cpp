@@ -4,9 +4,7 @@
 #include "model/DataStructs.h"
 #include "resources/Resources.h"
 
-#include <QGuiApplication>
 #include <QLayout>
-#include <QScreen>
 #include <algorithm>
 
 QString NoKnowledgebaseMessage()
@@ -54,28 +52,4 @@ void SetWindowLayout(QWidget* window, QLayout* layout, QSize least)
     if (layout->hasHeightForWidth())
         height = std::max(height, layout->totalMinimumHeightForWidth(width));
     window->setMinimumSize(width, height);
-}
-
-void PlaceAtFirstSize(QWidget* dialog)
-{
-    const QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-    const QScreen* screen = over ? over->screen() : dialog->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    QSize size = dialog->sizeHint().expandedTo(dialog->minimumSize());
-    if (QLayout* layout = dialog->layout(); layout && layout->hasHeightForWidth())
-        size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
-    if (area.isValid())
-        size = size.boundedTo(area.size());
-    QRect rect(QPoint(), size);
-    rect.moveCenter(over ? over->frameGeometry().center() : area.center());
-    if (area.isValid()) {
-        rect.moveLeft(std::clamp(rect.left(), area.left(),
-                                 std::max(area.left(), area.right() + 1 - rect.width())));
-        rect.moveTop(std::clamp(rect.top(), area.top(),
-                                std::max(area.top(), area.bottom() + 1 - rect.height())));
-    }
-    dialog->resize(rect.size());
-    dialog->move(rect.topLeft());
 }

@@ -39,9 +39,3 @@ TAVRO3_KnowledgebaseStruct* KnowledgebaseInData(const CTAVRO3DataStructs* data,
 // least or than the layout needs at that width (a word-wrapped text grows
 // taller as the window narrows).
 void SetWindowLayout(QWidget* window, QLayout* layout, QSize least);
-
-// Gives a dialog its first place when the profile keeps no rectangle for it:
-// its size hint (no smaller than its least size, no larger than the screen's
-// work area), centred on the window it opens over, or on the screen without
-// one.
-void PlaceAtFirstSize(QWidget* dialog);

@@ -5,6 +5,7 @@
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ProgramServices.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/SplitterCtrl.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
+#include "resources/StandForms.h"
+#include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -20,8 +23,11 @@
 #include <QListWidget>
 #include <algorithm>
 
+namespace Id = Res::ExcelAccessDlg;
+
 namespace {
 
+const QString kPlacementEntry = QStringLiteral("Excel/Access Stand Dialog");
 const QString kSection = QStringLiteral("screen");
 const QString kModeKey = QStringLiteral("Excel/Access Stand Dialog mode");
 const QString kExtensionKey = QStringLiteral("Excel/Access Stand Dialog file extension");
@@ -113,7 +119,7 @@ const char* const kStep2Parts[] = {
 }  // namespace
 
 CDialogExcelAccessStand::CDialogExcelAccessStand(QWidget* parent)
-    : CResizableDialog(Res::IDD_EXCEL_ACCESS_STAND, QStringLiteral("Excel/Access Stand Dialog"),
+    : CResizableDialog(Res::IDD_EXCEL_ACCESS_STAND, kPlacementEntry,
                        QStringLiteral("DialogExcelAccess.pdf"), QSize(500, 400), parent)
 {
     m_introText = QStringLiteral(
@@ -136,23 +142,57 @@ bool CDialogExcelAccessStand::OnInitDialog()
     m_standMode = GetProfileInt(kSection, kMultiKey, 0) == 1 ? 1 : 0;
     m_plotSizeUnits = GetProfileString(kSection, kUnitsKey, QStringLiteral("acres"));
     m_filePath.clear();
-    for (int id : {1009, 1011, 1096, 1171}) {
+    for (int id : {Id::Intro, Id::StepText, Id::Notes, Id::Step2Text}) {
         if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id))) {
             label->setWordWrap(true);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }
     }
-    // At the smallest size the three tabs share the width, their texts cut short.
-    if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1084))) {
+    // The three tabs share the width; the dialog is never narrower than
+    // their full texts.
+    if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::Steps))) {
         tabs->setUsesScrollButtons(false);
         tabs->setElideMode(Qt::ElideRight);
     }
-    if (auto* path = qobject_cast<QLabel*>(GetDlgItem(1082)))
+    if (auto* path = qobject_cast<QLabel*>(GetDlgItem(Id::Path)))
         path->setTextFormat(Qt::PlainText);
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(1092)))
-        connect(list, &QListWidget::currentRowChanged, this, [this] { OnSelchangeStandList(); });
-    return CResizableDialog::OnInitDialog();
+    m_units = qobject_cast<QComboBox*>(GetDlgItem(Id::Units));
+    m_tables = qobject_cast<QListWidget*>(GetDlgItem(Id::Tables));
+    ConnectControls();
+    CResizableDialog::OnInitDialog();
+    if (m_tabs)
+        setMinimumWidth(std::max(minimumWidth(), m_tabs->sizeHint().width() + 10));
+    PlaceStandDialog(this, Res::IDD_EXCEL_ACCESS_STAND, kPlacementEntry);
+    return true;
+}
+
+void CDialogExcelAccessStand::ConnectControls()
+{
+    if (auto* file = qobject_cast<QAbstractButton*>(GetDlgItem(Id::File)))
+        ConnectControl(file, &QAbstractButton::clicked, this,
+                       &CDialogExcelAccessStand::OnFileButton);
+    for (int id : {Id::SingleStand, Id::MultipleStands})
+        if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(radio, &QAbstractButton::clicked, this, [this, id] {
+                m_standMode = id == Id::MultipleStands ? 1 : 0;
+                UpdateData(false);
+            });
+    if (m_units)
+        ConnectControl(m_units, &QComboBox::activated, this,
+                       &CDialogExcelAccessStand::OnSelchangeUnits);
+    if (m_tables) {
+        ConnectControl(m_tables, &QListWidget::currentRowChanged, this,
+                       &CDialogExcelAccessStand::OnSelchangeStandList);
+        ConnectControl(m_tables, &QListWidget::itemClicked, this,
+                       &CDialogExcelAccessStand::OnSelchangeStandList);
+    }
+    if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::Steps)))
+        ConnectControl(tabs, &CTabCtrlPlus::tabSelected, this,
+                       &CDialogExcelAccessStand::OnSelchangeTab);
+    if (auto* splitter = qobject_cast<CSplitterCtrl*>(GetDlgItem(Id::Splitter)))
+        ConnectControl(splitter, &CSplitterCtrl::moved, this,
+                       &CDialogExcelAccessStand::OnSplitterMoved);
 }
 
 bool CDialogExcelAccessStand::DestroyWindow()
@@ -219,15 +259,15 @@ QString CDialogExcelAccessStand::Step1Notes() const
 
 void CDialogExcelAccessStand::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Control(pDX, 1084, m_tabs);
-    DDX_Control(pDX, 1093, m_preview);
-    DDX_Control(pDX, 1094, m_splitter);
+    DDX_Control(pDX, Id::Steps, m_tabs);
+    DDX_Control(pDX, Id::Preview, m_preview);
+    DDX_Control(pDX, Id::Splitter, m_splitter);
     if (pDX->m_bSaveAndValidate) {
-        DDX_Radio(pDX, 1087, m_standMode);
+        DDX_Radio(pDX, Id::SingleStand, m_standMode);
         m_standMode = m_standMode == 1 ? 1 : 0;
         if (m_filePath.isEmpty()) {
             MessageBox(QStringLiteral("Use the 'File' button to select a file"), Msg::Ok, this);
-            pDX->PrepareCtrl(1081);
+            pDX->PrepareCtrl(Id::File);
             pDX->Fail();
             return;
         }
@@ -256,33 +296,34 @@ void CDialogExcelAccessStand::DoDataExchange(CDataExchange* pDX)
 
     SetUpTabs();
     const bool haveFile = !m_filePath.isEmpty();
-    SetDlgItemText(1081, m_step == 2 ? QStringLiteral("Input File") : QStringLiteral("Empty File"));
-    SetDlgItemText(1082, haveFile ? m_filePath : QStringLiteral("<--- press to select a file"));
-    for (int id : {1087, 1088, 1089, 1090})
+    SetDlgItemText(Id::File,
+                   m_step == 2 ? QStringLiteral("Input File") : QStringLiteral("Empty File"));
+    SetDlgItemText(Id::Path, haveFile ? m_filePath : QStringLiteral("<--- press to select a file"));
+    for (int id : {Id::SingleStand, Id::MultipleStands, Id::UnitsLabel, Id::Units})
         ShowDlgItem(id, m_step == 0, haveFile);
-    ShowDlgItem(1096, m_step == 0);
-    ShowDlgItem(1171, m_step == 1);
-    ShowDlgItem(1081, m_step != 1);
-    ShowDlgItem(1082, m_step != 1);
+    ShowDlgItem(Id::Notes, m_step == 0);
+    ShowDlgItem(Id::Step2Text, m_step == 1);
+    ShowDlgItem(Id::File, m_step != 1);
+    ShowDlgItem(Id::Path, m_step != 1);
     ShowDlgItem(IDOK, true, m_step != 1);
-    ShowDlgItem(1092, m_step == 2, GetImportData() != nullptr);
-    ShowDlgItem(1094, m_step == 2);
-    ShowDlgItem(1093, m_step == 2, GetImportData() != nullptr);
+    ShowDlgItem(Id::Tables, m_step == 2, GetImportData() != nullptr);
+    ShowDlgItem(Id::Splitter, m_step == 2);
+    ShowDlgItem(Id::Preview, m_step == 2, GetImportData() != nullptr);
 
     if (m_step == 0) {
         m_stepText = QStringLiteral(
             "Select the options for the empty file.  "
             "The report will provide instructions for populating the file with your data.  ");
-        if (auto* units = qobject_cast<QComboBox*>(GetDlgItem(1090))) {
+        if (QComboBox* units = m_units) {
             if (units->count() == 0) {
                 QStringList names;
                 CTAVRO3DataStructs::GetAreaUnits(&names);
                 units->addItems(names);
-                SetComboDroppedWidth(this, 1090);
+                SetComboDroppedWidth(this, Id::Units);
             }
             units->setCurrentIndex(units->findText(m_plotSizeUnits));
         }
-        SetDlgItemText(1096, Step1Notes());
+        SetDlgItemText(Id::Notes, Step1Notes());
     } else if (m_step == 1) {
         m_stepText = QStringLiteral(
             "Step 2 is for you to populate the empty file with your data.  "
@@ -291,7 +332,7 @@ void CDialogExcelAccessStand::DoDataExchange(CDataExchange* pDX)
         if (m_step2Text.isEmpty())
             for (const char* part : kStep2Parts)
                 m_step2Text += QString::fromUtf8(part);
-        SetDlgItemText(1171, m_step2Text);
+        SetDlgItemText(Id::Step2Text, m_step2Text);
     } else {
         m_stepText = QStringLiteral(
             "This screen will allow you to see the how the data will be imported.  "
@@ -299,9 +340,9 @@ void CDialogExcelAccessStand::DoDataExchange(CDataExchange* pDX)
             "data is correct.  ");
         FillStandList();
     }
-    SetDlgItemText(1009, m_introText);
-    SetDlgItemText(1011, m_stepText);
-    DDX_Radio(pDX, 1087, m_standMode);
+    SetDlgItemText(Id::Intro, m_introText);
+    SetDlgItemText(Id::StepText, m_stepText);
+    DDX_Radio(pDX, Id::SingleStand, m_standMode);
 }
 
 void CDialogExcelAccessStand::OnOK()
@@ -355,7 +396,7 @@ void CDialogExcelAccessStand::OnFileButton()
 
 void CDialogExcelAccessStand::OnSelchangeUnits()
 {
-    if (auto* units = qobject_cast<QComboBox*>(GetDlgItem(1090)); units && units->currentIndex() >= 0) {
+    if (QComboBox* units = m_units; units && units->currentIndex() >= 0) {
         m_plotSizeUnits = units->currentText();
         WriteProfileString(kSection, kUnitsKey, m_plotSizeUnits);
     }
@@ -364,7 +405,7 @@ void CDialogExcelAccessStand::OnSelchangeUnits()
 
 void CDialogExcelAccessStand::FillStandList()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1092));
+    QListWidget* list = m_tables;
     if (!list)
         return;
     const QSignalBlocker block(list);
@@ -392,7 +433,7 @@ void CDialogExcelAccessStand::FillStandList()
 
 void CDialogExcelAccessStand::OnSelchangeStandList()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1092));
+    QListWidget* list = m_tables;
     const TAVRO3_StandStruct* stand = nullptr;
     if (list && list->currentItem() && GetImportData()) {
         const quintptr value = list->currentItem()->data(Qt::UserRole).value<quintptr>();
@@ -479,65 +520,36 @@ void CDialogExcelAccessStand::ShowStandPreview(const TAVRO3_StandStruct* stand)
     m_preview->FitColumnToClient(1, 50);
 }
 
-bool CDialogExcelAccessStand::OnCommand(int controlId, int code)
-{
-    if (code == Cmd::Clicked && controlId == 1081) {
-        OnFileButton();
-        return true;
-    }
-    if (code == Cmd::Clicked && (controlId == 1087 || controlId == 1088)) {
-        m_standMode = controlId == 1088 ? 1 : 0;
-        UpdateData(false);
-        return true;
-    }
-    if (code == Cmd::SelChange && controlId == 1090) {
-        OnSelchangeUnits();
-        return true;
-    }
-    if (code == Cmd::SelChange && controlId == 1092) {
-        OnSelchangeStandList();
-        return true;
-    }
-    return CResizableDialog::OnCommand(controlId, code);
-}
-
-intptr_t CDialogExcelAccessStand::OnNotify(int controlId, NMHDR* header)
-{
-    if (!header)
-        return 0;
-    if (controlId == 1084 && header->code == CTabCtrlPlus::kTabSelChange)
-        OnSelchangeTab();
-    else if (controlId == 1094 && header->code == CSplitterCtrl::kSplitterMoved)
-        OnSplitterMoved();
-    return 0;
-}
-
 void CDialogExcelAccessStand::OnSize(int cx, int cy)
 {
+    // The buttons are at least as large as their text needs.
+    for (int id : {int(IDOK), int(IDCANCEL), int(Id::File)})
+        if (QWidget* button = GetDlgItem(id))
+            button->resize(button->size().expandedTo(button->sizeHint()));
     PlaceDlgItemTopRight(this, IDOK);
     PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
     QWidget* ok = GetDlgItem(IDOK);
     QWidget* cancel = GetDlgItem(IDCANCEL);
-    QWidget* file = GetDlgItem(1081);
+    QWidget* file = GetDlgItem(Id::File);
     if (!ok || !cancel || !file || !m_splitter)
         return;
-    MoveDlgItem(this, 1009, 5, 5, ok->x() - 10, ok->height() + cancel->height() + 5);
-    const int tabTop = GetDlgItem(1009)->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, 1084, 5, tabTop, cx - 10, cy - 5 - tabTop);
-    const QRect display = GetTabCtrlDisplayRect(this, 1084).adjusted(5, 5, -5, -5);
-    MoveDlgItem(this, 1011, 10, display.top(), cx - 20, 0);
-    PlaceDlgItemBeside(this, 1081, 1011, 0, 5);
-    PlaceDlgItemBeside(this, 1082, 1081, 5, 0);
-    StretchDlgItemWidth(this, 1082, 1081, 0, 5, 10);
-    const int stepBottom = GetDlgItem(1011)->geometry().bottom() + 1;
-    MoveDlgItem(this, 1171, 10, stepBottom + 5, cx - 20, cy - 10 - (stepBottom + 5));
+    MoveDlgItem(this, Id::Intro, 5, 5, ok->x() - 10, ok->height() + cancel->height() + 5);
+    const int tabTop = GetDlgItem(Id::Intro)->geometry().bottom() + 1 + 5;
+    MoveDlgItem(this, Id::Steps, 5, tabTop, cx - 10, cy - 5 - tabTop);
+    const QRect display = GetTabCtrlDisplayRect(this, Id::Steps).adjusted(5, 5, -5, -5);
+    MoveDlgItem(this, Id::StepText, 10, display.top(), cx - 20, 0);
+    PlaceDlgItemBeside(this, Id::File, Id::StepText, 0, 5);
+    PlaceDlgItemBeside(this, Id::Path, Id::File, 5, 0);
+    StretchDlgItemWidth(this, Id::Path, Id::File, 0, 5, 10);
+    const int stepBottom = GetDlgItem(Id::StepText)->geometry().bottom() + 1;
+    MoveDlgItem(this, Id::Step2Text, 10, stepBottom + 5, cx - 20, cy - 10 - (stepBottom + 5));
 
-    PlaceDlgItemBeside(this, 1087, 1081, 0, 5);
-    PlaceDlgItemBeside(this, 1088, 1087, 0, 5);
-    PlaceDlgItemBeside(this, 1089, 1088, 0, 5);
-    PlaceDlgItemBeside(this, 1090, 1089, 5, 0);
-    const int unitsBottom = GetDlgItem(1090)->geometry().bottom() + 1;
-    MoveDlgItem(this, 1096, 10, unitsBottom + 5, cx - 20, cy - 10 - (unitsBottom + 5));
+    PlaceDlgItemBeside(this, Id::SingleStand, Id::File, 0, 5);
+    PlaceDlgItemBeside(this, Id::MultipleStands, Id::SingleStand, 0, 5);
+    PlaceDlgItemBeside(this, Id::UnitsLabel, Id::MultipleStands, 0, 5);
+    PlaceDlgItemBeside(this, Id::Units, Id::UnitsLabel, 5, 0);
+    const int unitsBottom = GetDlgItem(Id::Units)->geometry().bottom() + 1;
+    MoveDlgItem(this, Id::Notes, 10, unitsBottom + 5, cx - 20, cy - 10 - (unitsBottom + 5));
 
     const int lower = 2 * file->width();
     const int upper = cx - lower;
@@ -545,21 +557,21 @@ void CDialogExcelAccessStand::OnSize(int cx, int cy)
     if (lower >= 0 && upper >= 0)
         m_splitterPos = std::max(lower, std::min(m_splitterPos, upper));
     const int top = file->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, 1094, m_splitterPos, top, kSplitterWidth, cy - 10 - top);
+    MoveDlgItem(this, Id::Splitter, m_splitterPos, top, kSplitterWidth, cy - 10 - top);
     OnSplitterMoved();
 }
 
 void CDialogExcelAccessStand::OnSplitterMoved()
 {
-    QWidget* file = GetDlgItem(1081);
+    QWidget* file = GetDlgItem(Id::File);
     if (!m_splitter || !file)
         return;
     m_splitterPos = m_splitter->geometry().left();
     const int top = file->geometry().bottom() + 1 + 5;
     const int bottom = height() - 10;
-    MoveDlgItem(this, 1092, 10, top, m_splitterPos - 5 - 10, bottom - top);
+    MoveDlgItem(this, Id::Tables, 10, top, m_splitterPos - 5 - 10, bottom - top);
     const int previewLeft = m_splitter->geometry().right() + 1 + 5;
-    MoveDlgItem(this, 1093, previewLeft, top, width() - 10 - previewLeft, bottom - top);
+    MoveDlgItem(this, Id::Preview, previewLeft, top, width() - 10 - previewLeft, bottom - top);
     if (m_preview) {
         if (PreviewShowsMessage()) {
             m_preview->ExpandColumnsToFit();

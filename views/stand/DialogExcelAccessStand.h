@@ -12,6 +12,8 @@
 class CGridCtrlPlus;
 class CSplitterCtrl;
 class CTabCtrlPlus;
+class QComboBox;
+class QListWidget;
 struct TAVRO3_StandStruct;
 
 class CDialogExcelAccessStand : public CResizableDialog, public CExcelAccessStand
@@ -32,8 +34,6 @@ public:
     bool DestroyWindow() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
-    bool OnCommand(int controlId, int code) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
     void OnSize(int cx, int cy) override;
 
     void OnSelchangeTab();
@@ -48,6 +48,7 @@ public:
     QString FileFilter() const;
 
 private:
+    void ConnectControls();
     void SetUpTabs();
     void ShowPreviewMessage(const QString& text);
     bool PreviewShowsMessage() const;
@@ -57,5 +58,7 @@ private:
     CTabCtrlPlus* m_tabs = nullptr;
     CGridCtrlPlus* m_preview = nullptr;
     CSplitterCtrl* m_splitter = nullptr;
+    QComboBox* m_units = nullptr;     // plot size units of the empty file
+    QListWidget* m_tables = nullptr;  // the stands (and warnings) read
     bool m_fileDialogOpen = false;
 };

@@ -5,16 +5,24 @@
 #include "platform/Messages.h"
 #include "platform/Sort.h"
 #include "platform/TextUtil.h"
-#include "platform/ui/DialogLayout.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DragListBoxPlus.h"
 #include "resources/Resources.h"
+#include "resources/StandForms.h"
+#include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QHash>
 #include <QLabel>
 #include <algorithm>
 
+namespace Id = Res::PlotsDlg;
+
 namespace {
+
+const QString kPlacementEntry = QStringLiteral("Manage Plots");
 
 constexpr int kRowRole = Qt::UserRole;
 
@@ -27,8 +35,8 @@ DialogPlotsStruct* RowOf(const QListWidgetItem* item)
 }  // namespace
 
 CDialogPlots::CDialogPlots(QWidget* parent)
-    : CResizableDialog(Res::IDD_PLOTS, QStringLiteral("Manage Plots"),
-                       QStringLiteral("DialogManagePlots.pdf"), QSize(300, 280), parent)
+    : CResizableDialog(Res::IDD_PLOTS, kPlacementEntry, QStringLiteral("DialogManagePlots.pdf"),
+                       QSize(300, 280), parent)
 {
 }
 
@@ -92,16 +100,14 @@ bool CDialogPlots::ApplyToStand(TAVRO3_StandStruct* stand)
 
 void CDialogPlots::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Control(pDX, 1183, m_list);
+    DDX_Control(pDX, Id::List, m_list);
     if (pDX->m_bSaveAndValidate) {
         SyncRowsFromList();
         return;
     }
     FillList();
     UpdateButtons();
-    SetDlgItemText(1009, m_introText);
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009)))
-        intro->setWordWrap(true);
+    SetDlgItemText(Id::Intro, m_introText);
 }
 
 void CDialogPlots::FillList()
@@ -139,16 +145,16 @@ DialogPlotsStruct* CDialogPlots::SelectedRow() const
 void CDialogPlots::UpdateButtons()
 {
     const bool selected = SelectedRow() != nullptr;
-    if (QWidget* w = GetDlgItem(1185))
+    if (QWidget* w = GetDlgItem(Id::Before))
         w->setVisible(m_insertMode);
-    if (QWidget* w = GetDlgItem(1186))
+    if (QWidget* w = GetDlgItem(Id::After))
         w->setVisible(m_insertMode);
-    for (int id : {int(IDOK), 1042, 1183})
+    for (int id : {int(IDOK), int(Id::Add), int(Id::List)})
         if (QWidget* w = GetDlgItem(id))
             w->setEnabled(!m_insertMode);
-    if (QWidget* w = GetDlgItem(1021))
+    if (QWidget* w = GetDlgItem(Id::Delete))
         w->setEnabled(!m_insertMode && selected);
-    if (QWidget* w = GetDlgItem(1187))
+    if (QWidget* w = GetDlgItem(Id::Insert))
         w->setEnabled(selected);
 }
 
@@ -250,7 +256,7 @@ void CDialogPlots::OnInsert()
     m_insertMode = !m_insertMode;
     if (m_insertMode)
         SyncRowsFromList();
-    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1187)))
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(Id::Insert)))
         b->setChecked(m_insertMode);
     UpdateButtons();
 }
@@ -268,7 +274,7 @@ void CDialogPlots::OnInsertAt(bool after)
         m_rows.insert(after ? at + 1 : at, std::move(row));
     m_modified = true;
     m_insertMode = false;
-    for (int id : {1185, 1186, 1187})
+    for (int id : {Id::Before, Id::After, Id::Insert})
         if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
             b->setChecked(false);
     FillList();
@@ -286,50 +292,67 @@ void CDialogPlots::OnOK()
     CResizableDialog::OnOK();
 }
 
-bool CDialogPlots::OnCommand(int controlId, int code)
+bool CDialogPlots::OnInitDialog()
 {
-    if (controlId == 1183 && code == Cmd::SelChange) {
-        OnSelChange();
-        return true;
+    auto button = [this](int id) { return qobject_cast<QAbstractButton*>(GetDlgItem(id)); };
+    if (auto* list = qobject_cast<CDragListBoxPlus*>(GetDlgItem(Id::List))) {
+        ConnectControl(list, &CDragListBoxPlus::selectionChangedByUser, this,
+                       &CDialogPlots::OnSelChange);
+        ConnectControl(list, &CDragListBoxPlus::dropped, this, &CDialogPlots::OnDropped);
     }
-    if (code != Cmd::Clicked)
-        return CResizableDialog::OnCommand(controlId, code);
-    switch (controlId) {
-    case 1042: OnAdd(); return true;
-    case 1021: OnDelete(); return true;
-    case 1187: OnInsert(); return true;
-    case 1185: OnInsertAt(false); return true;
-    case 1186: OnInsertAt(true); return true;
-    default: return CResizableDialog::OnCommand(controlId, code);
+    const std::pair<int, void (CDialogPlots::*)()> clicks[] = {
+        {Id::Add, &CDialogPlots::OnAdd},           {Id::Delete, &CDialogPlots::OnDelete},
+        {Id::Insert, &CDialogPlots::OnInsert},     {Id::Before, &CDialogPlots::OnInsertBefore},
+        {Id::After, &CDialogPlots::OnInsertAfter},
+    };
+    for (const auto& [id, slot] : clicks)
+        if (QAbstractButton* b = button(id))
+            ConnectControl(b, &QAbstractButton::clicked, this, slot);
+
+    // The list on the left; on the right the plot buttons (Before and After
+    // beside Insert) with OK and Cancel, and the intro text under them.
+    auto* top = new QHBoxLayout(this);
+    top->setContentsMargins(5, 5, 5, 5);
+    top->setSpacing(10);
+    if (QWidget* list = GetDlgItem(Id::List))
+        top->addWidget(list, 1);
+    auto* side = new QVBoxLayout;
+    side->setSpacing(10);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(25);
+    auto* plots = new QGridLayout;
+    plots->setSpacing(5);
+    plots->setVerticalSpacing(5);
+    const std::pair<int, QPoint> cells[] = {{Id::Add, {0, 0}},
+                                            {Id::Delete, {0, 1}},
+                                            {Id::Insert, {0, 2}},
+                                            {Id::Before, {1, 2}},
+                                            {Id::After, {1, 3}}};
+    for (const auto& [id, cell] : cells)
+        if (QWidget* w = GetDlgItem(id)) {
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(policy);
+            plots->addWidget(w, cell.y(), cell.x());
+        }
+    plots->setRowStretch(4, 1);
+    head->addLayout(plots);
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(5);
+    for (int id : {int(IDOK), int(IDCANCEL)})
+        if (QWidget* w = GetDlgItem(id))
+            buttons->addWidget(w);
+    buttons->addStretch(1);
+    head->addLayout(buttons);
+    side->addLayout(head);
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro))) {
+        intro->setWordWrap(true);
+        intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        side->addWidget(intro, 1);
     }
-}
+    top->addLayout(side);
 
-intptr_t CDialogPlots::OnNotify(int controlId, NMHDR* header)
-{
-    if (controlId == 1183 && header && header->code == CDragListBoxPlus::kDropped)
-        OnDropped();
-    return 0;
-}
-
-void CDialogPlots::OnSize(int cx, int cy)
-{
-    (void)cy;
-    PlaceDlgItemTopRight(this, IDOK);
-    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
-    PlaceDlgItemBeside(this, 1042, IDOK, -25, 0);
-    PlaceDlgItemBeside(this, 1021, 1042, 0, 5);
-    PlaceDlgItemBeside(this, 1187, 1021, 0, 5);
-    PlaceDlgItemBeside(this, 1185, 1187, 5, 0);
-    PlaceDlgItemBeside(this, 1186, 1185, 0, 0);
-    if (QWidget* before = GetDlgItem(1185))
-        MoveDlgItem(this, 1186, before->x(), before->geometry().bottom() + 1, 0, 0);
-    QWidget* add = GetDlgItem(1042);
-    QWidget* after = GetDlgItem(1186);
-    if (!add || !after)
-        return;
-    const int introTop = after->geometry().bottom() + 1 + 10;
-    MoveDlgItem(this, 1009, add->x(), introTop, cx - 5 - add->x(), 0);
-    StretchDlgItemHeight(this, 1009, 0, 0, introTop, 5);
-    MoveDlgItem(this, 1183, 5, 5, add->x() - 10, 0);
-    StretchDlgItemHeight(this, 1183, 0, 0, 5);
+    CResizableDialog::OnInitDialog();
+    PlaceStandDialog(this, Res::IDD_PLOTS, kPlacementEntry);
+    return true;
 }

@@ -39,9 +39,7 @@ public:
     bool IsModified() const { return m_modified; }
 
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int controlId, int code) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
-    void OnSize(int cx, int cy) override;
+    bool OnInitDialog() override;
     void OnOK() override;
 
     void UpdateButtons();
@@ -52,6 +50,8 @@ public:
     void OnDelete();
     void OnInsert();
     void OnInsertAt(bool after);
+    void OnInsertBefore() { OnInsertAt(false); }
+    void OnInsertAfter() { OnInsertAt(true); }
 
 private:
     std::unique_ptr<DialogPlotsStruct> MakeRow(TAVRO3_PlotStruct* plot) const;

@@ -1,13 +1,19 @@
 #include "views/stand/DialogStandNewSeed.h"
 
 #include "model/Records.h"
-#include "platform/ui/DialogLayout.h"
+#include "platform/ui/ConnectControl.h"
 #include "resources/Resources.h"
+#include "resources/StandForms.h"
+#include "views/stand/StandDialogLayout.h"
 
-#include <QLabel>
+#include <QBoxLayout>
 #include <QListWidget>
 
+namespace Id = Res::NewSeedDlg;
+
 namespace {
+
+const QString kPlacementEntry = QStringLiteral("Stand New Seedling Dialog");
 
 constexpr int kSpeciesRole = Qt::UserRole;
 
@@ -19,7 +25,7 @@ TAVRO3_SpeciesStruct* SpeciesOf(const QListWidgetItem* item)
 }  // namespace
 
 CDialogStandNewSeed::CDialogStandNewSeed(QWidget* parent)
-    : CResizableDialog(Res::IDD_STAND_NEWSEED, QStringLiteral("Stand New Seedling Dialog"),
+    : CResizableDialog(Res::IDD_STAND_NEWSEED, kPlacementEntry,
                        QStringLiteral("DialogStandNewSeedling.pdf"), QSize(300, 300), parent)
 {
 }
@@ -29,13 +35,13 @@ void CDialogStandNewSeed::DoDataExchange(CDataExchange* pDX)
     if (pDX->m_bSaveAndValidate)
         return;
     if (!m_list) {
-        DDX_Control(pDX, 1033, m_list);
+        DDX_Control(pDX, Id::Species, m_list);
         if (!m_list)
             return;
         m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         m_list->setSortingEnabled(true);
-        connect(m_list, &QListWidget::itemChanged, this,
-                [this](QListWidgetItem* item) { OnCheckChange(item); });
+        ConnectControl(m_list, &QListWidget::itemChanged, this,
+                       &CDialogStandNewSeed::OnCheckChange);
     }
     m_checking = true;
     if (m_list->count() == 0)
@@ -49,10 +55,8 @@ void CDialogStandNewSeed::DoDataExchange(CDataExchange* pDX)
         item->setCheckState(m_ticks.value(SpeciesOf(item), false) ? Qt::Checked : Qt::Unchecked);
     }
     m_checking = false;
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009)))
-        intro->setWordWrap(true);
     SetDlgItemText(
-        1009,
+        Id::Intro,
         QStringLiteral("The following is a list of species regenerating from seedlings that are "
                        "defined in the current knowledgebases.  ")
             + QStringLiteral("Select the species you with to include in the stand.  ")
@@ -80,12 +84,12 @@ void CDialogStandNewSeed::OnCheckChange(QListWidgetItem* changed)
     m_checking = false;
 }
 
-void CDialogStandNewSeed::OnSize(int cx, int cy)
+bool CDialogStandNewSeed::OnInitDialog()
 {
-    PlaceOkCancelAndIntro(this, 1009);
-    QWidget* cancel = GetDlgItem(IDCANCEL);
-    if (!cancel)
-        return;
-    const int top = cancel->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, 1033, 5, top, cx - 10, cy - 5 - top);
+    QBoxLayout* layout = MakeStandDialogLayout(this, Id::Intro);
+    if (QWidget* list = GetDlgItem(Id::Species))
+        layout->addWidget(list, 1);
+    CResizableDialog::OnInitDialog();
+    PlaceStandDialog(this, Res::IDD_STAND_NEWSEED, kPlacementEntry);
+    return true;
 }

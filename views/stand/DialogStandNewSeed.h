@@ -24,7 +24,7 @@ public:
     QListWidget* List() const { return m_list; }
 
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnSize(int cx, int cy) override;
+    bool OnInitDialog() override;
     void OnCheckChange(QListWidgetItem* changed);
 
 private:

@@ -3,19 +3,26 @@
 #include "model/Records.h"
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "resources/Resources.h"
+#include "resources/StandForms.h"
+#include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QComboBox>
 #include <QEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <algorithm>
 
+namespace Id = Res::TreatmentDlg;
+
 namespace {
 
+const QString kPlacementEntry = QStringLiteral("Stand Treatment Dialog");
 constexpr int kRecordRole = Qt::UserRole;
 
 double& ClassValue(TAVRO3_TreatmentStruct* t, int index)
@@ -46,7 +53,7 @@ int ClassOf(int id)
 }  // namespace
 
 CDialogStandTreatment::CDialogStandTreatment(QWidget* parent)
-    : CResizableDialog(Res::IDD_STAND_TREATMENT, QStringLiteral("Stand Treatment Dialog"),
+    : CResizableDialog(Res::IDD_STAND_TREATMENT, kPlacementEntry,
                        QStringLiteral("DialogStandTreatment.pdf"), QSize(400, 300), parent)
 {
 }
@@ -65,10 +72,10 @@ bool CDialogStandTreatment::MatchesValues(const TAVRO3_TreatmentStruct* record) 
 
 void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    QListWidget* list = m_list;
     if (pDX->m_bSaveAndValidate) {
         if (std::none_of(std::begin(m_flags), std::end(m_flags), [](bool f) { return f; })) {
-            pDX->PrepareCtrl(1138);
+            pDX->PrepareCtrl(Id::SmallCheck);
             MessageBox(QStringLiteral("Check the size-classes you wish to set and enter the "
                                       "probability of mortality in the corresponding edit-box."),
                        Msg::Ok, this);
@@ -81,7 +88,7 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
                 ticked.append(reinterpret_cast<TAVRO3_TreatmentStruct*>(
                     list->item(i)->data(kRecordRole).value<quintptr>()));
         if (ticked.isEmpty()) {
-            pDX->PrepareCtrl(1033);
+            pDX->PrepareCtrl(Id::Species);
             MessageBox(QStringLiteral("Then select the species from the list on the right."),
                        Msg::Ok, this);
             pDX->Fail();
@@ -99,7 +106,7 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
             box->setChecked(m_flags[i]);
         SetDlgItemText(kEditIds[i], FormatDouble(QStringLiteral("%0.2f"), m_values[i]));
     }
-    if (auto* copy = qobject_cast<QComboBox*>(GetDlgItem(1192))) {
+    if (QComboBox* copy = m_copy) {
         copy->clear();
         copy->addItem(QStringLiteral("Copy values from a species"), QVariant::fromValue<quintptr>(0));
         copy->setCurrentIndex(0);
@@ -113,12 +120,6 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
                     record->species ? record->species->commonName : QString(), list);
                 item->setData(kRecordRole, QVariant::fromValue(quintptr(record.get())));
             }
-            connect(list, &QListWidget::itemChanged, this, [this] {
-                if (!m_refilling)
-                    OnSpeciesCheck();
-            });
-            connect(list, &QListWidget::currentRowChanged, this, [this] { EnableEdits(); });
-            connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnSpeciesDblClick(); });
         }
         const bool anyClass =
             std::any_of(std::begin(m_flags), std::end(m_flags), [](bool f) { return f; });
@@ -133,13 +134,11 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
         }
     }
     EnableEdits();
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009)))
-        intro->setWordWrap(true);
-    SetDlgItemText(1009, QStringLiteral("Check the size-classes you wish to set and enter the "
-                                        "probability of mortality in the corresponding "
-                                        "edit-box.  ")
-                             + QStringLiteral("Then select the species from the list on the "
-                                              "right.  "));
+    SetDlgItemText(Id::Intro, QStringLiteral("Check the size-classes you wish to set and enter the "
+                                             "probability of mortality in the corresponding "
+                                             "edit-box.  ")
+                                  + QStringLiteral("Then select the species from the list on the "
+                                                   "right.  "));
     if (!m_eventFiltersSet) {
         m_eventFiltersSet = true;
         for (int id : kEditIds)
@@ -183,7 +182,7 @@ void CDialogStandTreatment::OnSpinDelta(int index, int delta)
 
 void CDialogStandTreatment::OnCopyDropDown()
 {
-    auto* copy = qobject_cast<QComboBox*>(GetDlgItem(1192));
+    QComboBox* copy = m_copy;
     if (!copy)
         return;
     const QScopedValueRollback refilling(m_refilling, true);
@@ -211,7 +210,7 @@ void CDialogStandTreatment::CopyValuesFrom(const TAVRO3_TreatmentStruct* record)
 
 void CDialogStandTreatment::OnCopyCloseUp()
 {
-    auto* copy = qobject_cast<QComboBox*>(GetDlgItem(1192));
+    QComboBox* copy = m_copy;
     if (!copy || m_refilling || copy->currentIndex() < 0)
         return;
     const auto record = copy->currentData().value<quintptr>();
@@ -224,7 +223,7 @@ void CDialogStandTreatment::OnCopyCloseUp()
 
 void CDialogStandTreatment::OnSpeciesDblClick()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    QListWidget* list = m_list;
     if (!list || !list->currentItem())
         return;
     CopyValuesFrom(reinterpret_cast<const TAVRO3_TreatmentStruct*>(
@@ -234,7 +233,7 @@ void CDialogStandTreatment::OnSpeciesDblClick()
 
 void CDialogStandTreatment::OnSpeciesCheck()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1033));
+    QListWidget* list = m_list;
     QListWidgetItem* item = list ? list->currentItem() : nullptr;
     if (!item)
         return;
@@ -248,29 +247,73 @@ void CDialogStandTreatment::OnSpeciesCheck()
     }
 }
 
-bool CDialogStandTreatment::OnCommand(int controlId, int code)
+bool CDialogStandTreatment::OnInitDialog()
 {
-    const int index = ClassOf(controlId);
-    if (index >= 0 && code == Cmd::Clicked && controlId == kCheckIds[index]) {
-        OnClassCheck(index);
-        return true;
+    m_copy = qobject_cast<CComboBoxCtrl*>(GetDlgItem(Id::CopyFrom));
+    m_list = qobject_cast<QListWidget*>(GetDlgItem(Id::Species));
+    for (int i = 0; i < 4; ++i) {
+        if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(kCheckIds[i])))
+            ConnectControl(box, &QAbstractButton::clicked, this, [this, i] { OnClassCheck(i); });
+        if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(kSpinIds[i])))
+            ConnectControl(spin, &CSpinButtonCtrl::deltaPos, this,
+                           [this, i](int delta) { OnSpinDelta(i, delta); });
     }
-    if (controlId == 1192) {
-        if (code == Cmd::DropDown)
-            OnCopyDropDown();
-        else if (code == Cmd::CloseUp || code == Cmd::SelChange)
-            OnCopyCloseUp();
-        return true;
+    if (CComboBoxCtrl* copy = m_copy) {
+        ConnectControl(copy, &CComboBoxCtrl::droppedDown, this,
+                       &CDialogStandTreatment::OnCopyDropDown);
+        ConnectControl(copy, &CComboBoxCtrl::closedUp, this, &CDialogStandTreatment::OnCopyCloseUp);
+        ConnectControl(copy, &QComboBox::activated, this, &CDialogStandTreatment::OnCopyCloseUp);
     }
-    return CResizableDialog::OnCommand(controlId, code);
-}
+    if (QListWidget* list = m_list) {
+        ConnectControl(list, &QListWidget::itemChanged, this, [this] {
+            if (!m_refilling)
+                OnSpeciesCheck();
+        });
+        ConnectControl(list, &QListWidget::currentRowChanged, this,
+                       &CDialogStandTreatment::EnableEdits);
+        ConnectControl(list, &QListWidget::itemDoubleClicked, this,
+                       &CDialogStandTreatment::OnSpeciesDblClick);
+    }
 
-intptr_t CDialogStandTreatment::OnNotify(int controlId, NMHDR* header)
-{
-    const int index = ClassOf(controlId);
-    if (index >= 0 && header && header->code == CSpinButtonCtrl::kDeltaPos)
-        OnSpinDelta(index, reinterpret_cast<const NMUPDOWN*>(header)->iDelta);
-    return 0;
+    // The size classes in their group box, beside the species list.
+    QBoxLayout* layout = MakeStandDialogLayout(this, Id::Intro);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(10);
+    auto* group = new QGridLayout;
+    if (QWidget* box = GetDlgItem(Id::SizeClassGroup))
+        group->addWidget(box, 0, 0);
+    auto* classes = new QGridLayout;
+    classes->setContentsMargins(25, GetDlgItemTextHeight(this, Id::SizeClassGroup) + 10, 10, 10);
+    classes->setHorizontalSpacing(5);
+    classes->setVerticalSpacing(5);
+    for (int i = 0; i < 4; ++i) {
+        if (QWidget* box = GetDlgItem(kCheckIds[i]))
+            classes->addWidget(box, i, 0);
+        QWidget* edit = GetDlgItem(kEditIds[i]);
+        if (edit) {
+            edit->setFixedWidth(55);
+            classes->addWidget(edit, i, 1);
+        }
+        if (QWidget* spin = GetDlgItem(kSpinIds[i])) {
+            spin->setFixedSize(18, edit ? edit->sizeHint().height() : spin->height());
+            classes->addWidget(spin, i, 2);
+        }
+    }
+    if (QWidget* copy = m_copy)
+        classes->addWidget(copy, 4, 0, 1, 3);
+    group->addLayout(classes, 0, 0);
+    auto* left = new QVBoxLayout;
+    left->addLayout(group);
+    left->addStretch(1);
+    body->addLayout(left);
+    if (QWidget* list = m_list)
+        body->addWidget(list, 1);
+    layout->addSpacing(5);
+    layout->addLayout(body, 1);
+
+    CResizableDialog::OnInitDialog();
+    PlaceStandDialog(this, Res::IDD_STAND_TREATMENT, kPlacementEntry);
+    return true;
 }
 
 bool CDialogStandTreatment::eventFilter(QObject* watched, QEvent* event)
@@ -281,29 +324,4 @@ bool CDialogStandTreatment::eventFilter(QObject* watched, QEvent* event)
             OnEditKillFocus(index);
     }
     return CResizableDialog::eventFilter(watched, event);
-}
-
-void CDialogStandTreatment::OnSize(int cx, int cy)
-{
-    PlaceDlgItemTopRight(this, IDOK);
-    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
-    QWidget* ok = GetDlgItem(IDOK);
-    QWidget* cancel = GetDlgItem(IDCANCEL);
-    QWidget* group = GetDlgItem(1137);
-    if (!ok || !cancel || !group)
-        return;
-    MoveDlgItem(this, 1009, 5, 5, ok->x() - 10, cancel->geometry().bottom() + 1 - 5);
-    const int top = cancel->geometry().bottom() + 1 + 10;
-    const int captionHeight = GetDlgItemTextHeight(this, 1137);
-    int y = top + captionHeight + 10;
-    for (int i = 0; i < 4; ++i) {
-        MoveDlgItem(this, kCheckIds[i], 5 + 25, y, 0, 0);
-        PlaceDlgItemBeside(this, kEditIds[i], kCheckIds[i], 5, 0);
-        PlaceDlgItemBeside(this, kSpinIds[i], kEditIds[i], 2, 0);
-        y += GetDlgItem(kCheckIds[i])->height() + 5;
-    }
-    MoveDlgItem(this, 1192, 5 + 25, y + 5, 0, 0);
-    LayoutDlgItemGroup(this, 1137, {1138, 1136, 1223, 1146, 1226, 1192}, 25, captionHeight + 10);
-    const int listLeft = group->geometry().right() + 1 + 10;
-    MoveDlgItem(this, 1033, listLeft, top, cx - 5 - listLeft, cy - 5 - top);
 }

@@ -2,6 +2,7 @@
 // "Stand Treatment" (the Quick set button): sets chosen mortalities for
 // chosen size classes of chosen species in one step.
 
+#include "resources/StandForms.h"
 #include "views/common/ViewControls.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QListWidget;
 struct TAVRO3_TreatmentStruct;
 
 class CDialogStandTreatment : public CResizableDialog
@@ -19,9 +21,13 @@ public:
     ~CDialogStandTreatment() override;
 
     // Ids of each class's check box, edit and spin button.
-    static constexpr int kCheckIds[4] = {1138, 1139, 1140, 1141};
-    static constexpr int kEditIds[4] = {1136, 1144, 1145, 1146};
-    static constexpr int kSpinIds[4] = {1223, 1224, 1225, 1226};
+    static constexpr int kCheckIds[4] = {
+        Res::TreatmentDlg::SmallCheck, Res::TreatmentDlg::MediumCheck,
+        Res::TreatmentDlg::LargeCheck, Res::TreatmentDlg::StumpCheck};
+    static constexpr int kEditIds[4] = {Res::TreatmentDlg::SmallEdit, Res::TreatmentDlg::MediumEdit,
+                                        Res::TreatmentDlg::LargeEdit, Res::TreatmentDlg::StumpEdit};
+    static constexpr int kSpinIds[4] = {Res::TreatmentDlg::SmallSpin, Res::TreatmentDlg::MediumSpin,
+                                        Res::TreatmentDlg::LargeSpin, Res::TreatmentDlg::StumpSpin};
 
     // Working records (no owner), one per species, filled by the view.
     std::vector<std::unique_ptr<TAVRO3_TreatmentStruct>> m_records;
@@ -34,9 +40,7 @@ public:
     bool MatchesValues(const TAVRO3_TreatmentStruct* record) const;
 
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int controlId, int code) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
-    void OnSize(int cx, int cy) override;
+    bool OnInitDialog() override;
 
     void OnClassCheck(int index);
     void OnEditKillFocus(int index);
@@ -54,5 +58,8 @@ private:
     // Takes the record's four values and ticks the classes above 0.
     void CopyValuesFrom(const TAVRO3_TreatmentStruct* record);
     bool m_refilling = false;
+    CComboBoxCtrl* m_copy = nullptr;  // "Copy values from a species"
+    QListWidget* m_list = nullptr;    // the species
+
     bool m_eventFiltersSet = false;
 };

@@ -4,22 +4,27 @@
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
-#include "platform/ui/DialogLayout.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/FileDialogs.h"
 #include "resources/Resources.h"
+#include "resources/StandForms.h"
+#include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
-#include <QLabel>
+#include <QBoxLayout>
+#include <QGridLayout>
+
+namespace Id = Res::TreatmentImportDlg;
 
 namespace {
 
+const QString kPlacementEntry = QStringLiteral("Stand Import Treatment Dialog");
 constexpr COLORREF kGrey = ColorRef(128, 128, 128);
 
 }  // namespace
 
 CDialogStandTreatmentImport::CDialogStandTreatmentImport(QWidget* parent)
-    : CResizableDialog(Res::IDD_STAND_TREATMENT_IMPORT,
-                       QStringLiteral("Stand Import Treatment Dialog"),
+    : CResizableDialog(Res::IDD_STAND_TREATMENT_IMPORT, kPlacementEntry,
                        QStringLiteral("DialogStandTreatmentImport.pdf"), QSize(400, 300), parent)
 {
 }
@@ -85,26 +90,24 @@ bool CDialogStandTreatmentImport::HasUsableTreatment(const TAVRO3_StandStruct* s
 
 void CDialogStandTreatmentImport::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Control(pDX, 1007, m_grid);
+    DDX_Control(pDX, Id::Grid, m_grid);
     if (pDX->m_bSaveAndValidate) {
         if (!GetChosenStand()) {
-            pDX->PrepareCtrl(1007);
+            pDX->PrepareCtrl(Id::Grid);
             MessageBox(QStringLiteral("You have not selected a stand to copy from"), Msg::Ok,
                        this);
             pDX->Fail();
         }
         return;
     }
-    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1150)))
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(Id::CopyStand)))
         b->setChecked(m_mode == 0);
-    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(1151)))
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(Id::ImportFile)))
         b->setChecked(m_mode == 1);
     FillStandGrid();
-    if (QWidget* path = GetDlgItem(1082))
+    if (QWidget* path = GetDlgItem(Id::Path))
         path->setEnabled(m_mode == 1);
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009)))
-        intro->setWordWrap(true);
-    SetDlgItemText(1009, m_introText);
+    SetDlgItemText(Id::Intro, m_introText);
 }
 
 void CDialogStandTreatmentImport::OnCopyMode()
@@ -131,7 +134,7 @@ void CDialogStandTreatmentImport::OnImportFile()
     }
     m_fileDialogOpen = false;
     m_filePath = path;
-    SetDlgItemText(1082, path);
+    SetDlgItemText(Id::Path, path);
     m_mode = path.isEmpty() ? 0 : 1;
     UpdateData(false);
 }
@@ -240,39 +243,48 @@ void CDialogStandTreatmentImport::OnStandDblClick(int row)
     SetRowImages();
 }
 
-bool CDialogStandTreatmentImport::OnCommand(int controlId, int code)
+bool CDialogStandTreatmentImport::OnInitDialog()
 {
-    if (code == Cmd::Clicked && controlId == 1150) {
-        OnCopyMode();
-        return true;
-    }
-    if (code == Cmd::Clicked && controlId == 1151) {
-        OnImportFile();
-        return true;
-    }
-    return CResizableDialog::OnCommand(controlId, code);
-}
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(Id::CopyStand)))
+        ConnectControl(b, &QAbstractButton::clicked, this,
+                       &CDialogStandTreatmentImport::OnCopyMode);
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(Id::ImportFile)))
+        ConnectControl(b, &QAbstractButton::clicked, this,
+                       &CDialogStandTreatmentImport::OnImportFile);
+    if (auto* grid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Id::Grid)))
+        ConnectControl(grid, &CGridCtrl::cellDoubleClicked, this,
+                       &CDialogStandTreatmentImport::OnStandDblClick);
 
-intptr_t CDialogStandTreatmentImport::OnNotify(int controlId, NMHDR* header)
-{
-    if (controlId == 1007 && header && header->code == GRIDN_LBUTTONDBLCLK)
-        OnStandDblClick(reinterpret_cast<const GRIDNOTIFY*>(header)->row);
-    return 0;
+    // The two sources, the file's path beside the second; the stands below.
+    QBoxLayout* layout = MakeStandDialogLayout(this, Id::Intro);
+    auto* sources = new QGridLayout;
+    sources->setHorizontalSpacing(5);
+    sources->setVerticalSpacing(5);
+    if (QWidget* w = GetDlgItem(Id::CopyStand))
+        sources->addWidget(w, 0, 0, 1, 2);
+    if (QWidget* w = GetDlgItem(Id::ImportFile))
+        sources->addWidget(w, 1, 0);
+    if (QWidget* w = GetDlgItem(Id::Path)) {
+        w->setMinimumWidth(100);
+        w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        sources->addWidget(w, 1, 1);
+    }
+    sources->setColumnStretch(1, 1);
+    layout->addSpacing(5);
+    layout->addLayout(sources);
+    if (QWidget* grid = GetDlgItem(Id::Grid))
+        layout->addWidget(grid, 1);
+
+    CResizableDialog::OnInitDialog();
+    PlaceStandDialog(this, Res::IDD_STAND_TREATMENT_IMPORT, kPlacementEntry);
+    return true;
 }
 
 void CDialogStandTreatmentImport::OnSize(int cx, int cy)
 {
-    PlaceOkCancelAndIntro(this, 1009);
-    QWidget* cancel = GetDlgItem(IDCANCEL);
-    if (!cancel)
-        return;
-    MoveDlgItem(this, 1150, 5, cancel->geometry().bottom() + 1 + 10, 0, 0);
-    PlaceDlgItemBeside(this, 1151, 1150, 0, 5);
-    PlaceDlgItemBeside(this, 1082, 1151, 5, 0);
-    StretchDlgItemWidth(this, 1082, 1151, 0, 5);
-    QWidget* second = GetDlgItem(1151);
-    const int top = second ? second->geometry().bottom() + 1 + 5 : 0;
-    MoveDlgItem(this, 1007, 5, top, cx - 10, cy - 5 - top);
+    (void)cx;
+    (void)cy;
+    // The layout has placed the grid; its columns follow its width.
     if (m_grid && m_grid->GetColumnCount() == 2)
         m_grid->FitColumnToClient(1, 50);
     else if (m_grid)

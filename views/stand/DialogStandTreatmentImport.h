@@ -34,8 +34,7 @@ public:
     std::vector<TAVRO3_StandStruct*> ListedStands() const;
 
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int controlId, int code) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
+    bool OnInitDialog() override;
     void OnSize(int cx, int cy) override;
 
     void OnCopyMode();

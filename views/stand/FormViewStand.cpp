@@ -8,11 +8,13 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
+#include "resources/StandForms.h"
 #include "views/common/ViewControls.h"
 #include "views/stand/DialogStandNewSeed.h"
 #include "views/stand/StandPages.h"
@@ -27,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
+namespace Id = Res::StandForm;
+
 namespace {
 
 const QString kScreen = QStringLiteral("screen");
@@ -40,12 +44,22 @@ constexpr double kMaxPlotSizeMargin = 0.0105;
 constexpr double kMinPlotSize = kSmallestPlotSize;
 
 // Ids of the controls shown with a stand, on either inner tab, and on "+Add+".
-const int kStandIds[] = {1013, 1012, 1043, 1006, 1178, 1089, 1016, 1090, 1091,
-                         1092, 1014, 1015, 1123, 1132, 1131, 1011};
-const int kPlotDataIds[] = {1035, 1034, 1042, 1021, 1022, 1007};
-const int kTreatmentIds[] = {1149, 1151, 1150, 1152, 1008};
-const int kTreatmentButtonIds[] = {1149, 1151, 1150, 1152};
-const int kCreateIds[] = {1036, 1037, 1038, 1040, 1080, 1041, 1039};
+const int kStandIds[] = {Id::NameLabel,          Id::Name,
+                         Id::DeleteStand,        Id::TallyDateLabel,
+                         Id::TallyDate,          Id::PlotSizeLabel,
+                         Id::PlotSize,           Id::PlotSizeUnits,
+                         Id::SiteIndexLabel,     Id::SiteIndex,
+                         Id::DescriptionLabel,   Id::Description,
+                         Id::NewSeedlingGroup,   Id::NewSeedlingSpecies,
+                         Id::NewSeedlingSummary, Id::DataTabs};
+const int kPlotDataIds[] = {Id::PlotLabel,      Id::Plot,      Id::AddTallyRow,
+                            Id::DeleteTallyRow, Id::TallyForm, Id::TallyGrid};
+const int kTreatmentIds[] = {Id::ClearTreatments, Id::QuickSetTreatments, Id::CopyTreatments,
+                             Id::TreatmentReport, Id::TreatmentGrid};
+const int kTreatmentButtonIds[] = {Id::ClearTreatments, Id::QuickSetTreatments, Id::CopyTreatments,
+                                   Id::TreatmentReport};
+const int kCreateIds[] = {Id::CreateNew,   Id::CreateCopy, Id::CreateImport, Id::ImportPath,
+                          Id::ExcelAccess, Id::SourceGrid, Id::CreateStand};
 
 }  // namespace
 
@@ -59,26 +73,106 @@ CFormViewStand::CFormViewStand(QWidget* parent)
                                    "for creating new stands.  ")
                   + QStringLiteral("Use the <F1> key for help using this module.  ");
     m_plotSizeUnit = GetProfileString(kScreen, kPlotSizeUnits, kAcres);
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(1009))) {
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro))) {
         intro->setWordWrap(true);
         intro->setTextFormat(Qt::PlainText);
     }
-    if (auto* summary = qobject_cast<QLabel*>(GetDlgItem(1131)))
+    if (auto* summary = qobject_cast<QLabel*>(GetDlgItem(Id::NewSeedlingSummary)))
         summary->setTextFormat(Qt::PlainText);
-    for (int id : {1013, 1006, 1089, 1091, 1014, 1035})
+    for (int id : {Id::NameLabel, Id::TallyDateLabel, Id::PlotSizeLabel, Id::SiteIndexLabel,
+                   Id::DescriptionLabel, Id::PlotLabel})
         if (QWidget* label = GetDlgItem(id))
             label->adjustSize();
-    if (auto* date = qobject_cast<QDateEdit*>(GetDlgItem(1178)))
-        connect(date, &QDateEdit::dateChanged, this, [this] { OnTallyDateChange(); });
-    if (QWidget* plotSize = GetDlgItem(1016))
-        plotSize->installEventFilter(this);
-    m_standTabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1010));
-    m_innerTabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(1011));
-    m_tallyGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(1007));
-    m_treatmentGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(1008));
-    m_sourceGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(1041));
+    m_name = qobject_cast<QLineEdit*>(GetDlgItem(Id::Name));
+    m_description = qobject_cast<QPlainTextEdit*>(GetDlgItem(Id::Description));
+    m_tallyDate = qobject_cast<QDateEdit*>(GetDlgItem(Id::TallyDate));
+    m_plotSize = qobject_cast<QLineEdit*>(GetDlgItem(Id::PlotSize));
+    m_units = qobject_cast<QComboBox*>(GetDlgItem(Id::PlotSizeUnits));
+    m_siteIndex = qobject_cast<QComboBox*>(GetDlgItem(Id::SiteIndex));
+    m_plots = qobject_cast<QComboBox*>(GetDlgItem(Id::Plot));
+    if (m_tallyDate)
+        ConnectControl(m_tallyDate, &QDateEdit::dateChanged, this,
+                       &CFormViewStand::OnTallyDateChange);
+    if (m_plotSize)
+        m_plotSize->installEventFilter(this);
+    m_standTabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::StandTabs));
+    m_innerTabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::DataTabs));
+    m_tallyGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Id::TallyGrid));
+    m_treatmentGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Id::TreatmentGrid));
+    m_sourceGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Id::SourceGrid));
     if (m_tallyGrid)
         m_tallyGrid->installEventFilter(this);
+    ConnectControls();
+}
+
+void CFormViewStand::ConnectControls()
+{
+    if (m_standTabs)
+        ConnectControl(m_standTabs, &CTabCtrlPlus::tabSelected, this,
+                       &CFormViewStand::OnStandTabChange);
+    if (m_innerTabs)
+        ConnectControl(m_innerTabs, &CTabCtrlPlus::tabSelected, this,
+                       &CFormViewStand::OnInnerTabChange);
+    if (m_tallyGrid) {
+        ConnectControl(m_tallyGrid, &CGridCtrl::editEnded, this, &CFormViewStand::OnEndEditTally);
+        ConnectControl(m_tallyGrid, &CGridCtrl::focusCellChanged, this, [this](int row, int col) {
+            if (!m_loading)
+                OnTallySelChange(row, col);
+        });
+    }
+    if (m_treatmentGrid)
+        ConnectControl(m_treatmentGrid, &CGridCtrl::editEnded, this,
+                       &CFormViewStand::OnEndEditTreatment);
+    if (m_sourceGrid)
+        ConnectControl(m_sourceGrid, &CGridCtrl::cellDoubleClicked, this,
+                       &CFormViewStand::OnSourceGridDblClick);
+
+    // Typing in the header's fields; the view's own refills set them too.
+    const auto edited = [this](void (CFormViewStand::*handler)()) {
+        return [this, handler] {
+            if (!m_loading)
+                (this->*handler)();
+        };
+    };
+    if (m_name)
+        ConnectControl(m_name, &QLineEdit::textChanged, this,
+                       edited(&CFormViewStand::OnNameChange));
+    if (m_description)
+        ConnectControl(m_description, &QPlainTextEdit::textChanged, this,
+                       edited(&CFormViewStand::OnDescriptionChange));
+    if (m_plotSize)
+        ConnectControl(m_plotSize, &QLineEdit::textChanged, this,
+                       edited(&CFormViewStand::OnPlotSizeChange));
+
+    const std::pair<QComboBox*, void (CFormViewStand::*)()> choices[] = {
+        {m_units, &CFormViewStand::OnUnitsChange},
+        {m_siteIndex, &CFormViewStand::OnSiteChange},
+        {m_plots, &CFormViewStand::OnPlotComboChange},
+    };
+    for (const auto& [combo, slot] : choices)
+        if (combo)
+            ConnectControl(combo, &QComboBox::activated, this, slot);
+
+    const std::pair<int, void (CFormViewStand::*)()> clicks[] = {
+        {Id::DeleteStand, &CFormViewStand::OnDeleteStand},
+        {Id::NewSeedlingSpecies, &CFormViewStand::OnNewSeedlingSpecies},
+        {Id::AddTallyRow, &CFormViewStand::OnAddTallyRow},
+        {Id::DeleteTallyRow, &CFormViewStand::OnDeleteTallyRow},
+        {Id::TallyForm, &CFormViewStand::OnTallyForm},
+        {Id::ClearTreatments, &CFormViewStand::OnClearTreatments},
+        {Id::QuickSetTreatments, &CFormViewStand::OnQuickSetTreatments},
+        {Id::CopyTreatments, &CFormViewStand::OnCopyTreatments},
+        {Id::TreatmentReport, &CFormViewStand::OnTreatmentReport},
+        {Id::ExcelAccess, &CFormViewStand::OnExcelAccess},
+        {Id::CreateStand, &CFormViewStand::OnCreateStand},
+    };
+    for (const auto& [id, slot] : clicks)
+        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(button, &QAbstractButton::clicked, this, slot);
+    for (int id : {Id::CreateNew, Id::CreateCopy, Id::CreateImport})
+        if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            ConnectControl(radio, &QAbstractButton::clicked, this,
+                           [this, id] { OnCreateChoice(id); });
 }
 
 CFormViewStand::~CFormViewStand()
@@ -129,7 +223,8 @@ void CFormViewStand::SetMessageText(const QString& text)
 void CFormViewStand::OnInitialUpdate()
 {
     CTAVRO3FormView::OnInitialUpdate();
-    SetDlgItemText(1123, QStringLiteral("Potential Regeneration from New Seedling Establishment"));
+    SetDlgItemText(Id::NewSeedlingGroup,
+                   QStringLiteral("Potential Regeneration from New Seedling Establishment"));
 }
 
 // ---------------------------------------------------------------------------
@@ -140,12 +235,12 @@ void CFormViewStand::DoDataExchange(CDataExchange* pDX)
     if (pDX->m_bSaveAndValidate)
         return;
     const QScopedValueRollback loading(m_loading, true);
-    SetDlgItemText(1009, m_introText);
+    SetDlgItemText(Id::Intro, m_introText);
     FillStandTabs();
     if (TAVRO3_StandStruct* stand = GetCurrentStand()) {
-        SetDlgItemText(1012, stand->name);
-        SetDlgItemText(1015, stand->description);
-        if (auto* date = qobject_cast<QDateEdit*>(GetDlgItem(1178))) {
+        SetDlgItemText(Id::Name, stand->name);
+        SetDlgItemText(Id::Description, stand->description);
+        if (QDateEdit* date = m_tallyDate) {
             // The file keeps the date as "MM/dd/yyyy" whatever the user's
             // locale; a text that is no such date shows today's date.
             const QDate tally = QDate::fromString(stand->tallyDate.trimmed(), kDateFormat);
@@ -169,12 +264,12 @@ void CFormViewStand::DoDataExchange(CDataExchange* pDX)
         // either inner tab.
         ShowPlotSize();
         FillUnitsCombo();
-        if (auto* site = qobject_cast<QComboBox*>(GetDlgItem(1092))) {
+        if (QComboBox* site = m_siteIndex) {
             if (site->count() == 0) {
                 site->addItem(QStringLiteral("low"), 1);
                 site->addItem(QStringLiteral("medium"), 2);
                 site->addItem(QStringLiteral("high"), 3);
-                SetComboDroppedWidth(this, 1092);
+                SetComboDroppedWidth(this, Id::SiteIndex);
             }
             if (stand->siteClass >= 1 && stand->siteClass <= 3)
                 site->setCurrentIndex(stand->siteClass - 1);
@@ -187,7 +282,7 @@ void CFormViewStand::DoDataExchange(CDataExchange* pDX)
         }
     } else {
         int radio = 0;
-        for (int id : {1036, 1037, 1038}) {
+        for (int id : {Id::CreateNew, Id::CreateCopy, Id::CreateImport}) {
             if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
                 b->setChecked(radio == m_createChoice);
             ++radio;
@@ -250,17 +345,17 @@ void CFormViewStand::UpdateControls()
     for (int id : kCreateIds)
         if (QWidget* w = GetDlgItem(id))
             w->setVisible(!hasStand);
-    if (QWidget* w = GetDlgItem(1021))
+    if (QWidget* w = GetDlgItem(Id::DeleteTallyRow))
         w->setEnabled(m_tallyGrid && m_tallyGrid->IsValid(m_tallyGrid->GetFocusCell()));
     const bool treatmentRows = m_treatmentGrid && m_treatmentGrid->GetRowCount() > 1;
     for (int id : kTreatmentButtonIds)
         if (QWidget* w = GetDlgItem(id))
             w->setEnabled(treatmentRows);
-    if (QWidget* w = GetDlgItem(1132))
+    if (QWidget* w = GetDlgItem(Id::NewSeedlingSpecies))
         w->setEnabled(hasStand && !QualifyingNewSeedlingSpecies().empty());
-    if (QWidget* w = GetDlgItem(1037))
+    if (QWidget* w = GetDlgItem(Id::CreateCopy))
         w->setEnabled(GetData() && !GetData()->stands.empty());
-    if (QWidget* w = GetDlgItem(1040))
+    if (QWidget* w = GetDlgItem(Id::ImportPath))
         w->setEnabled(m_createChoice == 2);
     OnSize(width(), height());
 }
@@ -298,84 +393,9 @@ void CFormViewStand::ShowHtmlPage()
         ShowHtmlFile(html, QString());
 }
 
-intptr_t CFormViewStand::OnNotify(int controlId, NMHDR* header)
-{
-    if (!header)
-        return 0;
-    const auto* grid = reinterpret_cast<const GRIDNOTIFY*>(header);
-    switch (controlId) {
-    case 1010:
-        if (header->code == CTabCtrlPlus::kTabSelChange)
-            OnStandTabChange();
-        return 0;
-    case 1011:
-        if (header->code == CTabCtrlPlus::kTabSelChange)
-            OnInnerTabChange();
-        return 0;
-    case 1007:
-        if (header->code == GRIDN_ENDEDIT)
-            OnEndEditTally(grid->row, grid->col);
-        else if (header->code == GRIDN_FOCUSCHANGED && !m_loading)
-            OnTallySelChange(grid->row, grid->col);
-        return 0;
-    case 1008:
-        if (header->code == GRIDN_ENDEDIT)
-            OnEndEditTreatment(grid->row, grid->col);
-        return 0;
-    case 1041:
-        if (header->code == GRIDN_LBUTTONDBLCLK)
-            OnSourceGridDblClick(grid->row);
-        return 0;
-    default:
-        return 0;
-    }
-}
-
-bool CFormViewStand::OnCommand(int controlId, int code)
-{
-    if (code == Cmd::EditChange) {
-        if (m_loading)
-            return true;
-        if (controlId == 1012)
-            OnNameChange();
-        else if (controlId == 1015)
-            OnDescriptionChange();
-        else if (controlId == 1016)
-            OnPlotSizeChange();
-        return true;
-    }
-    if (code == Cmd::SelChange) {
-        switch (controlId) {
-        case 1090: OnUnitsChange(); return true;
-        case 1092: OnSiteChange(); return true;
-        case 1034: OnPlotComboChange(); return true;
-        default: return false;
-        }
-    }
-    if (code != Cmd::Clicked)
-        return false;
-    switch (controlId) {
-    case 1043: OnDeleteStand(); return true;
-    case 1132: OnNewSeedlingSpecies(); return true;
-    case 1042: OnAddTallyRow(); return true;
-    case 1021: OnDeleteTallyRow(); return true;
-    case 1022: OnTallyForm(); return true;
-    case 1149: OnClearTreatments(); return true;
-    case 1151: OnQuickSetTreatments(); return true;
-    case 1150: OnCopyTreatments(); return true;
-    case 1152: OnTreatmentReport(); return true;
-    case 1036:
-    case 1037:
-    case 1038: OnCreateChoice(controlId); return true;
-    case 1080: OnExcelAccess(); return true;
-    case 1039: OnCreateStand(); return true;
-    default: return false;
-    }
-}
-
 bool CFormViewStand::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == GetDlgItem(1016) && event->type() == QEvent::FocusOut) {
+    if (watched == m_plotSize && event->type() == QEvent::FocusOut) {
         OnPlotSizeKillFocus();
         return false;
     }
@@ -449,7 +469,7 @@ void CFormViewStand::OnNameChange()
     TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!stand)
         return;
-    stand->name = GetDlgItemText(1012);
+    stand->name = GetDlgItemText(Id::Name);
     if (m_standTabs)
         m_standTabs->setTabText(m_standTabs->currentIndex(), stand->name);
     MarkModified();
@@ -460,14 +480,14 @@ void CFormViewStand::OnDescriptionChange()
     TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!stand)
         return;
-    stand->description = GetDlgItemText(1015);
+    stand->description = GetDlgItemText(Id::Description);
     MarkModified();
 }
 
 void CFormViewStand::OnTallyDateChange()
 {
     TAVRO3_StandStruct* stand = GetCurrentStand();
-    auto* date = qobject_cast<QDateEdit*>(GetDlgItem(1178));
+    QDateEdit* date = m_tallyDate;
     if (m_loading || !stand || !date)
         return;
     stand->tallyDate = date->date().toString(kDateFormat);
@@ -481,7 +501,7 @@ void CFormViewStand::ShowPlotSize()
         return;
     const double value = CTAVRO3DataStructs::ConvertArea(stand->plotSize, kAcres, m_plotSizeUnit);
     m_plotSizeGuard = true;
-    SetDlgItemText(1016,
+    SetDlgItemText(Id::PlotSize,
                    FormatDouble(CTAVRO3DataStructs::GetAreaFormat(m_plotSizeUnit), value));
     m_plotSizeGuard = false;
 }
@@ -491,7 +511,7 @@ void CFormViewStand::OnPlotSizeChange()
     TAVRO3_StandStruct* stand = GetCurrentStand();
     if (m_plotSizeGuard || !stand)
         return;
-    const QString text = GetDlgItemText(1016);
+    const QString text = GetDlgItemText(Id::PlotSize);
     stand->plotSize = text.isEmpty()
                           ? 0.01
                           : CTAVRO3DataStructs::ConvertArea(ParseDoublePrefix(text), m_plotSizeUnit,
@@ -528,7 +548,7 @@ void CFormViewStand::OnPlotSizeKillFocus()
 
 void CFormViewStand::FillUnitsCombo()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1090));
+    QComboBox* combo = m_units;
     if (!combo)
         return;
     if (combo->count() == 0) {
@@ -541,7 +561,7 @@ void CFormViewStand::FillUnitsCombo()
         combo->addItem(QStringLiteral("1/200 acre"), 200);
         combo->addItem(QStringLiteral("1/250 acre"), 250);
         combo->addItem(QStringLiteral("1/300 acre"), 300);
-        SetComboDroppedWidth(this, 1090);
+        SetComboDroppedWidth(this, Id::PlotSizeUnits);
     }
     m_plotSizeUnit = GetProfileString(kScreen, kPlotSizeUnits, kAcres);
     for (int i = 0; i < combo->count(); ++i)
@@ -553,7 +573,7 @@ void CFormViewStand::FillUnitsCombo()
 
 void CFormViewStand::OnUnitsChange()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1090));
+    QComboBox* combo = m_units;
     TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!combo || !stand)
         return;
@@ -579,7 +599,7 @@ void CFormViewStand::OnUnitsChange()
 
 void CFormViewStand::OnSiteChange()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1092));
+    QComboBox* combo = m_siteIndex;
     TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!combo || !stand)
         return;
@@ -650,7 +670,7 @@ void CFormViewStand::ShowNewSeedlingSummary()
                                    : names.join(QStringLiteral(", "));
         }
     }
-    SetDlgItemText(1131, text);
+    SetDlgItemText(Id::NewSeedlingSummary, text);
 }
 
 void CFormViewStand::OnNewSeedlingSpecies()
@@ -694,13 +714,13 @@ void CFormViewStand::OnInnerTabChange()
 
 void CFormViewStand::OnSize(int cx, int cy)
 {
-    QWidget* intro = GetDlgItem(1009);
+    QWidget* intro = GetDlgItem(Id::Intro);
     if (!intro || !m_standTabs)
         return;
     const int introHeight = std::max(intro->heightForWidth(cx - 10), intro->fontMetrics().height());
-    MoveDlgItem(this, 1009, 5, 5, cx - 10, introHeight);
-    MoveDlgItem(this, 1010, 5, 5 + introHeight + 5, cx - 10, cy - introHeight - 15);
-    const QRect page = GetTabCtrlDisplayRect(this, 1010).adjusted(5, 5, -5, -5);
+    MoveDlgItem(this, Id::Intro, 5, 5, cx - 10, introHeight);
+    MoveDlgItem(this, Id::StandTabs, 5, 5 + introHeight + 5, cx - 10, cy - introHeight - 15);
+    const QRect page = GetTabCtrlDisplayRect(this, Id::StandTabs).adjusted(5, 5, -5, -5);
     auto geo = [this](int id) {
         QWidget* w = GetDlgItem(id);
         return w ? w->geometry() : QRect();
@@ -708,15 +728,17 @@ void CFormViewStand::OnSize(int cx, int cy)
     auto widthOf = [&](int id) { return geo(id).width(); };
 
     if (GetCurrentStand()) {
-        const int rowHeight = geo(1012).height();
-        MoveDlgItem(this, 1013, page.left(), page.top() + 3, 0, 0);
-        MoveDlgItem(this, 1043, page.right() + 1 - widthOf(1043), page.top(), 0, 0);
-        const int pickerWidth = widthOf(1178);
-        const int nameLeft = geo(1013).right() + 1 + 5;
-        const int others = 10 + widthOf(1006) + 5 + pickerWidth + 10 + widthOf(1089) + 5
-                           + widthOf(1016) + 5 + widthOf(1090) + 10 + widthOf(1091) + 5
-                           + widthOf(1092);
-        const int room = geo(1043).left() - 10 - nameLeft - others;
+        const int rowHeight = geo(Id::Name).height();
+        MoveDlgItem(this, Id::NameLabel, page.left(), page.top() + 3, 0, 0);
+        MoveDlgItem(this, Id::DeleteStand, page.right() + 1 - widthOf(Id::DeleteStand), page.top(),
+                    0, 0);
+        const int pickerWidth = widthOf(Id::TallyDate);
+        const int nameLeft = geo(Id::NameLabel).right() + 1 + 5;
+        const int others = 10 + widthOf(Id::TallyDateLabel) + 5 + pickerWidth + 10
+                           + widthOf(Id::PlotSizeLabel) + 5 + widthOf(Id::PlotSize) + 5
+                           + widthOf(Id::PlotSizeUnits) + 10 + widthOf(Id::SiteIndexLabel) + 5
+                           + widthOf(Id::SiteIndex);
+        const int room = geo(Id::DeleteStand).left() - 10 - nameLeft - others;
         int y = page.top();
         auto place = [&](int labelId, int controlId, int x, int top) {
             MoveDlgItem(this, labelId, x, top + 3, 0, 0);
@@ -724,53 +746,62 @@ void CFormViewStand::OnSize(int cx, int cy)
             return geo(controlId).right() + 1;
         };
         if (room >= pickerWidth) {
-            MoveDlgItem(this, 1012, nameLeft, y, std::min(room, 2 * pickerWidth), rowHeight);
-            int x = place(1006, 1178, geo(1012).right() + 1 + 10, y);
-            x = place(1089, 1016, x + 10, y);
-            MoveDlgItem(this, 1090, x + 5, y, 0, 0);
-            place(1091, 1092, geo(1090).right() + 1 + 10, y);
-            y += std::max(rowHeight, geo(1043).height()) + 8;
+            MoveDlgItem(this, Id::Name, nameLeft, y, std::min(room, 2 * pickerWidth), rowHeight);
+            int x = place(Id::TallyDateLabel, Id::TallyDate, geo(Id::Name).right() + 1 + 10, y);
+            x = place(Id::PlotSizeLabel, Id::PlotSize, x + 10, y);
+            MoveDlgItem(this, Id::PlotSizeUnits, x + 5, y, 0, 0);
+            place(Id::SiteIndexLabel, Id::SiteIndex, geo(Id::PlotSizeUnits).right() + 1 + 10, y);
+            y += std::max(rowHeight, geo(Id::DeleteStand).height()) + 8;
         } else {
             // Twice the picker, narrower when the plot size would reach "Delete Stand".
-            const int plotGroup = 15 + widthOf(1089) + 5 + widthOf(1016) + 5 + widthOf(1090);
-            const int nameWidth = std::clamp(geo(1043).left() - 10 - nameLeft - plotGroup, 60,
-                                             std::max(60, 2 * pickerWidth));
-            MoveDlgItem(this, 1012, nameLeft, y, nameWidth, rowHeight);
-            const int x = place(1089, 1016, geo(1012).right() + 1 + 15, y);
-            MoveDlgItem(this, 1090, x + 5, y, 0, 0);
-            y += std::max(rowHeight, geo(1043).height()) + 8;
-            place(1006, 1178, page.left(), y);
-            place(1091, 1092, geo(1089).left(), y);
+            const int plotGroup = 15 + widthOf(Id::PlotSizeLabel) + 5 + widthOf(Id::PlotSize) + 5
+                                  + widthOf(Id::PlotSizeUnits);
+            const int nameWidth =
+                std::clamp(geo(Id::DeleteStand).left() - 10 - nameLeft - plotGroup, 60,
+                           std::max(60, 2 * pickerWidth));
+            MoveDlgItem(this, Id::Name, nameLeft, y, nameWidth, rowHeight);
+            const int x = place(Id::PlotSizeLabel, Id::PlotSize, geo(Id::Name).right() + 1 + 15, y);
+            MoveDlgItem(this, Id::PlotSizeUnits, x + 5, y, 0, 0);
+            y += std::max(rowHeight, geo(Id::DeleteStand).height()) + 8;
+            place(Id::TallyDateLabel, Id::TallyDate, page.left(), y);
+            place(Id::SiteIndexLabel, Id::SiteIndex, geo(Id::PlotSizeLabel).left(), y);
             y += rowHeight + 8;
         }
-        MoveDlgItem(this, 1014, page.left(), y + 3, 0, 0);
-        const int descLeft = std::max(geo(1014).right() + 1 + 5, geo(1012).left());
-        MoveDlgItem(this, 1015, descLeft, y, page.right() + 1 - 10 - descLeft, 0);
-        y = geo(1015).bottom() + 1 + 8;
-        const int captionHeight = GetDlgItemTextHeight(this, 1123);
-        MoveDlgItem(this, 1132, page.left() + 15, y + captionHeight + 5, 0, 0);
-        MoveDlgItem(this, 1131, geo(1132).right() + 1 + 10, geo(1132).top() + 4,
-                    page.right() - 10 - (geo(1132).right() + 10), 0);
-        MoveDlgItem(this, 1123, page.left(), y, page.width(),
-                    captionHeight + 5 + geo(1132).height() + 8);
-        y = geo(1123).bottom() + 1 + 10;
-        MoveDlgItem(this, 1011, page.left(), y, page.width(), page.bottom() + 1 - y);
+        MoveDlgItem(this, Id::DescriptionLabel, page.left(), y + 3, 0, 0);
+        const int descLeft =
+            std::max(geo(Id::DescriptionLabel).right() + 1 + 5, geo(Id::Name).left());
+        MoveDlgItem(this, Id::Description, descLeft, y, page.right() + 1 - 10 - descLeft, 0);
+        y = geo(Id::Description).bottom() + 1 + 8;
+        const int captionHeight = GetDlgItemTextHeight(this, Id::NewSeedlingGroup);
+        MoveDlgItem(this, Id::NewSeedlingSpecies, page.left() + 15, y + captionHeight + 5, 0, 0);
+        MoveDlgItem(this, Id::NewSeedlingSummary, geo(Id::NewSeedlingSpecies).right() + 1 + 10,
+                    geo(Id::NewSeedlingSpecies).top() + 4,
+                    page.right() - 10 - (geo(Id::NewSeedlingSpecies).right() + 10), 0);
+        MoveDlgItem(this, Id::NewSeedlingGroup, page.left(), y, page.width(),
+                    captionHeight + 5 + geo(Id::NewSeedlingSpecies).height() + 8);
+        y = geo(Id::NewSeedlingGroup).bottom() + 1 + 10;
+        MoveDlgItem(this, Id::DataTabs, page.left(), y, page.width(), page.bottom() + 1 - y);
 
-        const QRect inner = GetTabCtrlDisplayRect(this, 1011).adjusted(15, 10, -15, -15);
+        const QRect inner = GetTabCtrlDisplayRect(this, Id::DataTabs).adjusted(15, 10, -15, -15);
         // Plot Data: a row of controls, then the grid.
-        MoveDlgItem(this, 1035, inner.left(), inner.top() + 3, 0, 0);
-        MoveDlgItem(this, 1034, geo(1035).right() + 1 + 5, inner.top(), 0, 0);
-        MoveDlgItem(this, 1042, geo(1034).right() + 1 + 10, inner.top(), 0, 0);
-        MoveDlgItem(this, 1021, geo(1042).right() + 1 + 5, inner.top(), 0, 0);
-        MoveDlgItem(this, 1022, geo(1021).right() + 1 + 15, inner.top(), 0, 0);
-        const int gridTop = geo(1042).bottom() + 1 + 8;
-        for (int id : {1007, 1008})
+        MoveDlgItem(this, Id::PlotLabel, inner.left(), inner.top() + 3, 0, 0);
+        MoveDlgItem(this, Id::Plot, geo(Id::PlotLabel).right() + 1 + 5, inner.top(), 0, 0);
+        MoveDlgItem(this, Id::AddTallyRow, geo(Id::Plot).right() + 1 + 10, inner.top(), 0, 0);
+        MoveDlgItem(this, Id::DeleteTallyRow, geo(Id::AddTallyRow).right() + 1 + 5, inner.top(), 0,
+                    0);
+        MoveDlgItem(this, Id::TallyForm, geo(Id::DeleteTallyRow).right() + 1 + 15, inner.top(), 0,
+                    0);
+        const int gridTop = geo(Id::AddTallyRow).bottom() + 1 + 8;
+        for (int id : {Id::TallyGrid, Id::TreatmentGrid})
             MoveDlgItem(this, id, inner.left(), gridTop, inner.width(), inner.bottom() + 1 - gridTop);
         // Treatments: three buttons on the left, "Report" above the grid's right edge.
-        MoveDlgItem(this, 1149, inner.left(), inner.top(), 0, 0);
-        MoveDlgItem(this, 1151, geo(1149).right() + 1 + 5, inner.top(), 0, 0);
-        MoveDlgItem(this, 1150, geo(1151).right() + 1 + 5, inner.top(), 0, 0);
-        MoveDlgItem(this, 1152, inner.right() + 1 - widthOf(1152), inner.top(), 0, 0);
+        MoveDlgItem(this, Id::ClearTreatments, inner.left(), inner.top(), 0, 0);
+        MoveDlgItem(this, Id::QuickSetTreatments, geo(Id::ClearTreatments).right() + 1 + 5,
+                    inner.top(), 0, 0);
+        MoveDlgItem(this, Id::CopyTreatments, geo(Id::QuickSetTreatments).right() + 1 + 5,
+                    inner.top(), 0, 0);
+        MoveDlgItem(this, Id::TreatmentReport, inner.right() + 1 - widthOf(Id::TreatmentReport),
+                    inner.top(), 0, 0);
         if (m_tallyGrid && m_tallyGrid->GetColumnCount() > 5)
             m_tallyGrid->FitColumnToClient(5, 50);
         if (m_treatmentGrid && m_treatmentGrid->GetColumnCount() > 1) {
@@ -780,15 +811,19 @@ void CFormViewStand::OnSize(int cx, int cy)
                 m_treatmentGrid->ExpandToFit();
         }
     } else {
-        MoveDlgItem(this, 1039, page.right() + 1 - widthOf(1039), page.top(), 0, 0);
-        MoveDlgItem(this, 1036, page.left(), page.top(), 0, 0);
-        MoveDlgItem(this, 1037, page.left(), geo(1036).bottom() + 1 + 5, 0, 0);
-        MoveDlgItem(this, 1038, page.left(), geo(1037).bottom() + 1 + 5, 0, 0);
-        MoveDlgItem(this, 1080, page.right() + 1 - widthOf(1080), geo(1038).top(), 0, 0);
-        const int pathLeft = geo(1038).right() + 1 + 5;
-        MoveDlgItem(this, 1040, pathLeft, geo(1038).top(), geo(1080).left() - 5 - pathLeft, 0);
-        const int top = geo(1038).bottom() + 1 + 5;
-        MoveDlgItem(this, 1041, page.left() + 10, top, page.width() - 20,
+        MoveDlgItem(this, Id::CreateStand, page.right() + 1 - widthOf(Id::CreateStand), page.top(),
+                    0, 0);
+        MoveDlgItem(this, Id::CreateNew, page.left(), page.top(), 0, 0);
+        MoveDlgItem(this, Id::CreateCopy, page.left(), geo(Id::CreateNew).bottom() + 1 + 5, 0, 0);
+        MoveDlgItem(this, Id::CreateImport, page.left(), geo(Id::CreateCopy).bottom() + 1 + 5, 0,
+                    0);
+        MoveDlgItem(this, Id::ExcelAccess, page.right() + 1 - widthOf(Id::ExcelAccess),
+                    geo(Id::CreateImport).top(), 0, 0);
+        const int pathLeft = geo(Id::CreateImport).right() + 1 + 5;
+        MoveDlgItem(this, Id::ImportPath, pathLeft, geo(Id::CreateImport).top(),
+                    geo(Id::ExcelAccess).left() - 5 - pathLeft, 0);
+        const int top = geo(Id::CreateImport).bottom() + 1 + 5;
+        MoveDlgItem(this, Id::SourceGrid, page.left() + 10, top, page.width() - 20,
                     page.bottom() + 1 - 10 - top);
     }
 }

@@ -17,6 +17,10 @@
 class CGridCtrlPlus;
 class CTabCtrlPlus;
 class CTAVRO3DataStructs;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
 class QStyle;
 struct TAVRO3_ObsStruct;
 struct TAVRO3_PlotStruct;
@@ -43,8 +47,6 @@ public:
     void OnInitialUpdate() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(CView* sender, int hint, intptr_t arg) override;
-    intptr_t OnNotify(int controlId, NMHDR* header) override;
-    bool OnCommand(int controlId, int code) override;
     void OnSize(int cx, int cy) override;
     void EditCopy() override;
     void EditSelectAll() override;
@@ -96,7 +98,7 @@ public:
     std::vector<TAVRO3_SpeciesStruct*> TreatmentGridSpecies() const;
 
     // "+Add+" tab (FormViewStandCreate.cpp)
-    // A click on one of the three choices (1036 new, 1037 copy, 1038 import).
+    // A click on one of the three choices (new, copy, import).
     void OnCreateChoice(int controlId);
     void OnExcelAccess();
     void FillSourceGrid();
@@ -113,6 +115,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Connects the controls' signals to their handlers, once.
+    void ConnectControls();
     void MarkModified();
     void SetMessageText(const QString& text);
     void SetCurrentStand(TAVRO3_StandStruct* stand);
@@ -198,6 +202,13 @@ private:
     CRowRecords<TAVRO3_StandStruct> m_sourceRows;
     CRowRecords<TAVRO3_SpeciesStruct> m_treatmentRows;  // the treatment grid's species
     CRowRecords<TAVRO3_ObsStruct> m_tallyObs;           // the tally grid's rows
+    QLineEdit* m_name = nullptr;
+    QPlainTextEdit* m_description = nullptr;
+    QDateEdit* m_tallyDate = nullptr;
+    QLineEdit* m_plotSize = nullptr;
+    QComboBox* m_units = nullptr;
+    QComboBox* m_siteIndex = nullptr;
+    QComboBox* m_plots = nullptr;
     // "+Add+": the stands read from a file, the one chosen to copy from, and
     // the guard that is set while the file dialog is open.
     CTAVRO3DataStructs* m_importData = nullptr;

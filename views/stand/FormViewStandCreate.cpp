@@ -12,10 +12,13 @@
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
+#include "resources/StandForms.h"
 #include "views/common/ViewControls.h"
 #include "views/stand/StandImport.h"
 
 #include <QFileInfo>
+
+namespace Id = Res::StandForm;
 
 namespace {
 
@@ -58,12 +61,12 @@ void CFormViewStand::OnCreateChoice(int controlId)
 {
     if (m_fileDialogOpen)
         return;
-    if (controlId == 1038) {
+    if (controlId == Id::CreateImport) {
         m_createChoice = 2;
         ImportStandFile();
         return;
     }
-    m_createChoice = controlId == 1037 ? 1 : 0;
+    m_createChoice = controlId == Id::CreateCopy ? 1 : 0;
     m_sourceStand.Clear();
     UpdateData(false);
 }
@@ -101,7 +104,7 @@ void CFormViewStand::ImportStandFile()
         }
     }
     m_fileDialogOpen = false;
-    SetDlgItemText(1040, path);
+    SetDlgItemText(Id::ImportPath, path);
     m_sourceStand.Clear();
     UpdateData(false);
 }
@@ -131,7 +134,7 @@ void CFormViewStand::OnExcelAccess()
         return;
     m_sourceStand.Clear();
     m_createChoice = 2;
-    SetDlgItemText(1040, importedPath);
+    SetDlgItemText(Id::ImportPath, importedPath);
     UpdateData(false);
 }
 

@@ -9,11 +9,14 @@
 #include "platform/TextUtil.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/ProgramServices.h"
+#include "resources/StandForms.h"
 #include "views/common/ViewControls.h"
 #include "views/stand/DialogPlots.h"
 
 #include <QComboBox>
 #include <QScopedValueRollback>
+
+namespace Id = Res::StandForm;
 
 namespace {
 
@@ -82,7 +85,7 @@ bool CFormViewStand::SamePlots(const TAVRO3_StandStruct* stand,
 
 void CFormViewStand::FillPlotCombo()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1034));
+    QComboBox* combo = m_plots;
     const TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!combo || !stand)
         return;
@@ -98,7 +101,7 @@ void CFormViewStand::FillPlotCombo()
         for (const auto& plot : stand->plots)
             combo->addItem(PlotLabel(plot.get()), QVariant::fromValue(quintptr(plot.get())));
         combo->addItem(QStringLiteral("Manage plots"), QVariant::fromValue<quintptr>(kManagePlots));
-        SetComboDroppedWidth(this, 1034);
+        SetComboDroppedWidth(this, Id::Plot);
         m_plotCombo.stand = stand;
         m_plotCombo.plots = PlotsOf(stand);
         m_plotCombo.font = combo->font();
@@ -114,7 +117,7 @@ void CFormViewStand::FillPlotCombo()
 
 void CFormViewStand::OnPlotComboChange()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1034));
+    QComboBox* combo = m_plots;
     TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!combo || !stand)
         return;
