@@ -67,6 +67,7 @@ void CFormViewStand::FillTreatmentGrid()
                                  "plot data before defining treatments.  ");
     grid->SetRedraw(false);
     grid->DeleteAllItems();
+    m_treatmentRows.Reset(stand->owner, stand);
     if (!message.isEmpty()) {
         grid->SetRowCount(1);
         grid->SetColumnCount(1);
@@ -86,7 +87,7 @@ void CFormViewStand::FillTreatmentGrid()
         grid->SetItemText(0, col, titles[col]);
     int row = 1;
     for (TAVRO3_SpeciesStruct* s : species) {
-        grid->SetItemData(row, 0, quintptr(s));
+        grid->SetItemData(row, 0, m_treatmentRows.Add(s));
         grid->SetItemText(row, 0, s->commonName);
         const TAVRO3_TreatmentStruct* treatment = stand->treatmentsBySymbol.value(s->symbol);
         int col = 1;
@@ -108,13 +109,8 @@ std::vector<TAVRO3_SpeciesStruct*> CFormViewStand::TreatmentGridSpecies() const
         m_treatmentGrid->GetColumnCount() < 1 + int(MortalityColumns().size()))
         return species;
     for (int row = 1; row < m_treatmentGrid->GetRowCount(); ++row) {
-        const quintptr cell = m_treatmentGrid->GetItemData(row, 0);
-        // Only species of the data object count.
-        for (const auto& s : data->speciesList)
-            if (quintptr(s.get()) == cell) {
-                species.push_back(s.get());
-                break;
-            }
+        if (TAVRO3_SpeciesStruct* s = m_treatmentRows.At(m_treatmentGrid->GetItemData(row, 0)))
+            species.push_back(s);
     }
     return species;
 }
@@ -125,11 +121,7 @@ void CFormViewStand::OnEndEditTreatment(int row, int col)
     const CTAVRO3DataStructs* data = GetData();
     if (!stand || !data || row < 1 || col < 1)
         return;
-    TAVRO3_SpeciesStruct* species = nullptr;
-    const quintptr cell = m_treatmentGrid->GetItemData(row, 0);
-    for (const auto& s : data->speciesList)
-        if (quintptr(s.get()) == cell)
-            species = s.get();
+    TAVRO3_SpeciesStruct* species = m_treatmentRows.At(m_treatmentGrid->GetItemData(row, 0));
     if (!species || col > int(MortalityColumns().size()) ||
         m_treatmentGrid->GetItemText(0, col).isEmpty())
         return;
