@@ -4,6 +4,8 @@
 // the stand import. Every operation is a static member of CVarnek7File that
 // accepts null records (giving false, null or nothing).
 
+#include "platform/ReadProblems.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -339,6 +341,3 @@ public:
                                            SpeciesCodeCounts* counts = nullptr);
 };
 
-// The message box text of a failed read: "ERROR:\n" then each error on a line
-// beginning "     - ".
-QString VarnekErrorText(const QStringList& errors);

@@ -663,7 +663,7 @@ bool CVarnek7File::ReadNek7StandFile(const QString& path, CTAVRO3DataStructs* da
 {
     const VarnekReadResult result = ImportNek7Stand(path, data);
     if (!result.errors.isEmpty())
-        MessageBox(VarnekErrorText(result.errors));
+        MessageBox(ProblemListText(QStringLiteral("ERROR:\n"), result.errors, -1, false));
     else if (!result.refusal.isEmpty())
         MessageBox(result.refusal);
     return result.ok;

@@ -211,7 +211,7 @@ TEST(VarnekDefReader, SpeciesCodesFromADefinition)
 
     const VarnekReadResult bad = CVarnek7File::ImportDefCodes(Fixture("lower_type.def7"), data);
     EXPECT_FALSE(bad.ok);
-    EXPECT_EQ(VarnekErrorText(bad.errors),
+    EXPECT_EQ(ProblemListText(QStringLiteral("ERROR:\n"), bad.errors, -1, false),
               u"ERROR:\n     - The file is not recognized as a VARNEK DEF7 file");
     CTAVRO3DataStructs::Delete(data);
 }
