@@ -3,7 +3,7 @@
 #include <algorithm>
 
 QString ProblemListText(const QString& heading, const QStringList& items, int cap,
-                        bool lineFeedAfterEach)
+                        bool lineFeedAfterEach, const QString& moreLine)
 {
     QString text = heading;
     const qsizetype shown = cap < 0 ? items.size() : std::min<qsizetype>(items.size(), cap);
@@ -13,8 +13,7 @@ QString ProblemListText(const QString& heading, const QStringList& items, int ca
             text += u'\n';
     }
     if (shown < items.size())
-        text += QStringLiteral("     - plus ") + QString::number(items.size() - shown) +
-                QStringLiteral(" more warnings...\n");
+        text += moreLine.arg(items.size() - shown);
     return text;
 }
 

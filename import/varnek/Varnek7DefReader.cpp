@@ -171,7 +171,7 @@ VarnekReadResult CVarnek7File::ImportDefCodes(const QString& path, CTAVRO3DataSt
         }
         if (counts)
             *counts = held;
-        result.ok = true;
+        result.read = true;
     }
     FreeDef(def);
     return result;

@@ -606,8 +606,8 @@ TEST_F(SpeciesImport, TheViewsReadersGiveTheImportersCodesAndMessages)
             viewOk = CFormViewSpp::ReadDefSpeciesCodes(path, byView.get(), &viewCounts);
             const VarnekReadResult r =
                 CVarnek7File::ImportDefCodes(path, byImporter.get(), &importerCounts);
-            importerOk = r.ok;
-            if (!r.ok)
+            importerOk = r.read;
+            if (!r.read)
                 expected << ProblemListText(QStringLiteral("ERROR:\n"), r.errors, -1, false);
         }
         EXPECT_EQ(viewOk, importerOk);

@@ -520,9 +520,9 @@ bool CFormViewSpp::ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* 
                                        SpeciesCodeCounts* counts)
 {
     const VarnekReadResult result = CVarnek7File::ImportDefCodes(path, data, counts);
-    if (!result.ok)
+    if (!result.read)
         MessageBox(ProblemListText(QStringLiteral("ERROR:\n"), result.errors, -1, false), Msg::Ok | Msg::IconError);
-    return result.ok;
+    return result.read;
 }
 
 bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* data,
