@@ -1,6 +1,6 @@
 #include "app/TAVRO3Doc.h"
 
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
 #include "model/DataFile.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"

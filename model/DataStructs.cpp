@@ -1,6 +1,7 @@
 #include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "model/Owned.h"
+#include "model/RecordEvents.h"
 
 #include "platform/TextUtil.h"
 
@@ -20,7 +21,7 @@ QString upperKey(const QString& text)
 
 }  // namespace
 
-CTAVRO3DataStructs::CTAVRO3DataStructs() = default;
+CTAVRO3DataStructs::CTAVRO3DataStructs() : events(std::make_unique<CRecordEvents>()) {}
 CTAVRO3DataStructs::~CTAVRO3DataStructs() = default;
 
 CTAVRO3DataStructs* CTAVRO3DataStructs::Create()
@@ -37,6 +38,7 @@ void CTAVRO3DataStructs::Delete(CTAVRO3DataStructs* data)
 {
     if (!data)
         return;
+    emit data->events->dataReplaced();
     // Stands and knowledgebases go before the species their maps are keyed by.
     while (!data->stands.empty())
         DeleteStand(data->stands.back().get(), false);

@@ -15,6 +15,7 @@ struct CCF_SpeciesStruct;
 struct CCF_VariantStruct;
 struct DataFileWriteResult;
 struct ReadProblems;
+class CRecordEvents;
 
 class CTAVRO3DataStructs
 {
@@ -32,6 +33,9 @@ public:
     std::vector<std::unique_ptr<TAVRO3_StandStruct>> stands;
     std::vector<std::unique_ptr<CCF_VariantStruct>> ccfVariants;
     QHash<QString, CCF_VariantStruct*> ccfVariantsByCode;  // exact codes
+    // Announces each stand, plot and knowledgebase that goes, and the data
+    // object's own going (RecordEvents.h).
+    const std::unique_ptr<CRecordEvents> events;
 
     // Data object and species registry.
     static CTAVRO3DataStructs* Create();

@@ -2,6 +2,7 @@
 
 #include "model/DataStructs.h"
 #include "model/Owned.h"
+#include "model/RecordEvents.h"
 #include "model/RowFields.h"
 
 #include "platform/TextUtil.h"
@@ -56,7 +57,8 @@ void CTAVRO3DataStructs::DeleteKnowledgebase(TAVRO3_KnowledgebaseStruct* kb, boo
         if (stand->knowledgebase == kb)
             stand->knowledgebase = nullptr;
     }
-    FreeFrom(&data->knowledgebases, kb);
+    std::unique_ptr<TAVRO3_KnowledgebaseStruct> gone = TakeFrom(&data->knowledgebases, kb);
+    emit data->events->knowledgebaseRemoved(kb);
 }
 
 TAVRO3_KbSpeciesStruct* CTAVRO3DataStructs::NewKbSpecies(TAVRO3_KnowledgebaseStruct* kb,

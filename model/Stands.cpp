@@ -2,6 +2,7 @@
 
 #include "model/DataStructs.h"
 #include "model/Owned.h"
+#include "model/RecordEvents.h"
 #include "model/RowFields.h"
 
 #include "platform/Clock.h"
@@ -41,7 +42,10 @@ void CTAVRO3DataStructs::DeleteStand(TAVRO3_StandStruct* stand, bool unlink)
     stand->treatments.clear();
     stand->treatmentsBySymbol.clear();
     EmptyRunResults(stand);
-    FreeFrom(stand->owner ? &stand->owner->stands : nullptr, stand);
+    CTAVRO3DataStructs* data = stand->owner;
+    std::unique_ptr<TAVRO3_StandStruct> gone = TakeFrom(data ? &data->stands : nullptr, stand);
+    if (data)
+        emit data->events->standRemoved(stand);
 }
 
 bool CTAVRO3DataStructs::CopyStand(TAVRO3_StandStruct* target, const TAVRO3_StandStruct* source)
@@ -117,7 +121,10 @@ void CTAVRO3DataStructs::DeletePlot(TAVRO3_PlotStruct* plot)
         return;
     plot->observations.clear();
     plot->results.clear();
-    FreeFrom(plot->owner ? &plot->owner->plots : nullptr, plot);
+    TAVRO3_StandStruct* stand = plot->owner;
+    std::unique_ptr<TAVRO3_PlotStruct> gone = TakeFrom(stand ? &stand->plots : nullptr, plot);
+    if (stand && stand->owner)
+        emit stand->owner->events->plotRemoved(plot);
 }
 
 TAVRO3_ObsStruct* CTAVRO3DataStructs::NewObservation(TAVRO3_PlotStruct* plot)

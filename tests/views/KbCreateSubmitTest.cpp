@@ -3,7 +3,7 @@
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/TabCtrlPlus.h"
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
 #include "views/kb/DialogKbSpecies.h"
 #include "views/kb/DialogKbSubmit.h"
 

@@ -6,6 +6,7 @@
 #include "resources/ModelRunDialogs.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -201,6 +202,56 @@ TEST_F(ModelRunView, SettingsDialogPreselectsQvAndAppliesToOtherStands)
     EXPECT_EQ(third->knowledgebase, Kb(0));
     EXPECT_EQ(third->ccfVariant, Variant("QV"));
     EXPECT_TRUE(doc.IsModified());
+}
+
+// The settings dialog's stand, a stand it applies to, its knowledgebase or
+// the whole data object goes while it is open: OK writes no freed record and
+// gives nothing to a stand made after (which may sit at a freed address).
+TEST_F(ModelRunView, SettingsDialogWritesNoRecordThatWent)
+{
+    enum Lose { OwnStand, OtherStand, Knowledgebase, Data };
+    for (const Lose lose : {OwnStand, OtherStand, Knowledgebase, Data}) {
+        SCOPED_TRACE(testing::Message() << "case " << int(lose));
+        ASSERT_TRUE(doc.OnOpenDocument(TestDataPath("reports/small.tavro3")));
+        CTAVRO3DataStructs::NewStand(data())->name = "Third";
+        Stand(0)->knowledgebase = nullptr;
+        Stand(0)->ccfVariant = nullptr;
+        Open();
+        TAVRO3_StandStruct* fresh = nullptr;
+        view->menuAnswers = {999};
+        view->answerModelDialog = [&](CDialogModel& dialog) {
+            qobject_cast<QAbstractButton*>(dialog.GetDlgItem(1215))->click();
+            auto* options = qobject_cast<QComboBox*>(dialog.GetDlgItem(1217));
+            dialog.OnOptionsDropDown();
+            options->setCurrentIndex(2);  // "select all stands"
+            dialog.OnOptionsCloseUp();
+            if (lose == OwnStand)
+                CTAVRO3DataStructs::DeleteStand(Stand(1), true);
+            else if (lose == OtherStand)
+                CTAVRO3DataStructs::DeleteStand(Stand(0), true);
+            else if (lose == Knowledgebase)
+                CTAVRO3DataStructs::DeleteKnowledgebase(Kb(0), true);
+            else
+                EXPECT_TRUE(doc.OnOpenDocument(TestDataPath("reports/small.tavro3")));
+            fresh = CTAVRO3DataStructs::NewStand(data());
+            dialog.OnOK();
+            return IDOK;
+        };
+        RightClick(view->AssignGrid(), 2, 0);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->knowledgebase, nullptr);
+        EXPECT_EQ(fresh->ccfVariant, nullptr);
+        for (const auto& stand : data()->stands) {
+            const bool known = !stand->knowledgebase
+                               || std::any_of(data()->knowledgebases.begin(),
+                                              data()->knowledgebases.end(),
+                                              [&](const auto& kb) { return kb.get() == stand->knowledgebase; });
+            EXPECT_TRUE(known) << stand->name.toStdString();
+        }
+        if (lose == OtherStand) {
+            EXPECT_EQ(data()->stands[0]->name, "Stand B");
+        }
+    }
 }
 
 TEST_F(ModelRunView, ModelDialogOptionsInvertAndClear)

@@ -2,7 +2,7 @@
 // the cross-kind questions, the import of codes from files, and sorting.
 
 #include "DocumentFixture.h"
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "grid/InPlaceEdit.h"

@@ -206,6 +206,26 @@ TEST_F(StandCreate, AChosenStandThatWasDeletedIsNeverCopied)
     EXPECT_EQ(data()->stands.size(), 2u);
 }
 
+// The source grid's cells hold row keys, not stands; a listed stand that goes
+// (the grid not yet filled again) is never chosen, nor a stand made after it.
+TEST_F(StandCreate, AListedStandThatGoesIsNeverChosenFromItsRow)
+{
+    addStand({1});
+    addStand({1});
+    openAddTab();
+    click(1037);
+    ASSERT_EQ(listed().size(), 2);
+    for (int r = 0; r < source()->GetRowCount(); ++r)
+        for (const auto& stand : data()->stands)
+            EXPECT_NE(source()->GetItemData(r, 0), quintptr(stand.get())) << r;
+    CTAVRO3DataStructs::DeleteStand(data()->stands.front().get(), true);
+    TAVRO3_StandStruct* fresh = CTAVRO3DataStructs::NewStand(data());
+    ASSERT_EQ(listed().size(), 2);  // still shown
+    dblClickSourceRow(1);
+    EXPECT_NE(view->GetSourceStand(), fresh);
+    EXPECT_EQ(images()[0], -1);
+}
+
 TEST_F(StandCreate, StandsOfADocumentFileAreListedAndTheChosenOneIsCopied)
 {
     const QString path = writeStands("three.tavro3", {"A", "B", "C"});

@@ -1,6 +1,6 @@
 #include "StandFixture.h"
 
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
 #include "platform/Profile.h"
 #include "platform/ui/Notify.h"
 #include "views/common/ViewControls.h"

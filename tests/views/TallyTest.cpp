@@ -43,7 +43,7 @@ void ExpectShowsTheStand(CFormViewStand* view, const TAVRO3_StandStruct* stand)
                             ? QStringLiteral(" (empty)")
                             : QStringLiteral(" (%1 records)").arg(plot->observations.size()));
         for (const auto& obs : plot->observations) {
-            EXPECT_EQ(grid->GetItemData(row, 0), quintptr(obs.get())) << row;
+            EXPECT_EQ(view->GetRowObservation(row), obs.get()) << row;
             EXPECT_EQ(grid->GetItemText(row, 0), plot->name) << row;
             EXPECT_EQ(grid->GetItemBkColour(row, 0),
                       plot.get() == current ? ColorRef(220, 255, 220) : CLR_DEFAULT)

@@ -3,7 +3,7 @@
 // regeneration source, a row per rank) or by rank (one tab per rank, a row
 // per source). Modeless; it changes nothing.
 
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
 #include "views/kb/KbDialogBase.h"
 
 class CTabCtrlPlus;

@@ -2,7 +2,7 @@
 // Collects who proposes a knowledgebase, to whom and why, and writes the
 // submission page to a file the user chooses.
 
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
 #include "views/common/ViewControls.h"
 
 #include <QString>

@@ -188,7 +188,7 @@ TAVRO3_KbSpeciesStruct* CFormViewKnb::RowRecord(int row) const
 {
     if (!m_pGrid || row < m_pGrid->GetFixedRowCount() || row >= m_pGrid->GetRowCount())
         return nullptr;
-    return reinterpret_cast<TAVRO3_KbSpeciesStruct*>(m_pGrid->GetItemData(row, 0));
+    return m_gridRows.At(m_pGrid->GetItemData(row, 0));
 }
 
 int CFormViewKnb::GridRowOf(const TAVRO3_KbSpeciesStruct* record) const
@@ -394,9 +394,10 @@ void CFormViewKnb::FillParameterGrid()
             m_pGrid->SetItemText(0, c, titles[c]);
     }
     m_pGrid->SetRowCount(1);
+    m_gridRows.Reset(CurrentKb()->owner, CurrentKb());
     for (const auto& row : CurrentKb()->rows) {
         const int r = m_pGrid->AppendRow();
-        m_pGrid->SetItemData(r, 0, quintptr(row.get()));
+        m_pGrid->SetItemData(r, 0, m_gridRows.Add(row.get()));
         FillParameterRow(r);
     }
     m_pGrid->SortTextItems(0, true);
@@ -753,10 +754,11 @@ void CFormViewKnb::FillSourceGrid()
     if (from && !GetSourceKnowledgebase() && from->knowledgebases.size() == 1)
         m_sourceKb.Set(from->knowledgebases.front().get());
     m_pSourceGrid->SetRowCount(1);
+    m_sourceRows.Reset(from);
     if (from) {
         for (const auto& kb : from->knowledgebases) {
             const int r = m_pSourceGrid->AppendRow();
-            m_pSourceGrid->SetItemData(r, 0, quintptr(kb.get()));
+            m_pSourceGrid->SetItemData(r, 0, m_sourceRows.Add(kb.get()));
             m_pSourceGrid->SetItemImage(r, 0, kb.get() == GetSourceKnowledgebase() ? 0 : -1);
             m_pSourceGrid->SetItemText(r, 1, kb->name);
             QString description = kb->description;
@@ -775,14 +777,14 @@ void CFormViewKnb::OnSourceGridDblClick(int r)
 {
     if (!m_pSourceGrid || r < 1 || r >= m_pSourceGrid->GetRowCount())
         return;
-    auto* kb = reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(m_pSourceGrid->GetItemData(r, 0));
+    auto* kb = m_sourceRows.At(m_pSourceGrid->GetItemData(r, 0));
     if (!kb)
         return;
     m_sourceKb.Set(kb == GetSourceKnowledgebase() ? nullptr : kb);
     const TAVRO3_KnowledgebaseStruct* chosen = GetSourceKnowledgebase();
     for (int i = 1; i < m_pSourceGrid->GetRowCount(); ++i)
         m_pSourceGrid->SetItemImage(
-            i, 0, chosen && m_pSourceGrid->GetItemData(i, 0) == quintptr(chosen) ? 0 : -1);
+            i, 0, chosen && m_sourceRows.At(m_pSourceGrid->GetItemData(i, 0)) == chosen ? 0 : -1);
     m_pSourceGrid->RedrawColumn(0);
     SetStatusText(chosen ? chosen->description : QString());
 }

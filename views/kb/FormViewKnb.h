@@ -5,7 +5,8 @@
 // knowledgebase: new and empty, from the expert knowledgebases, as a copy of
 // one of the document's, or from a file.
 
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
+#include "views/common/RowRecords.h"
 #include "app/TAVRO3FormView.h"
 #include "grid/GridImageList.h"
 
@@ -101,12 +102,14 @@ private:
     CDialogKbRankings* m_pRankings = nullptr;
     QAbstractButton* m_pRankingsButton = nullptr;
     CGridCtrlPlus* m_pGrid = nullptr;
+    CRowRecords<TAVRO3_KbSpeciesStruct> m_gridRows;  // the parameter grid's rows
     int m_createChoice = 0;  // 0 new, 1 copy, 2 import, 3 expert
     bool m_bFileDialogOpen = false;
     CTAVRO3DataStructs* m_pImportData = nullptr;
     CTAVRO3DataStructs* m_pExpertData = nullptr;
     CKnowledgebaseRef m_sourceKb;
     CGridCtrlPlus* m_pSourceGrid = nullptr;
+    CRowRecords<TAVRO3_KnowledgebaseStruct> m_sourceRows;
     CGridImageList m_checkImages{QSize(12, 12)};
     bool m_bFilling = false;
 };

@@ -2,6 +2,7 @@
 
 #include "model/CcfTables.h"
 #include "model/DataStructs.h"
+#include "model/RecordEvents.h"
 #include "platform/Profile.h"
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
@@ -46,6 +47,36 @@ void CDialogModel::Open(CTAVRO3DataStructs* data, TAVRO3_StandStruct* stand)
         "You can apply these settings to other stands by using the list at the bottom.  ");
     if (!m_pVariant && data)
         m_pVariant = data->ccfVariantsByCode.value(QStringLiteral("QV"));
+    if (!data)
+        return;
+    // A record that goes while the dialog is open is never chosen: a new one
+    // may come at its address.
+    CRecordEvents* events = data->events.get();
+    connect(events, &CRecordEvents::standRemoved, this, [this](TAVRO3_StandStruct* gone) {
+        m_stands.remove(gone);
+        if (gone == m_pStand)
+            m_pStand = nullptr;
+        if (QListWidget* list = m_standList)
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->data(Qt::UserRole).value<quintptr>() == quintptr(gone))
+                    list->item(i)->setData(Qt::UserRole, QVariant::fromValue(quintptr(0)));
+    });
+    connect(events, &CRecordEvents::knowledgebaseRemoved, this,
+            [this](TAVRO3_KnowledgebaseStruct* gone) {
+                if (gone == m_pKnowledgebase)
+                    m_pKnowledgebase = nullptr;
+                if (QComboBox* combo = m_knowledgebaseCombo) {
+                    const int at = combo->findData(QVariant::fromValue(quintptr(gone)));
+                    if (at >= 0)
+                        combo->setItemData(at, QVariant::fromValue(quintptr(0)));
+                }
+            });
+    connect(events, &CRecordEvents::dataReplaced, this, [this] {
+        m_pData = nullptr;
+        m_pStand = nullptr;
+        m_pKnowledgebase = nullptr;
+        m_stands.clear();
+    });
 }
 
 bool CDialogModel::OnInitDialog()

@@ -410,11 +410,13 @@ void CFormViewTavro::FillAssignmentGrid()
 
     grid->SetRowCount(int(data->stands.size()) + 1);
     grid->SetColumnCount(int(headings.size()) + 1);
+    m_assignStands.Reset(data);
+    m_assignHeadings.Reset(data);
     grid->SetFixedRowCount(1);
     grid->SetFixedColumnCount(1);
     for (size_t c = 0; c < headings.size(); ++c) {
         const int col = int(c) + 1;
-        grid->SetItemData(0, col, quintptr(headings[c]));
+        grid->SetItemData(0, col, m_assignHeadings.Add(headings[c]));
         grid->SetItemText(0, col,
                           m_nHeadingOption == 0
                               ? static_cast<TAVRO3_KnowledgebaseStruct*>(headings[c])->name
@@ -425,7 +427,7 @@ void CFormViewTavro::FillAssignmentGrid()
         const int row = int(s) + 1;
         TAVRO3_KnowledgebaseStruct* kb = KnowledgebaseInData(data, stand->knowledgebase);
         CCF_VariantStruct* variant = stand->ccfVariant;
-        grid->SetItemData(row, 0, quintptr(stand));
+        grid->SetItemData(row, 0, m_assignStands.Add(stand));
         grid->SetItemText(row, 0, stand->name);
         if (!kb || !variant)
             grid->SetItemFgColour(row, 0, kUnassignedColour);
@@ -454,27 +456,18 @@ TAVRO3_StandStruct* CFormViewTavro::CellStand(int row, int col) const
 {
     if (!m_assignGrid || row < 0 || col < 0)
         return nullptr;
-    const quintptr record = m_bStandsInRows ? m_assignGrid->GetItemData(row, 0)
-                                            : m_assignGrid->GetItemData(0, col);
-    return StandInData(Data(), reinterpret_cast<TAVRO3_StandStruct*>(record));
+    const quintptr key = m_bStandsInRows ? m_assignGrid->GetItemData(row, 0)
+                                         : m_assignGrid->GetItemData(0, col);
+    return m_assignStands.At(key);
 }
 
 void* CFormViewTavro::CellHeading(int row, int col) const
 {
     if (!m_assignGrid || row < 0 || col < 0)
         return nullptr;
-    const quintptr record = m_bStandsInRows ? m_assignGrid->GetItemData(0, col)
-                                            : m_assignGrid->GetItemData(row, 0);
-    if (!record)
-        return nullptr;
-    CTAVRO3DataStructs* data = Data();
-    if (m_nHeadingOption == 0)
-        return KnowledgebaseInData(data, reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(record));
-    if (m_nHeadingOption == 1 && data)
-        for (const auto& v : data->ccfVariants)
-            if (quintptr(v.get()) == record)
-                return v.get();
-    return nullptr;
+    const quintptr key = m_bStandsInRows ? m_assignGrid->GetItemData(0, col)
+                                         : m_assignGrid->GetItemData(row, 0);
+    return m_assignHeadings.At(key);
 }
 
 void CFormViewTavro::OnHeadingChange(int option)
@@ -582,9 +575,12 @@ void CFormViewTavro::OnAssignGridRightClick(int row, int col)
             items.append({int(listed.size()), kb->name, kb.get() == stand->knowledgebase});
         }
     }
+    // Held by a reference: the menu or the dialog may let the stand go, and
+    // another may come at its address.
+    CStandRef held;
+    held.Set(stand);
     const int command = RunPopupMenu(items, QCursor::pos());
-    // The menu may have let other work run; the stand must still be there.
-    stand = StandInData(Data(), stand);
+    stand = held.Get(Data());
     if (!stand)
         return;
 
@@ -613,7 +609,7 @@ void CFormViewTavro::OnAssignGridRightClick(int row, int col)
     if (RunModelDialog(dialog) != IDOK)
         return;
     data = Data();
-    stand = StandInData(data, stand);
+    stand = held.Get(data);
     if (!stand)
         return;
     TAVRO3_KnowledgebaseStruct* kb = KnowledgebaseInData(data, dialog.m_pKnowledgebase);
@@ -786,7 +782,7 @@ const TAVRO3_ReportStruct* CFormViewTavro::RowReport(int row) const
 {
     if (!m_reportGrid || row < 0 || row >= m_reportGrid->GetRowCount())
         return nullptr;
-    return reinterpret_cast<const TAVRO3_ReportStruct*>(m_reportGrid->GetItemData(row, 0));
+    return m_reportRows.At(m_reportGrid->GetItemData(row, 0));
 }
 
 void CFormViewTavro::FillReportList()
@@ -805,12 +801,13 @@ void CFormViewTavro::FillReportList()
             grid->SetItemText(row, 2, QStringLiteral("File Name"));
             grid->SetRowBkColor(row, grid->GetFixedBkColor());
         };
+        m_reportRows.Reset(nullptr);  // the view's own catalogue
         group(QStringLiteral("File Reports"));
         for (const auto& r : m_fileReports)
-            grid->SetItemData(grid->AppendRow(), 0, quintptr(r.get()));
+            grid->SetItemData(grid->AppendRow(), 0, m_reportRows.Add(r.get()));
         group(QStringLiteral("Stand Reports"));
         for (const auto& r : m_standReports)
-            grid->SetItemData(grid->AppendRow(), 0, quintptr(r.get()));
+            grid->SetItemData(grid->AppendRow(), 0, m_reportRows.Add(r.get()));
     }
     for (int row = 0; row < grid->GetRowCount(); ++row)
         UpdateReportRow(row);

@@ -6,7 +6,8 @@
 // through a record reference, and the records its grid cells and list
 // entries carry are looked up in the data object before each use.
 
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
+#include "views/common/RowRecords.h"
 #include "app/TAVRO3FormView.h"
 #include "grid/GridImageList.h"
 #include "reports/ReportKit.h"
@@ -132,6 +133,10 @@ private:
     QString m_strMessage;
     int m_nTab = TAB_ASSIGN;
     CGridCtrlPlus* m_assignGrid = nullptr;
+    // The assignment grid's stands and headings (knowledgebases or variants).
+    CRowRecords<TAVRO3_StandStruct> m_assignStands;
+    CRowRecords<void> m_assignHeadings;
+    CRowRecords<const TAVRO3_ReportStruct> m_reportRows;  // the report list's reports
     CGridCtrlPlus* m_resultsGrid = nullptr;
     CGridCtrlPlus* m_reportGrid = nullptr;
     QLabel* m_intro = nullptr;

@@ -178,7 +178,7 @@ TAVRO3_SpeciesStruct* CFormViewSpp::GetRowSpecies(int row) const
 {
     if (!m_grid || row < 1 || row >= m_grid->GetRowCount() || !m_rowsData.Is(GetData()))
         return nullptr;
-    return reinterpret_cast<TAVRO3_SpeciesStruct*>(m_grid->GetItemData(row, 0));
+    return m_rows.At(m_grid->GetItemData(row, 0));
 }
 
 void CFormViewSpp::SetMessageText(const QString& text)
@@ -245,9 +245,10 @@ void CFormViewSpp::FillSpeciesGrid()
         m_grid->SetRowCount(1);
     if (data && m_grid->GetRowCount() == 1) {
         m_grid->SetRowCount(1 + int(data->speciesList.size()));
+        m_rows.Reset(data);
         int row = 1;
         for (const auto& s : data->speciesList) {
-            m_grid->SetItemData(row, 0, quintptr(s.get()));
+            m_grid->SetItemData(row, 0, m_rows.Add(s.get()));
             m_grid->SetItemText(row, 0, s->symbol);
             m_grid->SetItemText(row, 1, s->scientificName);
             m_grid->SetItemText(row, 2, s->commonName);

@@ -5,8 +5,9 @@
 // A code belongs to one species of its kind: giving it to one takes it from
 // the species that held it.
 
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
 #include "app/TAVRO3FormView.h"
+#include "views/common/RowRecords.h"
 
 #include <QString>
 
@@ -15,15 +16,6 @@ class CGridCtrlPlus;
 class CTAVRO3DataStructs;
 struct SpeciesCodeCounts;
 struct TAVRO3_SpeciesStruct;
-
-// The data object the species grid's rows point into; dropped when that
-// data object goes.
-class CDataObjectRef : public CRecordRefBase
-{
-public:
-    void Set(CTAVRO3DataStructs* data) { m_chain = {data, data, nullptr}; }
-    bool Is(const CTAVRO3DataStructs* data) const { return data && !IsEmpty() && m_chain[0] == data; }
-};
 
 class CFormViewSpp : public CTAVRO3FormView
 {
@@ -112,4 +104,5 @@ private:
     CComboBoxCtrl* m_options = nullptr;
     // The data object the grid's rows were built for.
     CDataObjectRef m_rowsData;
+    CRowRecords<TAVRO3_SpeciesStruct> m_rows;  // the grid's species, keyed by item data
 };

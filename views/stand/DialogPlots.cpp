@@ -1,6 +1,6 @@
 #include "views/stand/DialogPlots.h"
 
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/Sort.h"

@@ -155,6 +155,7 @@ void CDialogStandTreatmentImport::FillStandGrid()
     const TAVRO3_StandStruct* chosen = GetChosenStand();
     m_grid->SetRedraw(false);
     m_grid->DeleteAllItems();
+    m_gridRows.Reset(stands.empty() ? nullptr : stands.front()->owner);
     if (stands.empty()) {
         m_grid->SetRowCount(1);
         m_grid->SetColumnCount(1);
@@ -173,7 +174,7 @@ void CDialogStandTreatmentImport::FillStandGrid()
     m_grid->SetItemText(0, 1, QStringLiteral("Stands"));
     int row = 1;
     for (TAVRO3_StandStruct* stand : stands) {
-        m_grid->SetItemData(row, 0, quintptr(stand));
+        m_grid->SetItemData(row, 0, m_gridRows.Add(stand));
         m_grid->SetItemImage(row, 0, stand == chosen ? 0 : -1);
         m_grid->SetItemText(row, 1, stand->name);
         m_grid->SetItemFgColour(row, 1, HasUsableTreatment(stand) ? ColorRef(0, 0, 0) : kGrey);
@@ -190,7 +191,7 @@ void CDialogStandTreatmentImport::SetRowImages()
     const TAVRO3_StandStruct* chosen = GetChosenStand();
     for (int row = 1; row < m_grid->GetRowCount(); ++row)
         m_grid->SetItemImage(row, 0,
-                             chosen && m_grid->GetItemData(row, 0) == quintptr(chosen) ? 0 : -1);
+                             chosen && m_gridRows.At(m_grid->GetItemData(row, 0)) == chosen ? 0 : -1);
     m_grid->RedrawColumn(0);
 }
 
@@ -198,11 +199,7 @@ void CDialogStandTreatmentImport::OnStandDblClick(int row)
 {
     if (!m_grid || row < 1 || row >= m_grid->GetRowCount())
         return;
-    // The row's stand, found among the stands listed now.
-    TAVRO3_StandStruct* stand = nullptr;
-    for (TAVRO3_StandStruct* s : ListedStands())
-        if (quintptr(s) == m_grid->GetItemData(row, 0))
-            stand = s;
+    TAVRO3_StandStruct* stand = m_gridRows.At(m_grid->GetItemData(row, 0));
     if (!stand)
         return;
     if (stand == GetChosenStand()) {

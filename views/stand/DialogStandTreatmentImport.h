@@ -2,7 +2,8 @@
 // "Import Treatments" (the Copy/Import button): picks another stand of the
 // document, or a stand of another document file, to copy treatments from.
 
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
+#include "views/common/RowRecords.h"
 #include "grid/GridImageList.h"
 #include "views/common/ViewControls.h"
 
@@ -56,4 +57,5 @@ private:
     CGridImageList m_images{QSize(12, 12)};
     bool m_imagesMade = false;
     CGridCtrlPlus* m_grid = nullptr;
+    CRowRecords<TAVRO3_StandStruct> m_gridRows;
 };

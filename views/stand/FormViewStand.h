@@ -5,7 +5,8 @@
 // plot in one grid, and the treatments. The view keeps no data of its own;
 // every edit goes into the document's records at once.
 
-#include "app/RecordRef.h"
+#include "model/RecordRef.h"
+#include "views/common/RowRecords.h"
 #include "app/TAVRO3FormView.h"
 #include "grid/GridImageList.h"
 
@@ -198,6 +199,9 @@ private:
     CGridCtrlPlus* m_tallyGrid = nullptr;
     CGridCtrlPlus* m_treatmentGrid = nullptr;
     CGridCtrlPlus* m_sourceGrid = nullptr;
+    CRowRecords<TAVRO3_StandStruct> m_sourceRows;
+    CRowRecords<TAVRO3_SpeciesStruct> m_treatmentRows;  // the treatment grid's species
+    CRowRecords<TAVRO3_ObsStruct> m_tallyObs;           // the tally grid's rows
     QLineEdit* m_name = nullptr;
     QPlainTextEdit* m_description = nullptr;
     QDateEdit* m_tallyDate = nullptr;

@@ -162,9 +162,10 @@ void CFormViewStand::FillSourceGrid()
         m_sourceStand.Set(stands.front());
     const TAVRO3_StandStruct* chosen = GetSourceStand();
     m_sourceGrid->SetRowCount(1 + int(stands.size()));
+    m_sourceRows.Reset(stands.empty() ? nullptr : stands.front()->owner);
     int row = 1;
     for (TAVRO3_StandStruct* stand : stands) {
-        m_sourceGrid->SetItemData(row, 0, quintptr(stand));
+        m_sourceGrid->SetItemData(row, 0, m_sourceRows.Add(stand));
         m_sourceGrid->SetItemImage(row, 0, stand == chosen ? 0 : -1);
         m_sourceGrid->SetItemText(row, 1, stand->name);
         ++row;
@@ -179,11 +180,7 @@ void CFormViewStand::OnSourceGridDblClick(int row)
 {
     if (!m_sourceGrid || row < 1 || row >= m_sourceGrid->GetRowCount())
         return;
-    // The row's stand, found among the stands listed now.
-    TAVRO3_StandStruct* stand = nullptr;
-    for (TAVRO3_StandStruct* s : ListedSourceStands())
-        if (quintptr(s) == m_sourceGrid->GetItemData(row, 0))
-            stand = s;
+    TAVRO3_StandStruct* stand = m_sourceRows.At(m_sourceGrid->GetItemData(row, 0));
     if (!stand)
         return;
     if (stand == GetSourceStand())
@@ -193,7 +190,7 @@ void CFormViewStand::OnSourceGridDblClick(int row)
     const TAVRO3_StandStruct* chosen = GetSourceStand();
     for (int r = 1; r < m_sourceGrid->GetRowCount(); ++r)
         m_sourceGrid->SetItemImage(
-            r, 0, chosen && m_sourceGrid->GetItemData(r, 0) == quintptr(chosen) ? 0 : -1);
+            r, 0, chosen && m_sourceRows.At(m_sourceGrid->GetItemData(r, 0)) == chosen ? 0 : -1);
     m_sourceGrid->RedrawColumn(0);
 }
 

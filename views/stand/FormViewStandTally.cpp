@@ -217,7 +217,7 @@ void CFormViewStand::FillTallyRows()
     int shown = 1;
     for (const auto& plot : stand->plots)
         for (const auto& obs : plot->observations)
-            same = same && grid->GetItemData(shown++, 0) == quintptr(obs.get());
+            same = same && m_tallyObs.At(grid->GetItemData(shown++, 0)) == obs.get();
     if (same && rows > 0) {
         const TAVRO3_PlotStruct* current = GetCurrentPlot();
         int row = 1;
@@ -238,10 +238,11 @@ void CFormViewStand::FillTallyRows()
     } else {
         grid->SetRowCount(1);
         grid->SetRowCount(1 + int(rows));
+        m_tallyObs.Reset(stand->owner, stand);
         int row = 1;
         for (const auto& plot : stand->plots)
             for (const auto& obs : plot->observations) {
-                grid->SetItemData(row, 0, quintptr(obs.get()));
+                grid->SetItemData(row, 0, m_tallyObs.Add(obs.get()));
                 FillTallyRow(row);
                 ++row;
             }
@@ -281,8 +282,8 @@ bool CFormViewStand::RecolourTallyPlots(const TAVRO3_StandStruct* stand,
     // The rows about to change are matched by address, as a fill matches every row.
     for (const ShownPlot* shown : {was, now}) {
         for (int i = 0; shown && i < shown->rows; ++i)
-            if (grid->GetItemData(shown->firstRow + i, 0)
-                != quintptr(shown->plot->observations[size_t(i)].get()))
+            if (m_tallyObs.At(grid->GetItemData(shown->firstRow + i, 0))
+                != shown->plot->observations[size_t(i)].get())
                 return false;
     }
     if (was && was != now)
@@ -299,7 +300,7 @@ void CFormViewStand::FillTallyRow(int row)
 {
     CGridCtrlPlus* grid = m_tallyGrid;
     // Rows are filled from the stand the grid shows, so the row's record is live.
-    const auto* obs = reinterpret_cast<const TAVRO3_ObsStruct*>(grid->GetItemData(row, 0));
+    const TAVRO3_ObsStruct* obs = m_tallyObs.At(grid->GetItemData(row, 0));
     if (!obs)
         return;
     const TAVRO3_PlotStruct* current = GetCurrentPlot();
@@ -338,7 +339,7 @@ void CFormViewStand::ColourTallyHeaders()
     for (const auto& plot : stand->plots)
         for (const auto& obs : plot->observations) {
             if (row >= m_tallyGrid->GetRowCount()
-                || m_tallyGrid->GetItemData(row, 0) != quintptr(obs.get())) {
+                || m_tallyObs.At(m_tallyGrid->GetItemData(row, 0)) != obs.get()) {
                 FillTallyGrid();
                 return;
             }
@@ -355,7 +356,7 @@ TAVRO3_ObsStruct* CFormViewStand::GetRowObservation(int row) const
     const TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!m_tallyGrid || !stand || row < 1 || row >= m_tallyGrid->GetRowCount())
         return nullptr;
-    const quintptr data = m_tallyGrid->GetItemData(row, 0);
+    const quintptr data = quintptr(m_tallyObs.At(m_tallyGrid->GetItemData(row, 0)));
     if (!data)
         return nullptr;
     // Found among the stand's rows before anything of it is read.
@@ -377,7 +378,7 @@ TAVRO3_ObsStruct* CFormViewStand::GetRowObservation(int row) const
 int CFormViewStand::FindTallyRow(const TAVRO3_ObsStruct* obs) const
 {
     for (int row = m_tallyGrid->GetRowCount() - 1; row >= 1; --row)
-        if (m_tallyGrid->GetItemData(row, 0) == quintptr(obs))
+        if (m_tallyObs.At(m_tallyGrid->GetItemData(row, 0)) == obs)
             return row;
     return -1;
 }

@@ -62,6 +62,7 @@ void CFormViewStand::FillTreatmentGrid()
                                  "plot data before defining treatments.  ");
     grid->SetRedraw(false);
     grid->DeleteAllItems();
+    m_treatmentRows.Reset(stand->owner, stand);
     if (!message.isEmpty()) {
         grid->SetRowCount(1);
         grid->SetColumnCount(1);
@@ -81,7 +82,7 @@ void CFormViewStand::FillTreatmentGrid()
         grid->SetItemText(0, col, QString::fromLatin1(kMortalityTitles[col - 1]));
     int row = 1;
     for (TAVRO3_SpeciesStruct* s : species) {
-        grid->SetItemData(row, 0, quintptr(s));
+        grid->SetItemData(row, 0, m_treatmentRows.Add(s));
         grid->SetItemText(row, 0, s->commonName);
         for (int col = 1; col <= 4; ++col)
             ShowProbability(grid, row, col,
@@ -102,13 +103,8 @@ std::vector<TAVRO3_SpeciesStruct*> CFormViewStand::TreatmentGridSpecies() const
     if (!m_treatmentGrid || !data || m_treatmentGrid->GetColumnCount() < 5)
         return species;
     for (int row = 1; row < m_treatmentGrid->GetRowCount(); ++row) {
-        const quintptr cell = m_treatmentGrid->GetItemData(row, 0);
-        // Only species of the data object count.
-        for (const auto& s : data->speciesList)
-            if (quintptr(s.get()) == cell) {
-                species.push_back(s.get());
-                break;
-            }
+        if (TAVRO3_SpeciesStruct* s = m_treatmentRows.At(m_treatmentGrid->GetItemData(row, 0)))
+            species.push_back(s);
     }
     return species;
 }
@@ -119,11 +115,7 @@ void CFormViewStand::OnEndEditTreatment(int row, int col)
     const CTAVRO3DataStructs* data = GetData();
     if (!stand || !data || row < 1 || col < 1)
         return;
-    TAVRO3_SpeciesStruct* species = nullptr;
-    const quintptr cell = m_treatmentGrid->GetItemData(row, 0);
-    for (const auto& s : data->speciesList)
-        if (quintptr(s.get()) == cell)
-            species = s.get();
+    TAVRO3_SpeciesStruct* species = m_treatmentRows.At(m_treatmentGrid->GetItemData(row, 0));
     const QString title = m_treatmentGrid->GetItemText(0, col);
     if (!species || title.isEmpty())
         return;

@@ -1,17 +1,13 @@
 #pragma once
 // Borrowed pointers into a data object that never reach a freed record.
 //
-// Whoever frees a stand, a plot, a knowledgebase or a whole data object
-// announces it first (the Delete...Record functions below announce and free
-// in one step; the document announces its data object when New or Open
-// replaces it). The announcement drops every reference to that record and to
-// any record inside it. On top of that each read checks membership from the
-// data object down (the stand among the data object's stands, the plot among
-// that stand's plots), so a record freed without an announcement is never
-// read through a reference either: a plot's owner is read only after the
-// plot was found in a stand that was itself found in the data object.
+// A reference listens to the announcements of the data object its record
+// lives in (RecordEvents.h): when the record, the stand a plot is in, or the
+// data object itself goes, the reference forgets it. Every stand, plot and
+// knowledgebase is freed through the data layer's Delete operations, which
+// announce, so a read is a plain comparison.
 
-#include <array>
+#include <QMetaObject>
 
 class CTAVRO3DataStructs;
 struct TAVRO3_StandStruct;
@@ -24,22 +20,24 @@ public:
     CRecordRefBase(const CRecordRefBase&) = delete;
     CRecordRefBase& operator=(const CRecordRefBase&) = delete;
 
-    // Forgets the record.
-    void Clear() { m_chain = {}; }
-    bool IsEmpty() const { return m_chain[1] == nullptr; }
+    // Forgets the record and stops listening.
+    void Clear();
+    bool IsEmpty() const { return m_record == nullptr; }
 
 protected:
-    CRecordRefBase();
-    ~CRecordRefBase();
+    CRecordRefBase() = default;
+    ~CRecordRefBase() { Clear(); }
 
-    // The records the reference passes through, the data object first; unused
-    // places are null.
-    std::array<const void*, 3> m_chain{};
+    // Keeps record of data and listens for the data object's going; the
+    // derived reference adds the announcement of its own record.
+    void Hold(CTAVRO3DataStructs* data, void* record);
+
+    CTAVRO3DataStructs* m_data = nullptr;
+    void* m_record = nullptr;
+    QMetaObject::Connection m_recordGone;
 
 private:
-    friend void AnnounceRecordGone(const void* record);
-    CRecordRefBase* m_prev = nullptr;
-    CRecordRefBase* m_next = nullptr;
+    QMetaObject::Connection m_dataGone;
 };
 
 // A stand of a data object.
@@ -51,10 +49,7 @@ public:
     // The stand while it is one of data's stands, else null.
     TAVRO3_StandStruct* Get(const CTAVRO3DataStructs* data) const;
     // The data object the stand was set in; null once it went.
-    CTAVRO3DataStructs* Data() const
-    {
-        return static_cast<CTAVRO3DataStructs*>(const_cast<void*>(m_chain[0]));
-    }
+    CTAVRO3DataStructs* Data() const { return m_data; }
 };
 
 // A plot of a stand of a data object.
@@ -78,18 +73,22 @@ public:
     void Set(TAVRO3_KnowledgebaseStruct* kb);
     TAVRO3_KnowledgebaseStruct* Get(const CTAVRO3DataStructs* data) const;
     // The data object the knowledgebase was set in; null once it went.
-    CTAVRO3DataStructs* Data() const
-    {
-        return static_cast<CTAVRO3DataStructs*>(const_cast<void*>(m_chain[0]));
-    }
+    CTAVRO3DataStructs* Data() const { return m_data; }
     // The knowledgebase while it is one of the knowledgebases of the data object it was set in.
     TAVRO3_KnowledgebaseStruct* Get() const { return Get(Data()); }
 };
 
-// Drops every reference that passes through the record.
-void AnnounceRecordGone(const void* record);
+// A data object itself; dropped when it goes.
+class CDataObjectRef : public CRecordRefBase
+{
+public:
+    CDataObjectRef() = default;
+    void Set(CTAVRO3DataStructs* data);
+    bool Is(const CTAVRO3DataStructs* data) const { return data && m_data == data; }
+};
 
-// Announce, then free through the data layer (which unlinks from the owner).
+// The record deletions, kept for their callers: the data layer's Delete
+// operations announce by themselves.
 void DeleteStandRecord(TAVRO3_StandStruct* stand);
 void DeletePlotRecord(TAVRO3_PlotStruct* plot);
 void DeleteKnowledgebaseRecord(TAVRO3_KnowledgebaseStruct* kb);
