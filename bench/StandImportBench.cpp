@@ -456,7 +456,7 @@ void BM_Nek7Import(benchmark::State& state)
     const NekFile& f = nekBytes(int(state.range(0)));
     CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
     run(state, f.bytes, [&] {
-        if (!CVarnek7File::ImportNek7Stand(f.path, data).ok)
+        if (!CVarnek7File::ImportNek7Stand(f.path, data).read)
             state.SkipWithError("the import failed");
     }, [&] {
         while (!data->stands.empty())

@@ -12,10 +12,6 @@ using ImportProblems = ReadProblems;
 // Problems of one error.
 ImportProblems ImportError(const QString& text);
 
-// "<heading>" then "     - <item>\n" for at most cap items and, when there
-// are more, "     - plus <n> more warnings...\n".
-QString ImportListText(const QString& heading, const QStringList& items, int cap);
-
 // The leading decimal number of text (blanks and a sign allowed); 0 when
 // there is none or it is not finite.
 double ReadDecimal(QStringView text);

@@ -1188,15 +1188,7 @@ bool ReadDataFileBytes(CTAVRO3DataStructs* data, QByteArrayView bytes, DataFileP
 
 QString DataFileProblemsText(const DataFileProblems& problems)
 {
-    const QStringList* list = &problems.errors;
-    QString text = QStringLiteral("ERROR- The following errors where found: \n\n");
-    if (problems.errors.isEmpty()) {
-        if (problems.warnings.isEmpty())
-            return QString();
-        list = &problems.warnings;
-        text = QStringLiteral("WARNING- The file was read with the following warnings: \n\n");
-    }
-    for (const QString& item : *list)
-        text += QStringLiteral("     - ") + item + u'\n';
-    return text;
+    return ProblemsText(problems,
+                        QStringLiteral("ERROR- The following errors where found: \n\n"),
+                        QStringLiteral("WARNING- The file was read with the following warnings: \n\n"));
 }

@@ -6,6 +6,7 @@
 #include "model/DataStructs.h"
 #include "model/PlotSize.h"
 #include "platform/Messages.h"
+#include "platform/ReadProblems.h"
 #include "platform/TextUtil.h"
 
 #include <QFileInfo>
@@ -267,13 +268,8 @@ QString CExcelAccessStand::DefaultStandName(const QString& path)
 
 QString CExcelAccessStand::WarningBoxText(const QStringList& warnings)
 {
-    QString text = QStringLiteral("WARNINGS: \n");
-    const qsizetype shown = qMin<qsizetype>(warnings.size(), 25);
-    for (qsizetype i = 0; i < shown; ++i)
-        text += QStringLiteral("     - ") + warnings[i] + QStringLiteral("\n");
-    if (warnings.size() > 25)
-        text += QStringLiteral("... plus %1 more\n").arg(warnings.size() - 25);
-    return text;
+    return ProblemListText(QStringLiteral("WARNINGS: \n"), warnings, 25, true,
+                           QStringLiteral("... plus %1 more\n"));
 }
 
 bool CExcelAccessStand::runReader(QString* error, QStringList* warnings, Reader reader)

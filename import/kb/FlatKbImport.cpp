@@ -130,7 +130,7 @@ bool ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data)
         return false;
     }
     if (!p.warnings.isEmpty()) {
-        QString text = ImportListText(QStringLiteral("WARNINGS: \n\n"), p.warnings, 10) + u'\n';
+        QString text = ProblemListText(QStringLiteral("WARNINGS: \n\n"), p.warnings, 10) + u'\n';
         for (const char16_t* help : kFormatHelp)
             text += QStringView(help);
         MessageBox(text, Msg::Ok);

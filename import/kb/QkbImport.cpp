@@ -318,12 +318,12 @@ bool ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data)
         return false;
     const ImportProblems p = ImportOldKb(data, path);
     if (!p.ok()) {
-        MessageBox(ImportListText(QStringLiteral("ERRORS: \n\n"), p.errors, int(p.errors.size())) +
+        MessageBox(ProblemListText(QStringLiteral("ERRORS: \n\n"), p.errors, int(p.errors.size())) +
                        QStringLiteral("\nThese must be resolved before the file can be imported."),
                    Msg::Ok);
         return false;
     }
     if (!p.warnings.isEmpty())
-        MessageBox(ImportListText(QStringLiteral("WARNINGS: \n\n"), p.warnings, 25), Msg::Ok);
+        MessageBox(ProblemListText(QStringLiteral("WARNINGS: \n\n"), p.warnings, 25), Msg::Ok);
     return true;
 }

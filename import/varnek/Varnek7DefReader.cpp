@@ -85,14 +85,6 @@ void ApplyColumn(Varnek7DEF_Species_Struct* row, const QString& name, const QStr
 
 }  // namespace
 
-QString VarnekErrorText(const QStringList& errors)
-{
-    QString text = QStringLiteral("ERROR:\n");
-    for (const QString& e : errors)
-        text += QStringLiteral("     - ") + e;
-    return text;
-}
-
 bool CVarnek7File::ReadDefFile(Varnek7DEF_Struct* def, QStringList* errors, const QString& given)
 {
     if (!def)
@@ -179,7 +171,7 @@ VarnekReadResult CVarnek7File::ImportDefCodes(const QString& path, CTAVRO3DataSt
         }
         if (counts)
             *counts = held;
-        result.ok = true;
+        result.read = true;
     }
     FreeDef(def);
     return result;

@@ -4,6 +4,8 @@
 // the stand import. Every operation is a static member of CVarnek7File that
 // accepts null records (giving false, null or nothing).
 
+#include "platform/ReadProblems.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -251,11 +253,11 @@ struct Varnek7NEK_Struct
     std::vector<Varnek7Species*> NnisNearStand;  // borrows
 };
 
-// What a reader found: errors make the read fail; warnings do not.
-struct VarnekReadResult
+// What a reader found: its problems (errors make the read fail, shown after
+// "ERROR:\n"), and whether the file was read and taken in.
+struct VarnekReadResult : ReadProblems
 {
-    bool ok = false;
-    QStringList errors;    // shown after "ERROR:\n", one per line
+    bool read = false;
     QString refusal;       // a file that was read but cannot be used, shown alone
 };
 
@@ -339,6 +341,3 @@ public:
                                            SpeciesCodeCounts* counts = nullptr);
 };
 
-// The message box text of a failed read: "ERROR:\n" then each error on a line
-// beginning "     - ".
-QString VarnekErrorText(const QStringList& errors);

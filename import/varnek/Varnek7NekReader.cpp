@@ -655,7 +655,7 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
         under->Observations.shrink_to_fit();
     }
     FreeNek(nek);
-    result.ok = true;
+    result.read = true;
     return result;
 }
 
@@ -663,8 +663,8 @@ bool CVarnek7File::ReadNek7StandFile(const QString& path, CTAVRO3DataStructs* da
 {
     const VarnekReadResult result = ImportNek7Stand(path, data);
     if (!result.errors.isEmpty())
-        MessageBox(VarnekErrorText(result.errors));
+        MessageBox(ProblemListText(QStringLiteral("ERROR:\n"), result.errors, -1, false));
     else if (!result.refusal.isEmpty())
         MessageBox(result.refusal);
-    return result.ok;
+    return result.read;
 }

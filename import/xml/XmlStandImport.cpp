@@ -322,7 +322,7 @@ bool ReadXmlStandFile(const QString& path, CTAVRO3DataStructs* data)
             Messages()->Show(nullptr, r.errors.join(u'\n'), QStringLiteral("XML Parsing error"),
                              Msg::Ok | Msg::IconError);
         else
-            MessageBox(ImportListText(QStringLiteral("ERROR: \n\n"), r.errors, int(r.errors.size())),
+            MessageBox(ProblemListText(QStringLiteral("ERROR: \n\n"), r.errors, int(r.errors.size())),
                        Msg::Ok | Msg::IconError);
         return false;
     }

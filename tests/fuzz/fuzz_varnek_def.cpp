@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     const QString path = WriteFuzzInput("in.def", bytes, size);
     static CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
     const VarnekReadResult result = CVarnek7File::ImportDefCodes(path, data);
-    if (!result.ok && result.errors.size() != 1)
+    if (!result.read && result.errors.size() != 1)
         std::abort();
     return 0;
 }

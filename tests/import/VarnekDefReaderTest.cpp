@@ -201,7 +201,7 @@ TEST(VarnekDefReader, SpeciesCodesFromADefinition)
 {
     CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
     const VarnekReadResult r = CVarnek7File::ImportDefCodes(Fixture("old_v60.def"), data);
-    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.read);
     TAVRO3_SpeciesStruct* abba = CTAVRO3DataStructs::FindSpeciesBySymbol(data, QStringLiteral("ABBA"));
     TAVRO3_SpeciesStruct* acru = CTAVRO3DataStructs::FindSpeciesBySymbol(data, QStringLiteral("ACRU"));
     EXPECT_EQ(abba->mnemonic, u"BFX");
@@ -210,8 +210,8 @@ TEST(VarnekDefReader, SpeciesCodesFromADefinition)
     EXPECT_EQ(acru->numericCode, 316);
 
     const VarnekReadResult bad = CVarnek7File::ImportDefCodes(Fixture("lower_type.def7"), data);
-    EXPECT_FALSE(bad.ok);
-    EXPECT_EQ(VarnekErrorText(bad.errors),
+    EXPECT_FALSE(bad.read);
+    EXPECT_EQ(ProblemListText(QStringLiteral("ERROR:\n"), bad.errors, -1, false),
               u"ERROR:\n     - The file is not recognized as a VARNEK DEF7 file");
     CTAVRO3DataStructs::Delete(data);
 }
@@ -230,7 +230,7 @@ TEST(VarnekDefReader, SpeciesCodeCountsAreTheFilesOwn)
         SCOPED_TRACE(c.file);
         CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
         SpeciesCodeCounts counts;
-        EXPECT_TRUE(CVarnek7File::ImportDefCodes(Fixture(c.file), data, &counts).ok);
+        EXPECT_TRUE(CVarnek7File::ImportDefCodes(Fixture(c.file), data, &counts).read);
         EXPECT_EQ(counts.mnemonic, c.mnemonic);
         EXPECT_EQ(counts.numeric, c.numeric);
         CTAVRO3DataStructs::Delete(data);

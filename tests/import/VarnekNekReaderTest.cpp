@@ -167,7 +167,7 @@ TEST(VarnekNekReader, StandImport)
 {
     CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
     const VarnekReadResult r = CVarnek7File::ImportNek7Stand(Fixture("north.block.nek7"), data);
-    ASSERT_TRUE(r.ok);
+    ASSERT_TRUE(r.read);
     ASSERT_EQ(data->stands.size(), 1u);
     const TAVRO3_StandStruct* stand = data->stands[0].get();
     EXPECT_EQ(stand->name, u"north.block");

@@ -601,14 +601,14 @@ TEST_F(SpeciesImport, TheViewsReadersGiveTheImportersCodesAndMessages)
             if (!p.ok())
                 expected << p.errors.join(u'\n');
             else if (!p.warnings.isEmpty())
-                expected << ImportListText("WARNINGS:\n", p.warnings, 25);
+                expected << ProblemListText("WARNINGS:\n", p.warnings, 25);
         } else {
             viewOk = CFormViewSpp::ReadDefSpeciesCodes(path, byView.get(), &viewCounts);
             const VarnekReadResult r =
                 CVarnek7File::ImportDefCodes(path, byImporter.get(), &importerCounts);
-            importerOk = r.ok;
-            if (!r.ok)
-                expected << VarnekErrorText(r.errors);
+            importerOk = r.read;
+            if (!r.read)
+                expected << ProblemListText(QStringLiteral("ERROR:\n"), r.errors, -1, false);
         }
         EXPECT_EQ(viewOk, importerOk);
         EXPECT_EQ(codes(byView.get()), codes(byImporter.get()));

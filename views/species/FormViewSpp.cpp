@@ -521,9 +521,9 @@ bool CFormViewSpp::ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* 
                                        SpeciesCodeCounts* counts)
 {
     const VarnekReadResult result = CVarnek7File::ImportDefCodes(path, data, counts);
-    if (!result.ok)
-        MessageBox(VarnekErrorText(result.errors), Msg::Ok | Msg::IconError);
-    return result.ok;
+    if (!result.read)
+        MessageBox(ProblemListText(QStringLiteral("ERROR:\n"), result.errors, -1, false), Msg::Ok | Msg::IconError);
+    return result.read;
 }
 
 bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* data,
@@ -535,7 +535,7 @@ bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* 
         return false;
     }
     if (!problems.warnings.isEmpty())
-        MessageBox(ImportListText(QStringLiteral("WARNINGS:\n"), problems.warnings, 25),
+        MessageBox(ProblemListText(QStringLiteral("WARNINGS:\n"), problems.warnings, 25),
                    Msg::Ok | Msg::IconWarning);
     return true;
 }
