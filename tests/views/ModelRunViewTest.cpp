@@ -554,6 +554,32 @@ TEST_F(ModelRunView, ExportDialogChecksAndWrites)
     EXPECT_EQ(GetProfileString("settings", "JYR variant"), "QW");
 }
 
+// The stand, or the whole data object, gone while the export dialog is open:
+// nothing is exported from it.
+TEST_F(ModelRunView, ExportWritesNothingOnceItsStandWent)
+{
+    for (const bool wholeData : {false, true}) {
+        SCOPED_TRACE(wholeData ? "data replaced" : "stand deleted");
+        ASSERT_TRUE(doc.OnOpenDocument(TestDataPath("reports/small.tavro3")));
+        Open();
+        view->SelectTab(CFormViewTavro::TAB_RESULTS);
+        const QString kcp = dir.filePath(wholeData ? "data.kcp" : "stand.kcp");
+        view->answerExportDialog = [&](CDialogResultsExport& dialog) {
+            dialogs.answers = {kcp};
+            dialog.OnFile();
+            if (wholeData)
+                EXPECT_TRUE(doc.OnOpenDocument(TestDataPath("reports/small.tavro3")));
+            else
+                CTAVRO3DataStructs::DeleteStand(dialog.m_pStand, true);
+            EXPECT_EQ(dialog.m_pStand, nullptr);
+            EXPECT_FALSE(dialog.UpdateData(true));
+            return IDCANCEL;
+        };
+        view->OnExportToJyr();
+        EXPECT_FALSE(QFile::exists(kcp));
+    }
+}
+
 // Characters the keyword file cannot hold: written as "?", and the dialog names the fields.
 TEST_F(ModelRunView, ExportNamesFieldsThatLoseCharacters)
 {

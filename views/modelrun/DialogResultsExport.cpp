@@ -1,5 +1,7 @@
 #include "views/modelrun/DialogResultsExport.h"
 
+#include "model/DataStructs.h"
+#include "model/RecordEvents.h"
 #include "model/Records.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -54,6 +56,20 @@ CDialogResultsExport::~CDialogResultsExport()
 
 bool CDialogResultsExport::OnInitDialog()
 {
+    // A stand that goes while the dialog is open is not exported.
+    if (m_pStand && m_pStand->owner) {
+        CRecordEvents* events = m_pStand->owner->events.get();
+        connect(events, &CRecordEvents::standRemoved, this, [this](TAVRO3_StandStruct* gone) {
+            if (gone == m_pStand) {
+                m_pStand = nullptr;
+                UpdatePreview();
+            }
+        });
+        connect(events, &CRecordEvents::dataReplaced, this, [this] {
+            m_pStand = nullptr;
+            UpdatePreview();
+        });
+    }
     auto* intro = Control<QLabel>(this, Id::Intro);
     auto* file = Control<QAbstractButton>(this, Id::File);
     m_outputFileText = Control<QLabel>(this, Id::OutputFile);
