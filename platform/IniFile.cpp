@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/IniRules.h"
+#include "platform/PositionTable.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
@@ -14,26 +15,6 @@ namespace {
 size_t textHash(QStringView text, size_t seed)
 {
     return qHash(text, seed);
-}
-
-// Room for one more entry in an open table of positions: it doubles (and
-// is filled again by refill) when more than three quarters full.
-template <class Refill>
-void makeRoom(std::vector<int>& table, size_t count, Refill refill)
-{
-    if ((count + 1) * 4 <= table.size() * 3)
-        return;
-    std::vector<int>(std::max<size_t>(16, table.size() * 2), -1).swap(table);
-    refill();
-}
-
-void place(std::vector<int>& table, size_t hash, int position)
-{
-    const size_t mask = table.size() - 1;
-    size_t i = hash & mask;
-    while (table[i] >= 0)
-        i = (i + 1) & mask;
-    table[i] = position;
 }
 
 }  // namespace
@@ -94,26 +75,26 @@ int CIniFile::findValue(int section, QStringView key) const
 
 void CIniFile::indexSection(int section)
 {
-    makeRoom(m_sectionSlots, size_t(section), [&] {
+    PositionTable::MakeRoom(m_sectionSlots, size_t(section), [&] {
         for (int k = 0; k < section; ++k) {
             const Section& s = m_sectionList[size_t(k)];
-            place(m_sectionSlots, textHash(chars(s.name, s.nameLength), 0), k);
+            PositionTable::Place(m_sectionSlots, textHash(chars(s.name, s.nameLength), 0), k);
         }
     });
     const Section& s = m_sectionList[size_t(section)];
-    place(m_sectionSlots, textHash(chars(s.name, s.nameLength), 0), section);
+    PositionTable::Place(m_sectionSlots, textHash(chars(s.name, s.nameLength), 0), section);
 }
 
 void CIniFile::indexValue(int value)
 {
-    makeRoom(m_valueSlots, size_t(value), [&] {
+    PositionTable::MakeRoom(m_valueSlots, size_t(value), [&] {
         for (int k = 0; k < value; ++k) {
             const Value& v = m_valueList[size_t(k)];
-            place(m_valueSlots, textHash(chars(v.key, v.keyLength), size_t(v.section)), k);
+            PositionTable::Place(m_valueSlots, textHash(chars(v.key, v.keyLength), size_t(v.section)), k);
         }
     });
     const Value& v = m_valueList[size_t(value)];
-    place(m_valueSlots, textHash(chars(v.key, v.keyLength), size_t(v.section)), value);
+    PositionTable::Place(m_valueSlots, textHash(chars(v.key, v.keyLength), size_t(v.section)), value);
 }
 
 // Line by line from the file's bytes, without a decoded copy of the whole.

@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include "platform/Messages.h"
+#include "platform/PositionTable.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
@@ -107,26 +108,6 @@ size_t foldedHash(QStringView text, size_t seed)
     return h ^ (h >> 29);
 }
 
-// Room for one more entry in an open table of positions: it doubles (and
-// is filled again by refill) when more than three quarters full.
-template <class Refill>
-void makeRoom(std::vector<int>& table, size_t count, Refill refill)
-{
-    if ((count + 1) * 4 <= table.size() * 3)
-        return;
-    std::vector<int>(std::max<size_t>(16, table.size() * 2), -1).swap(table);
-    refill();
-}
-
-void place(std::vector<int>& table, size_t hash, int position)
-{
-    const size_t mask = table.size() - 1;
-    size_t i = hash & mask;
-    while (table[i] >= 0)
-        i = (i + 1) & mask;
-    table[i] = position;
-}
-
 }  // namespace
 
 CProfile::CProfile(const QString& path) : m_path(path) {}
@@ -198,11 +179,11 @@ int CProfile::findSection(QStringView name) const
 
 void CProfile::indexSection(int section)
 {
-    makeRoom(m_sectionSlots, size_t(section), [&] {
+    PositionTable::MakeRoom(m_sectionSlots, size_t(section), [&] {
         for (int k = 0; k < section; ++k)
-            place(m_sectionSlots, foldedHash(sectionName(k), 0), k);
+            PositionTable::Place(m_sectionSlots, foldedHash(sectionName(k), 0), k);
     });
-    place(m_sectionSlots, foldedHash(sectionName(section), 0), section);
+    PositionTable::Place(m_sectionSlots, foldedHash(sectionName(section), 0), section);
 }
 
 int CProfile::sectionFor(const QString& name)
@@ -238,11 +219,11 @@ int CProfile::findValue(int section, QStringView entry) const
 
 void CProfile::indexValue(int value, int section)
 {
-    makeRoom(m_valueSlots, size_t(value), [&] {
+    PositionTable::MakeRoom(m_valueSlots, size_t(value), [&] {
         for (int k = 0; k < value; ++k)
-            place(m_valueSlots, foldedHash(valueName(k), size_t(m_values[size_t(k)].section)), k);
+            PositionTable::Place(m_valueSlots, foldedHash(valueName(k), size_t(m_values[size_t(k)].section)), k);
     });
-    place(m_valueSlots, foldedHash(valueName(value), size_t(section)), value);
+    PositionTable::Place(m_valueSlots, foldedHash(valueName(value), size_t(section)), value);
 }
 
 int CProfile::addValue(int section, QStringView entry, QStringView text, Type type)
