@@ -2,7 +2,9 @@
 // once, and every control of the table (but OK and Cancel) has a name.
 
 #include "platform/ui/Dialog.h"
+#include "resources/AppForms.h"
 #include "resources/KbForms.h"
+#include "resources/ModelRunDialogs.h"
 #include "resources/Resources.h"
 #include "resources/SpeciesSettingsDialogs.h"
 #include "resources/StandForms.h"
@@ -51,7 +53,18 @@ TEST(FormIds, SpeciesFormAndRegistryDialog)
     ExpectNamedIds(Res::IDD_REGISTRY, Res::RegistryDlg::kIds);
 }
 
-}  // namespace
+TEST(FormIds, ModelRunFormAndDialogs)
+{
+    ExpectNamedIds(Res::IDD_MODELRUN_FORM, Res::ModelRunForm::kIds);
+    ExpectNamedIds(Res::IDD_MODEL, Res::ModelDlg::kIds);
+    ExpectNamedIds(Res::IDD_RESULTS_EXPORT, Res::ResultsExportDlg::kIds);
+}
+
+TEST(FormIds, AboutBoxAndSwitcher)
+{
+    ExpectNamedIds(Res::IDD_ABOUTBOX, Res::AboutDlg::kIds);
+    ExpectNamedIds(Res::IDD_TAVRO3_FORM, Res::SwitcherForm::kIds);
+}
 
 TEST(FormIds, StandFormAndDialogs)
 {
@@ -62,3 +75,5 @@ TEST(FormIds, StandFormAndDialogs)
     ExpectNamedIds(Res::IDD_STAND_TREATMENT_IMPORT, Res::TreatmentImportDlg::kIds);
     ExpectNamedIds(Res::IDD_EXCEL_ACCESS_STAND, Res::ExcelAccessDlg::kIds);
 }
+
+}  // namespace
