@@ -1,0 +1,21 @@
+#include "platform/ProblemsBox.h"
+
+void ShowProblemList(const QStringList& items, const ProblemsBox& box, QWidget* parent)
+{
+    if (items.isEmpty())
+        return;
+    MessageBox(ProblemListText(box.heading, items, box.cap, box.lineFeedAfterEach, box.moreLine) +
+                   box.footer,
+               box.flags, parent);
+}
+
+bool ShowReadProblems(const ReadProblems& problems, const ProblemsBox& errorBox,
+                      const ProblemsBox& warningBox, QWidget* parent)
+{
+    if (!problems.ok()) {
+        ShowProblemList(problems.errors, errorBox, parent);
+        return false;
+    }
+    ShowProblemList(problems.warnings, warningBox, parent);
+    return true;
+}
