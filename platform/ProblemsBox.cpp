@@ -1,12 +1,16 @@
 #include "platform/ProblemsBox.h"
 
+QString ProblemsBoxText(const QStringList& items, const ProblemsBox& box)
+{
+    return ProblemListText(box.heading, items, box.cap, box.lineFeedAfterEach, box.moreLine) +
+           box.footer;
+}
+
 void ShowProblemList(const QStringList& items, const ProblemsBox& box, QWidget* parent)
 {
     if (items.isEmpty())
         return;
-    MessageBox(ProblemListText(box.heading, items, box.cap, box.lineFeedAfterEach, box.moreLine) +
-                   box.footer,
-               box.flags, parent);
+    MessageBox(ProblemsBoxText(items, box), box.flags, parent);
 }
 
 bool ShowReadProblems(const ReadProblems& problems, const ProblemsBox& errorBox,

@@ -12,6 +12,7 @@ struct ProblemsBox
     ProblemsBox& Cap(int n) { cap = n; return *this; }
     ProblemsBox& NoLineFeeds() { lineFeedAfterEach = false; return *this; }
     ProblemsBox& Footer(QString text) { footer = std::move(text); return *this; }
+    ProblemsBox& MoreLine(QString text) { moreLine = std::move(text); return *this; }
 
     QString heading;
     int flags;  // buttons and icon
@@ -21,6 +22,8 @@ struct ProblemsBox
     QString moreLine = QStringLiteral("     - plus %1 more warnings...\n");
 };
 
+// The box's text for items.
+QString ProblemsBoxText(const QStringList& items, const ProblemsBox& box);
 // Nothing when items is empty.
 void ShowProblemList(const QStringList& items, const ProblemsBox& box, QWidget* parent = nullptr);
 // The errors in errorBox or, when there are none, the warnings in
