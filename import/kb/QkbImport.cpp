@@ -4,8 +4,8 @@
 
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
-#include "platform/ProblemsBox.h"
 #include "platform/Messages.h"
+#include "platform/ProblemsBox.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 

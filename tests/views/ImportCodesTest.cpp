@@ -7,7 +7,6 @@
 #include "platform/ui/TabCtrlPlus.h"
 #include "views/common/ImportReaders.h"
 
-#include <QScopeGuard>
 
 namespace {
 
