@@ -4,6 +4,7 @@
 #include "model/DataFile.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
+#include "platform/ProblemsBox.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/FrameWnd.h"
@@ -57,9 +58,9 @@ bool CTAVRO3Doc::ReadDocumentFile(CTAVRO3DataStructs* data, const QString& path)
 {
     DataFileProblems problems;
     const bool ok = CTAVRO3DataStructs::ReadDataFile(data, path, &problems);
-    const QString text = DataFileProblemsText(problems);
-    if (!text.isEmpty())
-        MessageBox(text, Msg::Ok | (problems.errors.isEmpty() ? Msg::IconWarning : Msg::IconError));
+    ShowReadProblems(problems,
+                     ProblemsBox(DataFileErrorHeading(), Msg::Ok | Msg::IconError),
+                     ProblemsBox(DataFileWarningHeading(), Msg::Ok | Msg::IconWarning));
     return ok;
 }
 

@@ -1186,9 +1186,17 @@ bool ReadDataFileBytes(CTAVRO3DataStructs* data, QByteArrayView bytes, DataFileP
     return p.errors.isEmpty();
 }
 
+QString DataFileErrorHeading()
+{
+    return QStringLiteral("ERROR- The following errors where found: \n\n");
+}
+
+QString DataFileWarningHeading()
+{
+    return QStringLiteral("WARNING- The file was read with the following warnings: \n\n");
+}
+
 QString DataFileProblemsText(const DataFileProblems& problems)
 {
-    return ProblemsText(problems,
-                        QStringLiteral("ERROR- The following errors where found: \n\n"),
-                        QStringLiteral("WARNING- The file was read with the following warnings: \n\n"));
+    return ProblemsText(problems, DataFileErrorHeading(), DataFileWarningHeading());
 }

@@ -35,3 +35,6 @@ bool ReadDataFileBytes(CTAVRO3DataStructs* data, QByteArrayView bytes,
 // The message-box text of a read: the errors when there are any, else the
 // warnings; empty when there is neither.
 QString DataFileProblemsText(const DataFileProblems& problems);
+// The headings DataFileProblemsText puts above the errors and the warnings.
+QString DataFileErrorHeading();
+QString DataFileWarningHeading();

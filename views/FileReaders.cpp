@@ -1,4 +1,5 @@
 #include "views/FileReaders.h"
+#include "views/common/ImportReaders.h"
 
 #include "import/kb/OldKbImport.h"
 #include "import/varnek/Varnek7File.h"
@@ -6,12 +7,55 @@
 #include "import/xml/XmlStandImport.h"
 #include "import/zol/Zol3File.h"
 #include "import/zol/Zol3Import.h"
-#include "views/kb/FormViewKnb.h"
 #include "views/stand/DialogExcelAccessStand.h"
-#include "views/stand/StandImport.h"
 #include "platform/ui/FileDialogs.h"
 
 namespace {
+
+// The program's readers.
+class ProgramFileReaders : public IFileReaders
+{
+public:
+    bool ReadsKbFiles() const override { return true; }
+    bool ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data) override
+    {
+        return ::ReadOldKbFile(path, data);
+    }
+    bool ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data) override
+    {
+        return ::ReadKbFlatFile(path, data);
+    }
+    bool ReadsStandFiles(const QString& extension) const override
+    {
+        return Is(extension, "xml") || Is(extension, "zol3") || Is(extension, "nek7");
+    }
+    bool ReadStandFile(const QString& extension, const QString& path,
+                       CTAVRO3DataStructs* data) override
+    {
+        if (Is(extension, "xml"))
+            return ReadXmlStandFile(path, data);
+        if (Is(extension, "zol3"))
+            return ReadZol3StandFile(path, data);
+        if (Is(extension, "nek7"))
+            return CVarnek7File::ReadNek7StandFile(path, data);
+        return false;
+    }
+    bool HasExcelAccessImport() const override { return true; }
+    void ImportExcelAccess(QWidget* parent, CTAVRO3DataStructs* document,
+                           const TakeImportedStands& take) override
+    {
+        CDialogExcelAccessStand dlg(parent);
+        dlg.m_pDocData = document;
+        if (dlg.DoModal() == IDOK && dlg.GetImportData())
+            take(dlg.GetImportData(), dlg.m_filePath);
+    }
+
+private:
+    static bool Is(const QString& extension, const char* name)
+    {
+        return extension.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    }
+};
 
 // The VARNEK readers' chooser: the platform's file dialogs, without a parent.
 class DialogVarnekChooser : public IVarnekFileChooser
@@ -31,16 +75,8 @@ public:
 void InstallFileReaders()
 {
     static DialogVarnekChooser chooser;
+    static ProgramFileReaders readers;
     SetVarnekFileChooser(&chooser);
-    CFormViewKnb::SetKbFileReaders(ReadOldKbFile, ReadKbFlatFile);
-    SetStandFileReader(QStringLiteral("xml"), ReadXmlStandFile);
-    SetStandFileReader(QStringLiteral("zol3"), ReadZol3StandFile);
-    SetStandFileReader(QStringLiteral("nek7"), CVarnek7File::ReadNek7StandFile);
-    StandExcelAccessImport() = [](QWidget* parent, CTAVRO3DataStructs* document,
-                                  const auto& take) {
-        CDialogExcelAccessStand dlg(parent);
-        dlg.m_pDocData = document;
-        if (dlg.DoModal() == IDOK && dlg.GetImportData())
-            take(dlg.GetImportData(), dlg.m_filePath);
-    };
+    SetFileReaders(&readers);
 }
+

@@ -1,6 +1,5 @@
 #pragma once
-// Puts the readers of other programs' files and of older formats behind the
-// views' import choices: knowledgebase files, species codes and stands, and
-// the workbook and database import wizard of the stand view.
+// The program's readers of other programs' files and of older formats, put
+// behind the views' import choices (views/common/ImportReaders.h).
 
 void InstallFileReaders();

@@ -6,6 +6,7 @@
 #include "model/DataStructs.h"
 #include "model/PlotSize.h"
 #include "platform/Messages.h"
+#include "platform/ProblemsBox.h"
 #include "platform/ReadProblems.h"
 #include "platform/TextUtil.h"
 
@@ -266,10 +267,21 @@ QString CExcelAccessStand::DefaultStandName(const QString& path)
     return dot < 0 ? base : base.left(dot);
 }
 
+namespace {
+
+const ProblemsBox& WarningBox()
+{
+    static const ProblemsBox box = ProblemsBox(QStringLiteral("WARNINGS: \n"))
+                                       .Cap(25)
+                                       .MoreLine(QStringLiteral("... plus %1 more\n"));
+    return box;
+}
+
+}  // namespace
+
 QString CExcelAccessStand::WarningBoxText(const QStringList& warnings)
 {
-    return ProblemListText(QStringLiteral("WARNINGS: \n"), warnings, 25, true,
-                           QStringLiteral("... plus %1 more\n"));
+    return ProblemsBoxText(warnings, WarningBox());
 }
 
 bool CExcelAccessStand::runReader(QString* error, QStringList* warnings, Reader reader)
@@ -299,8 +311,7 @@ bool CExcelAccessStand::ImportFile()
         ok = ImportAccess(&m_errorText, &m_warnings);
     }
     if (ok) {
-        if (!m_warnings.isEmpty())
-            MessageBox(WarningBoxText(m_warnings), Msg::Ok);
+        ShowProblemList(m_warnings, WarningBox());
         return true;
     }
     if (!m_errorText.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
+#include "platform/ProblemsBox.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
@@ -129,11 +130,9 @@ bool ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data)
         MessageBox(p.errors.join(u'\n'), Msg::Ok);
         return false;
     }
-    if (!p.warnings.isEmpty()) {
-        QString text = ProblemListText(QStringLiteral("WARNINGS: \n\n"), p.warnings, 10) + u'\n';
-        for (const char16_t* help : kFormatHelp)
-            text += QStringView(help);
-        MessageBox(text, Msg::Ok);
-    }
+    QString help = QStringLiteral("\n");
+    for (const char16_t* line : kFormatHelp)
+        help += QStringView(line);
+    ShowProblemList(p.warnings, ProblemsBox(QStringLiteral("WARNINGS: \n\n")).Cap(10).Footer(help));
     return true;
 }

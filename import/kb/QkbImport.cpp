@@ -5,6 +5,7 @@
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "platform/ProblemsBox.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
@@ -316,14 +317,9 @@ bool ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data)
 {
     if (!data)
         return false;
-    const ImportProblems p = ImportOldKb(data, path);
-    if (!p.ok()) {
-        MessageBox(ProblemListText(QStringLiteral("ERRORS: \n\n"), p.errors, int(p.errors.size())) +
-                       QStringLiteral("\nThese must be resolved before the file can be imported."),
-                   Msg::Ok);
-        return false;
-    }
-    if (!p.warnings.isEmpty())
-        MessageBox(ProblemListText(QStringLiteral("WARNINGS: \n\n"), p.warnings, 25), Msg::Ok);
-    return true;
+    return ShowReadProblems(
+        ImportOldKb(data, path),
+        ProblemsBox(QStringLiteral("ERRORS: \n\n"))
+            .Footer(QStringLiteral("\nThese must be resolved before the file can be imported.")),
+        ProblemsBox(QStringLiteral("WARNINGS: \n\n")).Cap(25));
 }

@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/IniIndex.h"
 #include "platform/Messages.h"
+#include "platform/ProblemsBox.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "platform/Version.h"
@@ -663,7 +664,7 @@ bool CVarnek7File::ReadNek7StandFile(const QString& path, CTAVRO3DataStructs* da
 {
     const VarnekReadResult result = ImportNek7Stand(path, data);
     if (!result.errors.isEmpty())
-        MessageBox(ProblemListText(QStringLiteral("ERROR:\n"), result.errors, -1, false));
+        ShowProblemList(result.errors, ProblemsBox(QStringLiteral("ERROR:\n")).NoLineFeeds());
     else if (!result.refusal.isEmpty())
         MessageBox(result.refusal);
     return result.read;

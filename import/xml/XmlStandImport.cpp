@@ -5,6 +5,7 @@
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "platform/ProblemsBox.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
@@ -322,8 +323,8 @@ bool ReadXmlStandFile(const QString& path, CTAVRO3DataStructs* data)
             Messages()->Show(nullptr, r.errors.join(u'\n'), QStringLiteral("XML Parsing error"),
                              Msg::Ok | Msg::IconError);
         else
-            MessageBox(ProblemListText(QStringLiteral("ERROR: \n\n"), r.errors, int(r.errors.size())),
-                       Msg::Ok | Msg::IconError);
+            ShowProblemList(r.errors, ProblemsBox(QStringLiteral("ERROR: \n\n"),
+                                                  Msg::Ok | Msg::IconError));
         return false;
     }
     if (!r.warnings.isEmpty()) {

@@ -121,6 +121,13 @@ TEST_F(ImportTest, XmlWrapperShowsTheParseErrorAndFails)
     EXPECT_TRUE(shown.shown[1].text.startsWith(
         u"WARNING: \n\nDBH list for stump sprouts should have 2 values"));
     EXPECT_FALSE(ReadXmlStandFile(Fixture("xml", "plain.xml"), nullptr));
+    // Errors found after the parse are listed under their heading.
+    EXPECT_FALSE(ReadXmlStandFile(Fixture("xml", "huge_sp.xml"), data));
+    ASSERT_EQ(shown.shown.size(), 3);
+    EXPECT_EQ(shown.shown[2].flags, Msg::Ok | Msg::IconError);
+    EXPECT_TRUE(shown.shown[2].text.startsWith(
+        u"ERROR: \n\n     - The value of 'sp' in plot 1 (2000000000) is more than the file can hold"));
+    EXPECT_TRUE(shown.shown[2].text.endsWith(u'\n'));
 }
 
 // Bounds that keep a hostile file from taking many times its size: plots per

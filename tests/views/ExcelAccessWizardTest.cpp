@@ -5,8 +5,10 @@
 #include "StandFixture.h"
 
 #include "exchange/access/Database.h"
+#include "import/varnek/VarnekChooser.h"
 #include "platform/Profile.h"
 #include "views/FileReaders.h"
+#include "views/common/ImportReaders.h"
 #include "views/stand/DialogExcelAccessStand.h"
 #include "views/stand/StandImport.h"
 
@@ -18,8 +20,6 @@ namespace {
 
 struct ExcelAccessWizard : StandFixture
 {
-    std::vector<StandFileType> savedTypes = StandFileTypes();
-
     void SetUp() override
     {
         StandFixture::SetUp();
@@ -29,8 +29,8 @@ struct ExcelAccessWizard : StandFixture
     {
         closeDialog();
         StandFixture::TearDown();
-        StandFileTypes() = savedTypes;
-        StandExcelAccessImport() = {};
+        SetFileReaders(nullptr);
+        SetVarnekFileChooser(nullptr);
     }
 
     std::unique_ptr<CDialogExcelAccessStand> own;

@@ -1,8 +1,8 @@
 #include "model/DataStructs.h"
 #include "import/varnek/VarnekChooser.h"
 #include "views/FileReaders.h"
+#include "views/common/ImportReaders.h"
 #include "views/kb/FormViewKnb.h"
-#include "views/stand/StandImport.h"
 
 #include "TestUtil.h"
 
@@ -16,30 +16,20 @@ struct DataDeleter
     void operator()(CTAVRO3DataStructs* d) const { CTAVRO3DataStructs::Delete(d); }
 };
 using DataPtr = std::unique_ptr<CTAVRO3DataStructs, DataDeleter>;
-
-StandFileReader StandReader(const QString& extension)
-{
-    for (const StandFileType& type : StandFileTypes())
-        if (type.extension.compare(extension, Qt::CaseInsensitive) == 0)
-            return type.read;
-    return {};
-}
 }  // namespace
 
 // The program's views read the other programs' files once the readers are installed.
 TEST(FileReaders, ViewsReachTheImportReaders)
 {
-    // Other tests of this program see the readers as they were.
-    const std::vector<StandFileType> standTypes = StandFileTypes();
-    const ExcelAccessImport wizard = StandExcelAccessImport();
-    const auto restore = qScopeGuard([&] {
-        StandFileTypes() = standTypes;
-        StandExcelAccessImport() = wizard;
-        CFormViewKnb::SetKbFileReaders({}, {});
+    // Other tests of this program see no readers.
+    const auto restore = qScopeGuard([] {
+        SetFileReaders(nullptr);
         SetVarnekFileChooser(nullptr);
     });
+    EXPECT_FALSE(FileReaders()->ReadsKbFiles());
+    EXPECT_FALSE(FileReaders()->HasExcelAccessImport());
     InstallFileReaders();
-    EXPECT_TRUE(StandExcelAccessImport());
+    EXPECT_TRUE(FileReaders()->HasExcelAccessImport());
 
     DataPtr kbData(CTAVRO3DataStructs::Create());
     EXPECT_TRUE(CFormViewKnb::ReadOldKbFile(TestDataPath("import/qkb/full.qkb"), kbData.get()));
@@ -47,12 +37,28 @@ TEST(FileReaders, ViewsReachTheImportReaders)
 
     for (const auto& [extension, file] : {std::pair{"xml", "import/xml/plain.xml"},
                                           std::pair{"zol3", "import/zol/understory_3_26.zol3"},
-                                          std::pair{"nek7", "import/varnek/north.block.nek7"}}) {
+                                          std::pair{"NEK7", "import/varnek/north.block.nek7"}}) {
         SCOPED_TRACE(extension);
-        const StandFileReader read = StandReader(QString::fromLatin1(extension));
-        ASSERT_TRUE(read);
+        ASSERT_TRUE(FileReaders()->ReadsStandFiles(QString::fromLatin1(extension)));
         DataPtr data(CTAVRO3DataStructs::Create());
-        EXPECT_TRUE(read(TestDataPath(QString::fromLatin1(file)), data.get()));
+        EXPECT_TRUE(FileReaders()->ReadStandFile(QString::fromLatin1(extension),
+                                                 TestDataPath(QString::fromLatin1(file)),
+                                                 data.get()));
         EXPECT_FALSE(data->stands.empty());
     }
+    EXPECT_FALSE(FileReaders()->ReadsStandFiles(QStringLiteral("tavro3")));
+}
+
+// A fake reader set is used while it lives, then the ones before it are back.
+TEST(FileReaders, FakeReadersInstallForTheirLifetime)
+{
+    {
+        CFakeFileReaders fake;
+        fake.stands["xml"] = [](const QString&, CTAVRO3DataStructs*) { return true; };
+        EXPECT_EQ(FileReaders(), &fake);
+        EXPECT_TRUE(FileReaders()->ReadsStandFiles(QStringLiteral("XML")));
+        EXPECT_FALSE(FileReaders()->ReadsStandFiles(QStringLiteral("zol3")));
+        EXPECT_FALSE(FileReaders()->ReadsKbFiles());
+    }
+    EXPECT_FALSE(FileReaders()->ReadsStandFiles(QStringLiteral("xml")));
 }

@@ -5,8 +5,8 @@
 
 #include "import/kb/OldKbImport.h"
 #include "platform/ui/TabCtrlPlus.h"
+#include "views/common/ImportReaders.h"
 
-#include <QScopeGuard>
 
 namespace {
 
@@ -27,8 +27,9 @@ TEST_F(KbView, FlatFileCodesAreTheDocumentsOwn)
     D::SetNumericCode(D::FindSpeciesBySymbol(data(), "ACRU"), 0);
     D::SetNumericCode(D::FindSpeciesBySymbol(data(), "QURU"), 9001);
 
-    CFormViewKnb::SetKbFileReaders(ReadOldKbFile, ReadKbFlatFile);
-    const auto restore = qScopeGuard([] { CFormViewKnb::SetKbFileReaders(nullptr, nullptr); });
+    CFakeFileReaders readers;
+    readers.oldKb = ReadOldKbFile;
+    readers.kbFlat = ReadKbFlatFile;
     ASSERT_TRUE(view->GetTabs()->SelectTab(int(data()->knowledgebases.size())));  // "+Add+"
     fileDialogs.answers = {WriteTestFile(dir, "codes.txt",
                                          (FlatLine("RM") + FlatLine("zz") + FlatLine("9001") +

@@ -4,6 +4,7 @@
 #include "platform/TextUtil.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "model/RecordRef.h"
+#include "views/common/ImportReaders.h"
 #include "views/kb/DialogKbSpecies.h"
 #include "views/kb/DialogKbSubmit.h"
 
@@ -157,20 +158,19 @@ TEST_F(KbCreate, ImportByExtension)
 TEST_F(KbCreate, InstalledReadersAreUsedByExtension)
 {
     QStringList calls;
-    CFormViewKnb::SetKbFileReaders(
-        [&](const QString& path, CTAVRO3DataStructs* into) {
-            calls.append("old " + BaseFileName(path));
-            CTAVRO3DataStructs::NewKnowledgebase(into)->name = "From qkb";
-            return true;
-        },
-        [&](const QString& path, CTAVRO3DataStructs*) {
-            calls.append("flat " + BaseFileName(path));
-            return true;
-        });
+    CFakeFileReaders readers;
+    readers.oldKb = [&](const QString& path, CTAVRO3DataStructs* into) {
+        calls.append("old " + BaseFileName(path));
+        CTAVRO3DataStructs::NewKnowledgebase(into)->name = "From qkb";
+        return true;
+    };
+    readers.kbFlat = [&](const QString& path, CTAVRO3DataStructs*) {
+        calls.append("flat " + BaseFileName(path));
+        return true;
+    };
     fileDialogs.answers = {WriteTestFile(dir, "a.QKB", "x"), WriteTestFile(dir, "b.dat", "x")};
     Click(1016);
     Click(1016);
-    CFormViewKnb::SetKbFileReaders(nullptr, nullptr);
     EXPECT_EQ(calls, QStringList({"old a.QKB", "flat b.dat"}));
 }
 

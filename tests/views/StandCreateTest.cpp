@@ -5,7 +5,7 @@
 
 #include "import/varnek/Varnek7File.h"
 #include "platform/Profile.h"
-#include "views/stand/StandImport.h"
+#include "views/common/ImportReaders.h"
 
 #include <QAbstractButton>
 #include <QDateEdit>
@@ -14,14 +14,8 @@ namespace {
 
 struct StandCreate : StandFixture
 {
-    std::vector<StandFileType> savedTypes = StandFileTypes();
+    CFakeFileReaders readers;
 
-    void TearDown() override
-    {
-        StandFixture::TearDown();
-        StandFileTypes() = savedTypes;
-        StandExcelAccessImport() = {};
-    }
     // Shows the "+Add+" tab.
     void openAddTab()
     {
@@ -129,7 +123,7 @@ TEST_F(StandCreate, CopiesKeepTheTallyDateOfTheirSource)
     other->tallyDate = "09/30/2021";
     const QString document = dir.filePath("other.tavro3");
     ASSERT_TRUE(CTAVRO3DataStructs::WriteDataFile(file.get(), document));
-    ASSERT_TRUE(SetStandFileReader("nek7", CVarnek7File::ReadNek7StandFile));
+    readers.stands["nek7"] = CVarnek7File::ReadNek7StandFile;
     const QString nek = WriteTestFile(
         dir, "ridge.nek7",
         "[Header]\nFile type=\"VARNEK NEK7\"\nVersion=7.0.12\nStand=Ridge\n"
@@ -311,7 +305,7 @@ TEST_F(StandCreate, TheReaderKnowsTheDocumentsNumericAndMnemonicCodes)
     CTAVRO3DataStructs::SetMnemonic(species("ABBA"), "QQZ");
     QString seenByNumber;
     QString seenByMnemonic;
-    ASSERT_TRUE(SetStandFileReader("XML", [&](const QString&, CTAVRO3DataStructs* d) {
+    readers.stands["xml"] = [&](const QString&, CTAVRO3DataStructs* d) {
         const TAVRO3_SpeciesStruct* s = CTAVRO3DataStructs::FindSpecies(d, "777");
         seenByNumber = s ? s->symbol : QString();
         const TAVRO3_SpeciesStruct* m = CTAVRO3DataStructs::FindSpecies(d, "QQZ");
@@ -321,7 +315,7 @@ TEST_F(StandCreate, TheReaderKnowsTheDocumentsNumericAndMnemonicCodes)
         CTAVRO3DataStructs::NewObservation(CTAVRO3DataStructs::NewPlot(stand))->species =
             const_cast<TAVRO3_SpeciesStruct*>(s);
         return true;
-    }));
+    };
     const QString xml = WriteTestFile(dir, "old.xml", "<x/>");
     openAddTab();
     fileDialogs.answers = {xml};
@@ -344,8 +338,8 @@ TEST_F(StandCreate, WorkbookImportIsOfferedOnlyOnceItIsWiredIn)
         "Excel workbook and Access database files cannot be read"));
     EXPECT_EQ(view->GetImportData(), nullptr);
 
-    StandExcelAccessImport() = [this](QWidget* parent, CTAVRO3DataStructs* document,
-                                      const auto& take) {
+    readers.excelAccess = [this](QWidget* parent, CTAVRO3DataStructs* document,
+                                 const auto& take) {
         EXPECT_EQ(parent, view.get());
         EXPECT_EQ(document, data());
         std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> read(

@@ -4,8 +4,7 @@
 #include "import/varnek/VarnekChooser.h"
 #include "platform/ui/FileDialogs.h"
 #include "views/FileReaders.h"
-#include "views/kb/FormViewKnb.h"
-#include "views/stand/StandImport.h"
+#include "views/common/ImportReaders.h"
 
 #include "TestUtil.h"
 
@@ -15,12 +14,8 @@
 
 TEST(FileReaders, VarnekReadersAskThroughTheFileDialogs)
 {
-    const std::vector<StandFileType> standTypes = StandFileTypes();
-    const ExcelAccessImport wizard = StandExcelAccessImport();
-    const auto restore = qScopeGuard([&] {
-        StandFileTypes() = standTypes;
-        StandExcelAccessImport() = wizard;
-        CFormViewKnb::SetKbFileReaders({}, {});
+    const auto restore = qScopeGuard([] {
+        SetFileReaders(nullptr);
         SetVarnekFileChooser(nullptr);
     });
     InstallFileReaders();

@@ -17,6 +17,7 @@
 #include "reports/ReportKit.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
+#include "views/common/ImportReaders.h"
 #include "views/kb/DialogKbRankings.h"
 #include "views/kb/DialogKbSpecies.h"
 #include "views/kb/DialogKbSubmit.h"
@@ -49,18 +50,6 @@ const std::vector<const RowColumn<TAVRO3_KbSpeciesStruct>*>& GridColumns()
 {
     static const auto columns = ColumnsIn(kKbColumns, ColumnPlace::Grid);
     return columns;
-}
-
-CFormViewKnb::KbFileReader& OldKbReader()
-{
-    static CFormViewKnb::KbFileReader reader;
-    return reader;
-}
-
-CFormViewKnb::KbFileReader& FlatFileReader()
-{
-    static CFormViewKnb::KbFileReader reader;
-    return reader;
 }
 
 bool NotReadableYet(const QString& kind, const QString& path)
@@ -137,23 +126,17 @@ CFormViewKnb::~CFormViewKnb()
     DeleteDataObject(m_pExpertData);
 }
 
-void CFormViewKnb::SetKbFileReaders(KbFileReader oldKbReader, KbFileReader flatFileReader)
-{
-    OldKbReader() = std::move(oldKbReader);
-    FlatFileReader() = std::move(flatFileReader);
-}
-
 bool CFormViewKnb::ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data)
 {
-    if (OldKbReader())
-        return OldKbReader()(path, data);
+    if (FileReaders()->ReadsKbFiles())
+        return FileReaders()->ReadOldKbFile(path, data);
     return NotReadableYet(QStringLiteral("Old TAVRO knowledgebase files"), path);
 }
 
 bool CFormViewKnb::ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data)
 {
-    if (FlatFileReader())
-        return FlatFileReader()(path, data);
+    if (FileReaders()->ReadsKbFiles())
+        return FileReaders()->ReadKbFlatFile(path, data);
     return NotReadableYet(QStringLiteral("ASCII flat files of knowledgebases"), path);
 }
 

@@ -30,8 +30,6 @@ public:
     // Readers of the older knowledgebase files, given the path and the data
     // object to add what they read to; each reports its own problems. Until
     // one is installed its file type says that it cannot be read yet.
-    using KbFileReader = std::function<bool(const QString& path, CTAVRO3DataStructs* data)>;
-    static void SetKbFileReaders(KbFileReader oldKbReader, KbFileReader flatFileReader);
     static bool ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data);
     static bool ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data);
 

@@ -6,6 +6,7 @@
 #include "import/zol/Zol3Import.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
+#include "platform/ProblemsBox.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
@@ -522,7 +523,7 @@ bool CFormViewSpp::ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* 
 {
     const VarnekReadResult result = CVarnek7File::ImportDefCodes(path, data, counts);
     if (!result.read)
-        MessageBox(ProblemListText(QStringLiteral("ERROR:\n"), result.errors, -1, false), Msg::Ok | Msg::IconError);
+        ShowProblemList(result.errors, ProblemsBox(QStringLiteral("ERROR:\n"), Msg::Ok | Msg::IconError).NoLineFeeds());
     return result.read;
 }
 
@@ -534,9 +535,7 @@ bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* 
         MessageBox(problems.errors.join(u'\n'), Msg::Ok | Msg::IconError);
         return false;
     }
-    if (!problems.warnings.isEmpty())
-        MessageBox(ProblemListText(QStringLiteral("WARNINGS:\n"), problems.warnings, 25),
-                   Msg::Ok | Msg::IconWarning);
+    ShowProblemList(problems.warnings, ProblemsBox(QStringLiteral("WARNINGS:\n"), Msg::Ok | Msg::IconWarning).Cap(25));
     return true;
 }
 

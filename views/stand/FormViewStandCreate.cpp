@@ -14,6 +14,7 @@
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
 #include "views/common/ViewControls.h"
+#include "views/common/ImportReaders.h"
 #include "views/stand/StandImport.h"
 
 #include <QFileInfo>
@@ -94,9 +95,12 @@ void CFormViewStand::ImportStandFile()
         for (const StandFileType& type : StandFileTypes()) {
             if (type.extension.compare(extension, Qt::CaseInsensitive) != 0)
                 continue;
-            if (type.read) {
+            if (type.extension == QLatin1String("tavro3")) {
                 CWaitCursor wait;
-                type.read(path, m_importData);
+                CTAVRO3Doc::ReadDocumentFile(m_importData, path);
+            } else if (FileReaders()->ReadsStandFiles(type.extension)) {
+                CWaitCursor wait;
+                FileReaders()->ReadStandFile(type.extension, path, m_importData);
             } else {
                 ShowFormatNotReadable(type.description, this);
             }
@@ -111,14 +115,13 @@ void CFormViewStand::ImportStandFile()
 
 void CFormViewStand::OnExcelAccess()
 {
-    const ExcelAccessImport& dialog = StandExcelAccessImport();
-    if (!dialog) {
+    if (!FileReaders()->HasExcelAccessImport()) {
         ShowFormatNotReadable(QStringLiteral("Excel workbook and Access database"), this);
         return;
     }
     bool taken = false;
     QString importedPath;
-    dialog(this, GetData(),
+    FileReaders()->ImportExcelAccess(this, GetData(),
            [this, &taken, &importedPath](const CTAVRO3DataStructs* imported, const QString& path) {
                if (!imported)
                    return;
