@@ -9,6 +9,7 @@
 //   Baseline/layout:L/stands:N
 
 #include "BenchDocument.h"
+#include "HeapCounter.h"
 #include "platform/TextFile.h"
 #include "reports/ReportGeneration.h"
 #include "reports/ReportKit.h"
@@ -20,54 +21,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
-}
-
 namespace {
-
-// ------------------------------------------------------------ peak memory
-
-std::atomic<long long> g_live{0};
-std::atomic<long long> g_peak{0};
-
-void counted(void* p)
-{
-    if (!p)
-        return;
-    const long long live = g_live += (long long)malloc_usable_size(p);
-    long long peak = g_peak.load(std::memory_order_relaxed);
-    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
-    }
-}
-
-void uncounted(void* p)
-{
-    if (p)
-        g_live -= (long long)malloc_usable_size(p);
-}
-
-template <class F>
-double peakMb(F&& f)
-{
-    const long long before = g_live;
-    g_peak = before;
-    f();
-    return double(g_peak - before) / (1 << 20);
-}
 
 // ------------------------------------------------------------ the runs
 
@@ -129,7 +89,7 @@ void Generate(benchmark::State& state)
 {
     Setup s(int(state.range(0)), int(state.range(1)));
     bool ok = true;
-    const double peak = peakMb([&] { ok = s.Run(); });
+    const double peak = HeapCounter::PeakMb([&] { ok = s.Run(); });
     for (auto _ : state)
         ok &= s.Run();
     if (!ok)
@@ -160,7 +120,7 @@ void RunBaseline(benchmark::State& state, bool atomic)
             }
         }
     };
-    const double peak = peakMb(run);
+    const double peak = HeapCounter::PeakMb(run);
     for (auto _ : state)
         run();
     if (!ok)
@@ -191,53 +151,6 @@ BENCHMARK(BaselineAtomic)->Apply(Sizes);
 
 }  // namespace
 
-extern "C" {
-void* malloc(size_t n)
-{
-    void* p = __libc_malloc(n);
-    counted(p);
-    return p;
-}
-void* calloc(size_t n, size_t size)
-{
-    void* p = __libc_calloc(n, size);
-    counted(p);
-    return p;
-}
-void* realloc(void* old, size_t n)
-{
-    uncounted(old);
-    void* p = __libc_realloc(old, n);
-    counted(p ? p : old);
-    return p;
-}
-void* memalign(size_t align, size_t n)
-{
-    void* p = __libc_memalign(align, n);
-    counted(p);
-    return p;
-}
-int posix_memalign(void** out, size_t align, size_t n)
-{
-    void* p = __libc_memalign(align, n);
-    if (!p)
-        return ENOMEM;
-    counted(p);
-    *out = p;
-    return 0;
-}
-void* aligned_alloc(size_t align, size_t n)
-{
-    void* p = __libc_memalign(align, n);
-    counted(p);
-    return p;
-}
-void free(void* p)
-{
-    uncounted(p);
-    __libc_free(p);
-}
-}
 
 int main(int argc, char** argv)
 {

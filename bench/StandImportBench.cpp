@@ -4,6 +4,7 @@
 // numbers with std::from_chars, building the same records. Each benchmark also
 // reports the peak heap one read adds and the file's size, both in MB.
 
+#include "HeapCounter.h"
 #include "import/varnek/Varnek7File.h"
 #include "import/zol/Zol3File.h"
 #include "import/zol/Zol3Import.h"
@@ -13,9 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
-#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -25,55 +23,13 @@
 #include <string_view>
 #include <unordered_map>
 
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
-}
-
 namespace {
-
-// ------------------------------------------------------------ peak memory
-
-// The program's allocations are counted through glibc's own entry points, so
-// that a read's peak is the heap it adds, whatever the allocator keeps mapped.
-std::atomic<long long> g_live{0};
-std::atomic<long long> g_peak{0};
-
-void counted(void* p)
-{
-    if (!p)
-        return;
-    const long long live = g_live += (long long)malloc_usable_size(p);
-    long long peak = g_peak.load(std::memory_order_relaxed);
-    while (live > peak && !g_peak.compare_exchange_weak(peak, live))
-    {
-    }
-}
-
-void uncounted(void* p)
-{
-    if (p)
-        g_live -= (long long)malloc_usable_size(p);
-}
-
-// Runs f once and returns the MB its peak added to the live heap.
-template <class F>
-double peakMb(F&& f)
-{
-    const long long before = g_live;
-    g_peak = before;
-    f();
-    return double(g_peak - before) / (1 << 20);
-}
 
 // Times f; cleanup (untimed) follows each call.
 template <class F, class C = void (*)()>
 void run(benchmark::State& state, const std::string& bytes, F&& f, C cleanup = [] {})
 {
-    const double peak = peakMb(f);
+    const double peak = HeapCounter::PeakMb(f);
     cleanup();
     for (auto _ : state) {
         f();
@@ -467,47 +423,6 @@ void BM_Nek7Import(benchmark::State& state)
 
 }  // namespace
 
-extern "C" {
-void* malloc(size_t n)
-{
-    void* p = __libc_malloc(n);
-    counted(p);
-    return p;
-}
-void* calloc(size_t n, size_t size)
-{
-    void* p = __libc_calloc(n, size);
-    counted(p);
-    return p;
-}
-void* realloc(void* old, size_t n)
-{
-    uncounted(old);
-    void* p = __libc_realloc(old, n);
-    counted(p ? p : (n ? old : nullptr));
-    return p;
-}
-void free(void* p)
-{
-    uncounted(p);
-    __libc_free(p);
-}
-void* memalign(size_t alignment, size_t n)
-{
-    void* p = __libc_memalign(alignment, n);
-    counted(p);
-    return p;
-}
-void* aligned_alloc(size_t alignment, size_t n)
-{
-    return memalign(alignment, n);
-}
-int posix_memalign(void** out, size_t alignment, size_t n)
-{
-    *out = memalign(alignment, n);
-    return *out ? 0 : 12;  // ENOMEM
-}
-}
 
 // About 1, 4 and 16 MB each.
 BENCHMARK(BM_Zol3Read)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
