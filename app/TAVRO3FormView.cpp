@@ -2,6 +2,7 @@
 
 #include "app/TAVRO3Doc.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/ProgramServices.h"
 #include "resources/AppForms.h"
 
@@ -78,4 +79,12 @@ CPlaceholderModuleView::CPlaceholderModuleView(int module, QWidget* parent)
     label->setFont(f);
     layout->addWidget(label, 0, Qt::AlignTop | Qt::AlignLeft);
     layout->addStretch(1);
+}
+
+void CTAVRO3FormView::SetMessageText(const QString& text)
+{
+    if (!IsCurrentModule())
+        return;
+    if (auto* frame = qobject_cast<CFrameWnd*>(window()))
+        frame->SetMessageText(text);
 }

@@ -35,6 +35,11 @@ public:
 
     // The module shown now (the switcher hides the others).
     bool IsCurrentModule() const { return !isHidden(); }
+
+protected:
+    // Shows text in the main frame's message pane; a module the switcher has
+    // hidden keeps out of the pane.
+    void SetMessageText(const QString& text);
 };
 
 // Stands in for a module view until the module's own view exists: it names

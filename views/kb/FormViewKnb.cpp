@@ -9,7 +9,6 @@
 #include "platform/TextUtil.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
-#include "platform/ui/FrameWnd.h"
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
@@ -158,15 +157,6 @@ void CFormViewKnb::MarkModified()
         doc->SetModified(QStringLiteral("KNB"), true);
 }
 
-void CFormViewKnb::SetStatusText(const QString& text)
-{
-    // A module view the switcher has hidden keeps out of the pane.
-    if (isHidden())
-        return;
-    if (auto* frame = dynamic_cast<CFrameWnd*>(window()))
-        frame->SetMessageText(text);
-}
-
 TAVRO3_KbSpeciesStruct* CFormViewKnb::RowRecord(int row) const
 {
     if (!m_pGrid || row < m_pGrid->GetFixedRowCount() || row >= m_pGrid->GetRowCount())
@@ -223,7 +213,7 @@ void CFormViewKnb::DoDataExchange(CDataExchange* pDX)
             if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(ids[i])))
                 b->setChecked(i == m_createChoice);
         FillSourceGrid();
-        SetStatusText(GetSourceKnowledgebase() ? GetSourceKnowledgebase()->description : QString());
+        SetMessageText(GetSourceKnowledgebase() ? GetSourceKnowledgebase()->description : QString());
     }
     UpdateControlStates();
     m_bFilling = wasFilling;
@@ -340,7 +330,7 @@ void CFormViewKnb::OnKnowledgebaseTabChange()
     if (m_pTabs)
         m_currentKb.Set(reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(
             m_pTabs->GetItemData(m_pTabs->currentIndex())));
-    SetStatusText(QString());
+    SetMessageText(QString());
     UpdateData(false);
 }
 
@@ -485,7 +475,7 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
 void CFormViewKnb::OnParameterSelChange()
 {
     const CCellID focus = m_pGrid ? m_pGrid->GetFocusCell() : CCellID();
-    SetStatusText(ColumnDescription(focus.col));
+    SetMessageText(ColumnDescription(focus.col));
     UpdateControlStates();
 }
 
@@ -769,7 +759,7 @@ void CFormViewKnb::OnSourceGridDblClick(int r)
         m_pSourceGrid->SetItemImage(
             i, 0, chosen && m_sourceRows.At(m_pSourceGrid->GetItemData(i, 0)) == chosen ? 0 : -1);
     m_pSourceGrid->RedrawColumn(0);
-    SetStatusText(chosen ? chosen->description : QString());
+    SetMessageText(chosen ? chosen->description : QString());
 }
 
 void CFormViewKnb::OnCreateKnowledgebase()

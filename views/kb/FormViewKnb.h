@@ -86,7 +86,6 @@ private:
     CTAVRO3DataStructs* DocumentData() const;
     TAVRO3_KnowledgebaseStruct* CurrentKb() const { return GetCurrentKnowledgebase(); }
     void MarkModified();
-    void SetStatusText(const QString& text);
     TAVRO3_KbSpeciesStruct* RowRecord(int row) const;
     int GridRowOf(const TAVRO3_KbSpeciesStruct* record) const;
     static bool IsRowOf(const TAVRO3_KnowledgebaseStruct* kb, const TAVRO3_KbSpeciesStruct* row);

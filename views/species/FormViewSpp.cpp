@@ -12,7 +12,6 @@
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
-#include "platform/ui/FrameWnd.h"
 #include "platform/ui/ProgramServices.h"
 #include "reports/DataListings.h"
 #include "reports/ReportKit.h"
@@ -180,15 +179,6 @@ TAVRO3_SpeciesStruct* CFormViewSpp::GetRowSpecies(int row) const
     if (!m_grid || row < 1 || row >= m_grid->GetRowCount() || !m_rowsData.Is(GetData()))
         return nullptr;
     return m_rows.At(m_grid->GetItemData(row, 0));
-}
-
-void CFormViewSpp::SetMessageText(const QString& text)
-{
-    // A module view the switcher has hidden keeps out of the pane.
-    if (isHidden())
-        return;
-    if (auto* frame = qobject_cast<CFrameWnd*>(window()))
-        frame->SetMessageText(text);
 }
 
 // ---------------------------------------------------------------------------

@@ -94,7 +94,6 @@ private:
     // Writes a row's two code columns from its species (numeric code as "%d").
     void WriteCodeCells(int row);
     int FindSpeciesRow(const TAVRO3_SpeciesStruct* species) const;
-    void SetMessageText(const QString& text);
 
     QString m_introText;
     // The user answered No to an import's question: nothing changed.

@@ -10,7 +10,6 @@
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
-#include "platform/ui/FrameWnd.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
@@ -209,15 +208,6 @@ void CFormViewStand::MarkModified()
     m_tallyRows.stand = nullptr;
     if (GetDocument())
         GetDocument()->SetModified(QStringLiteral("DAT"), true);
-}
-
-void CFormViewStand::SetMessageText(const QString& text)
-{
-    // A module view the switcher has hidden keeps out of the pane.
-    if (isHidden())
-        return;
-    if (auto* frame = qobject_cast<CFrameWnd*>(window()))
-        frame->SetMessageText(text);
 }
 
 void CFormViewStand::OnInitialUpdate()

@@ -118,7 +118,6 @@ private:
     // Connects the controls' signals to their handlers, once.
     void ConnectControls();
     void MarkModified();
-    void SetMessageText(const QString& text);
     void SetCurrentStand(TAVRO3_StandStruct* stand);
     void FillStandTabs();
     // Shows, hides and enables the controls by the current state.
