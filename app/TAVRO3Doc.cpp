@@ -78,7 +78,7 @@ void CTAVRO3Doc::SetRegistryDialog(std::function<void(QWidget* parent)> run)
 void CTAVRO3Doc::DataDeleter::operator()(CTAVRO3DataStructs* data) const
 {
     // Every view's and dialog's reference into it goes with it.
-    DeleteDataObject(data);
+    CTAVRO3DataStructs::Delete(data);
 }
 
 CTAVRO3Doc::CTAVRO3Doc() = default;

@@ -88,23 +88,3 @@ void CDataObjectRef::Set(CTAVRO3DataStructs* data)
 {
     Hold(data, data);
 }
-
-void DeleteStandRecord(TAVRO3_StandStruct* stand)
-{
-    CTAVRO3DataStructs::DeleteStand(stand, true);
-}
-
-void DeletePlotRecord(TAVRO3_PlotStruct* plot)
-{
-    CTAVRO3DataStructs::DeletePlot(plot);
-}
-
-void DeleteKnowledgebaseRecord(TAVRO3_KnowledgebaseStruct* kb)
-{
-    CTAVRO3DataStructs::DeleteKnowledgebase(kb, true);
-}
-
-void DeleteDataObject(CTAVRO3DataStructs* data)
-{
-    CTAVRO3DataStructs::Delete(data);
-}

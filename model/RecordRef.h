@@ -86,10 +86,3 @@ public:
     void Set(CTAVRO3DataStructs* data);
     bool Is(const CTAVRO3DataStructs* data) const { return data && m_data == data; }
 };
-
-// The record deletions, kept for their callers: the data layer's Delete
-// operations announce by themselves.
-void DeleteStandRecord(TAVRO3_StandStruct* stand);
-void DeletePlotRecord(TAVRO3_PlotStruct* plot);
-void DeleteKnowledgebaseRecord(TAVRO3_KnowledgebaseStruct* kb);
-void DeleteDataObject(CTAVRO3DataStructs* data);

@@ -9,7 +9,7 @@ namespace {
 struct Data
 {
     CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
-    ~Data() { DeleteDataObject(data); }
+    ~Data() { CTAVRO3DataStructs::Delete(data); }
 };
 
 }  // namespace
@@ -28,7 +28,7 @@ TEST(RecordRef, DeletingAStandDropsItsReferencesAndThoseOfItsPlots)
     EXPECT_EQ(plotRef.GetIn(d.data, stand), plot);
     EXPECT_EQ(plotRef.GetIn(d.data, other), nullptr);
 
-    DeleteStandRecord(stand);
+    CTAVRO3DataStructs::DeleteStand(stand, true);
     EXPECT_TRUE(standRef.IsEmpty());
     EXPECT_TRUE(plotRef.IsEmpty());
     EXPECT_EQ(otherRef.Get(d.data), other);
@@ -74,7 +74,7 @@ TEST(RecordRef, DeletingTheDataObjectDropsEveryReference)
     kbRef.Set(CTAVRO3DataStructs::NewKnowledgebase(data));
     dataRef.Set(data);
     EXPECT_TRUE(dataRef.Is(data));
-    DeleteDataObject(data);
+    CTAVRO3DataStructs::Delete(data);
     EXPECT_TRUE(standRef.IsEmpty());
     EXPECT_TRUE(plotRef.IsEmpty());
     EXPECT_TRUE(kbRef.IsEmpty());

@@ -362,7 +362,7 @@ TEST_F(KbSubmit, AKnowledgebaseGoneWhileADialogIsOpenIsNotWritten)
                 if (replaced)
                     ASSERT_TRUE(doc->OnOpenDocument(path));
                 else
-                    DeleteKnowledgebaseRecord(Kb(0));
+                    CTAVRO3DataStructs::DeleteKnowledgebase(Kb(0), true);
             };
             if (submit) {
                 RunSubmit([&](CDialogKbSubmit* dlg) {

@@ -400,7 +400,7 @@ TEST_F(StandView, AStandDeletedWhileADialogIsOpenIsNotWritten)
     addStand({1});
     open();
     OnNextDialog([&](QWidget* w) {
-        DeleteStandRecord(stand);
+        CTAVRO3DataStructs::DeleteStand(stand, true);
         auto* list = qobject_cast<QListWidget*>(FindControl(w, 1033));
         list->item(0)->setCheckState(Qt::Checked);
         QTest::mouseClick(FindControl(w, 1), Qt::LeftButton);

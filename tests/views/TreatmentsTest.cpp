@@ -279,7 +279,7 @@ TEST_F(Treatments, DialogsWriteNothingOnceTheirStandWent)
                 if (replaced)
                     ASSERT_TRUE(doc.OnOpenDocument(saved));
                 else
-                    DeleteStandRecord(stand);
+                    CTAVRO3DataStructs::DeleteStand(stand, true);
             };
             OnNextDialog([&](QWidget* w) {
                 auto* dlg = qobject_cast<CDialogEx*>(w);

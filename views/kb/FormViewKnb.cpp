@@ -121,8 +121,8 @@ void CFormViewKnb::ConnectControls()
 CFormViewKnb::~CFormViewKnb()
 {
     delete m_pRankings;
-    DeleteDataObject(m_pImportData);
-    DeleteDataObject(m_pExpertData);
+    CTAVRO3DataStructs::Delete(m_pImportData);
+    CTAVRO3DataStructs::Delete(m_pExpertData);
 }
 
 bool CFormViewKnb::ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data)
@@ -530,7 +530,7 @@ void CFormViewKnb::OnDeleteKnowledgebase()
         return;
     // Every reference lets go of it (the rankings dialog's, the creation panel's
     // chosen source), and every stand that holds it is cleared.
-    DeleteKnowledgebaseRecord(kb);
+    CTAVRO3DataStructs::DeleteKnowledgebase(kb, true);
     m_currentKb.Set(data->knowledgebases.empty() ? nullptr : data->knowledgebases.front().get());
     if (m_pTabs)
         m_pTabs->DeleteAllItems();
@@ -659,7 +659,7 @@ void CFormViewKnb::OnCreateChoice(int id)
         return;
     m_createChoice = id == Ids::CreateNew ? 0 : id == Ids::CreateCopy ? 1 : id == Ids::CreateImport ? 2 : 3;
     if (id == Ids::CreateImport) {
-        DeleteDataObject(m_pImportData);
+        CTAVRO3DataStructs::Delete(m_pImportData);
         m_pImportData = nullptr;
         const QString settings = QStringLiteral("settings");
         const QString entry = QStringLiteral("import knowledgebase extension");

@@ -473,7 +473,7 @@ bool CFormViewSpp::ImportCodes(bool numeric)
     // The file is read into a data object of its own; the document's codes
     // change only when the read succeeded.
     std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> file(
-        CTAVRO3DataStructs::Create(), DeleteDataObject);
+        CTAVRO3DataStructs::Create(), CTAVRO3DataStructs::Delete);
     bool ok = false;
     SpeciesCodeCounts counts;
     {

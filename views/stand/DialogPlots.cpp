@@ -79,7 +79,7 @@ bool CDialogPlots::ApplyToStand(TAVRO3_StandStruct* stand)
         if (!row->stays) {
             if (row->plot)
                 if (std::unique_ptr<TAVRO3_PlotStruct> gone = take(row->plot))
-                    DeletePlotRecord(gone.release());  // not in the stand's list: freed directly
+                    CTAVRO3DataStructs::DeletePlot(gone.release());  // not in the stand's list: freed directly
             continue;
         }
         if (!row->plot) {

@@ -38,7 +38,7 @@ CDialogStandTreatmentImport::~CDialogStandTreatmentImport()
 void CDialogStandTreatmentImport::FreeFileData()
 {
     m_chosenStand.Clear();
-    DeleteDataObject(m_fileData);
+    CTAVRO3DataStructs::Delete(m_fileData);
     m_fileData = nullptr;
 }
 

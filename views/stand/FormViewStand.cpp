@@ -609,7 +609,7 @@ void CFormViewStand::OnDeleteStand()
                    Msg::YesNo | Msg::IconQuestion, this)
         != Msg::IdYes)
         return;
-    DeleteStandRecord(stand);
+    CTAVRO3DataStructs::DeleteStand(stand, true);
     CTAVRO3DataStructs* data = GetData();
     SetCurrentStand(data && !data->stands.empty() ? data->stands.front().get() : nullptr);
     m_currentPlot.Clear();

@@ -31,7 +31,7 @@ const QString kImportExtension = QStringLiteral("import stand data extension");
 void CFormViewStand::FreeImportData()
 {
     m_sourceStand.Clear();
-    DeleteDataObject(m_importData);
+    CTAVRO3DataStructs::Delete(m_importData);
     m_importData = nullptr;
 }
 
