@@ -13,22 +13,6 @@
 
 namespace {
 
-inline bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\v' || u == '\f';
-}
-
-// Moves *i past leading white space and a sign; true for a minus.
-bool skipSpaceAndSign(QStringView text, qsizetype* i)
-{
-    while (*i < text.size() && isSpace(text[*i]))
-        ++*i;
-    if (*i < text.size() && (text[*i] == u'+' || text[*i] == u'-'))
-        return text[(*i)++] == u'-';
-    return false;
-}
-
 inline char16_t upperAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c; }
 inline char16_t lowerAscii(char16_t c) { return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c; }
 
@@ -304,15 +288,48 @@ int AsciiCompareNoCase(QStringView a, QStringView b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-int ReadLeadingInt(QStringView text)
+namespace {
+
+inline char16_t unit(QChar c) { return c.unicode(); }
+inline char16_t unit(char c) { return char16_t(static_cast<unsigned char>(c)); }
+
+// The characters of text: 16-bit units or bytes, each byte one character.
+template <class View>
+struct Chars
+{
+    View text;
+    qsizetype size() const { return text.size(); }
+    char16_t operator[](qsizetype i) const { return unit(text[i]); }
+};
+
+inline bool isSpace(char16_t u)
+{
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\v' || u == '\f';
+}
+
+inline bool isDigitUnit(char16_t u) { return u >= '0' && u <= '9'; }
+
+// Moves *i past leading white space and a sign; true for a minus.
+template <class View>
+bool skipSpaceAndSign(Chars<View> text, qsizetype* i)
+{
+    while (*i < text.size() && isSpace(text[*i]))
+        ++*i;
+    if (*i < text.size() && (text[*i] == u'+' || text[*i] == u'-'))
+        return text[(*i)++] == u'-';
+    return false;
+}
+
+template <class View>
+int readLeadingInt(Chars<View> text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
     const bool negative = skipSpaceAndSign(text, &i);
     long long value = 0;
     for (; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < '0' || c > '9')
+        const char16_t c = text[i];
+        if (!isDigitUnit(c))
             break;
         if (value <= (long long)INT_MAX + 1)
             value = value * 10 + (c - '0');
@@ -326,77 +343,115 @@ int ReadLeadingInt(QStringView text)
     return int(value);
 }
 
-double ParseDoublePrefix(QStringView text, qsizetype* consumed)
+// from_chars on the characters [begin, end) of text, which are all ASCII:
+// bytes are read where they are, 16-bit text through a narrow copy.
+std::from_chars_result fromChars(Chars<QByteArrayView> text, qsizetype begin, qsizetype end,
+                                 double* value)
+{
+    const char* p = text.text.data();
+    return std::from_chars(p + begin, p + end, *value);
+}
+
+std::from_chars_result fromChars(Chars<QStringView> text, qsizetype begin, qsizetype end,
+                                 double* value)
+{
+    QVarLengthArray<char, 64> digits(end - begin);  // no heap for the usual lengths
+    for (qsizetype i = begin; i < end; ++i)
+        digits[i - begin] = char(text[i]);
+    return std::from_chars(digits.data(), digits.data() + digits.size(), *value);
+}
+
+template <class View>
+double parseDoublePrefix(Chars<View> text, qsizetype* consumed)
 {
     if (consumed)
         *consumed = 0;
     const qsizetype n = text.size();
     qsizetype i = 0;
     const bool negative = skipSpaceAndSign(text, &i);
-    auto matchWord = [&](QStringView word) {
-        if (n - i < word.size())
+    auto matchWord = [&](const char* word, qsizetype size) {
+        if (n - i < size)
             return false;
-        return AsciiCompareNoCase(text.mid(i, word.size()), word) == 0;
+        for (qsizetype k = 0; k < size; ++k)
+            if (lowerAscii(text[i + k]) != char16_t(word[k]))
+                return false;
+        return true;
     };
     // A word needs a letter: digits and points go straight to the number.
-    const bool letter = i < n && (text[i].unicode() | 0x20) >= u'a';
-    if (letter && matchWord(u"inf")) {
-        i += matchWord(u"infinity") ? 8 : 3;
+    const bool letter = i < n && (text[i] | 0x20) >= u'a';
+    if (letter && matchWord("inf", 3)) {
+        i += matchWord("infinity", 8) ? 8 : 3;
         if (consumed)
             *consumed = i;
         return negative ? -std::numeric_limits<double>::infinity()
                         : std::numeric_limits<double>::infinity();
     }
-    if (letter && matchWord(u"nan")) {
+    if (letter && matchWord("nan", 3)) {
         i += 3;
         if (consumed)
             *consumed = i;
         return std::numeric_limits<double>::quiet_NaN();
     }
-    QVarLengthArray<char, 64> digits;  // no heap for the usual lengths
+    // The number's characters are [start, i): digits, a point, digits, and
+    // an exponent when it has digits.
+    const qsizetype start = i;
     bool anyDigit = false;
-    while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
-        digits += char(text[i].unicode());
+    while (i < n && isDigitUnit(text[i])) {
         anyDigit = true;
         ++i;
     }
     if (i < n && text[i] == u'.') {
-        digits += '.';
         ++i;
-        while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
-            digits += char(text[i].unicode());
+        while (i < n && isDigitUnit(text[i])) {
             anyDigit = true;
             ++i;
         }
     }
     if (!anyDigit)
         return 0.0;
-    // An exponent counts only when it has digits.
+    bool tinyExponent = false;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype j = i + 1;
-        const qsizetype mantissa = digits.size();
-        digits += 'e';
+        bool minus = false;
         if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            digits += char(text[j++].unicode());
-        if (j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9') {
-            while (j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9')
-                digits += char(text[j++].unicode());
+            minus = text[j++] == u'-';
+        if (j < n && isDigitUnit(text[j])) {
+            while (j < n && isDigitUnit(text[j]))
+                ++j;
             i = j;
-        } else {
-            digits.resize(mantissa);
+            tinyExponent = minus;
         }
     }
     double value = 0.0;
-    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (res.ec == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone; strtod gives HUGE_VAL or 0.
-        const auto e = std::find(digits.begin(), digits.end(), 'e');
-        const bool tiny = e != digits.end() && std::find(e, digits.end(), '-') != digits.end();
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    }
+    const auto res = fromChars(text, start, i, &value);
+    // from_chars leaves the value alone out of range; strtod gives HUGE_VAL or 0.
+    if (res.ec == std::errc::result_out_of_range)
+        value = tinyExponent ? 0.0 : std::numeric_limits<double>::infinity();
     if (consumed)
         *consumed = i;
     return negative ? -value : value;
+}
+
+}  // namespace
+
+int ReadLeadingInt(QStringView text)
+{
+    return readLeadingInt(Chars<QStringView>{text});
+}
+
+int ReadLeadingInt(QByteArrayView text)
+{
+    return readLeadingInt(Chars<QByteArrayView>{text});
+}
+
+double ParseDoublePrefix(QStringView text, qsizetype* consumed)
+{
+    return parseDoublePrefix(Chars<QStringView>{text}, consumed);
+}
+
+double ParseDoublePrefix(QByteArrayView text, qsizetype* consumed)
+{
+    return parseDoublePrefix(Chars<QByteArrayView>{text}, consumed);
 }
 
 QString FormatInt(const QString& format, int value)

@@ -23,8 +23,11 @@ TEST(TextUtil, ReadLeadingInt)
         {u"12.9", 12}, {u"99999999999999", INT_MAX}, {u"-99999999999999", INT_MIN},
         {u"2147483647", INT_MAX}, {u"-2147483648", INT_MIN},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ReadLeadingInt(c.text), c.value) << QString::fromUtf16(c.text).toStdString();
+        const QByteArray bytes = QString::fromUtf16(c.text).toLatin1();
+        EXPECT_EQ(ReadLeadingInt(QByteArrayView(bytes)), c.value) << bytes.toStdString();
+    }
 }
 
 TEST(TextUtil, ParseDoublePrefix)
@@ -39,9 +42,27 @@ TEST(TextUtil, ParseDoublePrefix)
         qsizetype used = -1;
         EXPECT_EQ(ParseDoublePrefix(c.text, &used), c.value) << QString::fromUtf16(c.text).toStdString();
         EXPECT_EQ(used, c.used) << QString::fromUtf16(c.text).toStdString();
+        const QByteArray bytes = QString::fromUtf16(c.text).toLatin1();
+        used = -1;
+        EXPECT_EQ(ParseDoublePrefix(QByteArrayView(bytes), &used), c.value) << bytes.toStdString();
+        EXPECT_EQ(used, c.used) << bytes.toStdString();
     }
     EXPECT_TRUE(std::isinf(ParseDoublePrefix(u"inf")));
     EXPECT_TRUE(std::isnan(ParseDoublePrefix(u"nan")));
+    EXPECT_TRUE(std::isinf(ParseDoublePrefix(QByteArrayView("-Infinity"))));
+    EXPECT_TRUE(std::isnan(ParseDoublePrefix(QByteArrayView("NaN"))));
+}
+
+// Bytes above 0x7F are characters of their own: neither space nor digit.
+TEST(TextUtil, NumbersInBytesStopAtHighBytes)
+{
+    EXPECT_EQ(ReadLeadingInt(QByteArrayView("\xA0" "5")), 0);
+    EXPECT_EQ(ReadLeadingInt(QByteArrayView("12\xB2")), 12);
+    qsizetype used = -1;
+    EXPECT_EQ(ParseDoublePrefix(QByteArrayView("2.5\xB5m"), &used), 2.5);
+    EXPECT_EQ(used, 3);
+    EXPECT_EQ(ParseDoublePrefix(QByteArrayView("\xA0" "1.5"), &used), 0.0);
+    EXPECT_EQ(used, 0);
 }
 
 TEST(TextUtil, FormatIntAndDouble)
