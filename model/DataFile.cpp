@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -289,21 +292,114 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
 
 // ---------------------------------------------------------------- kept entries
 
-// QStringView::trimmed as the INI rules trim (fast on ASCII).
-inline QStringView trimmedView(QStringView s)
+// The file is read as its bytes: each byte is one character (TextFile.h), so
+// the INI rules, names and numbers give on the bytes what they give on the
+// decoded text, and only the values kept as text are decoded.
+
+inline char16_t unitOf(QChar c) { return c.unicode(); }
+inline char16_t unitOf(char c) { return char16_t(static_cast<unsigned char>(c)); }
+
+// Whether s (decoded text or bytes) is the ASCII text a.
+template <class View>
+bool isText(View s, std::string_view a)
 {
-    return IniTrimmed(s);
+    if (size_t(s.size()) != a.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (unitOf(s[qsizetype(i)]) != char16_t(a[i]))
+            return false;
+    return true;
 }
 
-// A value as CIniFile::GetString gives it with unquote.
-QStringView unquoted(QStringView value)
+template <class View>
+bool startsWithText(View s, std::string_view a)
 {
-    return IniValue(value);
+    return size_t(s.size()) >= a.size() && isText(s.first(qsizetype(a.size())), a);
+}
+
+// Whether the bytes a decode to the text b.
+bool sameText(QByteArrayView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (unitOf(a[i]) != b[i].unicode())
+            return false;
+    return true;
+}
+
+// The index that number() writes at the start of text (digits, no leading
+// zero); -1 when there is none. *rest gets what follows it.
+template <class View>
+int leadingIndex(View text, View* rest)
+{
+    qsizetype n = 0;
+    long long value = 0;
+    while (n < text.size() && unitOf(text[n]) >= u'0' && unitOf(text[n]) <= u'9' &&
+           value <= INT_MAX) {
+        value = value * 10 + (unitOf(text[n]) - u'0');
+        ++n;
+    }
+    if (n == 0 || value > INT_MAX || (unitOf(text[0]) == u'0' && n > 1))
+        return -1;
+    *rest = text.sliced(n);
+    return int(value);
+}
+
+// The record a section holds, as the reader names the sections. Names of
+// other kinds are never kept; each name of these kinds has one SectionName.
+struct SectionName
+{
+    enum Kind { Other, Heading, Codes, Knowledgebase, Stand, Plot } kind = Other;
+    int index = -1;  // of the knowledgebase or stand; of the code section
+    int plot = -1;
+    bool operator==(const SectionName&) const = default;
+};
+
+struct SectionNameHash
+{
+    size_t operator()(const SectionName& n) const
+    {
+        constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+        uint64_t h = uint32_t(n.index);
+        h = (h * k) ^ uint32_t(n.plot);
+        h = (h * k) ^ uint32_t(n.kind);
+        return size_t(h ^ (h >> 29));
+    }
+};
+
+template <class View>
+SectionName parseSection(View name)
+{
+    SectionName s;
+    View rest;
+    if (isText(name, "Heading")) {
+        s.kind = SectionName::Heading;
+    } else if (isText(name, "Mnemonics") || isText(name, "Numeric codes")) {
+        s.kind = SectionName::Codes;
+        s.index = name.size() == 9 ? 0 : 1;
+    } else if (startsWithText(name, "Knowledgebase")) {
+        s.index = leadingIndex(name.sliced(13), &rest);
+        if (s.index >= 0 && rest.isEmpty())
+            s.kind = SectionName::Knowledgebase;
+    } else if (startsWithText(name, "Stand")) {
+        s.index = leadingIndex(name.sliced(5), &rest);
+        if (s.index >= 0 && rest.isEmpty()) {
+            s.kind = SectionName::Stand;
+        } else if (s.index >= 0 && startsWithText(rest, "Plot")) {
+            s.plot = leadingIndex(rest.sliced(4), &rest);
+            if (s.plot >= 0 && rest.isEmpty())
+                s.kind = SectionName::Plot;
+        }
+    }
+    if (s.kind == SectionName::Other)
+        s = SectionName();
+    return s;
 }
 
 // What the reader keeps of the file, by the rules of CIniFile: the last value
 // of each key, by section; a section is there once it holds a key. The
-// values are views into the file's text. A record's own keys are found
+// values are views into the file's bytes. A record's own keys are found
 // among the few it has, its rows by their index, the codes by species symbol.
 class KeptEntries
 {
@@ -317,22 +413,22 @@ public:
     {
         bool codes = false;
         bool sorted = true;
-        std::vector<std::pair<QStringView, Value>> keys;  // names of static storage
-        std::vector<std::pair<int, Value>> rows;          // by index once finished
-        QHash<QString, Value> symbols;                    // of the code sections
+        std::vector<std::pair<QByteArrayView, Value>> keys;  // names of static storage
+        std::vector<std::pair<int, Value>> rows;             // by index once finished
+        QHash<QString, Value> symbols;                       // of the code sections
     };
 
     // The section named name, made when it is not there yet.
-    Section* make(QStringView name, bool codes)
+    Section* make(const SectionName& name)
     {
-        Section& s = m_sections[name.toString()];
-        s.codes = codes;
+        Section& s = m_sections[name];
+        s.codes = name.kind == SectionName::Codes;
         return &s;
     }
-    // The text that the values are views into; it must outlive them.
-    void setText(QStringView text) { m_text = text; }
-    Value add(QStringView value) { return {value.data() - m_text.data(), value.size()}; }
-    static void setKey(Section* s, QStringView name, Value v)
+    // The bytes that the values are views into; they must outlive them.
+    void setText(QByteArrayView text) { m_text = text; }
+    Value add(QByteArrayView value) { return {value.data() - m_text.data(), value.size()}; }
+    static void setKey(Section* s, QByteArrayView name, Value v)
     {
         for (auto& [key, value] : s->keys)
             if (key == name) {
@@ -352,7 +448,7 @@ public:
     // Rows in index order, the last of each index kept.
     void finish()
     {
-        for (Section& s : m_sections) {
+        for (auto& [name, s] : m_sections) {
             if (s.sorted)
                 continue;
             std::stable_sort(s.rows.begin(), s.rows.end(),
@@ -368,28 +464,31 @@ public:
         }
     }
 
-    const Section* find(const QString& name) const
+    const Section* find(const SectionName& name) const
     {
-        const auto it = m_sections.constFind(name);
-        return it == m_sections.constEnd() ? nullptr : &*it;
+        if (name.kind == SectionName::Other)
+            return nullptr;
+        const auto it = m_sections.find(name);
+        return it == m_sections.end() ? nullptr : &it->second;
     }
-    bool HasSection(const QString& name) const { return m_sections.contains(name); }
+    const Section* find(const QString& name) const { return find(parseSection(QStringView(name))); }
+    bool HasSection(const QString& name) const { return find(name) != nullptr; }
 
     // The value as it stands in the file (trimmed), empty when there is none.
-    QStringView raw(const Section* s, QStringView key) const
+    QByteArrayView raw(const Section* s, QStringView key) const
     {
         if (!s)
             return {};
         if (s->codes) {
             const auto it = s->symbols.constFind(key.toString());
-            return it == s->symbols.constEnd() ? QStringView() : view(*it);
+            return it == s->symbols.constEnd() ? QByteArrayView() : view(*it);
         }
         for (const auto& [name, value] : s->keys)
-            if (name == key)
+            if (sameText(name, key))
                 return view(value);
         return {};
     }
-    QStringView row(const Section* s, int index) const
+    QByteArrayView row(const Section* s, int index) const
     {
         if (!s)
             return {};
@@ -399,66 +498,84 @@ public:
             return view(rows[size_t(index)].second);
         const auto it = std::lower_bound(rows.begin(), rows.end(), index,
                                          [](const auto& r, int i) { return r.first < i; });
-        return it != rows.end() && it->first == index ? view(it->second) : QStringView();
+        return it != rows.end() && it->first == index ? view(it->second) : QByteArrayView();
     }
 
     // As CIniFile gives them.
     QString GetString(const QString& section, QStringView key, bool unquote) const
     {
-        const QStringView v = raw(find(section), key);
-        return (unquote ? unquoted(v) : trimmedView(v)).toString();
+        const QByteArrayView v = raw(find(section), key);
+        return DecodeAnsi(unquote ? IniValue(v) : IniTrimmed(v));
     }
-    int GetInt(const QString& section, QStringView key) const
+    int GetInt(const Section* section, QStringView key) const
     {
-        return ReadLeadingInt(unquoted(raw(find(section), key)));
+        return ReadLeadingInt(IniValue(raw(section, key)));
     }
+    int GetInt(const QString& section, QStringView key) const { return GetInt(find(section), key); }
     double GetDouble(const QString& section, QStringView key) const
     {
-        return ParseDoublePrefix(unquoted(raw(find(section), key)));
+        return ParseDoublePrefix(IniValue(raw(find(section), key)));
     }
     bool GetBool(const QString& section, QStringView key) const
     {
-        return AsciiCompareNoCase(unquoted(raw(find(section), key)), u"TRUE") == 0;
+        // "TRUE" with a-z in either case, as AsciiCompareNoCase compares.
+        const QByteArrayView v = IniValue(raw(find(section), key));
+        if (v.size() != 4)
+            return false;
+        for (qsizetype i = 0; i < 4; ++i) {
+            const char c = v[i] >= 'a' && v[i] <= 'z' ? char(v[i] - 32) : v[i];
+            if (c != "TRUE"[i])
+                return false;
+        }
+        return true;
     }
 
 private:
-    QStringView view(Value v) const { return m_text.sliced(v.offset, v.size); }
+    QByteArrayView view(Value v) const { return m_text.sliced(v.offset, v.size); }
 
-    QHash<QString, Section> m_sections;
-    QStringView m_text;
+    std::unordered_map<SectionName, Section, SectionNameHash> m_sections;
+    QByteArrayView m_text;
 };
 
 // ---------------------------------------------------------------- reader
 
-// The pieces of a row, as views into its text.
-using RowPieces = QVarLengthArray<QStringView, 16>;
+// The pieces of a row, as views into the file's bytes.
+using RowPieces = std::vector<QByteArrayView>;
 
-// SplitString(text, delimiters, true, true, ...) without copies: the pieces
-// between delimiter characters outside double quotes, trimmed, then without
-// their quotes.
-void splitRow(QStringView text, QStringView delimiters, RowPieces* out)
+// SplitString(text, delimiters, true, true, ...) on the bytes, without
+// copies: the pieces between delimiter characters outside double quotes,
+// trimmed, then without their quotes.
+void splitRow(QByteArrayView text, QByteArrayView delimiters, RowPieces* out)
 {
     if (text.isEmpty())
         return;
     qsizetype start = 0;
     auto finish = [&](qsizetype end) {
-        QStringView piece = trimmedView(text.sliced(start, end - start));
-        if (piece.size() >= 2 && piece.startsWith(u'"') && piece.endsWith(u'"'))
-            piece = piece.sliced(1, piece.size() - 2);
-        out->push_back(piece);
+        out->push_back(IniUnquoted(IniTrimmed(text.sliced(start, end - start))));
     };
     bool inQuotes = false;
-    const char16_t* const chars = text.utf16();
+    const char* const chars = text.data();
     const qsizetype n = text.size();
-    const bool oneDelimiter = delimiters.size() == 1;
-    const char16_t delimiter = oneDelimiter ? delimiters[0].unicode() : 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = chars[i];
-        if (c == u'"') {
-            inQuotes = !inQuotes;
-        } else if (!inQuotes && (oneDelimiter ? c == delimiter : delimiters.contains(QChar(c)))) {
-            finish(i);
-            start = i + 1;
+    if (delimiters.size() == 1) {
+        const char delimiter = delimiters[0];
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = chars[i];
+            if (c == '"') {
+                inQuotes = !inQuotes;
+            } else if (c == delimiter && !inQuotes) {
+                finish(i);
+                start = i + 1;
+            }
+        }
+    } else {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = chars[i];
+            if (c == '"') {
+                inQuotes = !inQuotes;
+            } else if (!inQuotes && IniFind(delimiters, c) >= 0) {
+                finish(i);
+                start = i + 1;
+            }
         }
     }
     finish(n);
@@ -470,33 +587,31 @@ struct Columns
 {
     QString delimiter;
     QString listDelimiter;                 // inside a list column
+    QByteArray delimiterBytes;             // the two as the file holds them
+    QByteArray listDelimiterBytes;
     int speciesColumn = -1;                // last column naming the species
     std::vector<std::vector<const ColumnRule<Row>*>> rules;  // per column
 
     // The row's pieces and its species code (empty when the row is too short).
-    // The pieces and the code share row's characters, which must outlive them.
-    QString split(QStringView row, RowPieces* pieces) const
+    // The pieces and the code are views into row, which must outlive them.
+    QByteArrayView split(QByteArrayView row, RowPieces* pieces) const
     {
-        splitRow(row, delimiter, pieces);
-        if (speciesColumn >= pieces->size())
-            return QString();
-        const QStringView code = pieces->at(speciesColumn);
-        return QString::fromRawData(reinterpret_cast<const QChar*>(code.utf16()), code.size());
+        splitRow(row, delimiterBytes, pieces);
+        if (speciesColumn >= qsizetype(pieces->size()))
+            return {};
+        return (*pieces)[size_t(speciesColumn)];
     }
-    size_t usable(const RowPieces& pieces) const
-    {
-        return std::min(rules.size(), size_t(pieces.size()));
-    }
-    void apply(Row* row, const RowPieces& pieces) const;
+    size_t usable(const RowPieces& pieces) const { return std::min(rules.size(), pieces.size()); }
+    void apply(Row* row, const RowPieces& pieces, RowPieces* scratch) const;
 };
 
 // Every rule of every column, left to right; sums to add after the row and
 // list texts (the last column of a list counts) are taken at the end.
 template <class Row>
-void Columns<Row>::apply(Row* row, const RowPieces& v) const
+void Columns<Row>::apply(Row* row, const RowPieces& v, RowPieces* scratch) const
 {
     QVarLengthArray<std::pair<int Row::*, int>, 2> later;
-    QVarLengthArray<std::pair<std::vector<double> Row::*, QStringView>, 1> lists;
+    QVarLengthArray<std::pair<std::vector<double> Row::*, QByteArrayView>, 1> lists;
     auto slot = [](auto& pairs, auto member) -> auto& {
         for (auto& p : pairs)
             if (p.first == member)
@@ -506,7 +621,7 @@ void Columns<Row>::apply(Row* row, const RowPieces& v) const
     };
     const size_t n = usable(v);
     for (size_t c = 0; c < n; ++c) {
-        const QStringView t = v[qsizetype(c)];
+        const QByteArrayView t = v[c];
         for (const ColumnRule<Row>* rule : rules[c]) {
             const RowMember<Row>& m = rule->member;
             switch (m.type) {
@@ -530,14 +645,13 @@ void Columns<Row>::apply(Row* row, const RowPieces& v) const
     }
     for (const auto& [member, sum] : later)
         row->*member = saturatedAdd(row->*member, sum);
-    RowPieces pieces;
     for (const auto& [member, text] : lists) {
-        const QStringView list = trimmedView(text);
+        const QByteArrayView list = IniTrimmed(text);
         if (list.isEmpty())
             continue;
-        pieces.clear();
-        splitRow(list, listDelimiter, &pieces);
-        for (const QStringView p : pieces)
+        scratch->clear();
+        splitRow(list, listDelimiterBytes, scratch);
+        for (const QByteArrayView p : *scratch)
             (row->*member).push_back(finite(ParseDoublePrefix(p)));
     }
 }
@@ -561,11 +675,12 @@ private:
     int count(const QString& sec, const QString& key) const;
     int takeCount(const QString& sec, const QString& key);
     bool holds(const QString& sec, const QString& key = QString());
-    bool holdsRow(QStringView value, const QString& sec, const char16_t* prefix, int index);
+    bool holdsRow(QByteArrayView value, const QString& sec, const char16_t* prefix, int index);
     bool missing(const QString& sec, const QString& key);
     template <class Row>
     Columns<Row> readColumns(const RowTable<Row>& table, const QString& what);
     TAVRO3_SpeciesStruct* findSpecies(const QString& code) const;
+    TAVRO3_SpeciesStruct* findSpecies(QByteArrayView code);
     void readCodes();
     void readKnowledgebase(int index);
     void readStand(int index);
@@ -581,6 +696,10 @@ private:
     Columns<TAVRO3_KbSpeciesStruct> m_kb;
     Columns<TAVRO3_ObsStruct> m_obs;
     Columns<TAVRO3_TreatmentStruct> m_trt;
+    RowPieces m_pieces;  // of the row being read
+    RowPieces m_scratch;
+    // Species by code as the file writes it, the codes views into its bytes.
+    std::unordered_map<std::string_view, TAVRO3_SpeciesStruct*> m_speciesByCode;
 };
 
 // Every declared section and row must be there (see holds), except the
@@ -614,13 +733,13 @@ bool Reader::holds(const QString& sec, const QString& key)
 {
     if (m_incomplete)
         return false;
-    if (key.isEmpty() ? m_ini.HasSection(sec) : !m_ini.GetString(sec, key, false).isEmpty())
+    if (key.isEmpty() ? m_ini.HasSection(sec) : !IniTrimmed(m_ini.raw(m_ini.find(sec), key)).isEmpty())
         return true;
     return missing(sec, key);
 }
 
 // holds for a row whose value (as the file has it) was found already.
-bool Reader::holdsRow(QStringView value, const QString& sec, const char16_t* prefix, int index)
+bool Reader::holdsRow(QByteArrayView value, const QString& sec, const char16_t* prefix, int index)
 {
     if (m_incomplete)
         return false;
@@ -658,6 +777,7 @@ Columns<Row> Reader::readColumns(const RowTable<Row>& table, const QString& what
                 QStringLiteral(" field delimiter, assuming default (comma)"));
     }
     QStringList names;
+    c.delimiterBytes = EncodeAnsi(c.delimiter);
     SplitString(list, c.delimiter, true, true, &names);
     for (int i = 0; i < names.size(); ++i) {
         std::vector<const ColumnRule<Row>*> rules = ColumnRules(table, AsciiLower(names[i]));
@@ -684,6 +804,22 @@ TAVRO3_SpeciesStruct* Reader::findSpecies(const QString& code) const
                                         : CTAVRO3DataStructs::FindSpeciesBySymbol(m_data, code))
         return s;
     return CTAVRO3DataStructs::FindSpecies(m_data, code);
+}
+
+// The same for a code in the file: each code is looked up once.
+TAVRO3_SpeciesStruct* Reader::findSpecies(QByteArrayView code)
+{
+    if (code.isEmpty())
+        return nullptr;
+    const std::string_view key(code.data(), size_t(code.size()));
+    const auto it = m_speciesByCode.find(key);
+    if (it != m_speciesByCode.end())
+        return it->second;
+    TAVRO3_SpeciesStruct* species = findSpecies(DecodeAnsi(code));
+    // A file of endless distinct codes is read without keeping them all.
+    if (m_speciesByCode.size() < 4096)
+        m_speciesByCode.emplace(key, species);
+    return species;
 }
 
 void Reader::readCodes()
@@ -741,20 +877,20 @@ void Reader::readKnowledgebase(int index)
 
     const int rows = takeCount(sec, QStringLiteral("Species count"));
     const KeptEntries::Section* section = m_ini.find(sec);
-    RowPieces v;
+    RowPieces& v = m_pieces;
     for (int j = 0; j < rows; ++j) {
         // A row without a species is left out by the writer: no row, no warning.
-        const QStringView row = unquoted(m_ini.row(section, j));
+        const QByteArrayView row = IniValue(m_ini.row(section, j));
         if (row.isEmpty())
             continue;
         v.clear();
-        const QString code = m_kb.split(row, &v);
+        const QByteArrayView code = m_kb.split(row, &v);
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
-            warning(QStringLiteral("Unrecognized species code '") + code + u'\'');
+            warning(QStringLiteral("Unrecognized species code '") + DecodeAnsi(code) + u'\'');
             continue;
         }
-        m_kb.apply(CTAVRO3DataStructs::NewKbSpecies(kb, species), v);
+        m_kb.apply(CTAVRO3DataStructs::NewKbSpecies(kb, species), v, &m_scratch);
     }
 }
 
@@ -803,7 +939,7 @@ void Reader::readStand(int index)
             CTAVRO3DataStructs::SetStandSpecies(s, stand, true);
 
     const int plots = count(sec, QStringLiteral("Plot count"));
-    RowPieces v;
+    RowPieces& v = m_pieces;
     for (int k = 0; k < plots; ++k) {
         const QString psec = sec + QStringLiteral("Plot") + number(k);
         if (!holds(psec))
@@ -813,19 +949,19 @@ void Reader::readStand(int index)
         const int rows = count(psec, QStringLiteral("Observation count"));
         const KeptEntries::Section* section = m_ini.find(psec);
         for (int m = 0; m < rows; ++m) {
-            const QStringView row = m_ini.row(section, m);
+            const QByteArrayView row = m_ini.row(section, m);
             if (!holdsRow(row, psec, u"Observation", m))
                 return;
             v.clear();
-            const QString code = m_obs.split(unquoted(row), &v);
+            const QByteArrayView code = m_obs.split(IniValue(row), &v);
             TAVRO3_SpeciesStruct* species = findSpecies(code);
             if (!species)
-                warning(QStringLiteral("Unrecognized species code '") + code +
+                warning(QStringLiteral("Unrecognized species code '") + DecodeAnsi(code) +
                         QStringLiteral("' in stand '") + stand->name + QStringLiteral("' plot ") +
                         plot->name);
             TAVRO3_ObsStruct* obs = CTAVRO3DataStructs::NewObservation(plot);
             obs->species = species;
-            m_obs.apply(obs, v);
+            m_obs.apply(obs, v, &m_scratch);
         }
     }
 
@@ -834,19 +970,19 @@ void Reader::readStand(int index)
     const int treatments = count(sec, QStringLiteral("Treatment count"));
     const KeptEntries::Section* section = m_ini.find(sec);
     for (int t = 0; t < treatments; ++t) {
-        const QStringView row = m_ini.row(section, t);
+        const QByteArrayView row = m_ini.row(section, t);
         if (!holdsRow(row, sec, u"Treatment", t))
             return;
         v.clear();
-        const QString code = m_trt.split(unquoted(row), &v);
+        const QByteArrayView code = m_trt.split(IniValue(row), &v);
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
-            warning(QStringLiteral("Unrecognized species code '") + code +
+            warning(QStringLiteral("Unrecognized species code '") + DecodeAnsi(code) +
                     QStringLiteral("' in stand '") + stand->name + QStringLiteral("' treatment ") +
                     number(t));
             continue;
         }
-        m_trt.apply(CTAVRO3DataStructs::GetTreatment(stand, species), v);
+        m_trt.apply(CTAVRO3DataStructs::GetTreatment(stand, species), v, &m_scratch);
     }
 }
 
@@ -878,6 +1014,7 @@ void Reader::run()
         m_obs.listDelimiter = QString::fromUtf16(kRowListDelimiter);
         warning(QStringLiteral("Missing observation DBH list delimiter, assuming default (semicolon)"));
     }
+    m_obs.listDelimiterBytes = EncodeAnsi(m_obs.listDelimiter);
     if (m_obs.speciesColumn < 0)
         error(QStringLiteral("Can not find species field for observation list"));
     m_trt = readColumns(kTreatmentRowTable, QStringLiteral("treatment"));
@@ -894,110 +1031,61 @@ void Reader::run()
 
 // ---------------------------------------------------------------- loading
 
-// The index that number() writes at the start of text (digits, no leading
-// zero); -1 when there is none. *rest gets what follows it.
-int leadingIndex(QStringView text, QStringView* rest)
-{
-    qsizetype n = 0;
-    long long value = 0;
-    while (n < text.size() && text[n] >= u'0' && text[n] <= u'9' && value <= INT_MAX) {
-        value = value * 10 + (text[n].unicode() - u'0');
-        ++n;
-    }
-    if (n == 0 || value > INT_MAX || (text[0] == u'0' && n > 1))
-        return -1;
-    *rest = text.sliced(n);
-    return int(value);
-}
-
-// The record a section holds, as the reader names the sections.
-struct SectionName
-{
-    enum Kind { Other, Heading, Codes, Knowledgebase, Stand, Plot } kind = Other;
-    int index = -1;  // of the knowledgebase or stand
-    int plot = -1;
-};
-
-SectionName parseSection(QStringView name)
-{
-    SectionName s;
-    QStringView rest;
-    if (name == kHeading) {
-        s.kind = SectionName::Heading;
-    } else if (name == u"Mnemonics" || name == u"Numeric codes") {
-        s.kind = SectionName::Codes;
-    } else if (name.startsWith(u"Knowledgebase")) {
-        s.index = leadingIndex(name.sliced(13), &rest);
-        if (s.index >= 0 && rest.isEmpty())
-            s.kind = SectionName::Knowledgebase;
-    } else if (name.startsWith(u"Stand")) {
-        s.index = leadingIndex(name.sliced(5), &rest);
-        if (s.index >= 0 && rest.isEmpty()) {
-            s.kind = SectionName::Stand;
-        } else if (s.index >= 0 && rest.startsWith(u"Plot")) {
-            s.plot = leadingIndex(rest.sliced(4), &rest);
-            if (s.plot >= 0 && rest.isEmpty())
-                s.kind = SectionName::Plot;
-        }
-    }
-    return s;
-}
-
 // Fills ini with what the reader will look at and nothing else: the keys it
 // reads, of the sections and rows that the counts declare. A file of sections
 // or keys that nothing refers to then costs no memory beyond its text. Four
 // passes, as each level's counts stand in the level above: the heading, then
-// knowledgebases and stands, then their rows and the plots, then tally rows.
+// knowledgebases and stands, then their rows and the plots, then tally rows;
+// after the first, each goes through only the sections it keeps something of.
 // Returns the number of entries kept.
-long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataStructs* data)
+long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3DataStructs* data)
 {
-    // Views, so that a key is compared by its length first.
-    static const QStringView kHeadingKeys[] = {
-        u"File Type", u"Version", QStringView(kCodesCompleteKey), u"Knowledgebase count",
-        u"Knowledgebase fields", u"Knowledgebase field delimiter", u"Stand count",
-        u"Observation fields", u"Observation field delimiter", u"Observation DBH list delimiter",
-        u"Treatment fields", u"Treatment field delimiter", QStringView()};
-    static const QStringView kKbKeys[] = {u"Name", u"Description", u"HighMu", u"LowMu",
-                                          u"Author", u"Email", u"Species count", QStringView()};
-    static const QStringView kStandKeys[] = {
-        u"Stand name", u"Description", u"Tally date", u"Plot size", u"Site class",
-        u"Knowledgebase index", u"JYR variant", u"New Seedlings", u"Plot count",
-        u"Treatment count", QStringView()};
-    static const QStringView kPlotKeys[] = {u"Plot name", u"Observation count", QStringView()};
+    static const QByteArray kCodesComplete = QStringView(kCodesCompleteKey).toLatin1();
+    static const QByteArrayView kHeadingKeys[] = {
+        "File Type", "Version", kCodesComplete, "Knowledgebase count",
+        "Knowledgebase fields", "Knowledgebase field delimiter", "Stand count",
+        "Observation fields", "Observation field delimiter", "Observation DBH list delimiter",
+        "Treatment fields", "Treatment field delimiter", QByteArrayView()};
+    static const QByteArrayView kKbKeys[] = {"Name",   "Description", "HighMu",        "LowMu",
+                                             "Author", "Email",       "Species count", QByteArrayView()};
+    static const QByteArrayView kStandKeys[] = {
+        "Stand name", "Description", "Tally date", "Plot size", "Site class",
+        "Knowledgebase index", "JYR variant", "New Seedlings", "Plot count",
+        "Treatment count", QByteArrayView()};
+    static const QByteArrayView kPlotKeys[] = {"Plot name", "Observation count", QByteArrayView()};
     // Knowledgebases, stands and plots: their own keys in one pass, their rows
     // in the next.
     struct Level
     {
-        const QStringView* keys;
-        QStringView rowPrefix;
+        const QByteArrayView* keys;
+        QByteArrayView rowPrefix;
         const char16_t* rowCount;
         int pass;
     };
-    static const Level kLevels[] = {{kKbKeys, u"Species", u"Species count", 2},
-                                    {kStandKeys, u"Treatment", u"Treatment count", 2},
-                                    {kPlotKeys, u"Observation", u"Observation count", 3}};
+    static const Level kLevels[] = {{kKbKeys, "Species", u"Species count", 2},
+                                    {kStandKeys, "Treatment", u"Treatment count", 2},
+                                    {kPlotKeys, "Observation", u"Observation count", 3}};
 
-    auto count = [&](const QString& sec, const char16_t* key) {
-        return std::max(0, ini->GetInt(sec, QStringView(key)));
+    auto count = [&](const SectionName& sec, const char16_t* key) {
+        return std::max(0, ini->GetInt(ini->find(sec), QStringView(key)));
     };
     long long kept = 0;
     int pass = 1;
     int kbs = 0, stands = 0;
 
     // What the current section keeps in this pass, worked out once per section.
-    QStringView current;
+    SectionName current;
     KeptEntries::Section* target = nullptr;  // made at its first kept key
-    const QStringView* fixed = nullptr;  // the keys of the section's record
-    QStringView rowPrefix;               // "Species", "Treatment", "Observation"
+    const QByteArrayView* fixed = nullptr;   // the keys of the section's record
+    QByteArrayView rowPrefix;                // "Species", "Treatment", "Observation"
     int rows = 0;                            // how many rows are declared
     bool codes = false;
-    auto enter = [&](QStringView sec) {
-        current = sec;
+    auto enter = [&](const SectionName& n) {
+        current = n;
         target = nullptr;
         fixed = nullptr;
-        rowPrefix = QStringView();
+        rowPrefix = QByteArrayView();
         codes = false;
-        const SectionName n = parseSection(sec);
         const Level* level = nullptr;
         switch (n.kind) {
         case SectionName::Heading:
@@ -1014,7 +1102,7 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
             break;
         case SectionName::Plot:
             if (n.index < stands && pass >= 3 &&
-                n.plot < count(QStringLiteral("Stand") + number(n.index), u"Plot count"))
+                n.plot < count({SectionName::Stand, n.index, -1}, u"Plot count"))
                 level = &kLevels[2];
             break;
         case SectionName::Other:
@@ -1024,80 +1112,84 @@ long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataSt
             fixed = level->keys;
         if (level && pass == level->pass + 1) {
             rowPrefix = level->rowPrefix;
-            rows = count(sec.toString(), level->rowCount);
+            rows = count(n, level->rowCount);
         }
     };
     // The line rules of CIniFile::AddText; a key is stored as SetString
-    // stores it (an empty key is not).
-    auto onLine = [&](QStringView line) {
+    // stores it (an empty key is not). True for a section line.
+    auto onLine = [&](QByteArrayView line) {
         if (IsIniComment(line))
-            return;
-        QStringView name;
+            return false;
+        QByteArrayView name;
         if (IniSectionLine(line, &name)) {
-            enter(name);
-            return;
+            enter(parseSection(name));
+            return true;
         }
         if (!fixed && rowPrefix.isNull() && !codes)
-            return;  // nothing of this section is kept in this pass
-        QStringView key, value;
-        if (!IniKeyLine(line, &key, &value) || current.isEmpty())
-            return;
+            return false;  // nothing of this section is kept in this pass
+        QByteArrayView key, value;
+        if (!IniKeyLine(line, &key, &value))
+            return false;
         auto store = [&]() {
             if (!target)
-                target = ini->make(current, codes);
+                target = ini->make(current);
             return ini->add(value);
         };
         if (codes) {
-            const QString symbol = key.toString();
+            const QString symbol = DecodeAnsi(key);
             if (!data->speciesBySymbol.contains(symbol))
-                return;
+                return false;
             ++kept;
             if (!key.isEmpty()) {
                 const KeptEntries::Value v = store();
                 KeptEntries::setSymbol(target, symbol, v);
             }
-            return;
+            return false;
         }
         if (!rowPrefix.isNull() && key.startsWith(rowPrefix)) {
-            QStringView rest;
+            QByteArrayView rest;
             const int i = leadingIndex(key.sliced(rowPrefix.size()), &rest);
             if (i >= 0 && i < rows && rest.isEmpty()) {
                 ++kept;
                 const KeptEntries::Value v = store();
                 KeptEntries::setRow(target, i, v);
-                return;
+                return false;
             }
         }
-        for (const QStringView* k = fixed; k && !k->isNull(); ++k)
+        for (const QByteArrayView* k = fixed; k && !k->isNull(); ++k)
             if (key == *k) {
                 ++kept;
                 const KeptEntries::Value v = store();
                 KeptEntries::setKey(target, *k, v);
-                return;
+                return false;
             }
+        return false;
     };
-    // The first pass notes where each section's lines are, so that the
-    // others go through only the sections they keep something of.
+    // The first pass notes where the lines of each section that may keep
+    // anything are, so that the others go through only those.
     struct Span
     {
-        QStringView name;
+        SectionName name;
         qsizetype begin;  // the line after the section's own
         qsizetype end;
     };
     std::vector<Span> spans;
+    bool open = false;  // whether the last span runs on
     ini->setText(text);
-    enter(QStringView());
-    ForEachTextLine(text, [&](QStringView line) {
-        onLine(line);
-        if (!current.data() || (!spans.empty() && spans.back().name.data() == current.data()))
+    enter(SectionName());
+    ForEachTextLine(text, [&](QByteArrayView line) {
+        if (!onLine(line))
             return;
-        const qsizetype begin = line.data() - text.data() + line.size();
-        if (!spans.empty())
-            spans.back().end = line.data() - text.data();
-        spans.push_back({current, begin, text.size()});
+        const qsizetype at = line.data() - text.data();
+        if (open)
+            spans.back().end = at;
+        open = current.kind != SectionName::Other;
+        if (open)
+            spans.push_back({current, at + line.size(), text.size()});
     });
-    kbs = count(kHeading, u"Knowledgebase count");
-    stands = count(kHeading, u"Stand count");
+    const SectionName heading{SectionName::Heading, -1, -1};
+    kbs = count(heading, u"Knowledgebase count");
+    stands = count(heading, u"Stand count");
     for (pass = 2; pass <= 4; ++pass) {
         for (const Span& span : spans) {
             enter(span.name);
@@ -1117,11 +1209,12 @@ void clearDocument(CTAVRO3DataStructs* data)
     data->knowledgebases.clear();
 }
 
-void readInto(CTAVRO3DataStructs* data, QString text, const QString& path,
+// Reads the file's bytes, which must outlive nothing but this call.
+void readInto(CTAVRO3DataStructs* data, QByteArrayView bytes, const QString& path,
               DataFileProblems* problems)
 {
     KeptEntries ini;
-    const long long entries = loadReferenced(&ini, text, data);
+    const long long entries = loadReferenced(&ini, bytes, data);
     Reader(data, ini, entries + 1024, path, problems).run();
 }
 
@@ -1168,9 +1261,7 @@ bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& p
         p.errors.append(QStringLiteral("Could not open file '") + path + u'\'');
         bytes.clear();
     }
-    QString text = DecodeAnsi(bytes);
-    bytes = QByteArray();  // not held beside its text
-    readInto(data, std::move(text), path, &p);
+    readInto(data, bytes, path, &p);
     return p.errors.isEmpty();
 }
 
@@ -1182,7 +1273,7 @@ bool ReadDataFileBytes(CTAVRO3DataStructs* data, QByteArrayView bytes, DataFileP
     if (!data)
         return false;
     clearDocument(data);
-    readInto(data, DecodeAnsi(bytes), QString(), &p);
+    readInto(data, bytes, QString(), &p);
     return p.errors.isEmpty();
 }
 
