@@ -18,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -413,6 +414,7 @@ public:
     {
         bool codes = false;
         bool sorted = true;
+        long long keyLines = 0;  // lines that set one of the keys
         std::vector<std::pair<QByteArrayView, Value>> keys;  // names of static storage
         std::vector<std::pair<int, Value>> rows;             // by index once finished
         QHash<QString, Value> symbols;                       // of the code sections
@@ -444,6 +446,45 @@ public:
         s->rows.push_back({index, v});
     }
     static void setSymbol(Section* s, const QString& symbol, Value v) { s->symbols.insert(symbol, v); }
+
+    // Keeps of each knowledgebase, stand and plot the rows below the number
+    // that declared(name, section) gives; a section for which it gives -1
+    // goes whole, and so does one left with nothing. Returns the number of
+    // key and row lines left in those sections.
+    template <class F>
+    long long keepDeclared(F&& declared)
+    {
+        long long lines = 0;
+        for (auto it = m_sections.begin(); it != m_sections.end();) {
+            const SectionName::Kind kind = it->first.kind;
+            if (kind != SectionName::Knowledgebase && kind != SectionName::Stand &&
+                kind != SectionName::Plot) {
+                ++it;
+                continue;
+            }
+            Section& s = it->second;
+            const int rows = declared(it->first, s);
+            if (rows >= 0) {
+                s.sorted = true;
+                auto out = s.rows.begin();
+                for (auto row = s.rows.begin(); row != s.rows.end(); ++row) {
+                    if (row->first >= rows)
+                        continue;
+                    if (out != s.rows.begin() && std::prev(out)->first >= row->first)
+                        s.sorted = false;
+                    *out++ = *row;
+                }
+                s.rows.erase(out, s.rows.end());
+            }
+            if (rows < 0 || (s.keys.empty() && s.rows.empty())) {
+                it = m_sections.erase(it);
+                continue;
+            }
+            lines += s.keyLines + (long long)s.rows.size();
+            ++it;
+        }
+        return lines;
+    }
 
     // Rows in index order, the last of each index kept.
     void finish()
@@ -556,6 +597,18 @@ void splitRow(QByteArrayView text, QByteArrayView delimiters, RowPieces* out)
     bool inQuotes = false;
     const char* const chars = text.data();
     const qsizetype n = text.size();
+    // Rows seldom hold a double quote; without one, a piece is what lies
+    // between two delimiters, trimmed.
+    if (delimiters.size() == 1 && !std::memchr(chars, '"', size_t(n))) {
+        for (;;) {
+            const void* hit = std::memchr(chars + start, delimiters[0], size_t(n - start));
+            const qsizetype stop = hit ? static_cast<const char*>(hit) - chars : n;
+            out->push_back(IniTrimmed(text.sliced(start, stop - start)));
+            if (!hit)
+                return;
+            start = stop + 1;
+        }
+    }
     if (delimiters.size() == 1) {
         const char delimiter = delimiters[0];
         for (qsizetype i = 0; i < n; ++i) {
@@ -698,7 +751,9 @@ private:
     Columns<TAVRO3_TreatmentStruct> m_trt;
     RowPieces m_pieces;  // of the row being read
     RowPieces m_scratch;
-    // Species by code as the file writes it, the codes views into its bytes.
+    // Species by code as the file writes it: codes of up to seven bytes as
+    // a number (the bytes and the length), longer ones as views into the file.
+    std::unordered_map<uint64_t, TAVRO3_SpeciesStruct*> m_speciesByShortCode;
     std::unordered_map<std::string_view, TAVRO3_SpeciesStruct*> m_speciesByCode;
 };
 
@@ -811,13 +866,26 @@ TAVRO3_SpeciesStruct* Reader::findSpecies(QByteArrayView code)
 {
     if (code.isEmpty())
         return nullptr;
+    // A file of endless distinct codes is read without keeping them all.
+    constexpr size_t kCodesKept = 4096;
+    if (code.size() < 8) {
+        uint64_t key = uint64_t(code.size()) << 56;
+        for (qsizetype i = 0; i < code.size(); ++i)
+            key |= uint64_t(static_cast<unsigned char>(code[i])) << (8 * i);
+        const auto it = m_speciesByShortCode.find(key);
+        if (it != m_speciesByShortCode.end())
+            return it->second;
+        TAVRO3_SpeciesStruct* species = findSpecies(DecodeAnsi(code));
+        if (m_speciesByShortCode.size() < kCodesKept)
+            m_speciesByShortCode.emplace(key, species);
+        return species;
+    }
     const std::string_view key(code.data(), size_t(code.size()));
     const auto it = m_speciesByCode.find(key);
     if (it != m_speciesByCode.end())
         return it->second;
     TAVRO3_SpeciesStruct* species = findSpecies(DecodeAnsi(code));
-    // A file of endless distinct codes is read without keeping them all.
-    if (m_speciesByCode.size() < 4096)
+    if (m_speciesByCode.size() < kCodesKept)
         m_speciesByCode.emplace(key, species);
     return species;
 }
@@ -1033,10 +1101,10 @@ void Reader::run()
 
 // Fills ini with what the reader will look at and nothing else: the keys it
 // reads, of the sections and rows that the counts declare. A file of sections
-// or keys that nothing refers to then costs no memory beyond its text. Four
-// passes, as each level's counts stand in the level above: the heading, then
-// knowledgebases and stands, then their rows and the plots, then tally rows;
-// after the first, each goes through only the sections it keeps something of.
+// or keys that nothing refers to then costs no memory beyond its text. The
+// first pass finds the section lines and reads the heading, whose counts say
+// which knowledgebases and stands are read; the second reads those and their
+// plots, and then the rows and plots that their counts do not declare go.
 // Returns the number of entries kept.
 long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3DataStructs* data)
 {
@@ -1053,120 +1121,9 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
         "Knowledgebase index", "JYR variant", "New Seedlings", "Plot count",
         "Treatment count", QByteArrayView()};
     static const QByteArrayView kPlotKeys[] = {"Plot name", "Observation count", QByteArrayView()};
-    // Knowledgebases, stands and plots: their own keys in one pass, their rows
-    // in the next.
-    struct Level
-    {
-        const QByteArrayView* keys;
-        QByteArrayView rowPrefix;
-        const char16_t* rowCount;
-        int pass;
-    };
-    static const Level kLevels[] = {{kKbKeys, "Species", u"Species count", 2},
-                                    {kStandKeys, "Treatment", u"Treatment count", 2},
-                                    {kPlotKeys, "Observation", u"Observation count", 3}};
 
-    auto count = [&](const SectionName& sec, const char16_t* key) {
-        return std::max(0, ini->GetInt(ini->find(sec), QStringView(key)));
-    };
-    long long kept = 0;
-    int pass = 1;
-    int kbs = 0, stands = 0;
-
-    // What the current section keeps in this pass, worked out once per section.
-    SectionName current;
-    KeptEntries::Section* target = nullptr;  // made at its first kept key
-    const QByteArrayView* fixed = nullptr;   // the keys of the section's record
-    QByteArrayView rowPrefix;                // "Species", "Treatment", "Observation"
-    int rows = 0;                            // how many rows are declared
-    bool codes = false;
-    auto enter = [&](const SectionName& n) {
-        current = n;
-        target = nullptr;
-        fixed = nullptr;
-        rowPrefix = QByteArrayView();
-        codes = false;
-        const Level* level = nullptr;
-        switch (n.kind) {
-        case SectionName::Heading:
-            fixed = pass == 1 ? kHeadingKeys : nullptr;
-            return;
-        case SectionName::Codes:
-            codes = pass == 1;
-            return;
-        case SectionName::Knowledgebase:
-            level = n.index < kbs ? &kLevels[0] : nullptr;
-            break;
-        case SectionName::Stand:
-            level = n.index < stands ? &kLevels[1] : nullptr;
-            break;
-        case SectionName::Plot:
-            if (n.index < stands && pass >= 3 &&
-                n.plot < count({SectionName::Stand, n.index, -1}, u"Plot count"))
-                level = &kLevels[2];
-            break;
-        case SectionName::Other:
-            return;
-        }
-        if (level && pass == level->pass)
-            fixed = level->keys;
-        if (level && pass == level->pass + 1) {
-            rowPrefix = level->rowPrefix;
-            rows = count(n, level->rowCount);
-        }
-    };
-    // The line rules of CIniFile::AddText; a key is stored as SetString
-    // stores it (an empty key is not). True for a section line.
-    auto onLine = [&](QByteArrayView line) {
-        if (IsIniComment(line))
-            return false;
-        QByteArrayView name;
-        if (IniSectionLine(line, &name)) {
-            enter(parseSection(name));
-            return true;
-        }
-        if (!fixed && rowPrefix.isNull() && !codes)
-            return false;  // nothing of this section is kept in this pass
-        QByteArrayView key, value;
-        if (!IniKeyLine(line, &key, &value))
-            return false;
-        auto store = [&]() {
-            if (!target)
-                target = ini->make(current);
-            return ini->add(value);
-        };
-        if (codes) {
-            const QString symbol = DecodeAnsi(key);
-            if (!data->speciesBySymbol.contains(symbol))
-                return false;
-            ++kept;
-            if (!key.isEmpty()) {
-                const KeptEntries::Value v = store();
-                KeptEntries::setSymbol(target, symbol, v);
-            }
-            return false;
-        }
-        if (!rowPrefix.isNull() && key.startsWith(rowPrefix)) {
-            QByteArrayView rest;
-            const int i = leadingIndex(key.sliced(rowPrefix.size()), &rest);
-            if (i >= 0 && i < rows && rest.isEmpty()) {
-                ++kept;
-                const KeptEntries::Value v = store();
-                KeptEntries::setRow(target, i, v);
-                return false;
-            }
-        }
-        for (const QByteArrayView* k = fixed; k && !k->isNull(); ++k)
-            if (key == *k) {
-                ++kept;
-                const KeptEntries::Value v = store();
-                KeptEntries::setKey(target, *k, v);
-                return false;
-            }
-        return false;
-    };
-    // The first pass notes where the lines of each section that may keep
-    // anything are, so that the others go through only those.
+    // The sections' lines. A section line starts with '[', which other lines
+    // seldom hold, so the search goes from one '[' to the next.
     struct Span
     {
         SectionName name;
@@ -1174,29 +1131,121 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
         qsizetype end;
     };
     std::vector<Span> spans;
+    const char* const bytes = text.data();
+    const qsizetype n = text.size();
     bool open = false;  // whether the last span runs on
-    ini->setText(text);
-    enter(SectionName());
-    ForEachTextLine(text, [&](QByteArrayView line) {
-        if (!onLine(line))
-            return;
-        const qsizetype at = line.data() - text.data();
+    for (qsizetype from = 0; from < n;) {
+        const void* bracket = std::memchr(bytes + from, '[', size_t(n - from));
+        if (!bracket)
+            break;
+        const qsizetype at = static_cast<const char*>(bracket) - bytes;
+        const void* found = std::memchr(bytes + at, '\n', size_t(n - at));
+        const qsizetype lf = found ? static_cast<const char*>(found) - bytes : -1;
+        from = lf < 0 ? n : lf + 1;
+        if (at > 0 && bytes[at - 1] != '\n')
+            continue;  // not at a line's start
+        qsizetype len = (lf < 0 ? n : lf) - at;
+        if (lf >= 0 && len > 0 && bytes[at + len - 1] == '\r')
+            --len;
+        QByteArrayView name;
+        if (!IniSectionLine(QByteArrayView(bytes + at, len), &name))
+            continue;
         if (open)
             spans.back().end = at;
-        open = current.kind != SectionName::Other;
+        const SectionName section = parseSection(name);
+        open = section.kind != SectionName::Other;
         if (open)
-            spans.push_back({current, at + line.size(), text.size()});
-    });
+            spans.push_back({section, at + len, n});
+    }
+
+    // The line rules of CIniFile::AddText; a key is stored as SetString
+    // stores it (an empty key is not). Rows of any index are kept here.
+    long long kept = 0;
+    auto read = [&](const Span& span, const QByteArrayView* fixed, QByteArrayView rowPrefix) {
+        const bool codes = span.name.kind == SectionName::Codes;
+        KeptEntries::Section* target = nullptr;  // made at its first kept key
+        ForEachTextLine(text.sliced(span.begin, span.end - span.begin), [&](QByteArrayView line) {
+            QByteArrayView key, value;
+            if (IsIniComment(line) || !IniKeyLine(line, &key, &value))
+                return;
+            auto store = [&]() {
+                if (!target)
+                    target = ini->make(span.name);
+                return ini->add(value);
+            };
+            if (codes) {
+                const QString symbol = DecodeAnsi(key);
+                if (!data->speciesBySymbol.contains(symbol))
+                    return;
+                ++kept;
+                if (!key.isEmpty()) {
+                    const KeptEntries::Value v = store();
+                    KeptEntries::setSymbol(target, symbol, v);
+                }
+                return;
+            }
+            if (!rowPrefix.isNull() && key.startsWith(rowPrefix)) {
+                QByteArrayView rest;
+                const int i = leadingIndex(key.sliced(rowPrefix.size()), &rest);
+                if (i >= 0 && rest.isEmpty()) {
+                    const KeptEntries::Value v = store();
+                    KeptEntries::setRow(target, i, v);
+                    return;
+                }
+            }
+            for (const QByteArrayView* k = fixed; k && !k->isNull(); ++k)
+                if (key == *k) {
+                    const KeptEntries::Value v = store();
+                    KeptEntries::setKey(target, *k, v);
+                    if (span.name.kind == SectionName::Heading)
+                        ++kept;
+                    else
+                        ++target->keyLines;  // counted once the counts are known
+                    return;
+                }
+        });
+    };
+    ini->setText(text);
+    for (const Span& span : spans)
+        if (span.name.kind == SectionName::Heading || span.name.kind == SectionName::Codes)
+            read(span, span.name.kind == SectionName::Heading ? kHeadingKeys : nullptr, {});
+
     const SectionName heading{SectionName::Heading, -1, -1};
-    kbs = count(heading, u"Knowledgebase count");
-    stands = count(heading, u"Stand count");
-    for (pass = 2; pass <= 4; ++pass) {
-        for (const Span& span : spans) {
-            enter(span.name);
-            if (fixed || !rowPrefix.isNull() || codes)
-                ForEachTextLine(text.sliced(span.begin, span.end - span.begin), onLine);
+    const int kbs = std::max(0, ini->GetInt(ini->find(heading), u"Knowledgebase count"));
+    const int stands = std::max(0, ini->GetInt(ini->find(heading), u"Stand count"));
+    for (const Span& span : spans) {
+        switch (span.name.kind) {
+        case SectionName::Knowledgebase:
+            if (span.name.index < kbs)
+                read(span, kKbKeys, "Species");
+            break;
+        case SectionName::Stand:
+            if (span.name.index < stands)
+                read(span, kStandKeys, "Treatment");
+            break;
+        case SectionName::Plot:
+            if (span.name.index < stands)
+                read(span, kPlotKeys, "Observation");
+            break;
+        default: break;
         }
     }
+    // A plot is read when its stand's count declares it, a row when its
+    // record's count does.
+    kept += ini->keepDeclared([ini](const SectionName& name, const KeptEntries::Section& s) {
+        auto count = [ini](const KeptEntries::Section* s, const char16_t* key) {
+            return std::max(0, ini->GetInt(s, key));
+        };
+        switch (name.kind) {
+        case SectionName::Knowledgebase: return count(&s, u"Species count");
+        case SectionName::Stand: return count(&s, u"Treatment count");
+        case SectionName::Plot: {
+            const KeptEntries::Section* stand = ini->find({SectionName::Stand, name.index, -1});
+            return name.plot < count(stand, u"Plot count") ? count(&s, u"Observation count") : -1;
+        }
+        default: return 0;
+        }
+    });
     ini->finish();
     return kept;
 }

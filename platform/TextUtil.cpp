@@ -7,6 +7,7 @@
 #include <bit>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -290,50 +291,37 @@ int AsciiCompareNoCase(QStringView a, QStringView b)
 
 namespace {
 
-inline char16_t unit(QChar c) { return c.unicode(); }
+// The numbers are read on 16-bit text and on bytes (each byte one character)
+// alike; both are read through pointers to their units.
+inline char16_t unit(char16_t c) { return c; }
 inline char16_t unit(char c) { return char16_t(static_cast<unsigned char>(c)); }
-
-// The characters of text: 16-bit units or bytes, each byte one character.
-template <class View>
-struct Chars
-{
-    View text;
-    qsizetype size() const { return text.size(); }
-    char16_t operator[](qsizetype i) const { return unit(text[i]); }
-};
 
 inline bool isSpace(char16_t u)
 {
     return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\v' || u == '\f';
 }
 
-inline bool isDigitUnit(char16_t u) { return u >= '0' && u <= '9'; }
+inline bool isDigit(char16_t u) { return u >= '0' && u <= '9'; }
 
-// Moves *i past leading white space and a sign; true for a minus.
-template <class View>
-bool skipSpaceAndSign(Chars<View> text, qsizetype* i)
+// Moves *p past leading white space and a sign; true for a minus.
+template <class C>
+inline bool skipSpaceAndSign(const C** p, const C* end)
 {
-    while (*i < text.size() && isSpace(text[*i]))
-        ++*i;
-    if (*i < text.size() && (text[*i] == u'+' || text[*i] == u'-'))
-        return text[(*i)++] == u'-';
+    while (*p < end && isSpace(unit(**p)))
+        ++*p;
+    if (*p < end && (**p == '+' || **p == '-'))
+        return *(*p)++ == '-';
     return false;
 }
 
-template <class View>
-int readLeadingInt(Chars<View> text)
+template <class C>
+int readLeadingInt(const C* p, const C* end)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    const bool negative = skipSpaceAndSign(text, &i);
+    const bool negative = skipSpaceAndSign(&p, end);
     long long value = 0;
-    for (; i < n; ++i) {
-        const char16_t c = text[i];
-        if (!isDigitUnit(c))
-            break;
+    for (; p < end && isDigit(unit(*p)); ++p)
         if (value <= (long long)INT_MAX + 1)
-            value = value * 10 + (c - '0');
-    }
+            value = value * 10 + (unit(*p) - '0');
     if (negative)
         value = -value;
     if (value > INT_MAX)
@@ -343,92 +331,107 @@ int readLeadingInt(Chars<View> text)
     return int(value);
 }
 
-// from_chars on the characters [begin, end) of text, which are all ASCII:
-// bytes are read where they are, 16-bit text through a narrow copy.
-std::from_chars_result fromChars(Chars<QByteArrayView> text, qsizetype begin, qsizetype end,
-                                 double* value)
+// from_chars on [begin, end), which holds only ASCII characters: bytes are
+// read where they are, 16-bit text through a narrow copy.
+std::from_chars_result fromChars(const char* begin, const char* end, double* value)
 {
-    const char* p = text.text.data();
-    return std::from_chars(p + begin, p + end, *value);
+    return std::from_chars(begin, end, *value);
 }
 
-std::from_chars_result fromChars(Chars<QStringView> text, qsizetype begin, qsizetype end,
-                                 double* value)
+std::from_chars_result fromChars(const char16_t* begin, const char16_t* end, double* value)
 {
     QVarLengthArray<char, 64> digits(end - begin);  // no heap for the usual lengths
-    for (qsizetype i = begin; i < end; ++i)
-        digits[i - begin] = char(text[i]);
+    std::copy(begin, end, digits.begin());
     return std::from_chars(digits.data(), digits.data() + digits.size(), *value);
 }
 
-template <class View>
-double parseDoublePrefix(Chars<View> text, qsizetype* consumed)
+template <class C>
+double parseDoublePrefix(const C* const text, const C* const end, qsizetype* consumed)
 {
     if (consumed)
         *consumed = 0;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    const bool negative = skipSpaceAndSign(text, &i);
+    const C* p = text;
+    const bool negative = skipSpaceAndSign(&p, end);
     auto matchWord = [&](const char* word, qsizetype size) {
-        if (n - i < size)
+        if (end - p < size)
             return false;
         for (qsizetype k = 0; k < size; ++k)
-            if (lowerAscii(text[i + k]) != char16_t(word[k]))
+            if (lowerAscii(unit(p[k])) != char16_t(word[k]))
                 return false;
         return true;
     };
     // A word needs a letter: digits and points go straight to the number.
-    const bool letter = i < n && (text[i] | 0x20) >= u'a';
+    const bool letter = p < end && (unit(*p) | 0x20) >= u'a';
     if (letter && matchWord("inf", 3)) {
-        i += matchWord("infinity", 8) ? 8 : 3;
+        p += matchWord("infinity", 8) ? 8 : 3;
         if (consumed)
-            *consumed = i;
+            *consumed = p - text;
         return negative ? -std::numeric_limits<double>::infinity()
                         : std::numeric_limits<double>::infinity();
     }
     if (letter && matchWord("nan", 3)) {
-        i += 3;
+        p += 3;
         if (consumed)
-            *consumed = i;
+            *consumed = p - text;
         return std::numeric_limits<double>::quiet_NaN();
     }
-    // The number's characters are [start, i): digits, a point, digits, and
-    // an exponent when it has digits.
-    const qsizetype start = i;
+    // The number is [start, p): digits, a point, digits, and an exponent
+    // when it has digits.
+    // The digits are gathered as they go by: a number of at most 19 digits
+    // without an exponent, as files write them, is read without from_chars.
+    const C* const start = p;
     bool anyDigit = false;
-    while (i < n && isDigitUnit(text[i])) {
+    uint64_t mantissa = 0;
+    int digits = 0;    // in mantissa, leading zeros left out
+    int decimals = 0;  // of them after the point
+    for (; p < end && isDigit(unit(*p)); ++p) {
         anyDigit = true;
-        ++i;
+        if (digits > 0 || *p != '0') {
+            mantissa = mantissa * 10 + (unit(*p) - '0');
+            ++digits;
+        }
     }
-    if (i < n && text[i] == u'.') {
-        ++i;
-        while (i < n && isDigitUnit(text[i])) {
+    if (p < end && *p == '.') {
+        for (++p; p < end && isDigit(unit(*p)); ++p) {
             anyDigit = true;
-            ++i;
+            mantissa = mantissa * 10 + (unit(*p) - '0');
+            digits += digits > 0 || *p != '0';
+            ++decimals;
         }
     }
     if (!anyDigit)
         return 0.0;
+    // Both the mantissa and the power of ten are exact doubles, so one
+    // division rounds as strtod rounds the whole number.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool exponent = p < end && (*p == 'e' || *p == 'E');
+    if (!exponent && digits <= 19 && mantissa <= (uint64_t(1) << 53) && decimals <= 22) {
+        if (consumed)
+            *consumed = p - text;
+        const double value = double(mantissa) / kPowers[decimals];
+        return negative ? -value : value;
+    }
     bool tinyExponent = false;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
+    if (exponent) {
+        const C* q = p + 1;
         bool minus = false;
-        if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            minus = text[j++] == u'-';
-        if (j < n && isDigitUnit(text[j])) {
-            while (j < n && isDigitUnit(text[j]))
-                ++j;
-            i = j;
+        if (q < end && (*q == '+' || *q == '-'))
+            minus = *q++ == '-';
+        if (q < end && isDigit(unit(*q))) {
+            while (q < end && isDigit(unit(*q)))
+                ++q;
+            p = q;
             tinyExponent = minus;
         }
     }
     double value = 0.0;
-    const auto res = fromChars(text, start, i, &value);
     // from_chars leaves the value alone out of range; strtod gives HUGE_VAL or 0.
-    if (res.ec == std::errc::result_out_of_range)
+    if (fromChars(start, p, &value).ec == std::errc::result_out_of_range)
         value = tinyExponent ? 0.0 : std::numeric_limits<double>::infinity();
     if (consumed)
-        *consumed = i;
+        *consumed = p - text;
     return negative ? -value : value;
 }
 
@@ -436,22 +439,22 @@ double parseDoublePrefix(Chars<View> text, qsizetype* consumed)
 
 int ReadLeadingInt(QStringView text)
 {
-    return readLeadingInt(Chars<QStringView>{text});
+    return readLeadingInt(text.utf16(), text.utf16() + text.size());
 }
 
 int ReadLeadingInt(QByteArrayView text)
 {
-    return readLeadingInt(Chars<QByteArrayView>{text});
+    return readLeadingInt(text.data(), text.data() + text.size());
 }
 
 double ParseDoublePrefix(QStringView text, qsizetype* consumed)
 {
-    return parseDoublePrefix(Chars<QStringView>{text}, consumed);
+    return parseDoublePrefix(text.utf16(), text.utf16() + text.size(), consumed);
 }
 
 double ParseDoublePrefix(QByteArrayView text, qsizetype* consumed)
 {
-    return parseDoublePrefix(Chars<QByteArrayView>{text}, consumed);
+    return parseDoublePrefix(text.data(), text.data() + text.size(), consumed);
 }
 
 QString FormatInt(const QString& format, int value)
