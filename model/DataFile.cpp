@@ -600,13 +600,20 @@ void splitRow(QByteArrayView text, QByteArrayView delimiters, RowPieces* out)
     // Rows seldom hold a double quote; without one, a piece is what lies
     // between two delimiters, trimmed.
     if (delimiters.size() == 1 && !std::memchr(chars, '"', size_t(n))) {
-        for (;;) {
-            const void* hit = std::memchr(chars + start, delimiters[0], size_t(n - start));
-            const qsizetype stop = hit ? static_cast<const char*>(hit) - chars : n;
-            out->push_back(IniTrimmed(text.sliced(start, stop - start)));
-            if (!hit)
+        const char delimiter = delimiters[0];
+        const char* const end = chars + n;
+        for (const char* p = chars;; ++p) {
+            const char* b = p;
+            while (p < end && *p != delimiter)
+                ++p;
+            const char* e = p;
+            while (b < e && IsIniSpace(*b))
+                ++b;
+            while (e > b && IsIniSpace(e[-1]))
+                --e;
+            out->push_back(QByteArrayView(b, e));
+            if (p == end)
                 return;
-            start = stop + 1;
         }
     }
     if (delimiters.size() == 1) {

@@ -378,26 +378,25 @@ double parseDoublePrefix(const C* const text, const C* const end, qsizetype* con
     // The number is [start, p): digits, a point, digits, and an exponent
     // when it has digits.
     // The digits are gathered as they go by: a number of at most 19 digits
-    // without an exponent, as files write them, is read without from_chars.
+    // (leading zeros aside) without an exponent, as files write them, is
+    // read without from_chars.
     const C* const start = p;
-    bool anyDigit = false;
+    while (p < end && *p == '0')
+        ++p;
+    const C* const significant = p;
     uint64_t mantissa = 0;
-    int digits = 0;    // in mantissa, leading zeros left out
-    int decimals = 0;  // of them after the point
-    for (; p < end && isDigit(unit(*p)); ++p) {
-        anyDigit = true;
-        if (digits > 0 || *p != '0') {
-            mantissa = mantissa * 10 + (unit(*p) - '0');
-            ++digits;
-        }
-    }
+    for (; p < end && isDigit(unit(*p)); ++p)
+        mantissa = mantissa * 10 + (unit(*p) - '0');
+    qsizetype digits = p - significant;
+    bool anyDigit = p > start;
+    qsizetype decimals = 0;
     if (p < end && *p == '.') {
-        for (++p; p < end && isDigit(unit(*p)); ++p) {
-            anyDigit = true;
+        const C* const point = ++p;
+        for (; p < end && isDigit(unit(*p)); ++p)
             mantissa = mantissa * 10 + (unit(*p) - '0');
-            digits += digits > 0 || *p != '0';
-            ++decimals;
-        }
+        decimals = p - point;
+        digits += decimals;
+        anyDigit = anyDigit || decimals > 0;
     }
     if (!anyDigit)
         return 0.0;
