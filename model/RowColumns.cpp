@@ -19,6 +19,8 @@ constexpr ColumnEditor kInt = ColumnEditor::Int;
 constexpr ColumnEditor kDec = ColumnEditor::Decimal;
 
 // Titles and positions: grid, data listing, debug report, submission page.
+// The submission page shows decimals to four places.
+#define TAVRO_DECIMAL kDec, nullptr, nullptr, false, {nullptr, nullptr, nullptr, "%0.4f"}
 const RowColumn<Kb> kKb[] = {
     {&Kb::species, 0, {"Species", "Species", "Species", nullptr}, {0, 0, 0, -1},
      "species common name", nullptr, nullptr, ColumnEditor::Species},
@@ -32,23 +34,23 @@ const RowColumn<Kb> kKb[] = {
      {"Large Seedling", "Large Seedlings", "Large Seedlings", "Large Seedlings"},
      {3, 3, 3, 2}, "rank for Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", kInt},
     {&Kb::stumpProb, 0, {"Stump Prob.", "Stump probability", "Stump Prob.", "Stump probability"},
-     {4, 4, 4, 4}, "stump sprout fixed sprouting probability", "%0.2f", "%0.3f", kDec},
+     {4, 4, 4, 4}, "stump sprout fixed sprouting probability", "%0.2f", "%0.3f", TAVRO_DECIMAL},
     {&Kb::stumpB0, 0, {"Stump b0", "Stump b1", "Stump b1", "Stump b1"}, {5, 5, 5, 5},
-     "stump sprout logistic coefficient b0", "%0.3f", "%0.3f", kDec},
+     "stump sprout logistic coefficient b0", "%0.3f", "%0.3f", TAVRO_DECIMAL},
     {&Kb::stumpB1, 0, {"Stump b1", "Stump b2", "Stump b2", "Stump b2"}, {6, 6, 6, 6},
-     "stump sprout logistic coefficient b1", "%0.3f", "%0.3f", kDec},
+     "stump sprout logistic coefficient b1", "%0.3f", "%0.3f", TAVRO_DECIMAL},
     {&Kb::stumpRank, 0, {"Stump Rank", "Stump rank", "Stump rank", "Stump sprouts"}, {7, 7, 7, 3},
      "rank for Stump Sprouts (>1.5 dbh)", "%d", "%d", kInt, nullptr, stumps},
     {&Kb::seedProb, 0,
      {"New Seed. Prob.", "Seedling probability", "New Seed. Prob.", "Seedling probability"},
-     {8, 8, 8, 7}, "new seedlings establishment probability", "%0.2f", "%0.3f", kDec},
+     {8, 8, 8, 7}, "new seedlings establishment probability", "%0.2f", "%0.3f", TAVRO_DECIMAL},
     {&Kb::seedCount, 0, {"Seed. Count", "New Seedling", "New Seed. Count", "New Seedling"},
      {9, 9, 9, 8}, "new seedlings count", "%d", "%d", kInt, seeds, seeds},
     {&Kb::seedRank, 0, {"Seed. Rank", "Seedling rank", "New Seed. Rank", "Seedling rank"},
      {10, 10, 10, 9}, "new seedlings rank", "%d", "%d", kInt, seeds, seeds},
     {&Kb::rootProb, 0,
      {"Root Sucker Prob.", "Root Sucker probability", "Root Sucker Prob.", "Root Sucker probability"},
-     {11, 11, 11, 10}, "root suckers establishment probability", "%0.2f", "%0.3f", kDec},
+     {11, 11, 11, 10}, "root suckers establishment probability", "%0.2f", "%0.3f", TAVRO_DECIMAL},
     {&Kb::rootCount, 0,
      {"Root Sucker Count", "New Root Suckers", "Root Sucker Count", "New Root Suckers"},
      {12, 12, 12, 11}, "new root suckers count", "%d", "%d", kInt, suckers, suckers},
@@ -56,6 +58,8 @@ const RowColumn<Kb> kKb[] = {
      {"Root Sucker Rank", "Root Sucker rank", "Root Sucker Rank", "Root Sucker rank"},
      {13, 13, 13, 12}, "new root suckers rank", "%d", "%d", kInt, suckers, suckers},
 };
+
+#undef TAVRO_DECIMAL
 
 using Obs = TAVRO3_ObsStruct;
 
@@ -172,6 +176,17 @@ QString RowColumnFormat(const RowColumn<Row>& column, ColumnPlace place)
 }
 
 template <class Row>
+QString RowColumnValueFormat(const RowColumn<Row>& column, ColumnPlace place)
+{
+    QString format = RowColumnFormat(column, place);
+    if (!column.computed && column.member.type == FieldType::Int && format.endsWith(u'd')) {
+        format.chop(1);
+        format += QStringLiteral(".0f");
+    }
+    return format;
+}
+
+template <class Row>
 QString RowColumnText(const RowColumn<Row>& column, const Row& row, ColumnPlace place)
 {
     const RowMember<Row>& m = column.member;
@@ -246,6 +261,7 @@ bool SetRowColumnText(const RowColumn<Row>& column, Row* row, QStringView text)
     template QStringList ColumnTitles(RowColumns<Row>, ColumnPlace);                        \
     template double RowColumnValue(const RowColumn<Row>&, const Row&);                      \
     template QString RowColumnFormat(const RowColumn<Row>&, ColumnPlace);                  \
+    template QString RowColumnValueFormat(const RowColumn<Row>&, ColumnPlace);             \
     template QString RowColumnText(const RowColumn<Row>&, const Row&, ColumnPlace);         \
     template bool RowColumnEditable(const RowColumn<Row>&, const Row&);                     \
     template bool SetRowColumnText(const RowColumn<Row>&, Row*, QStringView);

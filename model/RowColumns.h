@@ -89,6 +89,11 @@ bool RowColumnHasValue(const RowColumn<Row>& column, const Row& row)
 template <class Row>
 QString RowColumnFormat(const RowColumn<Row>& column, ColumnPlace place);
 
+// The format of the column's number in a place as a decimal's: an integer
+// column's "%d" is "%.0f", for a cell that holds its value as a number.
+template <class Row>
+QString RowColumnValueFormat(const RowColumn<Row>& column, ColumnPlace place);
+
 // The cell text in a place: the species' common name as it stands, a number in
 // the place's format, a list as the number-list text, nothing where the
 // column has no value for the row (or no member) and, for a positive-only

@@ -164,3 +164,19 @@ TEST(RowColumns, SizeClassesJoinTallyAndTreatmentColumns)
         shown.append(RowColumnText(*c, trt, ColumnPlace::CopyList));
     EXPECT_EQ(shown.join(u'|'), "0.25|||0.50");
 }
+
+TEST(RowColumns, NumberCellFormats)
+{
+    // A number cell takes a decimal's format; an integer column's "%d" is "%.0f".
+    const RowColumn<TAVRO3_ObsStruct>* small = ColumnOfSource(kObsColumns, TAVRO3_SMALL_SEEDLINGS);
+    const RowColumn<TAVRO3_ObsStruct>* stumps = ColumnOfSource(kObsColumns, TAVRO3_STUMP_SPROUTS);
+    ASSERT_TRUE(small && stumps);
+    EXPECT_EQ(RowColumnValueFormat(*small, ColumnPlace::Results), "%.0f");
+    EXPECT_EQ(RowColumnValueFormat(*stumps, ColumnPlace::Results), "%0.0f");
+    for (const RowColumn<Kb>* c : ColumnsIn(kKbColumns, ColumnPlace::Submission)) {
+        const bool whole = c->member.type == FieldType::Int;
+        EXPECT_EQ(RowColumnFormat(*c, ColumnPlace::Submission), whole ? "%d" : "%0.4f")
+            << c->titles[int(ColumnPlace::Submission)];
+        EXPECT_EQ(RowColumnValueFormat(*c, ColumnPlace::Submission), whole ? "%.0f" : "%0.4f");
+    }
+}
