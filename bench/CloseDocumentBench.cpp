@@ -11,6 +11,7 @@
 #include "platform/Profile.h"
 #include "views/FileReaders.h"
 #include "views/ModuleViews.h"
+#include "views/common/ImportReaders.h"
 
 #include <QApplication>
 #include <QTabBar>
@@ -26,6 +27,15 @@ QTemporaryDir& folder()
 {
     static QTemporaryDir dir;
     return dir;
+}
+
+// The program's module views over its own readers.
+CProgramParts programParts()
+{
+    static const std::unique_ptr<IFileReaders> readers = MakeProgramFileReaders();
+    CProgramParts parts;
+    parts.moduleViews = ModuleViews(*readers);
+    return parts;
 }
 
 const QString& fileFor(int stands)
@@ -46,7 +56,8 @@ void BM_CloseDocument(benchmark::State& state)
     const QString& path = fileFor(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        auto app = std::make_unique<CTAVRO3App>(QStringList{QStringLiteral("tavro3"), path});
+        auto app = std::make_unique<CTAVRO3App>(QStringList{QStringLiteral("tavro3"), path},
+                                                programParts());
         if (!app->InitInstance()) {
             state.SkipWithError("the program did not start");
             break;
@@ -83,8 +94,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     SetProfilePath(folder().filePath(QStringLiteral("profile.ini")));
-    CTAVRO3View::SetModuleViewFactory(CreateModuleView);
-    InstallFileReaders();
     for (int stands : {250, 1000, 2000})
         fileFor(stands);
     benchmark::Initialize(&argc, argv);
