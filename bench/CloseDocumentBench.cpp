@@ -9,12 +9,12 @@
 #include "app/TAVRO3FormView.h"
 #include "app/TAVRO3View.h"
 #include "platform/Profile.h"
+#include "platform/ui/TabCtrlPlus.h"
 #include "views/FileReaders.h"
 #include "views/ModuleViews.h"
 #include "views/common/ImportReaders.h"
 
 #include <QApplication>
-#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -65,7 +65,7 @@ void BM_CloseDocument(benchmark::State& state)
         CTAVRO3View* switcher = app->GetMainFrame()->GetSwitcher();
         switcher->OnModuleButton(TAVRO3View_StandData);
         QApplication::processEvents();
-        const auto* tabs = qobject_cast<QTabBar*>(switcher->GetFormView()->GetDlgItem(1010));
+        const auto* tabs = qobject_cast<CTabCtrlPlus*>(switcher->GetFormView()->GetDlgItem(1010));
         if (!tabs || tabs->count() != state.range(0) + 1) {
             state.SkipWithError("the stand module does not show a tab per stand");
             break;
