@@ -540,7 +540,9 @@ void CFormViewKnb::OnDeleteKnowledgebase()
 void CFormViewKnb::OnEditSpeciesParameters(int r, int col)
 {
     TAVRO3_KbSpeciesStruct* row = RowRecord(r);
-    if (col != 0 || !row || !CurrentKb())
+    const bool speciesColumn = col >= 0 && col < int(GridColumns().size())
+                               && GridColumns()[col]->editor == ColumnEditor::Species;
+    if (!speciesColumn || !row || !CurrentKb())
         return;
     CKnowledgebaseRef edited;
     edited.Set(CurrentKb());
