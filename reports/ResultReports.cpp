@@ -7,6 +7,7 @@
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
 #include "reports/ReportParts.h"
+#include "reports/StandResultsTable.h"
 #include "reports/StandRunMemo.h"
 
 #include <QHash>
@@ -270,9 +271,7 @@ QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env
     grid.Start(1, {"Species", "Plot Count", "Stem Count", "TPA", "Percent"});
     for (const auto& r : stand->results) {
         const int row = grid.AppendRow();
-        double stems = 0.0;
-        for (const SourceStems& source : kSourceStems)
-            stems += (*r).*source.result;
+        const double stems = ResultStemCount(*r);
         grid.SetItemText(row, 0, SpeciesLabel(r->species));
         grid.SetItemValue(row, 1, kF0, double(r->tallyPlots.size()));
         grid.SetItemValue(row, 2, kF3, stems);
