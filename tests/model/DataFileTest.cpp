@@ -797,6 +797,29 @@ std::vector<ReadCase> readCases()
              EXPECT_EQ(d->knowledgebases[0]->rows.size(), 1u);
              EXPECT_TRUE(d->stands.empty());
          }},
+        {"scattered_sections.tavro3", true, {}, {},
+         [](const CTAVRO3DataStructs* d) {
+             ASSERT_EQ(d->knowledgebases.size(), 1u);
+             const TAVRO3_KnowledgebaseStruct& kb = *d->knowledgebases[0];
+             EXPECT_EQ(kb.name, QStringLiteral("split"));
+             ASSERT_EQ(kb.rows.size(), 2u);
+             EXPECT_EQ(symbolOf(kb.rows[0]->species), QStringLiteral("ACRU"));
+             EXPECT_EQ(kb.rows[0]->smSeedRank, 4);
+             EXPECT_EQ(symbolOf(kb.rows[1]->species), QStringLiteral("QURU"));
+             ASSERT_EQ(d->stands.size(), 1u);
+             const TAVRO3_StandStruct& s = stand(d, 0);
+             EXPECT_EQ(s.name, QStringLiteral("Scattered"));
+             ASSERT_EQ(s.treatments.size(), 1u);
+             EXPECT_EQ(symbolOf(s.treatments[0]->species), QStringLiteral("ACRU"));
+             EXPECT_EQ(s.treatments[0]->smSeed, 0.5);
+             ASSERT_EQ(s.plots.size(), 1u);
+             EXPECT_EQ(s.plots[0]->name, QStringLiteral("first"));
+             ASSERT_EQ(s.plots[0]->observations.size(), 2u);
+             EXPECT_EQ(symbolOf(obs(d, 0, 0, 0).species), QStringLiteral("ACRU"));
+             EXPECT_EQ(obs(d, 0, 0, 0).smSeed, 2);
+             EXPECT_EQ(obs(d, 0, 0, 0).dbhList, std::vector<double>({1.5, 2.5}));
+             EXPECT_EQ(symbolOf(obs(d, 0, 0, 1).species), QStringLiteral("QURU"));
+         }},
         {"codes_no_key.tavro3", true, {}, {},
          [](const CTAVRO3DataStructs* d) {
              EXPECT_EQ(sp(d, "QURU")->mnemonic, QStringLiteral("ZQ"));
