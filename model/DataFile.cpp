@@ -616,26 +616,13 @@ void splitRow(QByteArrayView text, QByteArrayView delimiters, RowPieces* out)
                 return;
         }
     }
-    if (delimiters.size() == 1) {
-        const char delimiter = delimiters[0];
-        for (qsizetype i = 0; i < n; ++i) {
-            const char c = chars[i];
-            if (c == '"') {
-                inQuotes = !inQuotes;
-            } else if (c == delimiter && !inQuotes) {
-                finish(i);
-                start = i + 1;
-            }
-        }
-    } else {
-        for (qsizetype i = 0; i < n; ++i) {
-            const char c = chars[i];
-            if (c == '"') {
-                inQuotes = !inQuotes;
-            } else if (!inQuotes && IniFind(delimiters, c) >= 0) {
-                finish(i);
-                start = i + 1;
-            }
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = chars[i];
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && IniFind(delimiters, c) >= 0) {
+            finish(i);
+            start = i + 1;
         }
     }
     finish(n);
