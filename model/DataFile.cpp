@@ -448,9 +448,8 @@ public:
     static void setSymbol(Section* s, const QString& symbol, Value v) { s->symbols.insert(symbol, v); }
 
     // Keeps of each knowledgebase, stand and plot the rows below the number
-    // that declared(name, section) gives; a section for which it gives -1
-    // goes whole, and so does one left with nothing. Returns the number of
-    // key and row lines left in those sections.
+    // that declared(name, section) gives; a section left with nothing goes.
+    // Returns the number of key and row lines left in those sections.
     template <class F>
     long long keepDeclared(F&& declared)
     {
@@ -464,19 +463,17 @@ public:
             }
             Section& s = it->second;
             const int rows = declared(it->first, s);
-            if (rows >= 0) {
-                s.sorted = true;
-                auto out = s.rows.begin();
-                for (auto row = s.rows.begin(); row != s.rows.end(); ++row) {
-                    if (row->first >= rows)
-                        continue;
-                    if (out != s.rows.begin() && std::prev(out)->first >= row->first)
-                        s.sorted = false;
-                    *out++ = *row;
-                }
-                s.rows.erase(out, s.rows.end());
+            s.sorted = true;
+            auto out = s.rows.begin();
+            for (auto row = s.rows.begin(); row != s.rows.end(); ++row) {
+                if (row->first >= rows)
+                    continue;
+                if (out != s.rows.begin() && std::prev(out)->first >= row->first)
+                    s.sorted = false;
+                *out++ = *row;
             }
-            if (rows < 0 || (s.keys.empty() && s.rows.empty())) {
+            s.rows.erase(out, s.rows.end());
+            if (s.keys.empty() && s.rows.empty()) {
                 it = m_sections.erase(it);
                 continue;
             }
@@ -1097,8 +1094,9 @@ void Reader::run()
 // reads, of the sections and rows that the counts declare. A file of sections
 // or keys that nothing refers to then costs no memory beyond its text. The
 // first pass finds the section lines and reads the heading, whose counts say
-// which knowledgebases and stands are read; the second reads those and their
-// plots, and then the rows and plots that their counts do not declare go.
+// which knowledgebases and stands are read; then those are read, then the
+// plots their stands declare, each section once, and the rows beyond their
+// records' counts go.
 // Returns the number of entries kept.
 long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3DataStructs* data)
 {
@@ -1205,38 +1203,29 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
             read(span, span.name.kind == SectionName::Heading ? kHeadingKeys : nullptr, {});
 
     const SectionName heading{SectionName::Heading, -1, -1};
-    const int kbs = std::max(0, ini->GetInt(ini->find(heading), u"Knowledgebase count"));
-    const int stands = std::max(0, ini->GetInt(ini->find(heading), u"Stand count"));
+    auto count = [ini](const KeptEntries::Section* s, const char16_t* key) {
+        return std::max(0, ini->GetInt(s, key));
+    };
+    const int kbs = count(ini->find(heading), u"Knowledgebase count");
+    const int stands = count(ini->find(heading), u"Stand count");
     for (const Span& span : spans) {
-        switch (span.name.kind) {
-        case SectionName::Knowledgebase:
-            if (span.name.index < kbs)
-                read(span, kKbKeys, "Species");
-            break;
-        case SectionName::Stand:
-            if (span.name.index < stands)
-                read(span, kStandKeys, "Treatment");
-            break;
-        case SectionName::Plot:
-            if (span.name.index < stands)
-                read(span, kPlotKeys, "Observation");
-            break;
-        default: break;
-        }
+        if (span.name.kind == SectionName::Knowledgebase && span.name.index < kbs)
+            read(span, kKbKeys, "Species");
+        else if (span.name.kind == SectionName::Stand && span.name.index < stands)
+            read(span, kStandKeys, "Treatment");
     }
-    // A plot is read when its stand's count declares it, a row when its
-    // record's count does.
-    kept += ini->keepDeclared([ini](const SectionName& name, const KeptEntries::Section& s) {
-        auto count = [ini](const KeptEntries::Section* s, const char16_t* key) {
-            return std::max(0, ini->GetInt(s, key));
-        };
+    // Then the plots that their stands' counts declare.
+    for (const Span& span : spans) {
+        if (span.name.kind == SectionName::Plot && span.name.index < stands &&
+            span.name.plot < count(ini->find({SectionName::Stand, span.name.index, -1}), u"Plot count"))
+            read(span, kPlotKeys, "Observation");
+    }
+    // The rows that the counts declare.
+    kept += ini->keepDeclared([&count](const SectionName& name, const KeptEntries::Section& s) {
         switch (name.kind) {
         case SectionName::Knowledgebase: return count(&s, u"Species count");
         case SectionName::Stand: return count(&s, u"Treatment count");
-        case SectionName::Plot: {
-            const KeptEntries::Section* stand = ini->find({SectionName::Stand, name.index, -1});
-            return name.plot < count(stand, u"Plot count") ? count(&s, u"Observation count") : -1;
-        }
+        case SectionName::Plot: return count(&s, u"Observation count");
         default: return 0;
         }
     });
