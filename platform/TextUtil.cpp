@@ -7,8 +7,8 @@
 #include <bit>
 #include <charconv>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -376,10 +376,9 @@ double parseDoublePrefix(const C* const text, const C* const end, qsizetype* con
         return std::numeric_limits<double>::quiet_NaN();
     }
     // The number is [start, p): digits, a point, digits, and an exponent
-    // when it has digits.
-    // The digits are gathered as they go by: a number of at most 19 digits
-    // (leading zeros aside) without an exponent, as files write them, is
-    // read without from_chars.
+    // when it has digits. The digits are gathered as they go by: a number of
+    // at most 19 digits (leading zeros aside) without an exponent, as files
+    // write them, is read without from_chars.
     const C* const start = p;
     while (p < end && *p == '0')
         ++p;
