@@ -474,6 +474,7 @@ public:
             }
             s.rows.erase(out, s.rows.end());
             if (s.keys.empty() && s.rows.empty()) {
+                m_last = nullptr;
                 it = m_sections.erase(it);
                 continue;
             }
@@ -502,12 +503,20 @@ public:
         }
     }
 
+    // The reader asks for the same section several times in a row: the last
+    // one found is kept at hand.
     const Section* find(const SectionName& name) const
     {
         if (name.kind == SectionName::Other)
             return nullptr;
+        if (m_last && m_lastName == name)
+            return m_last;
         const auto it = m_sections.find(name);
-        return it == m_sections.end() ? nullptr : &it->second;
+        if (it == m_sections.end())
+            return nullptr;
+        m_lastName = name;
+        m_last = &it->second;
+        return m_last;
     }
     const Section* find(const QString& name) const { return find(parseSection(QStringView(name))); }
     bool HasSection(const QString& name) const { return find(name) != nullptr; }
@@ -573,6 +582,8 @@ private:
 
     std::unordered_map<SectionName, Section, SectionNameHash> m_sections;
     QByteArrayView m_text;
+    mutable SectionName m_lastName;
+    mutable const Section* m_last = nullptr;
 };
 
 // ---------------------------------------------------------------- reader
