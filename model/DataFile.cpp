@@ -19,7 +19,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -357,17 +359,18 @@ struct SectionName
     bool operator==(const SectionName&) const = default;
 };
 
-struct SectionNameHash
+// The order sections are kept in: the heading and codes, the knowledgebases,
+// then each stand followed by its plots, as the file is written.
+bool operator<(const SectionName& a, const SectionName& b)
 {
-    size_t operator()(const SectionName& n) const
-    {
-        constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
-        uint64_t h = uint32_t(n.index);
-        h = (h * k) ^ uint32_t(n.plot);
-        h = (h * k) ^ uint32_t(n.kind);
-        return size_t(h ^ (h >> 29));
-    }
-};
+    auto group = [](SectionName::Kind k) {
+        if (k == SectionName::Knowledgebase)
+            return 1;
+        return k == SectionName::Stand || k == SectionName::Plot ? 2 : 0;
+    };
+    return std::make_tuple(group(a.kind), a.index, a.plot, int(a.kind)) <
+           std::make_tuple(group(b.kind), b.index, b.plot, int(b.kind));
+}
 
 template <class View>
 SectionName parseSection(View name)
@@ -420,12 +423,20 @@ public:
         QHash<QString, Value> symbols;                       // of the code sections
     };
 
-    // The section named name, made when it is not there yet.
-    Section* make(const SectionName& name)
+    // The sections that may be kept, by name in order; each is made at its
+    // first kept key.
+    void setNames(const std::vector<SectionName>& names)
     {
-        Section& s = m_sections[name];
-        s.codes = name.kind == SectionName::Codes;
-        return &s;
+        m_sections.resize(names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            m_sections[i].name = names[i];
+            m_sections[i].section.codes = names[i].kind == SectionName::Codes;
+        }
+    }
+    Section* make(size_t slot)
+    {
+        m_sections[slot].made = true;
+        return &m_sections[slot].section;
     }
     // The bytes that the values are views into; they must outlive them.
     void setText(QByteArrayView text) { m_text = text; }
@@ -454,15 +465,13 @@ public:
     long long keepDeclared(F&& declared)
     {
         long long lines = 0;
-        for (auto it = m_sections.begin(); it != m_sections.end();) {
-            const SectionName::Kind kind = it->first.kind;
-            if (kind != SectionName::Knowledgebase && kind != SectionName::Stand &&
-                kind != SectionName::Plot) {
-                ++it;
+        for (Entry& e : m_sections) {
+            const SectionName::Kind kind = e.name.kind;
+            if (!e.made || (kind != SectionName::Knowledgebase && kind != SectionName::Stand &&
+                            kind != SectionName::Plot))
                 continue;
-            }
-            Section& s = it->second;
-            const int rows = declared(it->first, s);
+            Section& s = e.section;
+            const int rows = declared(e.name, s);
             s.sorted = true;
             auto out = s.rows.begin();
             for (auto row = s.rows.begin(); row != s.rows.end(); ++row) {
@@ -473,21 +482,24 @@ public:
                 *out++ = *row;
             }
             s.rows.erase(out, s.rows.end());
-            if (s.keys.empty() && s.rows.empty()) {
-                m_last = nullptr;
-                it = m_sections.erase(it);
-                continue;
-            }
-            lines += s.keyLines + (long long)s.rows.size();
-            ++it;
+            if (s.keys.empty() && s.rows.empty())
+                e.made = false;
+            else
+                lines += s.keyLines + (long long)s.rows.size();
         }
         return lines;
     }
 
-    // Rows in index order, the last of each index kept.
+    // Only the sections made, their rows in index order, the last of each
+    // index kept.
     void finish()
     {
-        for (auto& [name, s] : m_sections) {
+        m_sections.erase(std::remove_if(m_sections.begin(), m_sections.end(),
+                                        [](const Entry& e) { return !e.made; }),
+                         m_sections.end());
+        m_last = 0;
+        for (Entry& e : m_sections) {
+            Section& s = e.section;
             if (s.sorted)
                 continue;
             std::stable_sort(s.rows.begin(), s.rows.end(),
@@ -503,20 +515,24 @@ public:
         }
     }
 
-    // The reader asks for the same section several times in a row: the last
-    // one found is kept at hand.
+    // A section made. The reader asks for a section several times in a row
+    // and then, mostly, for the next one: those are looked at first.
     const Section* find(const SectionName& name) const
     {
         if (name.kind == SectionName::Other)
             return nullptr;
-        if (m_last && m_lastName == name)
-            return m_last;
-        const auto it = m_sections.find(name);
-        if (it == m_sections.end())
+        for (size_t i = m_last; i < m_last + 2 && i < m_sections.size(); ++i)
+            if (m_sections[i].name == name) {
+                m_last = i;
+                return m_sections[i].made ? &m_sections[i].section : nullptr;
+            }
+        const auto it =
+            std::lower_bound(m_sections.begin(), m_sections.end(), name,
+                             [](const Entry& e, const SectionName& n) { return e.name < n; });
+        if (it == m_sections.end() || !(it->name == name))
             return nullptr;
-        m_lastName = name;
-        m_last = &it->second;
-        return m_last;
+        m_last = size_t(it - m_sections.begin());
+        return it->made ? &it->section : nullptr;
     }
     const Section* find(const QString& name) const { return find(parseSection(QStringView(name))); }
     bool HasSection(const QString& name) const { return find(name) != nullptr; }
@@ -580,10 +596,15 @@ public:
 private:
     QByteArrayView view(Value v) const { return m_text.sliced(v.offset, v.size); }
 
-    std::unordered_map<SectionName, Section, SectionNameHash> m_sections;
+    struct Entry
+    {
+        SectionName name;
+        bool made = false;
+        Section section;
+    };
+    std::vector<Entry> m_sections;  // by name
     QByteArrayView m_text;
-    mutable SectionName m_lastName;
-    mutable const Section* m_last = nullptr;
+    mutable size_t m_last = 0;  // the entry found last
 };
 
 // ---------------------------------------------------------------- reader
@@ -790,7 +811,8 @@ bool Reader::holds(const QString& sec, const QString& key)
 {
     if (m_incomplete)
         return false;
-    if (key.isEmpty() ? m_ini.HasSection(sec) : !IniTrimmed(m_ini.raw(m_ini.find(sec), key)).isEmpty())
+    if (key.isEmpty() ? m_ini.HasSection(sec)
+                      : !IniTrimmed(m_ini.raw(m_ini.find(sec), key)).isEmpty())
         return true;
     return missing(sec, key);
 }
@@ -1117,8 +1139,9 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
         "Knowledgebase fields", "Knowledgebase field delimiter", "Stand count",
         "Observation fields", "Observation field delimiter", "Observation DBH list delimiter",
         "Treatment fields", "Treatment field delimiter", QByteArrayView()};
-    static const QByteArrayView kKbKeys[] = {"Name",   "Description", "HighMu",        "LowMu",
-                                             "Author", "Email",       "Species count", QByteArrayView()};
+    static const QByteArrayView kKbKeys[] = {"Name",   "Description", "HighMu",
+                                             "LowMu",  "Author",      "Email",
+                                             "Species count", QByteArrayView()};
     static const QByteArrayView kStandKeys[] = {
         "Stand name", "Description", "Tally date", "Plot size", "Site class",
         "Knowledgebase index", "JYR variant", "New Seedlings", "Plot count",
@@ -1132,6 +1155,7 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
         SectionName name;
         qsizetype begin;  // the line after the section's own
         qsizetype end;
+        size_t slot = 0;  // of its name among the kept sections
     };
     std::vector<Span> spans;
     const char* const bytes = text.data();
@@ -1160,6 +1184,21 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
         if (open)
             spans.push_back({section, at + len, n});
     }
+    // One slot per name, in name order, which is mostly the file's own.
+    {
+        std::vector<size_t> order(spans.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        auto byName = [&spans](size_t a, size_t b) { return spans[a].name < spans[b].name; };
+        if (!std::is_sorted(order.begin(), order.end(), byName))
+            std::stable_sort(order.begin(), order.end(), byName);
+        std::vector<SectionName> names;
+        for (size_t i : order) {
+            if (names.empty() || !(names.back() == spans[i].name))
+                names.push_back(spans[i].name);
+            spans[i].slot = names.size() - 1;
+        }
+        ini->setNames(names);
+    }
 
     // The line rules of CIniFile::AddText; a key is stored as SetString
     // stores it (an empty key is not). Rows of any index are kept here.
@@ -1173,7 +1212,7 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
                 return;
             auto store = [&]() {
                 if (!target)
-                    target = ini->make(span.name);
+                    target = ini->make(span.slot);
                 return ini->add(value);
             };
             if (codes) {
@@ -1227,8 +1266,10 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
     }
     // Then the plots that their stands' counts declare.
     for (const Span& span : spans) {
-        if (span.name.kind == SectionName::Plot && span.name.index < stands &&
-            span.name.plot < count(ini->find({SectionName::Stand, span.name.index, -1}), u"Plot count"))
+        if (span.name.kind != SectionName::Plot || span.name.index >= stands)
+            continue;
+        const KeptEntries::Section* stand = ini->find({SectionName::Stand, span.name.index, -1});
+        if (span.name.plot < count(stand, u"Plot count"))
             read(span, kPlotKeys, "Observation");
     }
     // The rows that the counts declare.
