@@ -6,8 +6,6 @@
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
 #include "platform/IniIndex.h"
-#include "platform/Messages.h"
-#include "platform/ProblemsBox.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "platform/Version.h"
@@ -602,7 +600,8 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     // not errors: the cruise type decides below.
     QStringList messages;
     if (!ReadNekFile(nek, &messages, path)) {
-        result.errors = messages;
+        for (const QString& m : messages)
+            result.AddError(m, path);
         FreeNek(nek);
         return result;
     }
@@ -658,14 +657,4 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     FreeNek(nek);
     result.read = true;
     return result;
-}
-
-bool CVarnek7File::ReadNek7StandFile(const QString& path, CTAVRO3DataStructs* data)
-{
-    const VarnekReadResult result = ImportNek7Stand(path, data);
-    if (!result.errors.isEmpty())
-        ShowProblemList(result.errors, ProblemsBox(QStringLiteral("ERROR:\n")).NoLineFeeds());
-    else if (!result.refusal.isEmpty())
-        MessageBox(result.refusal);
-    return result.read;
 }

@@ -2,6 +2,7 @@
 
 #include "import/varnek/Varnek7File.h"
 #include "import/varnek/VarnekChooser.h"
+#include "platform/Messages.h"
 #include "platform/ui/FileDialogs.h"
 #include "views/FileReaders.h"
 #include "views/common/ImportReaders.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 TEST(FileReaders, VarnekReadersAskThroughTheFileDialogs)
 {
@@ -34,4 +36,23 @@ TEST(FileReaders, VarnekReadersAskThroughTheFileDialogs)
     EXPECT_EQ(dialogs.requests[1].kind, "save");
     EXPECT_EQ(dialogs.requests[1].start, "/data/");
     EXPECT_EQ(dialogs.requests[1].filter, "Varnek DEF files (*.def7)|*.def7||");
+}
+
+// A chosen file that cannot be opened is named in a plain box.
+TEST(FileReaders, VarnekChooserNamesAFileItCannotOpen)
+{
+    const auto restore = qScopeGuard([] {
+        SetFileReaders(nullptr);
+        SetVarnekFileChooser(nullptr);
+    });
+    InstallFileReaders();
+    RecordingFileDialogs dialogs;
+    RecordingMessages shown;
+    QTemporaryDir dir;
+    const QString gone = dir.filePath(QStringLiteral("gone.nek7"));
+    dialogs.answers = {gone};
+    EXPECT_EQ(CVarnek7File::ChooseNekFile(QString(), true), QString());
+    ASSERT_EQ(shown.shown.size(), 1);
+    EXPECT_EQ(shown.shown[0].text, QStringLiteral("Could not open file '") + gone + u'\'');
+    EXPECT_EQ(shown.shown[0].flags, Msg::Ok);
 }
