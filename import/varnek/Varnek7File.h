@@ -325,6 +325,9 @@ public:
     // CreateNek. An empty path asks the chooser; none chosen gives false. Errors and, for
     // old files, warnings are appended to messages.
     static bool ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& path);
+    // The same, each message naming the file and, where one is known, its line.
+    static bool ReadNekFileProblems(Varnek7NEK_Struct* nek, ReadProblemList* messages,
+                                    const QString& path);
     // Carries an old fixed-column stand file into a version-7 stand record.
     static bool ImportOldNek(Varnek7NEK_Struct* nek, QStringList* messages, const QString& path);
 

@@ -303,4 +303,9 @@ TEST_F(DataEntryAccessFile, RepeatedWarningsAreCountedBeyondAHundredOfEachKind)
               QStringLiteral("Plots table line #1001: Missing or invalid PLOT index- record will be ignored"));
     EXPECT_EQ(x.m_problems.warnings[101],
               QStringLiteral("900 more warnings of the kind \"Unknown species code\" were not listed"));
+    // Each names the file and its line of the table; the count, none.
+    for (const auto& [i, line] : {std::pair{0, 1}, std::pair{99, 100}, std::pair{100, 1001}, std::pair{101, 0}}) {
+        EXPECT_EQ(x.m_problems.warnings[i].file, x.m_filePath) << i;
+        EXPECT_EQ(x.m_problems.warnings[i].line, line) << i;
+    }
 }
