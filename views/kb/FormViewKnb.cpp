@@ -61,8 +61,8 @@ bool NotReadableYet(const QString& kind, const QString& path)
 
 }  // namespace
 
-CFormViewKnb::CFormViewKnb(QWidget* parent)
-    : CTAVRO3FormView(ViewLayout(Res::IDD_FORM_KNB), parent)
+CFormViewKnb::CFormViewKnb(IFileReaders& readers, QWidget* parent)
+    : CTAVRO3FormView(ViewLayout(Res::IDD_FORM_KNB), parent), m_readers(readers)
 {
     m_helpFile = QStringLiteral("Knowledgebases.pdf");
     m_introText = QStringLiteral(
@@ -127,15 +127,15 @@ CFormViewKnb::~CFormViewKnb()
 
 bool CFormViewKnb::ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data)
 {
-    if (FileReaders()->ReadsKbFiles())
-        return FileReaders()->ReadOldKbFile(path, data);
+    if (m_readers.ReadsKbFiles())
+        return m_readers.ReadOldKbFile(path, data);
     return NotReadableYet(QStringLiteral("Old TAVRO knowledgebase files"), path);
 }
 
 bool CFormViewKnb::ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data)
 {
-    if (FileReaders()->ReadsKbFiles())
-        return FileReaders()->ReadKbFlatFile(path, data);
+    if (m_readers.ReadsKbFiles())
+        return m_readers.ReadKbFlatFile(path, data);
     return NotReadableYet(QStringLiteral("ASCII flat files of knowledgebases"), path);
 }
 
