@@ -19,7 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <numeric>
+#include <deque>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -423,20 +423,24 @@ public:
         QHash<QString, Value> symbols;                       // of the code sections
     };
 
-    // The sections that may be kept, by name in order; each is made at its
-    // first kept key.
-    void setNames(const std::vector<SectionName>& names)
+    // More sections that may be kept, by name in order, after the names
+    // added before; returns the slot of the first. Each is made at its first
+    // kept key.
+    uint32_t addNames(const std::vector<SectionName>& names)
     {
-        m_sections.resize(names.size());
-        for (size_t i = 0; i < names.size(); ++i) {
-            m_sections[i].name = names[i];
-            m_sections[i].section.codes = names[i].kind == SectionName::Codes;
-        }
+        const size_t first = m_entries.size();
+        for (const SectionName& name : names)
+            m_entries.push_back({name, -1});
+        return uint32_t(first);
     }
-    Section* make(size_t slot)
+    Section* make(uint32_t slot)
     {
-        m_sections[slot].made = true;
-        return &m_sections[slot].section;
+        Entry& e = m_entries[slot];
+        if (e.section < 0) {
+            e.section = int(m_store.size());
+            m_store.emplace_back().codes = e.name.kind == SectionName::Codes;
+        }
+        return &m_store[size_t(e.section)];
     }
     // The bytes that the values are views into; they must outlive them.
     void setText(QByteArrayView text) { m_text = text; }
@@ -465,12 +469,12 @@ public:
     long long keepDeclared(F&& declared)
     {
         long long lines = 0;
-        for (Entry& e : m_sections) {
+        for (Entry& e : m_entries) {
             const SectionName::Kind kind = e.name.kind;
-            if (!e.made || (kind != SectionName::Knowledgebase && kind != SectionName::Stand &&
-                            kind != SectionName::Plot))
+            if (e.section < 0 || (kind != SectionName::Knowledgebase && kind != SectionName::Stand &&
+                                  kind != SectionName::Plot))
                 continue;
-            Section& s = e.section;
+            Section& s = m_store[size_t(e.section)];
             const int rows = declared(e.name, s);
             s.sorted = true;
             auto out = s.rows.begin();
@@ -483,7 +487,7 @@ public:
             }
             s.rows.erase(out, s.rows.end());
             if (s.keys.empty() && s.rows.empty())
-                e.made = false;
+                e.section = -1;
             else
                 lines += s.keyLines + (long long)s.rows.size();
         }
@@ -494,12 +498,12 @@ public:
     // index kept.
     void finish()
     {
-        m_sections.erase(std::remove_if(m_sections.begin(), m_sections.end(),
-                                        [](const Entry& e) { return !e.made; }),
-                         m_sections.end());
+        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                       [](const Entry& e) { return e.section < 0; }),
+                        m_entries.end());
         m_last = 0;
-        for (Entry& e : m_sections) {
-            Section& s = e.section;
+        for (Entry& e : m_entries) {
+            Section& s = m_store[size_t(e.section)];
             if (s.sorted)
                 continue;
             std::stable_sort(s.rows.begin(), s.rows.end(),
@@ -521,18 +525,22 @@ public:
     {
         if (name.kind == SectionName::Other)
             return nullptr;
-        for (size_t i = m_last; i < m_last + 2 && i < m_sections.size(); ++i)
-            if (m_sections[i].name == name) {
-                m_last = i;
-                return m_sections[i].made ? &m_sections[i].section : nullptr;
+        size_t i = m_last;
+        if (i >= m_entries.size() || !(m_entries[i].name == name)) {
+            if (i + 1 < m_entries.size() && m_entries[i + 1].name == name) {
+                ++i;
+            } else {
+                const auto it = std::lower_bound(
+                    m_entries.begin(), m_entries.end(), name,
+                    [](const Entry& e, const SectionName& n) { return e.name < n; });
+                if (it == m_entries.end() || !(it->name == name))
+                    return nullptr;
+                i = size_t(it - m_entries.begin());
             }
-        const auto it =
-            std::lower_bound(m_sections.begin(), m_sections.end(), name,
-                             [](const Entry& e, const SectionName& n) { return e.name < n; });
-        if (it == m_sections.end() || !(it->name == name))
-            return nullptr;
-        m_last = size_t(it - m_sections.begin());
-        return it->made ? &it->section : nullptr;
+        }
+        m_last = i;
+        const int section = m_entries[i].section;
+        return section < 0 ? nullptr : &m_store[size_t(section)];
     }
     const Section* find(const QString& name) const { return find(parseSection(QStringView(name))); }
     bool HasSection(const QString& name) const { return find(name) != nullptr; }
@@ -616,10 +624,10 @@ private:
     struct Entry
     {
         SectionName name;
-        bool made = false;
-        Section section;
+        int section;  // in m_store once made, else -1
     };
-    std::vector<Entry> m_sections;  // by name
+    std::vector<Entry> m_entries;  // by name
+    std::deque<Section> m_store;   // in the order made
     QByteArrayView m_text;
     mutable size_t m_last = 0;           // the entry found last
     mutable qsizetype m_lineOffset = 0;  // where the last line count stopped
@@ -1185,9 +1193,9 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
     struct Span
     {
         SectionName name;
+        uint32_t slot;    // of its name among the sections that may be kept
         qsizetype begin;  // the line after the section's own
         qsizetype end;
-        size_t slot = 0;  // of its name among the kept sections
     };
     std::vector<Span> spans;
     const char* const bytes = text.data();
@@ -1214,23 +1222,29 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
         const SectionName section = parseSection(name);
         open = section.kind != SectionName::Other;
         if (open)
-            spans.push_back({section, at + len, n});
+            spans.push_back({section, 0, at + len, n});
     }
-    // One slot per name, in name order, which is mostly the file's own.
-    {
-        std::vector<size_t> order(spans.size());
-        std::iota(order.begin(), order.end(), size_t(0));
+    // Gives the spans that may be kept one slot per name, in name order,
+    // which is mostly the file's own, after those given before.
+    auto giveSlots = [&](auto mayKeep) {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < spans.size(); ++i)
+            if (mayKeep(spans[i].name))
+                order.push_back(i);
         auto byName = [&spans](size_t a, size_t b) { return spans[a].name < spans[b].name; };
         if (!std::is_sorted(order.begin(), order.end(), byName))
             std::stable_sort(order.begin(), order.end(), byName);
         std::vector<SectionName> names;
-        for (size_t i : order) {
-            if (names.empty() || !(names.back() == spans[i].name))
-                names.push_back(spans[i].name);
-            spans[i].slot = names.size() - 1;
+        std::vector<uint32_t> slotOf(order.size());
+        for (size_t k = 0; k < order.size(); ++k) {
+            if (names.empty() || !(names.back() == spans[order[k]].name))
+                names.push_back(spans[order[k]].name);
+            slotOf[k] = uint32_t(names.size() - 1);
         }
-        ini->setNames(names);
-    }
+        const uint32_t first = ini->addNames(names);
+        for (size_t k = 0; k < order.size(); ++k)
+            spans[order[k]].slot = first + slotOf[k];
+    };
 
     // The line rules of CIniFile::AddText; a key is stored as SetString
     // stores it (an empty key is not). Rows of any index are kept here.
@@ -1280,8 +1294,13 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
         });
     };
     ini->setText(text);
+    // The heading and codes sort before the records' sections.
+    auto headingOrCodes = [](const SectionName& name) {
+        return name.kind == SectionName::Heading || name.kind == SectionName::Codes;
+    };
+    giveSlots(headingOrCodes);
     for (const Span& span : spans)
-        if (span.name.kind == SectionName::Heading || span.name.kind == SectionName::Codes)
+        if (headingOrCodes(span.name))
             read(span, span.name.kind == SectionName::Heading ? kHeadingKeys : nullptr, {});
 
     const SectionName heading{SectionName::Heading, -1, -1};
@@ -1290,6 +1309,13 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
     };
     const int kbs = count(ini->find(heading), u"Knowledgebase count");
     const int stands = count(ini->find(heading), u"Stand count");
+    // Sections of records beyond those counts take nothing.
+    giveSlots([kbs, stands](const SectionName& name) {
+        if (name.kind == SectionName::Knowledgebase)
+            return name.index < kbs;
+        return (name.kind == SectionName::Stand || name.kind == SectionName::Plot) &&
+               name.index < stands;
+    });
     for (const Span& span : spans) {
         if (span.name.kind == SectionName::Knowledgebase && span.name.index < kbs)
             read(span, kKbKeys, "Species");
