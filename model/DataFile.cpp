@@ -471,8 +471,9 @@ public:
         long long lines = 0;
         for (Entry& e : m_entries) {
             const SectionName::Kind kind = e.name.kind;
-            if (e.section < 0 || (kind != SectionName::Knowledgebase && kind != SectionName::Stand &&
-                                  kind != SectionName::Plot))
+            const bool record = kind == SectionName::Knowledgebase ||
+                                kind == SectionName::Stand || kind == SectionName::Plot;
+            if (e.section < 0 || !record)
                 continue;
             Section& s = m_store[size_t(e.section)];
             const int rows = declared(e.name, s);
