@@ -436,6 +436,24 @@ QString FormatDouble(const QString& format, double value)
     return QString::asprintf(f.general.constData(), value);
 }
 
+qsizetype FormatDoubleAscii(const QString& format, double value, char* out)
+{
+    const ParsedFormat& f = cachedFormat(format);
+    if (f.kind != ParsedFormat::Double || f.fast != ParsedFormat::Fixed || !f.before.isEmpty() ||
+        !f.after.isEmpty())
+        return -1;
+    qsizetype length = 0;
+    if (fastFixed(value, f.precision, out, &length))
+        return length;
+    if (!std::isfinite(value) || isDecimalTie(value, f.precision))
+        return -1;
+    if (value == 0.0)
+        value = 0.0;
+    const std::to_chars_result r =
+        std::to_chars(out, out + kFormatDoubleAsciiRoom, value, std::chars_format::fixed, f.precision);
+    return r.ec == std::errc() ? r.ptr - out : -1;
+}
+
 QString BaseFileName(const QString& path)
 {
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));

@@ -1,5 +1,6 @@
 #include "reports/ReportGrid.h"
 
+#include "platform/TextOut.h"
 #include "reports/ReportKit.h"
 
 namespace {
@@ -50,6 +51,14 @@ int CReportGrid::AddColumn(const QString& title)
 QString CReportGrid::Html(const QString& caption) const
 {
     return GetHtmlTable(caption, QStringLiteral("default"), kHtmlFlags, false);
+}
+
+void CReportGrid::Html(CTextOut& out, const QString& caption) const
+{
+    if (CByteSink* bytes = out.Bytes())
+        WriteHtmlTable(*bytes, caption, QStringLiteral("default"), kHtmlFlags, false);
+    else
+        out << Html(caption);
 }
 
 bool CReportGrid::SortByValues(int col, bool ascending, int firstRow, int lastRow)

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+class CTextOut;
 struct ReportEnvironment;
 
 // Header cells and totals rows.
@@ -27,6 +28,8 @@ public:
     // The table with the caption, the default table attributes, and each
     // cell's alignment, colours and face.
     QString Html(const QString& caption) const;
+    // The same table written into out.
+    void Html(CTextOut& out, const QString& caption) const;
     // Sorts rows first..last (-1: the last row) on a column by the numbers
     // the cells hold rather than by their texts; cells without a number
     // compare by text as usual.
