@@ -120,26 +120,6 @@ void CByteSink::Add(QStringView text)
     Spill();
 }
 
-void CByteSink::Add(QLatin1StringView ascii)
-{
-    const qsizetype n = ascii.size();
-    const char* s = ascii.data();
-    char* d = Room(2 * n);
-    for (qsizetype i = 0; i < n;) {
-        const void* feed = std::memchr(s + i, '\n', size_t(n - i));
-        const qsizetype end = feed ? static_cast<const char*>(feed) - s : n;
-        std::memcpy(d, s + i, size_t(end - i));
-        d += end - i;
-        if (!feed)
-            break;
-        *d++ = '\r';
-        *d++ = '\n';
-        i = end + 1;
-    }
-    m_size = d - m_data;
-    Spill();
-}
-
 void CByteSink::AddEscaped(QStringView text)
 {
     const char16_t* chars = text.utf16();

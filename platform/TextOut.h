@@ -69,7 +69,7 @@ public:
 // The bytes of an 8-bit text file, gathered in one buffer that keeps its room
 // when cleared. With a spill function set, the buffer is handed to it
 // whenever it holds at least the spill size, and emptied.
-class CByteSink : public CTextOut
+class CByteSink final : public CTextOut
 {
 public:
     CByteSink() = default;
@@ -78,13 +78,26 @@ public:
     CByteSink& operator=(const CByteSink&) = delete;
 
     void Add(QStringView text) override;
-    void Add(QLatin1StringView ascii) override;
+    void Add(QLatin1StringView ascii) override { AddAscii(ascii.data(), ascii.size()); }
     void AddEscaped(QStringView text) override;
     void AddNumber(const QString& format, double value) override;
     void AddInt(qint64 value) override;
     CByteSink* Bytes() override { return this; }
     using CTextOut::Add;
 
+    // ASCII text: each line feed as CR LF.
+    void AddAscii(const char* ascii, qsizetype n)
+    {
+        char* d = Room(2 * n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = ascii[i];
+            if (c == '\n')
+                *d++ = '\r';
+            *d++ = c;
+        }
+        m_size = d - m_data;
+        Spill();
+    }
     // Bytes as they stand, with no change at all.
     void AddRaw(const char* bytes, qsizetype n)
     {

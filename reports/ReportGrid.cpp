@@ -77,3 +77,11 @@ int CReportGrid::CompareCells(const CGridCell* first, const CGridCell* second, b
     }
     return CGridTable::CompareCells(first, second, ascending);
 }
+
+bool CReportGrid::DeleteAllItems()
+{
+    ++m_rowsRevision;
+    m_rows.clear();
+    m_nRows = m_nCols = m_nFixedRows = m_nFixedCols = 0;
+    return true;
+}

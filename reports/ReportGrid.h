@@ -36,6 +36,8 @@ public:
     bool SortByValues(int col, bool ascending, int firstRow, int lastRow);
 
     int CompareCells(const CGridCell* first, const CGridCell* second, bool ascending) const override;
+    // Without a window there is nothing to tell about each cell that goes.
+    bool DeleteAllItems() override;
 
 private:
     bool m_bSortByValues = false;
