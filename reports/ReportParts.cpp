@@ -7,6 +7,8 @@
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
 
+#include <array>
+
 QString SpeciesLabel(const TAVRO3_SpeciesStruct* species)
 {
     return species ? HtmlEscape(species->commonName) : QString();
@@ -72,6 +74,18 @@ QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row, ColumnPlace
 
 namespace {
 
+// The tally columns of each place, found once: the column tables are fixed.
+const std::vector<const RowColumn<TAVRO3_ObsStruct>*>& ObsColumnsIn(ColumnPlace place)
+{
+    static const auto columns = [] {
+        std::array<std::vector<const RowColumn<TAVRO3_ObsStruct>*>, kColumnPlaceCount> all;
+        for (int p = 0; p < kColumnPlaceCount; ++p)
+            all[size_t(p)] = ColumnsIn(kObsColumns, ColumnPlace(p));
+        return all;
+    }();
+    return columns[size_t(place)];
+}
+
 void startGrid(CReportGrid* grid, const QStringList& titles)
 {
     grid->Start(1, titles.value(0));
@@ -96,7 +110,7 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
 {
     const int r = grid->AppendRow();
     int c = 0;
-    for (const RowColumn<TAVRO3_ObsStruct>* column : ColumnsIn(kObsColumns, place)) {
+    for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(place)) {
         QString text;
         if (column->computed) {
             grid->SetItemValue(r, c++, QStringLiteral("%0.0f"), RowColumnValue(*column, obs));

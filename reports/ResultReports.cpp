@@ -307,6 +307,14 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
 
     CReportGrid grid(env);
     const QString source = QStringLiteral("source");
+    // The source names, found once each.
+    QHash<int, QString> sourceTexts;
+    auto sourceText = [&](int value) -> const QString& {
+        auto it = sourceTexts.find(value);
+        if (it == sourceTexts.end())
+            it = sourceTexts.insert(value, CTAVRO3DataStructs::GetEnumText(value, source));
+        return *it;
+    };
     for (const auto& plot : stand->plots) {
         const QString name = HtmlEscape(plot->name);
         out << "<H3>Plot " << name << "</H3>\n";
@@ -322,7 +330,7 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
         for (const auto& pr : plot->results) {
             const int r = grid.AppendRow();
             grid.SetItemText(r, 0, SpeciesLabel(pr->species));
-            grid.SetItemText(r, 1, CTAVRO3DataStructs::GetEnumText(pr->source, source));
+            grid.SetItemText(r, 1, sourceText(pr->source));
             grid.SetItemValue(r, 2, kF0, pr->rank);
             grid.SetItemValue(r, 3, kF3, pr->count());
             grid.SetItemValue(r, 4, kF3, pr->expected);
