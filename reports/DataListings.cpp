@@ -177,21 +177,17 @@ void WriteStandData(CTextOut& out, const TAVRO3_StandStruct* stand, bool standal
         return;
     }
 
-    CReportGrid grid(env);
-    StartTallyGrid(&grid, ColumnPlace::Listing);
+    CTallyTableWriter tally(out, env, ColumnPlace::Listing, QStringLiteral("Plot Data"));
     for (const auto& plot : stand->plots) {
         const QString plotName = HtmlEscape(plot->name);
         if (plot->observations.empty()) {
-            const int r = grid.AppendRow();
-            grid.SetItemText(r, 0, plotName);
-            grid.SetItemText(r, 1, QStringLiteral("empty plot (no observations)"));
-            grid.SetRowBkColor(r, kReportHeaderColour);
+            tally.EmptyPlotRow(plotName);
             continue;
         }
         for (const auto& obs : plot->observations)
-            AppendTallyRow(&grid, plotName, *obs, ColumnPlace::Listing);
+            tally.Row(plotName, *obs);
     }
-    grid.Html(out, QStringLiteral("Plot Data"));
+    tally.End();
     out << "<BR><BR>\n\n";
 
     if (stand->newSeedlings.empty()) {
@@ -212,6 +208,7 @@ void WriteStandData(CTextOut& out, const TAVRO3_StandStruct* stand, bool standal
     if (stand->treatments.empty()) {
         out << "<P>No treatments specified</P>\n\n";
     } else {
+        CReportGrid grid(env);
         StartTreatmentGrid(&grid, ColumnPlace::Listing);
         for (const auto& t : stand->treatments)
             SetTreatmentCells(&grid, grid.AppendRow(), *t, ColumnPlace::Listing);

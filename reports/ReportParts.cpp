@@ -3,9 +3,12 @@
 #include "model/PlotSize.h"
 #include "model/Records.h"
 #include "model/RowColumns.h"
+#include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
+
+#include <QFont>
 
 #include <array>
 
@@ -132,6 +135,103 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
         }
         grid->SetItemText(r, c++, text);
     }
+}
+
+CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env,
+                                     ColumnPlace place, const QString& caption)
+    : m_out(out), m_place(place)
+{
+    // The face a report grid gives its cells.
+    QFont font;
+    font.setFamilies({env.fontFace});
+    const QString face = font.family();
+    for (int header = 0; header < 2; ++header)
+        for (int right = 0; right < 2; ++right)
+            for (int shaded = 0; shaded < 2; ++shaded) {
+                QString& s = m_starts[header][right][shaded];
+                s = header ? QStringLiteral("<TH ") : QStringLiteral("<TD ");
+                s += right ? QStringLiteral("align=right ") : QStringLiteral("align=left ");
+                s += QStringLiteral("valign=top ");
+                if (header || shaded)
+                    s += QStringLiteral("bgcolor=#E1E1E1 ");
+                s += QStringLiteral("><FONT face=\"") + face + QStringLiteral("\" ");
+                if (header)
+                    s += QStringLiteral("color=#000000 ");
+                s += u'>';
+            }
+    const auto& columns = ObsColumnsIn(place);
+    m_right.assign(columns.size(), 0);
+    m_out << "<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
+             "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
+          << "   <CAPTION>" << caption << "</CAPTION>\n"
+          << "   <TR> ";
+    for (const RowColumn<TAVRO3_ObsStruct>* column : columns) {
+        m_out << m_starts[1][0][0] << QString::fromUtf8(column->titles[int(place)]);
+        m_out << "</FONT></TH> ";
+    }
+    m_out << " </TR>\n";
+}
+
+void CTallyTableWriter::CellStart(int col, bool right, bool shaded)
+{
+    if (right)
+        m_right[size_t(col)] = 1;
+    m_out << m_starts[col == 0][m_right[size_t(col)] != 0][shaded];
+}
+
+void CTallyTableWriter::CellEnd(int col)
+{
+    m_out << (col == 0 ? "</FONT></TH> " : "</FONT></TD> ");
+}
+
+void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs)
+{
+    const QString f0 = QStringLiteral("%0.0f");
+    m_out << "   <TR> ";
+    int c = 0;
+    for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(m_place)) {
+        const bool number =
+            column->computed || (column->member.type == FieldType::Int &&
+                                 (m_place == ColumnPlace::Debug || m_place == ColumnPlace::Results));
+        CellStart(c, number, false);
+        if (number) {
+            m_out.AddNumber(f0, RowColumnValue(*column, obs));
+        } else {
+            switch (column->member.type) {
+            case FieldType::None: m_out << plotName; break;
+            case FieldType::Species:
+                if (obs.species)
+                    m_out.AddEscaped(obs.species->commonName);
+                break;
+            case FieldType::Int:
+                if (m_place != ColumnPlace::Listing || obs.*column->member.integer > 0)
+                    m_out << RowColumnText(*column, obs, m_place);
+                break;
+            default: m_out << RowColumnText(*column, obs, m_place); break;
+            }
+        }
+        CellEnd(c++);
+    }
+    m_out << " </TR>\n";
+}
+
+void CTallyTableWriter::EmptyPlotRow(const QString& plotName)
+{
+    m_out << "   <TR> ";
+    for (int c = 0; c < int(m_right.size()); ++c) {
+        CellStart(c, false, true);
+        if (c == 0)
+            m_out << plotName;
+        else if (c == 1)
+            m_out << "empty plot (no observations)";
+        CellEnd(c);
+    }
+    m_out << " </TR>\n";
+}
+
+void CTallyTableWriter::End()
+{
+    m_out << "</TABLE>\n";
 }
 
 void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place)

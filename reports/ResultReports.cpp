@@ -319,10 +319,12 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
         const QString name = HtmlEscape(plot->name);
         out << "<H3>Plot " << name << "</H3>\n";
 
-        StartTallyGrid(&grid, ColumnPlace::Results);
+        CTallyTableWriter tally(out, env, ColumnPlace::Results,
+                                QStringLiteral("Plot ") + name +
+                                    QStringLiteral(" Initial Data Stem Counts"));
         for (const auto& obs : plot->observations)
-            AppendTallyRow(&grid, name, *obs, ColumnPlace::Results);
-        grid.Html(out, QStringLiteral("Plot ") + name + QStringLiteral(" Initial Data Stem Counts"));
+            tally.Row(name, *obs);
+        tally.End();
         out << "<BR>\n\n";
 
         grid.Start(1, {"Species", "Source", "Rank", "Initial", "Post-Treatment", "Result",
