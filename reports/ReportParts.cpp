@@ -3,6 +3,7 @@
 #include "model/PlotSize.h"
 #include "model/Records.h"
 #include "model/RowColumns.h"
+#include "platform/TextFile.h"
 #include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
@@ -158,7 +159,9 @@ CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env
                 if (header)
                     s += QStringLiteral("color=#000000 ");
                 s += u'>';
+                m_startBytes[header][right][shaded] = TextFileBytes(s);
             }
+    m_bytes = out.Bytes();
     const auto& columns = ObsColumnsIn(place);
     m_right.assign(columns.size(), 0);
     m_out << "<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
@@ -176,7 +179,13 @@ void CTallyTableWriter::CellStart(int col, bool right, bool shaded)
 {
     if (right)
         m_right[size_t(col)] = 1;
-    m_out << m_starts[col == 0][m_right[size_t(col)] != 0][shaded];
+    const bool alignRight = m_right[size_t(col)] != 0;
+    if (m_bytes) {
+        const QByteArray& start = m_startBytes[col == 0][alignRight][shaded];
+        m_bytes->AddRaw(start.constData(), start.size());
+    } else {
+        m_out << m_starts[col == 0][alignRight][shaded];
+    }
 }
 
 void CTallyTableWriter::CellEnd(int col)

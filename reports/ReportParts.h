@@ -1,6 +1,7 @@
 #pragma once
 // Pieces several report writers put into their pages.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -8,6 +9,7 @@
 
 enum class ColumnPlace;
 class CReportGrid;
+class CByteSink;
 class CTextOut;
 struct ReportEnvironment;
 
@@ -72,8 +74,10 @@ private:
 
     CTextOut& m_out;
     ColumnPlace m_place;
-    // Cell starts by header, alignment and shading.
+    // Cell starts by header, alignment and shading, as text and as bytes.
     QString m_starts[2][2][2];
+    QByteArray m_startBytes[2][2][2];
+    CByteSink* m_bytes = nullptr;
     // The columns whose cells are aligned right since a number was written
     // in them: the rows below take their alignment from the row above.
     std::vector<char> m_right;

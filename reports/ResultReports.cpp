@@ -267,7 +267,7 @@ void WriteStandSummary(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnv
     const int totals = grid.AppendRow();
     grid.SetItemText(totals, 0, QStringLiteral("TOTALS"));
     grid.SetItemValue(totals, 1, kF0, double(plots));
-    grid.RowStatistic(QStringLiteral("sum"), 2, 4, 1, last, totals, kF3);
+    grid.SumColumns(2, 4, 1, last, totals, kF3);
     grid.SetRowBkColor(totals, kReportHeaderColour);
     grid.Html(out, QStringLiteral("TAVRO Stand Summary Results"));
     out << "<BR><BR>\n\n";
@@ -344,7 +344,7 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
         const int last = grid.GetRowCount() - 1;
         const int totals = grid.AppendRow();
         grid.SetItemText(totals, 0, QStringLiteral("Totals"));
-        grid.RowStatistic(QStringLiteral("total"), 3, 5, 1, last, totals, kF3);
+        grid.SumColumns(3, 5, 1, last, totals, kF3);
         grid.SetRowBkColor(totals, kReportHeaderColour);
         grid.Html(out, QStringLiteral("Plot ") + name + QStringLiteral(" TAVRO Results"));
     }
