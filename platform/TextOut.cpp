@@ -120,6 +120,30 @@ void CByteSink::Add(QStringView text)
     Spill();
 }
 
+void CByteSink::AddAscii(const char* ascii, qsizetype n)
+{
+    char* d = Room(2 * n);
+    qsizetype i = 0;
+    // Eight bytes at a time while they hold no line feed.
+    for (; n - i >= 8; i += 8) {
+        quint64 word;
+        std::memcpy(&word, ascii + i, 8);
+        const quint64 feeds = word ^ 0x0A0A0A0A0A0A0A0AULL;
+        if ((feeds - 0x0101010101010101ULL) & ~feeds & 0x8080808080808080ULL)
+            break;
+        std::memcpy(d, &word, 8);
+        d += 8;
+    }
+    for (; i < n; ++i) {
+        const char c = ascii[i];
+        if (c == '\n')
+            *d++ = '\r';
+        *d++ = c;
+    }
+    m_size = d - m_data;
+    Spill();
+}
+
 void CByteSink::AddEscaped(QStringView text)
 {
     const char16_t* chars = text.utf16();
@@ -131,9 +155,9 @@ void CByteSink::AddEscaped(QStringView text)
             continue;
         Add(text.sliced(plain, i - plain));
         if (const char* entity = entityOf(c)) {
-            Add(QLatin1StringView(entity));
+            AddRaw(entity, qsizetype(std::strlen(entity)));
         } else {
-            Add(QLatin1StringView("&#"));
+            AddRaw("&#", 2);
             AddInt(qint64(referencedCode(chars, n, &i)));
             AddByte(';');
         }

@@ -86,18 +86,7 @@ public:
     using CTextOut::Add;
 
     // ASCII text: each line feed as CR LF.
-    void AddAscii(const char* ascii, qsizetype n)
-    {
-        char* d = Room(2 * n);
-        for (qsizetype i = 0; i < n; ++i) {
-            const char c = ascii[i];
-            if (c == '\n')
-                *d++ = '\r';
-            *d++ = c;
-        }
-        m_size = d - m_data;
-        Spill();
-    }
+    void AddAscii(const char* ascii, qsizetype n);
     // Bytes as they stand, with no change at all.
     void AddRaw(const char* bytes, qsizetype n)
     {

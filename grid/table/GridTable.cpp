@@ -228,11 +228,6 @@ void CGridTable::SwapRows(int row1, int row2)
 // ---------------------------------------------------------------------------
 // Cells
 
-bool CGridTable::IsValid(int row, int col) const
-{
-    return row >= 0 && row < m_nRows && col >= 0 && col < m_nCols;
-}
-
 bool CGridTable::IsValid(const CCellBlock& b) const
 {
     return b.minRow >= 0 && b.minCol >= 0 && b.maxRow >= 0 && b.maxCol >= 0 &&

@@ -41,7 +41,10 @@ public:
     quint64 GetRowsRevision() const { return m_rowsRevision; }
 
     // Cells
-    bool IsValid(int row, int col) const;
+    bool IsValid(int row, int col) const
+    {
+        return row >= 0 && row < m_nRows && col >= 0 && col < m_nCols;
+    }
     bool IsValid(const CCellID& cell) const { return IsValid(cell.row, cell.col); }
     bool IsValid(const CCellBlock& block) const;
     bool IsCellFixed(int row, int col) const { return row < m_nFixedRows || col < m_nFixedCols; }

@@ -67,6 +67,15 @@ TEST(TextOut, PiecesGiveTheFileBytesOfTheirText)
     EXPECT_EQ(Bytes(sink), TextFileBytes(text.text, &lost));
     EXPECT_EQ(sink.Lost(), lost);
     EXPECT_EQ(sink.Lost(), 1);
+
+    // ASCII runs go eight bytes at a time: a line feed anywhere in them.
+    for (int at = 0; at < 20; ++at) {
+        QByteArray ascii(20, 'a');
+        ascii[at] = '\n';
+        CByteSink run;
+        run.Add(QLatin1StringView(ascii));
+        EXPECT_EQ(Bytes(run), TextFileBytes(QString::fromLatin1(ascii))) << at;
+    }
 }
 
 // The buffer is handed on whenever it reaches the spill size; the pieces
