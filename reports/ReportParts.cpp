@@ -117,7 +117,8 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
     for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(place)) {
         QString text;
         if (column->computed) {
-            grid->SetItemValue(r, c++, QStringLiteral("%0.0f"), RowColumnValue(*column, obs));
+            grid->SetItemValue(r, c++, RowColumnValueFormat(*column, place),
+                               RowColumnValue(*column, obs));
             continue;
         }
         switch (column->member.type) {
@@ -126,7 +127,8 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
         case FieldType::Int:
             if (place == ColumnPlace::Debug || place == ColumnPlace::Results) {
                 // A number the grid aligns right.
-                grid->SetItemValue(r, c++, QStringLiteral("%0.0f"), RowColumnValue(*column, obs));
+                grid->SetItemValue(r, c++, RowColumnValueFormat(*column, place),
+                                   RowColumnValue(*column, obs));
                 continue;
             }
             if (place != ColumnPlace::Listing || obs.*column->member.integer > 0)
@@ -164,6 +166,8 @@ CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env
     m_bytes = out.Bytes();
     const auto& columns = ObsColumnsIn(place);
     m_right.assign(columns.size(), 0);
+    for (const RowColumn<TAVRO3_ObsStruct>* column : columns)
+        m_formats.push_back(RowColumnValueFormat(*column, place));
     m_out << "<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
              "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
           << "   <CAPTION>" << caption << "</CAPTION>\n"
@@ -195,16 +199,18 @@ void CTallyTableWriter::CellEnd(int col)
 
 void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs)
 {
-    const QString f0 = QStringLiteral("%0.0f");
     m_out << "   <TR> ";
     int c = 0;
     for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(m_place)) {
         const bool number =
             column->computed || (column->member.type == FieldType::Int &&
                                  (m_place == ColumnPlace::Debug || m_place == ColumnPlace::Results));
-        CellStart(c, number, false);
+        // A number without a format is kept without a text.
+        const QString& format = m_formats[size_t(c)];
+        CellStart(c, number && !format.isEmpty(), false);
         if (number) {
-            m_out.AddNumber(f0, RowColumnValue(*column, obs));
+            if (!format.isEmpty())
+                m_out.AddNumber(format, RowColumnValue(*column, obs));
         } else {
             switch (column->member.type) {
             case FieldType::None: m_out << plotName; break;

@@ -81,6 +81,8 @@ private:
     // The columns whose cells are aligned right since a number was written
     // in them: the rows below take their alignment from the row above.
     std::vector<char> m_right;
+    // The format of each column's numbers.
+    std::vector<QString> m_formats;
 };
 
 // Starts a grid with the treatment column titles of a report place.

@@ -6,8 +6,6 @@
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
 #include "platform/IniIndex.h"
-#include "platform/Messages.h"
-#include "platform/ProblemsBox.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "platform/Version.h"
@@ -135,7 +133,7 @@ struct Reader
 {
     Reader(const CIniIndex& index, SpeciesCache& species, const QString& name,
            const char* rows = nullptr)
-        : species(species), section(name), rowPrefix(rows)
+        : index(index), species(species), section(name), rowPrefix(rows)
     {
         index.ForEachKey(index.Find(EncodeAnsi(name)), [&](QByteArrayView key, QByteArrayView value) {
             const int n = RowNumber(key, rowPrefix);
@@ -199,6 +197,7 @@ struct Reader
         return rows;
     }
 
+    const CIniIndex& index;
     SpeciesCache& species;
     QString section;
     QByteArrayView rowPrefix;
@@ -364,20 +363,21 @@ void ReadSizeClassPlotKeys(const Reader& r, Varnek7NEK_UnderPlot_Struct* p)
     p->SiteSpecies = r.SpeciesOf("Site species");
 }
 
-// Takes a count read from key of section from the budget; the error when the
-// file cannot hold that many rows.
-QString TakeCount(RecordBudget& budget, const Reader& r, const char* key, int count)
+// Takes a count read from key of section from the budget; the error at the
+// count's line when the file cannot hold that many rows, else none.
+ReadProblem TakeCount(RecordBudget& budget, const Reader& r, const char* key, int count)
 {
     if (budget.Take(count))
-        return QString();
-    return RecordBudget::TooLargeText(QString::fromLatin1(key),
-                                      QStringLiteral("section '") + r.section + u'\'', count);
+        return ReadProblem();
+    return {QString(), r.index.LineOf(r.Raw(key)),
+            RecordBudget::TooLargeText(QString::fromLatin1(key),
+                                       QStringLiteral("section '") + r.section + u'\'', count)};
 }
 
 // Reads everything after the header check; the error when a count asks for
-// more rows than the file can hold.
-QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& path,
-                 RecordBudget& budget)
+// more rows than the file can hold, else none.
+ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& path,
+                     RecordBudget& budget)
 {
     SpeciesCache species(nek->Def);
     const Reader h(ini, species, kHeader);
@@ -453,8 +453,8 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
 
     nek->OverPlots.clear();
     const int overCount = h.Int("Overstory plot count");
-    QString error = TakeCount(budget, h, "Overstory plot count", overCount);
-    if (!error.isEmpty())
+    ReadProblem error = TakeCount(budget, h, "Overstory plot count", overCount);
+    if (!error.text.isEmpty())
         return error;
     for (int i = 0; i < overCount; ++i) {
         Varnek7NEK_OverPlot_Struct* plot = CVarnek7File::NewOverPlot(nek);
@@ -465,7 +465,7 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
             variables.replace(QStringLiteral("htct,"), QStringLiteral("count, height, "));
         const std::vector<int> columns = Columns(SplitNames(variables), kTreeFields);
         const int trees = r.Int("Tree count");
-        if (!(error = TakeCount(budget, r, "Tree count", trees)).isEmpty())
+        if (!(error = TakeCount(budget, r, "Tree count", trees)).text.isEmpty())
             return error;
         for (QByteArrayView line : r.Rows(trees))
             FillTree(r, columns, line, CVarnek7File::NewTree(plot));
@@ -475,7 +475,7 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
         const Reader r(ini, species, QStringLiteral("Overstory alternate data"), "Data ");
         const std::vector<int> columns = Columns(SplitNames(r.Text("variables")), kAltFields);
         const int rows = r.Int("count");
-        if (!(error = TakeCount(budget, r, "count", rows)).isEmpty())
+        if (!(error = TakeCount(budget, r, "count", rows)).text.isEmpty())
             return error;
         for (QByteArrayView line : r.Rows(rows))
             FillAltData(r, columns, line, CVarnek7File::NewAltOverData(nek));
@@ -484,7 +484,7 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
     nek->UnderPlots.clear();
     const int type = nek->UnderCruiseType;
     const int underCount = type >= 2 && type <= 4 ? h.Int("Understory plot count") : 0;
-    if (!(error = TakeCount(budget, h, "Understory plot count", underCount)).isEmpty())
+    if (!(error = TakeCount(budget, h, "Understory plot count", underCount)).text.isEmpty())
         return error;
     // Plots nearly always name the same columns: the last list is kept.
     QString lastVariables;
@@ -510,7 +510,7 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
             }
             const std::vector<int>& columns = lastColumns;
             const int rows = r.Int("Obs count");
-            if (!(error = TakeCount(budget, r, "Obs count", rows)).isEmpty())
+            if (!(error = TakeCount(budget, r, "Obs count", rows)).text.isEmpty())
                 return error;
             const bool raiseEstComp = version < Version("7.0.4");
             const bool oldFlags = version < Version("7.0.12");
@@ -532,7 +532,7 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
     nek->NnisNearStand.clear();
     h.SpeciesList("NNIS off plot", &nek->NnisOffPlot);
     h.SpeciesList("NNIS near stand", &nek->NnisNearStand);
-    return QString();
+    return ReadProblem();
 }
 
 // The line feeds in bytes, found by memchr rather than byte by byte.
@@ -555,38 +555,56 @@ qsizetype LineBreaks(QByteArrayView bytes)
 
 bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& given)
 {
+    ReadProblemList found;
+    const bool ok = ReadNekFileProblems(nek, &found, given);
+    if (messages)
+        messages->append(found.texts());
+    return ok;
+}
+
+bool CVarnek7File::ReadNekFileProblems(Varnek7NEK_Struct* nek, ReadProblemList* messages,
+                                       const QString& given)
+{
     if (!nek)
         return false;
     const QString path = given.isEmpty() ? ChooseNekFile(QString(), true) : given;
     if (path.isEmpty())
         return false;
-    if (VarnekText::EndsWithNoCase(path, QStringLiteral(".NEK")))
-        return ImportOldNek(nek, messages, path);
+    if (VarnekText::EndsWithNoCase(path, QStringLiteral(".NEK"))) {
+        QStringList old;
+        const bool ok = ImportOldNek(nek, &old, path);
+        if (messages)
+            for (const QString& m : old)
+                messages->append(m, path);
+        return ok;
+    }
 
-    QString error;
+    ReadProblem error;
     QByteArray bytes;
     QFile file(path);
     if (!QFileInfo::exists(path))
-        error = QStringLiteral("Could not open file for import, does it exist?");
+        error.text = QStringLiteral("Could not open file for import, does it exist?");
     else if (!file.open(QIODevice::ReadOnly))
-        error = QStringLiteral("The file could not be opened");
+        error.text = QStringLiteral("The file could not be opened");
     else {
         bytes = file.readAll();
     }
     const CIniIndex ini(bytes);
-    if (error.isEmpty()) {
+    if (error.text.isEmpty()) {
         QByteArrayView type;
         if (!ini.Value(ini.Find("Header"), "File type", &type) || type != "VARNEK NEK7")
-            error = QStringLiteral("The file is not recognized as a VARNEK NEK7 file");
+            error.text = QStringLiteral("The file is not recognized as a VARNEK NEK7 file");
     }
-    if (error.isEmpty()) {
+    if (error.text.isEmpty()) {
         RecordBudget budget = RecordBudget::ForLines(LineBreaks(bytes) + 1);
         error = ReadBody(ini, nek, path, budget);
         ValidateNek(nek);
     }
-    if (!error.isEmpty()) {
-        if (messages)
+    if (!error.text.isEmpty()) {
+        if (messages) {
+            error.file = path;
             messages->append(error);
+        }
         return false;
     }
     return true;
@@ -600,8 +618,8 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     Varnek7NEK_Struct* nek = CreateNek();
     // Messages of a read that succeeds are the old-format reader's warnings,
     // not errors: the cruise type decides below.
-    QStringList messages;
-    if (!ReadNekFile(nek, &messages, path)) {
+    ReadProblemList messages;
+    if (!ReadNekFileProblems(nek, &messages, path)) {
         result.errors = messages;
         FreeNek(nek);
         return result;
@@ -658,14 +676,4 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     FreeNek(nek);
     result.read = true;
     return result;
-}
-
-bool CVarnek7File::ReadNek7StandFile(const QString& path, CTAVRO3DataStructs* data)
-{
-    const VarnekReadResult result = ImportNek7Stand(path, data);
-    if (!result.errors.isEmpty())
-        ShowProblemList(result.errors, ProblemsBox(QStringLiteral("ERROR:\n")).NoLineFeeds());
-    else if (!result.refusal.isEmpty())
-        MessageBox(result.refusal);
-    return result.read;
 }
