@@ -12,6 +12,7 @@
 #include <QFont>
 
 #include <array>
+#include <map>
 
 QString SpeciesLabel(const TAVRO3_SpeciesStruct* species)
 {
@@ -140,18 +141,24 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
     }
 }
 
-CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env,
-                                     ColumnPlace place, const QString& caption)
-    : m_out(out), m_place(place)
+namespace {
+
+// The cell starts of the tally tables for a face, made once per face.
+const CTallyTableWriter::Looks& TallyLooks(const QString& fontFace)
 {
+    thread_local std::map<QString, CTallyTableWriter::Looks> made;
+    const auto found = made.find(fontFace);
+    if (found != made.end())
+        return found->second;
+    CTallyTableWriter::Looks& looks = made[fontFace];
     // The face a report grid gives its cells.
     QFont font;
-    font.setFamilies({env.fontFace});
+    font.setFamilies({fontFace});
     const QString face = font.family();
     for (int header = 0; header < 2; ++header)
         for (int right = 0; right < 2; ++right)
             for (int shaded = 0; shaded < 2; ++shaded) {
-                QString& s = m_starts[header][right][shaded];
+                QString& s = looks.starts[header][right][shaded];
                 s = header ? QStringLiteral("<TH ") : QStringLiteral("<TD ");
                 s += right ? QStringLiteral("align=right ") : QStringLiteral("align=left ");
                 s += QStringLiteral("valign=top ");
@@ -161,21 +168,46 @@ CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env
                 if (header)
                     s += QStringLiteral("color=#000000 ");
                 s += u'>';
-                m_startBytes[header][right][shaded] = TextFileBytes(s);
+                looks.bytes[header][right][shaded] = TextFileBytes(s);
             }
-    m_bytes = out.Bytes();
-    const auto& columns = ObsColumnsIn(place);
-    m_right.assign(columns.size(), 0);
-    for (const RowColumn<TAVRO3_ObsStruct>* column : columns)
-        m_formats.push_back(RowColumnValueFormat(*column, place));
+    return looks;
+}
+
+// The titles and number formats of the tally columns of each place.
+struct TallyColumnTexts
+{
+    QStringList titles;
+    std::vector<QString> formats;
+};
+
+const TallyColumnTexts& TallyTexts(ColumnPlace place)
+{
+    static const auto texts = [] {
+        std::array<TallyColumnTexts, kColumnPlaceCount> all;
+        for (int p = 0; p < kColumnPlaceCount; ++p)
+            for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(ColumnPlace(p))) {
+                all[size_t(p)].titles.append(QString::fromUtf8(column->titles[p]));
+                all[size_t(p)].formats.push_back(RowColumnValueFormat(*column, ColumnPlace(p)));
+            }
+        return all;
+    }();
+    return texts[size_t(place)];
+}
+
+}  // namespace
+
+CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env,
+                                     ColumnPlace place, const QString& caption)
+    : m_out(out), m_place(place), m_looks(TallyLooks(env.fontFace)), m_bytes(out.Bytes()),
+      m_formats(TallyTexts(place).formats)
+{
+    m_right.assign(m_formats.size(), 0);
     m_out << "<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
              "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
           << "   <CAPTION>" << caption << "</CAPTION>\n"
           << "   <TR> ";
-    for (const RowColumn<TAVRO3_ObsStruct>* column : columns) {
-        m_out << m_starts[1][0][0] << QString::fromUtf8(column->titles[int(place)]);
-        m_out << "</FONT></TH> ";
-    }
+    for (const QString& title : TallyTexts(place).titles)
+        m_out << m_looks.starts[1][0][0] << title << "</FONT></TH> ";
     m_out << " </TR>\n";
 }
 
@@ -185,10 +217,10 @@ void CTallyTableWriter::CellStart(int col, bool right, bool shaded)
         m_right[size_t(col)] = 1;
     const bool alignRight = m_right[size_t(col)] != 0;
     if (m_bytes) {
-        const QByteArray& start = m_startBytes[col == 0][alignRight][shaded];
+        const QByteArray& start = m_looks.bytes[col == 0][alignRight][shaded];
         m_bytes->AddRaw(start.constData(), start.size());
     } else {
-        m_out << m_starts[col == 0][alignRight][shaded];
+        m_out << m_looks.starts[col == 0][alignRight][shaded];
     }
 }
 

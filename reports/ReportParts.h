@@ -55,6 +55,14 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
 class CTallyTableWriter
 {
 public:
+    // Cell starts by header, alignment and shading, as text and as bytes,
+    // for a face.
+    struct Looks
+    {
+        QString starts[2][2][2];
+        QByteArray bytes[2][2][2];
+    };
+
     // Writes the table's start, its caption and the titles.
     CTallyTableWriter(CTextOut& out, const ReportEnvironment& env, ColumnPlace place,
                       const QString& caption);
@@ -74,15 +82,13 @@ private:
 
     CTextOut& m_out;
     ColumnPlace m_place;
-    // Cell starts by header, alignment and shading, as text and as bytes.
-    QString m_starts[2][2][2];
-    QByteArray m_startBytes[2][2][2];
+    const Looks& m_looks;
     CByteSink* m_bytes = nullptr;
+    // The format of each column's numbers.
+    const std::vector<QString>& m_formats;
     // The columns whose cells are aligned right since a number was written
     // in them: the rows below take their alignment from the row above.
     std::vector<char> m_right;
-    // The format of each column's numbers.
-    std::vector<QString> m_formats;
 };
 
 // Starts a grid with the treatment column titles of a report place.
