@@ -205,7 +205,9 @@ struct StemCounts
             const bool total = i == columns.size();
             const double in = total ? initialTotal : initial[i];
             const double re = total ? resultTotal : result[i];
-            QString text = FormatDouble(kF3, in);
+            QString text;
+            text.reserve(48);
+            text += FormatDouble(kF3, in);
             if (!treated)
                 text += one;
             else if (!total && columns[i].stems->post)
