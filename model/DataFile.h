@@ -1,5 +1,5 @@
 #pragma once
-// The document file: INI-style text written and read through CIniFile.
+// The document file: INI-style text, written and read by the rules of CIniFile.
 // CTAVRO3DataStructs::WriteDataFile and CTAVRO3DataStructs::ReadDataFile
 // (declared in DataStructs.h) are the entry points; this header adds what
 // they report besides their result.
