@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -376,8 +377,11 @@ QString TakeCount(RecordBudget& budget, const Reader& r, const char* key, int co
 
 // Reads everything after the header check; the error when a count asks for
 // more rows than the file can hold.
+// Called with each understory plot once it is read, checked and summarized.
+using PlotRead = std::function<void(Varnek7NEK_UnderPlot_Struct*)>;
+
 QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& path,
-                 RecordBudget& budget)
+                 RecordBudget& budget, const PlotRead& plotRead)
 {
     SpeciesCache species(nek->Def);
     const Reader h(ini, species, kHeader);
@@ -514,6 +518,10 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
                 return error;
             const bool raiseEstComp = version < Version("7.0.4");
             const bool oldFlags = version < Version("7.0.12");
+            if (type == 3)
+                plot->Observations.reserve(size_t(std::max(rows, 0)));
+            else
+                plot->SizeClasses.reserve(size_t(std::max(rows, 0)));
             for (QByteArrayView line : r.Rows(rows)) {
                 if (type == 3)
                     FillObservation(r, columns, line, raiseEstComp, CVarnek7File::NewUnderObs(plot));
@@ -526,6 +534,8 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
         else
             CVarnek7File::ValidateUnderPlot(plot);
         CVarnek7File::SummarizeUnderPlot(plot);
+        if (plotRead)
+            plotRead(plot);
     }
 
     nek->NnisOffPlot.clear();
@@ -551,17 +561,17 @@ qsizetype LineBreaks(QByteArrayView bytes)
     return n;
 }
 
-}  // namespace
-
-bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& given)
+// ReadNekFile, calling plotRead with each understory plot of a NEK7 file as
+// soon as it is read (the old format's plots are not passed).
+bool ReadNek(Varnek7NEK_Struct* nek, QStringList* messages, const QString& given, const PlotRead& plotRead)
 {
     if (!nek)
         return false;
-    const QString path = given.isEmpty() ? ChooseNekFile(QString(), true) : given;
+    const QString path = given.isEmpty() ? CVarnek7File::ChooseNekFile(QString(), true) : given;
     if (path.isEmpty())
         return false;
     if (VarnekText::EndsWithNoCase(path, QStringLiteral(".NEK")))
-        return ImportOldNek(nek, messages, path);
+        return CVarnek7File::ImportOldNek(nek, messages, path);
 
     QString error;
     QByteArray bytes;
@@ -581,8 +591,8 @@ bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, co
     }
     if (error.isEmpty()) {
         RecordBudget budget = RecordBudget::ForLines(LineBreaks(bytes) + 1);
-        error = ReadBody(ini, nek, path, budget);
-        ValidateNek(nek);
+        error = ReadBody(ini, nek, path, budget, plotRead);
+        CVarnek7File::ValidateNek(nek);
     }
     if (!error.isEmpty()) {
         if (messages)
@@ -592,16 +602,57 @@ bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, co
     return true;
 }
 
+// One observation as the stand import takes it.
+struct ImportedObs
+{
+    TAVRO3_SpeciesStruct* species;
+    int count;
+    int heightClass;
+};
+
+}  // namespace
+
+bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& given)
+{
+    return ReadNek(nek, messages, given, PlotRead());
+}
+
 VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataStructs* data)
 {
     VarnekReadResult result;
     if (!data)
         return result;
+    // Each species of the file is looked up once by its code.
+    QHash<const Varnek7Species*, TAVRO3_SpeciesStruct*> found;
+    auto speciesOf = [&](const Varnek7Species* s) -> TAVRO3_SpeciesStruct* {
+        if (!s)
+            return nullptr;
+        auto it = found.constFind(s);
+        if (it == found.constEnd())
+            it = found.insert(s, CTAVRO3DataStructs::FindSpecies(data, s->Code));
+        return *it;
+    };
+    // Each plot's observations are kept in short form as soon as the plot is
+    // read, and the file's own rows freed: the file, its rows and the
+    // stand's rows are never held whole at the same time.
+    std::vector<std::vector<ImportedObs>> plots;
+    auto keep = [&](Varnek7NEK_UnderPlot_Struct* under) {
+        std::vector<ImportedObs>& kept = plots.emplace_back();
+        size_t n = 0;
+        for (const auto& o : under->Observations)
+            n += speciesOf(o->Species) != nullptr;
+        kept.reserve(n);
+        for (const auto& o : under->Observations)
+            if (TAVRO3_SpeciesStruct* species = speciesOf(o->Species))
+                kept.push_back({species, o->Count, o->HeightClass});
+        under->Observations.clear();
+        under->Observations.shrink_to_fit();
+    };
     Varnek7NEK_Struct* nek = CreateNek();
     // Messages of a read that succeeds are the old-format reader's warnings,
     // not errors: the cruise type decides below.
     QStringList messages;
-    if (!ReadNekFile(nek, &messages, path)) {
+    if (!ReadNek(nek, &messages, path, keep)) {
         result.errors = messages;
         FreeNek(nek);
         return result;
@@ -613,6 +664,12 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
         FreeNek(nek);
         return result;
     }
+    // The old format's plots come whole.
+    if (plots.size() != nek->UnderPlots.size()) {
+        plots.clear();
+        for (const auto& under : nek->UnderPlots)
+            keep(under.get());
+    }
     TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data);
     stand->name = nek->Stand;
     stand->plotSize = nek->UnderPlotSize == 2 ? 0.001 : 0.002596;
@@ -621,26 +678,15 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     if (nek->TallyMonth >= 1 && nek->TallyMonth <= 12)
         stand->tallyDate = QString::asprintf("%02d/01/%04d", nek->TallyMonth, nek->TallyYear);
     const int system = nek->HeightClassSystem;
-    // Each species of the file is looked up once by its code.
-    QHash<const Varnek7Species*, TAVRO3_SpeciesStruct*> found;
-    auto speciesOf = [&](const Varnek7Species* s) -> TAVRO3_SpeciesStruct* {
-        if (!s)
-            return nullptr;
-        auto it = found.constFind(s);
-        if (it == found.constEnd())
-            it = found.insert(s, CTAVRO3DataStructs::FindSpecies(data, s->Code));
-        return *it;
-    };
-    for (const auto& under : nek->UnderPlots) {
+    FreeNek(nek);
+    stand->plots.reserve(plots.size());
+    for (std::vector<ImportedObs>& kept : plots) {
         TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);
-        plot->observations.reserve(under->Observations.size());
-        for (const auto& o : under->Observations) {
-            TAVRO3_SpeciesStruct* species = speciesOf(o->Species);
-            if (!species)
-                continue;
+        plot->observations.reserve(kept.size());
+        for (const ImportedObs& o : kept) {
             TAVRO3_ObsStruct* row = CTAVRO3DataStructs::NewObservation(plot);
-            row->species = species;
-            const int h = o->HeightClass;
+            row->species = o.species;
+            const int h = o.heightClass;
             int* count = nullptr;
             if (system == 1)
                 count = h == 1 || h == 2 ? &row->smSeed : h == 4 ? &row->mdSeed
@@ -649,13 +695,11 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
                 count = h >= 1 && h <= 4 ? &row->smSeed : h == 5 ? &row->mdSeed
                                                         : h == 6 || h == 7 ? &row->lgSeed : nullptr;
             if (count)
-                *count = o->Count;
+                *count = o.count;
         }
-        // The file's rows go as the stand's come, so that both are never held whole.
-        under->Observations.clear();
-        under->Observations.shrink_to_fit();
+        // The short rows go as the stand's come.
+        std::vector<ImportedObs>().swap(kept);
     }
-    FreeNek(nek);
     result.read = true;
     return result;
 }
