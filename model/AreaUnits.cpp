@@ -90,7 +90,10 @@ QString CTAVRO3DataStructs::GetAreaFormat(const QString& unit)
     return QStringLiteral("%0.3f");
 }
 
-QString CTAVRO3DataStructs::FormatNumberList(const std::vector<double>* values)
+namespace {
+
+template <class List>
+QString formatNumberList(const List* values)
 {
     if (!values)
         return QString();
@@ -104,6 +107,18 @@ QString CTAVRO3DataStructs::FormatNumberList(const std::vector<double>* values)
         pieces.append(text);
     }
     return pieces.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString CTAVRO3DataStructs::FormatNumberList(const std::vector<double>* values)
+{
+    return formatNumberList(values);
+}
+
+QString CTAVRO3DataStructs::FormatNumberList(const DoubleList* values)
+{
+    return formatNumberList(values);
 }
 
 namespace {
@@ -143,9 +158,9 @@ double runValue(const char16_t* run, qsizetype size)
     return value;
 }
 
-}  // namespace
 
-int CTAVRO3DataStructs::ParseNumberList(const QString& text, std::vector<double>* values)
+template <class List>
+int parseNumberList(const QString& text, List* values)
 {
     if (values) {
         values->clear();
@@ -183,6 +198,18 @@ int CTAVRO3DataStructs::ParseNumberList(const QString& text, std::vector<double>
             values->push_back(v);
     }
     return count;
+}
+
+}  // namespace
+
+int CTAVRO3DataStructs::ParseNumberList(const QString& text, std::vector<double>* values)
+{
+    return parseNumberList(text, values);
+}
+
+int CTAVRO3DataStructs::ParseNumberList(const QString& text, DoubleList* values)
+{
+    return parseNumberList(text, values);
 }
 
 QString GetSproutDbhText(const TAVRO3_ObsStruct* obs)

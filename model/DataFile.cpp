@@ -496,7 +496,7 @@ template <class Row>
 void Columns<Row>::apply(Row* row, const RowPieces& v) const
 {
     QVarLengthArray<std::pair<int Row::*, int>, 2> later;
-    QVarLengthArray<std::pair<std::vector<double> Row::*, QStringView>, 1> lists;
+    QVarLengthArray<std::pair<DoubleList Row::*, QStringView>, 1> lists;
     auto slot = [](auto& pairs, auto member) -> auto& {
         for (auto& p : pairs)
             if (p.first == member)
