@@ -2,9 +2,9 @@
 
 #include "model/BuiltinTable.h"
 #include "model/DataStructs.h"
-
 #include "platform/TextUtil.h"
 
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -132,6 +132,32 @@ bool inNumberRun(char16_t u)
 // (digits, one point, digits), without its sign and word handling.
 double runValue(const char16_t* run, qsizetype size)
 {
+    // Up to 18 digits with at most 22 after the point: the digits as a whole
+    // number and a power of ten are both exact, and so one division gives
+    // the nearest double, as from_chars does.
+    if (size <= 19) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        quint64 digits = 0;
+        qsizetype afterPoint = -1;
+        qsizetype i = 0;
+        for (; i < size; ++i) {
+            const char16_t u = run[i];
+            if (u == '.') {
+                if (afterPoint >= 0)
+                    break;
+                afterPoint = 0;
+                continue;
+            }
+            digits = digits * 10 + (u - '0');
+            if (afterPoint >= 0)
+                ++afterPoint;
+        }
+        const qsizetype read = i - (afterPoint >= 0 ? 1 : 0);
+        if (read <= 18 && digits < (quint64(1) << 53))
+            return read == 0 ? 0.0 : double(digits) / kPowers[afterPoint > 0 ? afterPoint : 0];
+    }
     constexpr qsizetype kShort = 64;
     if (size >= kShort)
         return ParseDoublePrefix(QStringView(run, size));
@@ -162,24 +188,11 @@ double runValue(const char16_t* run, qsizetype size)
 template <class List>
 int parseNumberList(const QString& text, List* values)
 {
-    if (values) {
-        values->clear();
-        values->shrink_to_fit();
-    }
-    // Each run of digits and points is one number.
+    // Each run of digits and points is one number; the numbers are gathered
+    // first, so that the list takes one block of the size it needs.
+    QVarLengthArray<double, 32> found;
     const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
-    if (values) {
-        qsizetype runs = 0;
-        bool inRun = false;
-        for (qsizetype i = 0; i < size; ++i) {
-            const bool in = inNumberRun(chars[i]);
-            runs += in && !inRun;
-            inRun = in;
-        }
-        values->reserve(std::size_t(runs));
-    }
-    int count = 0;
     for (qsizetype i = 0; i < size;) {
         if (!inNumberRun(chars[i])) {
             ++i;
@@ -191,13 +204,17 @@ int parseNumberList(const QString& text, List* values)
         const double v = runValue(chars + start, i - start);
         // A run of hundreds of digits reads as infinity, which no list could
         // write back as a number: drop it.
-        if (!std::isfinite(v))
-            continue;
-        ++count;
-        if (values)
+        if (std::isfinite(v))
+            found.append(v);
+    }
+    if (values) {
+        values->clear();
+        values->shrink_to_fit();
+        values->reserve(std::size_t(found.size()));
+        for (double v : found)
             values->push_back(v);
     }
-    return count;
+    return int(found.size());
 }
 
 }  // namespace

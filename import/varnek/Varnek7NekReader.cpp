@@ -62,6 +62,15 @@ auto WithText(QByteArrayView bytes, F&& f)
 
 int IntOf(QByteArrayView v)
 {
+    // Up to nine plain digits, the usual value, are read on the spot.
+    if (!v.isEmpty() && v.size() <= 9) {
+        int n = 0;
+        qsizetype i = 0;
+        for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+            n = n * 10 + (v[i] - '0');
+        if (i == v.size())
+            return n;
+    }
     return WithText(v, [](QStringView t) { return ReadLeadingInt(t); });
 }
 
@@ -624,13 +633,17 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
         return result;
     // Each species of the file is looked up once by its code.
     QHash<const Varnek7Species*, TAVRO3_SpeciesStruct*> found;
+    const Varnek7Species* lastAsked = nullptr;
+    TAVRO3_SpeciesStruct* lastFound = nullptr;
     auto speciesOf = [&](const Varnek7Species* s) -> TAVRO3_SpeciesStruct* {
-        if (!s)
-            return nullptr;
+        if (!s || s == lastAsked)
+            return s ? lastFound : nullptr;
         auto it = found.constFind(s);
         if (it == found.constEnd())
             it = found.insert(s, CTAVRO3DataStructs::FindSpecies(data, s->Code));
-        return *it;
+        lastAsked = s;
+        lastFound = *it;
+        return lastFound;
     };
     // Each plot's observations are kept in short form as soon as the plot is
     // read, and the file's own rows freed: the file, its rows and the
@@ -638,13 +651,12 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     std::vector<std::vector<ImportedObs>> plots;
     auto keep = [&](Varnek7NEK_UnderPlot_Struct* under) {
         std::vector<ImportedObs>& kept = plots.emplace_back();
-        size_t n = 0;
-        for (const auto& o : under->Observations)
-            n += speciesOf(o->Species) != nullptr;
-        kept.reserve(n);
+        kept.reserve(under->Observations.size());
         for (const auto& o : under->Observations)
             if (TAVRO3_SpeciesStruct* species = speciesOf(o->Species))
                 kept.push_back({species, o->Count, o->HeightClass});
+        if (kept.size() < kept.capacity())
+            kept.shrink_to_fit();
         under->Observations.clear();
         under->Observations.shrink_to_fit();
     };
