@@ -24,13 +24,52 @@ QString upperKey(const QString& text)
 CTAVRO3DataStructs::CTAVRO3DataStructs() : events(std::make_unique<CRecordEvents>()) {}
 CTAVRO3DataStructs::~CTAVRO3DataStructs() = default;
 
+namespace {
+
+// The species list, code sets and crown-competition tables a new data object
+// starts with, made once per program run.
+const CTAVRO3DataStructs& BuiltIns()
+{
+    static const std::unique_ptr<CTAVRO3DataStructs> data = [] {
+        auto d = std::make_unique<CTAVRO3DataStructs>();
+        CTAVRO3DataStructs::LoadSpeciesList(d.get());
+        CTAVRO3DataStructs::FillTavroMnemonicCodes(d.get());
+        CTAVRO3DataStructs::FillTavroNumericCodes(d.get());
+        CTAVRO3DataStructs::LoadCCFTables(d.get());
+        return d;
+    }();
+    return *data;
+}
+
+}  // namespace
+
 CTAVRO3DataStructs* CTAVRO3DataStructs::Create()
 {
+    // A copy of the built-in records. Copies of the maps keep their layout,
+    // so that no text is hashed again (hashing a text is slow); only the
+    // values are pointed at the new records.
+    const CTAVRO3DataStructs& from = BuiltIns();
     auto* data = new CTAVRO3DataStructs;
-    LoadSpeciesList(data);
-    FillTavroMnemonicCodes(data);
-    FillTavroNumericCodes(data);
-    LoadCCFTables(data);
+    QHash<const TAVRO3_SpeciesStruct*, TAVRO3_SpeciesStruct*> copyOf;
+    copyOf.reserve(qsizetype(from.speciesList.size()));
+    data->speciesList.reserve(from.speciesList.size());
+    for (const auto& s : from.speciesList) {
+        auto species = std::make_unique<TAVRO3_SpeciesStruct>(*s);
+        species->owner = data;
+        copyOf.insert(s.get(), species.get());
+        data->speciesList.push_back(std::move(species));
+    }
+    auto copyMap = [&copyOf](auto& to, const auto& source) {
+        to = source;
+        for (auto it = to.begin(); it != to.end(); ++it)
+            it.value() = copyOf.value(it.value(), nullptr);
+    };
+    copyMap(data->speciesBySymbol, from.speciesBySymbol);
+    copyMap(data->speciesByMnemonic, from.speciesByMnemonic);
+    copyMap(data->speciesByNumericCode, from.speciesByNumericCode);
+    CopyBuiltInCCFTables(data, &from, [&copyOf](const TAVRO3_SpeciesStruct* s) {
+        return s ? copyOf.value(s, nullptr) : nullptr;
+    });
     return data;
 }
 
