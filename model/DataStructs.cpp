@@ -27,18 +27,27 @@ CTAVRO3DataStructs::~CTAVRO3DataStructs() = default;
 namespace {
 
 // The species list, code sets and crown-competition tables a new data object
-// starts with, made once per program run.
-const CTAVRO3DataStructs& BuiltIns()
+// starts with, made once per program run, with each species' place in the list.
+struct BuiltInRecords
 {
-    static const std::unique_ptr<CTAVRO3DataStructs> data = [] {
-        auto d = std::make_unique<CTAVRO3DataStructs>();
-        CTAVRO3DataStructs::LoadSpeciesList(d.get());
-        CTAVRO3DataStructs::FillTavroMnemonicCodes(d.get());
-        CTAVRO3DataStructs::FillTavroNumericCodes(d.get());
-        CTAVRO3DataStructs::LoadCCFTables(d.get());
-        return d;
+    std::unique_ptr<CTAVRO3DataStructs> data;
+    QHash<const TAVRO3_SpeciesStruct*, qsizetype> place;
+};
+
+const BuiltInRecords& BuiltIns()
+{
+    static const BuiltInRecords records = [] {
+        BuiltInRecords r;
+        r.data = std::make_unique<CTAVRO3DataStructs>();
+        CTAVRO3DataStructs::LoadSpeciesList(r.data.get());
+        CTAVRO3DataStructs::FillTavroMnemonicCodes(r.data.get());
+        CTAVRO3DataStructs::FillTavroNumericCodes(r.data.get());
+        CTAVRO3DataStructs::LoadCCFTables(r.data.get());
+        for (size_t i = 0; i < r.data->speciesList.size(); ++i)
+            r.place.insert(r.data->speciesList[i].get(), qsizetype(i));
+        return r;
     }();
-    return *data;
+    return records;
 }
 
 }  // namespace
@@ -48,28 +57,28 @@ CTAVRO3DataStructs* CTAVRO3DataStructs::Create()
     // A copy of the built-in records. Copies of the maps keep their layout,
     // so that no text is hashed again (hashing a text is slow); only the
     // values are pointed at the new records.
-    const CTAVRO3DataStructs& from = BuiltIns();
+    const BuiltInRecords& builtIns = BuiltIns();
+    const CTAVRO3DataStructs& from = *builtIns.data;
     auto* data = new CTAVRO3DataStructs;
-    QHash<const TAVRO3_SpeciesStruct*, TAVRO3_SpeciesStruct*> copyOf;
-    copyOf.reserve(qsizetype(from.speciesList.size()));
     data->speciesList.reserve(from.speciesList.size());
     for (const auto& s : from.speciesList) {
         auto species = std::make_unique<TAVRO3_SpeciesStruct>(*s);
         species->owner = data;
-        copyOf.insert(s.get(), species.get());
         data->speciesList.push_back(std::move(species));
     }
+    auto copyOf = [&](const TAVRO3_SpeciesStruct* s) -> TAVRO3_SpeciesStruct* {
+        const qsizetype i = s ? builtIns.place.value(s, -1) : -1;
+        return i < 0 ? nullptr : data->speciesList[size_t(i)].get();
+    };
     auto copyMap = [&copyOf](auto& to, const auto& source) {
         to = source;
         for (auto it = to.begin(); it != to.end(); ++it)
-            it.value() = copyOf.value(it.value(), nullptr);
+            it.value() = copyOf(it.value());
     };
     copyMap(data->speciesBySymbol, from.speciesBySymbol);
     copyMap(data->speciesByMnemonic, from.speciesByMnemonic);
     copyMap(data->speciesByNumericCode, from.speciesByNumericCode);
-    CopyBuiltInCCFTables(data, &from, [&copyOf](const TAVRO3_SpeciesStruct* s) {
-        return s ? copyOf.value(s, nullptr) : nullptr;
-    });
+    CopyBuiltInCCFTables(data, &from, copyOf);
     return data;
 }
 
