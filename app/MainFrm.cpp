@@ -19,7 +19,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-CMainFrame::CMainFrame(CTAVRO3Doc* document)
+CMainFrame::CMainFrame(CTAVRO3Doc* document, ModuleViewFactory moduleViews)
 {
     auto* app = dynamic_cast<CAppLookState*>(AfxGetApp());
     if (app)
@@ -51,7 +51,7 @@ CMainFrame::CMainFrame(CTAVRO3Doc* document)
     CreateStatusPanes({QStringLiteral("SPP"), QStringLiteral("KNB"), QStringLiteral("TRT"),
                        QStringLiteral("STAND")});
 
-    m_switcher = new CTAVRO3View(this);
+    m_switcher = new CTAVRO3View(std::move(moduleViews), this);
     setCentralWidget(m_switcher);
     document->AddView(m_switcher);
     SetActiveView(m_switcher);

@@ -2,17 +2,18 @@
 // The main frame: menu bar, one toolbar, five-pane status bar, application
 // look, minimum size, and the module switcher as its view.
 
+#include "app/TAVRO3View.h"
 #include "platform/ui/FrameWnd.h"
 
 class CTAVRO3Doc;
-class CTAVRO3View;
 class QToolBar;
 
 class CMainFrame : public CFrameWnd
 {
     Q_OBJECT
 public:
-    explicit CMainFrame(CTAVRO3Doc* document);
+    // The switcher makes its module views with moduleViews.
+    explicit CMainFrame(CTAVRO3Doc* document, ModuleViewFactory moduleViews = {});
 
     CTAVRO3View* GetSwitcher() const { return m_switcher; }
     QToolBar* GetToolBar() const { return m_toolBar; }

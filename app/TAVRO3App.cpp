@@ -10,8 +10,8 @@
 #include <QDateTime>
 #include <cstdlib>
 
-CTAVRO3App::CTAVRO3App(const QStringList& arguments)
-    : CWinApp(QStringLiteral("TAVRO-3")), m_arguments(arguments)
+CTAVRO3App::CTAVRO3App(const QStringList& arguments, CProgramParts parts)
+    : CWinApp(QStringLiteral("TAVRO-3")), m_arguments(arguments), m_parts(std::move(parts))
 {
 }
 
@@ -32,8 +32,11 @@ bool CTAVRO3App::InitInstance()
     QApplication::setOrganizationName(QStringLiteral("TAVRO- ORVA Fenwold"));
     QApplication::setWindowIcon(Res::ProgramIcon());
     LoadStdProfileSettings(6);
-    SetDocTemplate(Res::LoadString(Res::IDR_MAINFRAME), [] { return new CTAVRO3Doc; },
-                   [](CDocument* doc) { return new CMainFrame(static_cast<CTAVRO3Doc*>(doc)); });
+    SetDocTemplate(Res::LoadString(Res::IDR_MAINFRAME),
+                   [this] { return new CTAVRO3Doc(m_parts.registryDialog); },
+                   [this](CDocument* doc) {
+                       return new CMainFrame(static_cast<CTAVRO3Doc*>(doc), m_parts.moduleViews);
+                   });
     if (!ProcessShellCommand(m_arguments))
         return false;
     GetMainFrame()->ShowRestored();

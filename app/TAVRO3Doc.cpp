@@ -41,7 +41,6 @@ bool defaultWriter(const CTAVRO3DataStructs* data, const QString& path, QString*
 
 CTAVRO3Doc::Reader g_reader = defaultReader;
 CTAVRO3Doc::Writer g_writer = defaultWriter;
-std::function<void(QWidget*)> g_registryDialog;
 
 const QString kSettings = QStringLiteral("settings");
 const QString kDebugFeatures = QStringLiteral("debug features");
@@ -70,18 +69,16 @@ void CTAVRO3Doc::SetFileFunctions(Reader reader, Writer writer)
     g_writer = writer ? std::move(writer) : Writer(defaultWriter);
 }
 
-void CTAVRO3Doc::SetRegistryDialog(std::function<void(QWidget* parent)> run)
-{
-    g_registryDialog = std::move(run);
-}
-
 void CTAVRO3Doc::DataDeleter::operator()(CTAVRO3DataStructs* data) const
 {
     // Every view's and dialog's reference into it goes with it.
     CTAVRO3DataStructs::Delete(data);
 }
 
-CTAVRO3Doc::CTAVRO3Doc() = default;
+CTAVRO3Doc::CTAVRO3Doc(std::function<void(QWidget* parent)> registryDialog)
+    : m_registryDialog(std::move(registryDialog))
+{
+}
 
 CTAVRO3Doc::~CTAVRO3Doc() = default;
 
@@ -253,8 +250,8 @@ bool CTAVRO3Doc::OnCmdMsg(int id)
                      QStringLiteral("report.html"));
         return true;
     case Res::ID_DEBUG_REGISTRY:
-        if (g_registryDialog)
-            g_registryDialog(GetFrame());
+        if (m_registryDialog)
+            m_registryDialog(GetFrame());
         return true;
     case Res::ID_DEBUG_OPEN_PROGRAM_FOLDER:
         if (QFileInfo(GetProgramFolder()).isDir())

@@ -27,7 +27,9 @@ enum TAVRO3Hint : int {
 class CTAVRO3Doc : public CDocument
 {
 public:
-    CTAVRO3Doc();
+    // registryDialog: what "Registry Entries" runs with the frame as parent
+    // (the settings dialog, made by the views); empty: the command does nothing.
+    explicit CTAVRO3Doc(std::function<void(QWidget* parent)> registryDialog = {});
     ~CTAVRO3Doc() override;
 
     // The data object: null until the first New or Open, then never null.
@@ -66,13 +68,12 @@ public:
     // Reads a document file into data and shows its errors, or else its
     // warnings, in one message box; true when no error was found.
     static bool ReadDocumentFile(CTAVRO3DataStructs* data, const QString& path);
-    // What "Registry Entries" runs (the settings dialog, made by the views);
-    // nothing while none is set.
-    static void SetRegistryDialog(std::function<void(QWidget* parent)> run);
 
 private:
     void toggleDebugFeatures();
     void dumpContents();
+
+    std::function<void(QWidget* parent)> m_registryDialog;
 
     struct DataDeleter
     {

@@ -24,8 +24,6 @@ CTAVRO3FormView* makePlaceholder(int module, QWidget* parent)
     return new CPlaceholderModuleView(module, parent);
 }
 
-CTAVRO3View::ModuleViewFactory g_factory = makePlaceholder;
-
 int validModule(int module)
 {
     return module >= 0 && module <= 3 ? module : 0;
@@ -33,12 +31,8 @@ int validModule(int module)
 
 }  // namespace
 
-void CTAVRO3View::SetModuleViewFactory(ModuleViewFactory factory)
-{
-    g_factory = factory ? factory : makePlaceholder;
-}
-
-CTAVRO3View::CTAVRO3View(QWidget* parent) : CFormView(Res::Dialog(Res::IDD_TAVRO3_FORM), parent)
+CTAVRO3View::CTAVRO3View(ModuleViewFactory moduleViews, QWidget* parent)
+    : CFormView(Res::Dialog(Res::IDD_TAVRO3_FORM), parent), m_moduleViews(std::move(moduleViews))
 {
     m_module = validModule(GetProfileInt(kSettings, kModule, 0));
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -103,7 +97,7 @@ CTAVRO3FormView* CTAVRO3View::GetFormView()
         view->UpdateData(false);
         return view;
     }
-    CTAVRO3FormView* view = g_factory(module, this);
+    CTAVRO3FormView* view = m_moduleViews ? m_moduleViews(module, this) : nullptr;
     if (!view)
         view = makePlaceholder(module, this);
     view->hide();

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QRect>
+#include <functional>
 
 class CTAVRO3Doc;
 class CTAVRO3FormView;
@@ -19,19 +20,19 @@ enum TAVRO3View_RadioType : int {
     TAVRO3View_ModelRun = 3,
 };
 
+// Makes the view of a module with parent as its parent window. An empty
+// factory, or one that returns null for a module, gives the placeholder.
+using ModuleViewFactory = std::function<CTAVRO3FormView*(int module, QWidget* parent)>;
+
 class CTAVRO3View : public CFormView
 {
     Q_OBJECT
 public:
-    // Reads the module last shown from the profile.
-    explicit CTAVRO3View(QWidget* parent = nullptr);
+    // Reads the module last shown from the profile. The module views come
+    // from moduleViews; the switcher owns each as a child window.
+    explicit CTAVRO3View(ModuleViewFactory moduleViews, QWidget* parent = nullptr);
     // Writes the current module to the profile.
     ~CTAVRO3View() override;
-
-    // Makes the view of a module; a factory that returns null for a module
-    // gets the placeholder. The switcher owns the view as a child window.
-    using ModuleViewFactory = CTAVRO3FormView* (*)(int module, QWidget* parent);
-    static void SetModuleViewFactory(ModuleViewFactory factory);
 
     CTAVRO3Doc* GetDocument() const;
     int GetModule() const { return m_module; }
@@ -53,6 +54,7 @@ public:
     void OnSize(int cx, int cy) override;
 
 private:
+    ModuleViewFactory m_moduleViews;
     int m_module = TAVRO3View_SpeciesCodes;
     CTAVRO3FormView* m_currentView = nullptr;
     QHash<int, CTAVRO3FormView*> m_viewMap;

@@ -9,11 +9,12 @@
 #include "app/TAVRO3FormView.h"
 #include "app/TAVRO3View.h"
 #include "platform/Profile.h"
+#include "platform/ui/TabCtrlPlus.h"
 #include "views/FileReaders.h"
 #include "views/ModuleViews.h"
+#include "views/common/ImportReaders.h"
 
 #include <QApplication>
-#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,15 @@ QTemporaryDir& folder()
 {
     static QTemporaryDir dir;
     return dir;
+}
+
+// The program's module views over its own readers.
+CProgramParts programParts()
+{
+    static const std::unique_ptr<IFileReaders> readers = MakeProgramFileReaders();
+    CProgramParts parts;
+    parts.moduleViews = ModuleViews(*readers);
+    return parts;
 }
 
 const QString& fileFor(int stands)
@@ -46,7 +56,8 @@ void BM_CloseDocument(benchmark::State& state)
     const QString& path = fileFor(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        auto app = std::make_unique<CTAVRO3App>(QStringList{QStringLiteral("tavro3"), path});
+        auto app = std::make_unique<CTAVRO3App>(QStringList{QStringLiteral("tavro3"), path},
+                                                programParts());
         if (!app->InitInstance()) {
             state.SkipWithError("the program did not start");
             break;
@@ -54,7 +65,7 @@ void BM_CloseDocument(benchmark::State& state)
         CTAVRO3View* switcher = app->GetMainFrame()->GetSwitcher();
         switcher->OnModuleButton(TAVRO3View_StandData);
         QApplication::processEvents();
-        const auto* tabs = qobject_cast<QTabBar*>(switcher->GetFormView()->GetDlgItem(1010));
+        const auto* tabs = qobject_cast<CTabCtrlPlus*>(switcher->GetFormView()->GetDlgItem(1010));
         if (!tabs || tabs->count() != state.range(0) + 1) {
             state.SkipWithError("the stand module does not show a tab per stand");
             break;
@@ -83,8 +94,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     SetProfilePath(folder().filePath(QStringLiteral("profile.ini")));
-    CTAVRO3View::SetModuleViewFactory(CreateModuleView);
-    InstallFileReaders();
     for (int stands : {250, 1000, 2000})
         fileFor(stands);
     benchmark::Initialize(&argc, argv);

@@ -16,6 +16,7 @@
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
+#include "views/common/ImportReaders.h"
 #include "views/stand/FormViewStand.h"
 
 #include <QComboBox>
@@ -31,6 +32,7 @@ void BM_SwitchPlotRefill(benchmark::State& state)
 {
     const int plots = int(state.range(0));
     constexpr int kRows = 30;
+    CFakeFileReaders readers;
     CTAVRO3Doc doc;
     doc.OnNewDocument();
     CTAVRO3DataStructs* data = doc.GetData();
@@ -46,7 +48,7 @@ void BM_SwitchPlotRefill(benchmark::State& state)
             obs->dbhList = {4.5, double(r)};
         }
     }
-    auto view = std::make_unique<CFormViewStand>();
+    auto view = std::make_unique<CFormViewStand>(readers);
     view->resize(1000, 800);
     doc.AddView(view.get());
     view->OnInitialUpdate();
@@ -100,11 +102,12 @@ void BM_OpenToFirstPaint(benchmark::State& state)
 {
     const int stands = int(state.range(0));
     const QString path = DocumentFile(stands);
+    CFakeFileReaders readers;
     for (auto _ : state) {
         auto doc = std::make_unique<CTAVRO3Doc>();
         if (!doc->OnOpenDocument(path))
             state.SkipWithError("the document was not read");
-        auto view = std::make_unique<CFormViewStand>();
+        auto view = std::make_unique<CFormViewStand>(readers);
         view->resize(1000, 800);
         doc->AddView(view.get());
         view->OnInitialUpdate();
@@ -131,9 +134,10 @@ void BM_OpenInShownView(benchmark::State& state)
 {
     const int stands = int(state.range(0));
     const QString path = DocumentFile(stands);
+    CFakeFileReaders readers;
     CTAVRO3Doc doc;
     doc.OnNewDocument();
-    auto view = std::make_unique<CFormViewStand>();
+    auto view = std::make_unique<CFormViewStand>(readers);
     view->resize(1000, 800);
     doc.AddView(view.get());
     view->OnInitialUpdate();

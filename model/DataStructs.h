@@ -140,6 +140,10 @@ public:
     // readers that repair; the document reader keeps rows as they stand.
     static bool ValidateKbSpecies(TAVRO3_KbSpeciesStruct* row);
     static void DeleteKbSpecies(TAVRO3_KbSpeciesStruct* row, bool unlink);
+    // The rank a row gives a regeneration source (TAVRO3_SourceType): new
+    // seedlings and root suckers only with a probability and a count above 0;
+    // 0 for no row or another source.
+    static int GetSourceRank(const TAVRO3_KbSpeciesStruct* row, int source);
     static bool RemoveUnassignedKbSpecies(TAVRO3_KnowledgebaseStruct* kb);
 
     // Stand run and stand results. RunStand rebuilds the stand's results and

@@ -19,60 +19,72 @@ constexpr ColumnEditor kInt = ColumnEditor::Int;
 constexpr ColumnEditor kDec = ColumnEditor::Decimal;
 
 // Titles and positions: grid, data listing, debug report, submission page.
+// The submission page shows decimals to four places.
+#define TAVRO_DECIMAL kDec, nullptr, nullptr, false, {nullptr, nullptr, nullptr, "%0.4f"}
 const RowColumn<Kb> kKb[] = {
-    {&Kb::species, {"Species", "Species", "Species", nullptr}, {0, 0, 0, -1},
+    {&Kb::species, 0, {"Species", "Species", "Species", nullptr}, {0, 0, 0, -1},
      "species common name", nullptr, nullptr, ColumnEditor::Species},
-    {&Kb::smSeedRank, {"Small Seedling", "Small Seedlings", "Small Seedlings", "Small Seedlings"},
+    {&Kb::smSeedRank, 0,
+     {"Small Seedling", "Small Seedlings", "Small Seedlings", "Small Seedlings"},
      {1, 1, 1, 0}, "rank for Small Seedlings (<2 ft)", "%d", "%d", kInt},
-    {&Kb::mdSeedRank, {"Medium Seedling", "Medium Seedlings", "Medium Seedlings", "Medium Seedlings"},
+    {&Kb::mdSeedRank, 0,
+     {"Medium Seedling", "Medium Seedlings", "Medium Seedlings", "Medium Seedlings"},
      {2, 2, 2, 1}, "rank for Medium Seedlings (2-4 ft)", "%d", "%d", kInt},
-    {&Kb::lgSeedRank, {"Large Seedling", "Large Seedlings", "Large Seedlings", "Large Seedlings"},
+    {&Kb::lgSeedRank, 0,
+     {"Large Seedling", "Large Seedlings", "Large Seedlings", "Large Seedlings"},
      {3, 3, 3, 2}, "rank for Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", kInt},
-    {&Kb::stumpProb, {"Stump Prob.", "Stump probability", "Stump Prob.", "Stump probability"},
-     {4, 4, 4, 4}, "stump sprout fixed sprouting probability", "%0.2f", "%0.3f", kDec},
-    {&Kb::stumpB0, {"Stump b0", "Stump b1", "Stump b1", "Stump b1"}, {5, 5, 5, 5},
-     "stump sprout logistic coefficient b0", "%0.3f", "%0.3f", kDec},
-    {&Kb::stumpB1, {"Stump b1", "Stump b2", "Stump b2", "Stump b2"}, {6, 6, 6, 6},
-     "stump sprout logistic coefficient b1", "%0.3f", "%0.3f", kDec},
-    {&Kb::stumpRank, {"Stump Rank", "Stump rank", "Stump rank", "Stump sprouts"}, {7, 7, 7, 3},
+    {&Kb::stumpProb, 0, {"Stump Prob.", "Stump probability", "Stump Prob.", "Stump probability"},
+     {4, 4, 4, 4}, "stump sprout fixed sprouting probability", "%0.2f", "%0.3f", TAVRO_DECIMAL},
+    {&Kb::stumpB0, 0, {"Stump b0", "Stump b1", "Stump b1", "Stump b1"}, {5, 5, 5, 5},
+     "stump sprout logistic coefficient b0", "%0.3f", "%0.3f", TAVRO_DECIMAL},
+    {&Kb::stumpB1, 0, {"Stump b1", "Stump b2", "Stump b2", "Stump b2"}, {6, 6, 6, 6},
+     "stump sprout logistic coefficient b1", "%0.3f", "%0.3f", TAVRO_DECIMAL},
+    {&Kb::stumpRank, 0, {"Stump Rank", "Stump rank", "Stump rank", "Stump sprouts"}, {7, 7, 7, 3},
      "rank for Stump Sprouts (>1.5 dbh)", "%d", "%d", kInt, nullptr, stumps},
-    {&Kb::seedProb,
+    {&Kb::seedProb, 0,
      {"New Seed. Prob.", "Seedling probability", "New Seed. Prob.", "Seedling probability"},
-     {8, 8, 8, 7}, "new seedlings establishment probability", "%0.2f", "%0.3f", kDec},
-    {&Kb::seedCount, {"Seed. Count", "New Seedling", "New Seed. Count", "New Seedling"},
+     {8, 8, 8, 7}, "new seedlings establishment probability", "%0.2f", "%0.3f", TAVRO_DECIMAL},
+    {&Kb::seedCount, 0, {"Seed. Count", "New Seedling", "New Seed. Count", "New Seedling"},
      {9, 9, 9, 8}, "new seedlings count", "%d", "%d", kInt, seeds, seeds},
-    {&Kb::seedRank, {"Seed. Rank", "Seedling rank", "New Seed. Rank", "Seedling rank"},
+    {&Kb::seedRank, 0, {"Seed. Rank", "Seedling rank", "New Seed. Rank", "Seedling rank"},
      {10, 10, 10, 9}, "new seedlings rank", "%d", "%d", kInt, seeds, seeds},
-    {&Kb::rootProb,
+    {&Kb::rootProb, 0,
      {"Root Sucker Prob.", "Root Sucker probability", "Root Sucker Prob.", "Root Sucker probability"},
-     {11, 11, 11, 10}, "root suckers establishment probability", "%0.2f", "%0.3f", kDec},
-    {&Kb::rootCount,
+     {11, 11, 11, 10}, "root suckers establishment probability", "%0.2f", "%0.3f", TAVRO_DECIMAL},
+    {&Kb::rootCount, 0,
      {"Root Sucker Count", "New Root Suckers", "Root Sucker Count", "New Root Suckers"},
      {12, 12, 12, 11}, "new root suckers count", "%d", "%d", kInt, suckers, suckers},
-    {&Kb::rootRank, {"Root Sucker Rank", "Root Sucker rank", "Root Sucker Rank", "Root Sucker rank"},
+    {&Kb::rootRank, 0,
+     {"Root Sucker Rank", "Root Sucker rank", "Root Sucker Rank", "Root Sucker rank"},
      {13, 13, 13, 12}, "new root suckers rank", "%d", "%d", kInt, suckers, suckers},
 };
+
+#undef TAVRO_DECIMAL
 
 using Obs = TAVRO3_ObsStruct;
 
 double stumpCount(const Obs& o) { return double(o.dbhList.size()); }
 
 // Titles and positions: grid, data listing, debug report, (not on the
-// submission page), results reports.
+// submission page), results reports, stand summary.
 const RowColumn<Obs> kObs[] = {
-    {{}, {"Plot", "Plot", "Plot", nullptr}, {0, 0, 0, -1}, "Plot Number", nullptr, nullptr},
-    {&Obs::species, {"Species", "Species", "Species", nullptr, "Species"}, {1, 1, 1, -1, 0},
+    {{}, 0, {"Plot", "Plot", "Plot", nullptr}, {0, 0, 0, -1}, "Plot Number", nullptr, nullptr},
+    {&Obs::species, 0, {"Species", "Species", "Species", nullptr, "Species"}, {1, 1, 1, -1, 0},
      "Species", nullptr, nullptr, ColumnEditor::Species},
-    {&Obs::smSeed, {"Small Seedling", "Small Seedlings", "Sm Seedlings", nullptr, "Sm Seedlings"},
-     {2, 2, 2, -1, 1}, "count of Small Seedlings (<2 ft)", "%d", "%d", kInt},
-    {&Obs::mdSeed, {"Medium Seedling", "Medium Seedlings", "Md Seedlings", nullptr, "Md Seedlings"},
-     {3, 3, 3, -1, 2}, "count of Medium Seedlings (2-4 ft)", "%d", "%d", kInt},
-    {&Obs::lgSeed, {"Large Seedling", "Large Seedlings", "Lg Seedlings", nullptr, "Lg Seedlings"},
-     {4, 4, 4, -1, 3}, "count of Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", kInt},
-    {{}, {nullptr, nullptr, nullptr, nullptr, "Stump"}, {-1, -1, -1, -1, 4},
-     "count of Stump Sprouts", "%d", "%0.0f", ColumnEditor::None, nullptr, nullptr, false, {},
-     stumpCount},
-    {&Obs::dbhList,
+    {&Obs::smSeed, TAVRO3_SMALL_SEEDLINGS,
+     {"Small Seedling", "Small Seedlings", "Sm Seedlings", nullptr, "Sm Seedlings", "Sm Seedlings"},
+     {2, 2, 2, -1, 1, 0}, "count of Small Seedlings (<2 ft)", "%d", "%d", kInt},
+    {&Obs::mdSeed, TAVRO3_MEDIUM_SEEDLINGS,
+     {"Medium Seedling", "Medium Seedlings", "Md Seedlings", nullptr, "Md Seedlings",
+      "Md Seedlings"},
+     {3, 3, 3, -1, 2, 1}, "count of Medium Seedlings (2-4 ft)", "%d", "%d", kInt},
+    {&Obs::lgSeed, TAVRO3_LARGE_SEEDLINGS,
+     {"Large Seedling", "Large Seedlings", "Lg Seedlings", nullptr, "Lg Seedlings", "Lg Seedlings"},
+     {4, 4, 4, -1, 3, 2}, "count of Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", kInt},
+    {{}, TAVRO3_STUMP_SPROUTS, {nullptr, nullptr, nullptr, nullptr, "Stump", "Stump sprouts"},
+     {-1, -1, -1, -1, 4, 3}, "count of Stump Sprouts", "%d", "%0.0f", ColumnEditor::None, nullptr,
+     nullptr, false, {}, stumpCount},
+    {&Obs::dbhList, 0,
      {"Stump Sprout DBH list", "Stump Sprouts", "Stump DBH (in.)", nullptr, "Stump DBH (in.)"},
      {5, 5, 5, -1, 5}, "comma-delimited list of Stump Sprout DBHs", nullptr, nullptr,
      ColumnEditor::List},
@@ -83,18 +95,24 @@ using Trt = TAVRO3_TreatmentStruct;
 constexpr ColumnEditor kProb = ColumnEditor::Probability;
 
 // Titles and positions: grid, data listing, debug report, (not on the
-// submission page), results reports. Mortalities show only above 0.
-#define TAVRO_MORTALITY(member, gridTitle, title, position, what)                          \
-    {&Trt::member, {gridTitle, title, title, nullptr, title},                               \
-     {position, position, position, -1, position}, "probability of mortality of " what,   \
-     "%0.2f", "%0.2f", kProb, nullptr, nullptr, true, {nullptr, nullptr, "%f", nullptr, "%0.3f"}}
+// submission page), results reports, (not in the stand summary), copy list.
+// Mortalities show only above 0.
+#define TAVRO_MORTALITY(member, source, gridTitle, title, listTitle, position, what)             \
+    {&Trt::member, source, {gridTitle, title, title, nullptr, title, nullptr, listTitle},          \
+     {position, position, position, -1, position, -1, position - 1},                             \
+     "probability of mortality of " what, "%0.2f", "%0.2f", kProb, nullptr, nullptr, true,        \
+     {nullptr, nullptr, "%f", nullptr, "%0.3f"}}
 const RowColumn<Trt> kTrt[] = {
-    {&Trt::species, {"Species", "Species", "Species", nullptr, "Species"}, {0, 0, 0, -1, 0},
+    {&Trt::species, 0, {"Species", "Species", "Species", nullptr, "Species"}, {0, 0, 0, -1, 0},
      "Species", nullptr, nullptr},
-    TAVRO_MORTALITY(smSeed, "Sm. Seed.", "Small Seedlings", 1, "Small Seedlings"),
-    TAVRO_MORTALITY(mdSeed, "Med. Seed.", "Medium Seedlings", 2, "Medium Seedlings"),
-    TAVRO_MORTALITY(lgSeed, "Lg. Seed.", "Large Seedlings", 3, "Large Seedlings"),
-    TAVRO_MORTALITY(stump, "Stump spr.", "Stump Sprouts", 4, "Stump Sprouts"),
+    TAVRO_MORTALITY(smSeed, TAVRO3_SMALL_SEEDLINGS, "Sm. Seed.", "Small Seedlings", "Sm Seed", 1,
+                    "Small Seedlings"),
+    TAVRO_MORTALITY(mdSeed, TAVRO3_MEDIUM_SEEDLINGS, "Med. Seed.", "Medium Seedlings", "Md Seed", 2,
+                    "Medium Seedlings"),
+    TAVRO_MORTALITY(lgSeed, TAVRO3_LARGE_SEEDLINGS, "Lg. Seed.", "Large Seedlings", "Lg Seed", 3,
+                    "Large Seedlings"),
+    TAVRO_MORTALITY(stump, TAVRO3_STUMP_SPROUTS, "Stump spr.", "Stump Sprouts", "Stump", 4,
+                    "Stump Sprouts"),
 };
 #undef TAVRO_MORTALITY
 
@@ -103,6 +121,15 @@ const RowColumn<Trt> kTrt[] = {
 const RowColumns<Kb> kKbColumns{kKb};
 const RowColumns<Obs> kObsColumns{kObs};
 const RowColumns<Trt> kTreatmentColumns{kTrt};
+
+template <class Row>
+const RowColumn<Row>* ColumnOfSource(RowColumns<Row> columns, int source)
+{
+    for (const RowColumn<Row>& c : columns)
+        if (source != 0 && c.source == source)
+            return &c;
+    return nullptr;
+}
 
 template <class Row>
 std::vector<const RowColumn<Row>*> ColumnsIn(RowColumns<Row> columns, ColumnPlace place)
@@ -146,6 +173,17 @@ QString RowColumnFormat(const RowColumn<Row>& column, ColumnPlace place)
     if (const char* format = column.placeFormats[int(place)])
         return QString::fromLatin1(format);
     return QString::fromLatin1(place == ColumnPlace::Grid ? column.gridFormat : column.reportFormat);
+}
+
+template <class Row>
+QString RowColumnValueFormat(const RowColumn<Row>& column, ColumnPlace place)
+{
+    QString format = RowColumnFormat(column, place);
+    if (!column.computed && column.member.type == FieldType::Int && format.endsWith(u'd')) {
+        format.chop(1);
+        format += QStringLiteral(".0f");
+    }
+    return format;
 }
 
 template <class Row>
@@ -218,10 +256,12 @@ bool SetRowColumnText(const RowColumn<Row>& column, Row* row, QStringView text)
 }
 
 #define TAVRO_ROW_COLUMNS_FOR(Row)                                                          \
+    template const RowColumn<Row>* ColumnOfSource(RowColumns<Row>, int);                    \
     template std::vector<const RowColumn<Row>*> ColumnsIn(RowColumns<Row>, ColumnPlace);    \
     template QStringList ColumnTitles(RowColumns<Row>, ColumnPlace);                        \
     template double RowColumnValue(const RowColumn<Row>&, const Row&);                      \
     template QString RowColumnFormat(const RowColumn<Row>&, ColumnPlace);                  \
+    template QString RowColumnValueFormat(const RowColumn<Row>&, ColumnPlace);             \
     template QString RowColumnText(const RowColumn<Row>&, const Row&, ColumnPlace);         \
     template bool RowColumnEditable(const RowColumn<Row>&, const Row&);                     \
     template bool SetRowColumnText(const RowColumn<Row>&, Row*, QStringView);

@@ -19,8 +19,10 @@ enum class ColumnPlace {
     Debug,       // the run's debug report
     Submission,  // the knowledgebase submission page
     Results,     // the stand results reports
+    Summary,     // the stand summary's stem counts by size class
+    CopyList,    // the treatment copy dialog's account of a stand's treatments
 };
-inline constexpr int kColumnPlaceCount = 5;
+inline constexpr int kColumnPlaceCount = 7;
 
 enum class ColumnEditor {
     None,     // not edited in place
@@ -35,6 +37,9 @@ template <class Row>
 struct RowColumn
 {
     RowMember<Row> member;  // none: a column of the row's owner (the tally's plot)
+    // The size class (a TAVRO3_SourceType) whose stems a tally column counts
+    // or a treatment column kills; 0 for none.
+    int source;
     // Title and position in each place; a null title: not shown there.
     const char* titles[kColumnPlaceCount];
     int positions[kColumnPlaceCount];
@@ -55,6 +60,10 @@ using RowColumns = std::span<const RowColumn<Row>>;
 extern const RowColumns<TAVRO3_KbSpeciesStruct> kKbColumns;
 extern const RowColumns<TAVRO3_ObsStruct> kObsColumns;
 extern const RowColumns<TAVRO3_TreatmentStruct> kTreatmentColumns;
+
+// The column that counts or kills the stems of a size class; null for none.
+template <class Row>
+const RowColumn<Row>* ColumnOfSource(RowColumns<Row> columns, int source);
 
 // The columns a place shows, in its order.
 template <class Row>
@@ -79,6 +88,11 @@ bool RowColumnHasValue(const RowColumn<Row>& column, const Row& row)
 // The format of the column's numbers in a place.
 template <class Row>
 QString RowColumnFormat(const RowColumn<Row>& column, ColumnPlace place);
+
+// The format of the column's number in a place as a decimal's: an integer
+// column's "%d" is "%.0f", for a cell that holds its value as a number.
+template <class Row>
+QString RowColumnValueFormat(const RowColumn<Row>& column, ColumnPlace place);
 
 // The cell text in a place: the species' common name as it stands, a number in
 // the place's format, a list as the number-list text, nothing where the

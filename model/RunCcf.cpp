@@ -123,20 +123,6 @@ void Projection(const CCF_SpeciesStruct* row, int siteClass, double* d10, double
     }
 }
 
-// The rank of a source type from the species' knowledgebase row.
-int SourceRank(const TAVRO3_KbSpeciesStruct* kb, int type)
-{
-    switch (type) {
-    case TAVRO3_SMALL_SEEDLINGS: return kb->smSeedRank;
-    case TAVRO3_MEDIUM_SEEDLINGS: return kb->mdSeedRank;
-    case TAVRO3_LARGE_SEEDLINGS: return kb->lgSeedRank;
-    case TAVRO3_STUMP_SPROUTS: return kb->stumpRank;
-    case TAVRO3_NEW_SEEDLINGS: return kb->seedProb > 0.0 && kb->seedCount > 0 ? kb->seedRank : 0;
-    case TAVRO3_ROOT_SUCKERS: return kb->rootProb > 0.0 && kb->rootCount > 0 ? kb->rootRank : 0;
-    default: return 0;
-    }
-}
-
 }  // namespace
 
 double TAVRO3_PlotResultsStruct::d10() const
@@ -202,7 +188,7 @@ int WalkContext::Index(TAVRO3_SpeciesStruct* species)
         for (int t = 0; t < 6; ++t) {
             const int type = TAVRO3_SMALL_SEEDLINGS + t;
             e.rows[t] = CTAVRO3DataStructs::FindCCFSpecies(variant, species, type);
-            e.rank[t] = SourceRank(e.kbRow, type);
+            e.rank[t] = CTAVRO3DataStructs::GetSourceRank(e.kbRow, type);
             Projection(e.rows[t], siteClass, &e.d10[t], &e.ccf10[t]);
             m_exact = Units8(100000.0 - e.d10[t], &e.dbhUnits[t]) && m_exact;
             m_exact = Units8(100000.0 - e.ccf10[t], &e.ccfUnits[t]) && m_exact;

@@ -1,9 +1,8 @@
 #include "app/TAVRO3App.h"
-#include "app/TAVRO3Doc.h"
-#include "app/TAVRO3View.h"
 #include "platform/ui/QtMessages.h"
 #include "views/FileReaders.h"
 #include "views/ModuleViews.h"
+#include "views/common/ImportReaders.h"
 #include "views/settings/DialogRegistry.h"
 
 #include <QApplication>
@@ -13,12 +12,11 @@ int main(int argc, char* argv[])
     QApplication qapp(argc, argv);
     QtMessages messages;
     SetMessages(&messages);
-    CTAVRO3View::SetModuleViewFactory(CreateModuleView);
-    InstallFileReaders();
-    CTAVRO3Doc::SetRegistryDialog(RunRegistryDialog);
     int code = 0;
     {
-        CTAVRO3App app(QApplication::arguments());
+        const std::unique_ptr<IFileReaders> readers = MakeProgramFileReaders();
+        CTAVRO3App app(QApplication::arguments(),
+                       {.moduleViews = ModuleViews(*readers), .registryDialog = RunRegistryDialog});
         if (!app.InitInstance())
             return 1;
         code = QApplication::exec();

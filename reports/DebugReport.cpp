@@ -83,8 +83,12 @@ struct Collections
 // A treatment acts on a tally row when it kills part of a class the row holds.
 bool TreatmentActs(const TAVRO3_TreatmentStruct* t, const TAVRO3_ObsStruct& obs)
 {
-    return (obs.smSeed > 0 && t->smSeed > 0) || (obs.mdSeed > 0 && t->mdSeed > 0) ||
-           (obs.lgSeed > 0 && t->lgSeed > 0) || (!obs.dbhList.empty() && t->stump > 0);
+    for (const RowColumn<TAVRO3_TreatmentStruct>& mortality : kTreatmentColumns) {
+        const RowColumn<TAVRO3_ObsStruct>* tally = ColumnOfSource(kObsColumns, mortality.source);
+        if (tally && RowColumnValue(*tally, obs) > 0 && RowColumnValue(mortality, *t) > 0)
+            return true;
+    }
+    return false;
 }
 
 void Collect(const TAVRO3_StandStruct* stand, const TAVRO3_ObsStruct& obs, Collections* c)

@@ -36,10 +36,11 @@ bool Whole(const KbColumn& column)
     return column.member.type == FieldType::Int;
 }
 
-QString ValueText(const KbColumn& column, double value)
+// The expert's value that a row's value replaces, in the reports' format.
+QString ReplacedText(const KbColumn& column, double value)
 {
-    return Whole(column) ? FormatInt(QStringLiteral("%d"), int(value))
-                         : FormatDouble(QStringLiteral("%0.4f"), value);
+    const QString format = QString::fromLatin1(column.reportFormat);
+    return Whole(column) ? FormatInt(format, int(value)) : FormatDouble(format, value);
 }
 
 QString Struck(const QString& text)
@@ -98,8 +99,7 @@ QString ParameterTable(const KbSubmission& sub, const ReportEnvironment& env)
     for (const KbColumn* column : Columns())
         grid.AddColumn(QString::fromUtf8(column->titles[int(ColumnPlace::Submission)]));
 
-    const QString whole = QStringLiteral("%0.0f");
-    const QString decimal = QStringLiteral("%0.4f");
+    const ColumnPlace place = ColumnPlace::Submission;
     for (const auto& row : kb->rows) {
         if (!row->species)
             continue;
@@ -107,7 +107,8 @@ QString ParameterTable(const KbSubmission& sub, const ReportEnvironment& env)
         grid.SetItemText(r, 0, SpeciesLabel(row->species));
         for (int c = 0; c < int(Columns().size()); ++c) {
             const KbColumn& column = *Columns()[c];
-            const QString format = !RowColumnHasValue(column, *row) ? QString() : Whole(column) ? whole : decimal;
+            const QString format =
+                RowColumnHasValue(column, *row) ? RowColumnValueFormat(column, place) : QString();
             grid.SetItemValue(r, c + 1, format, RowColumnValue(column, *row));
         }
         if (!expert)
@@ -123,12 +124,9 @@ QString ParameterTable(const KbSubmission& sub, const ReportEnvironment& env)
                 continue;
             const double mine = RowColumnValue(column, *row);
             const double old = RowColumnValue(column, *theirs);
-            QString text = ValueText(column, mine);
-            if (mine != old) {  // exact; a not-a-number always differs
-                const QString oldText = Whole(column) ? FormatInt(QStringLiteral("%d"), int(old))
-                                                     : FormatDouble(QStringLiteral("%0.3f"), old);
-                text = Struck(oldText) + QStringLiteral("   ") + text;
-            }
+            QString text = RowColumnText(column, *row, place);
+            if (mine != old)  // exact; a not-a-number always differs
+                text = Struck(ReplacedText(column, old)) + QStringLiteral("   ") + text;
             grid.SetItemText(r, c + 1, text);
             if (text.contains(QLatin1StringView("<STRIKE>")))
                 grid.SetItemFgColour(r, c + 1, kRed);
@@ -143,9 +141,7 @@ QString ParameterTable(const KbSubmission& sub, const ReportEnvironment& env)
             grid.SetItemText(r, 0, Struck(SpeciesLabel(theirs->species)));
             for (int c = 0; c < int(Columns().size()); ++c) {
                 const KbColumn& column = *Columns()[c];
-                const QString value =
-                    RowColumnHasValue(column, *theirs) ? ValueText(column, RowColumnValue(column, *theirs)) : QString();
-                grid.SetItemText(r, c + 1, Struck(value));
+                grid.SetItemText(r, c + 1, Struck(RowColumnText(column, *theirs, place)));
             }
             grid.SetRowTextRed(r);
         }

@@ -99,7 +99,8 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
     for (const RowColumn<TAVRO3_ObsStruct>* column : ColumnsIn(kObsColumns, place)) {
         QString text;
         if (column->computed) {
-            grid->SetItemValue(r, c++, QStringLiteral("%0.0f"), RowColumnValue(*column, obs));
+            grid->SetItemValue(r, c++, RowColumnValueFormat(*column, place),
+                               RowColumnValue(*column, obs));
             continue;
         }
         switch (column->member.type) {
@@ -108,7 +109,8 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
         case FieldType::Int:
             if (place == ColumnPlace::Debug || place == ColumnPlace::Results) {
                 // A number the grid aligns right.
-                grid->SetItemValue(r, c++, QStringLiteral("%0.0f"), RowColumnValue(*column, obs));
+                grid->SetItemValue(r, c++, RowColumnValueFormat(*column, place),
+                                   RowColumnValue(*column, obs));
                 continue;
             }
             if (place != ColumnPlace::Listing || obs.*column->member.integer > 0)

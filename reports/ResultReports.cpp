@@ -7,6 +7,7 @@
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
 #include "reports/ReportParts.h"
+#include "reports/StandResultsTable.h"
 #include "reports/StandRunMemo.h"
 
 #include <QHash>
@@ -34,37 +35,65 @@ bool HeadingListAndRun(TAVRO3_StandStruct* stand, QString* s)
 }
 
 using Obs = TAVRO3_ObsStruct;
-using Trt = TAVRO3_TreatmentStruct;
+using Res = TAVRO3_StandResultsStruct;
 
-// The stems of the class a mortality column names, in a tally row before and
-// after the treatment; the stump sprouts are counted by their diameters.
+// The stems of a source in a stand's results: as tallied (for the sources
+// the run adds, as it counted them), after the treatment and after the run;
+// and in a tally row after the treatment. Only tallied size classes are
+// treated.
+struct SourceStems
+{
+    int source;
+    double Res::*initial;
+    double Res::*post;  // null: not treated
+    double Res::*result;
+    double (*postTally)(const Obs&);
+    const char* summaryTitle;  // for a source no tally column counts
+};
+
+const SourceStems kSourceStems[] = {
+    {TAVRO3_SMALL_SEEDLINGS, &Res::initialSmSeed, &Res::postSmSeed, &Res::resultSmSeed,
+     [](const Obs& o) { return o.postSmSeed; }, nullptr},
+    {TAVRO3_MEDIUM_SEEDLINGS, &Res::initialMdSeed, &Res::postMdSeed, &Res::resultMdSeed,
+     [](const Obs& o) { return o.postMdSeed; }, nullptr},
+    {TAVRO3_LARGE_SEEDLINGS, &Res::initialLgSeed, &Res::postLgSeed, &Res::resultLgSeed,
+     [](const Obs& o) { return o.postLgSeed; }, nullptr},
+    {TAVRO3_STUMP_SPROUTS, &Res::initialStumps, &Res::postStumps, &Res::resultStumpSprouts,
+     [](const Obs& o) { return double(o.dbhList.size()) * o.stumpSurvival; }, nullptr},
+    {TAVRO3_NEW_SEEDLINGS, &Res::newSeedlingCount, nullptr, &Res::resultNewSeedlings, nullptr,
+     "Seedlings"},
+    {TAVRO3_ROOT_SUCKERS, &Res::rootSuckerCount, nullptr, &Res::resultRootSuckers, nullptr,
+     "Root sucker"},
+};
+
+const SourceStems* StemsOf(int source)
+{
+    for (const SourceStems& s : kSourceStems)
+        if (s.source == source)
+            return &s;
+    return nullptr;
+}
+
+// A size class of the treatment report's tables: the tally column that
+// counts it and its stems after the treatment.
 struct ClassTally
 {
-    RowMember<Trt> mortality;
-    double (*initial)(const Obs&);
-    double (*post)(const Obs&);
+    const RowColumn<Obs>* tally;
+    const SourceStems* stems;
 };
 
-const ClassTally kClassTallies[] = {
-    {&Trt::smSeed, [](const Obs& o) { return double(o.smSeed); },
-     [](const Obs& o) { return o.postSmSeed; }},
-    {&Trt::mdSeed, [](const Obs& o) { return double(o.mdSeed); },
-     [](const Obs& o) { return o.postMdSeed; }},
-    {&Trt::lgSeed, [](const Obs& o) { return double(o.lgSeed); },
-     [](const Obs& o) { return o.postLgSeed; }},
-    {&Trt::stump, [](const Obs& o) { return double(o.dbhList.size()); },
-     [](const Obs& o) { return double(o.dbhList.size()) * o.stumpSurvival; }},
-};
-
-// The class tallies in the order of the results reports' treatment columns
-// after the species (grid column i + 1).
-std::vector<const ClassTally*> ClassTallyColumns()
+// The classes in the order of the results reports' treatment columns after
+// the species (grid column i + 1).
+std::vector<ClassTally> ClassTallyColumns()
 {
-    std::vector<const ClassTally*> classes;
-    for (const RowColumn<Trt>* column : ColumnsIn(kTreatmentColumns, ColumnPlace::Results))
-        for (const ClassTally& t : kClassTallies)
-            if (t.mortality == column->member)
-                classes.push_back(&t);
+    std::vector<ClassTally> classes;
+    for (const RowColumn<TAVRO3_TreatmentStruct>* column :
+         ColumnsIn(kTreatmentColumns, ColumnPlace::Results)) {
+        const RowColumn<Obs>* tally = ColumnOfSource(kObsColumns, column->source);
+        const SourceStems* stems = StemsOf(column->source);
+        if (tally && stems && stems->postTally)
+            classes.push_back({tally, stems});
+    }
     return classes;
 }
 
@@ -74,7 +103,7 @@ std::vector<const ClassTally*> ClassTallyColumns()
 void AddTallies(CReportGrid& grid, const TAVRO3_StandStruct* stand,
                 QHash<const TAVRO3_SpeciesStruct*, int>* rows, bool post)
 {
-    const std::vector<const ClassTally*> classes = ClassTallyColumns();
+    const std::vector<ClassTally> classes = ClassTallyColumns();
     for (const auto& plot : stand->plots) {
         for (const auto& obs : plot->observations) {
             if (!obs->species)
@@ -86,8 +115,9 @@ void AddTallies(CReportGrid& grid, const TAVRO3_StandStruct* stand,
                 grid.SetItemText(r, 0, SpeciesLabel(obs->species));
             }
             int c = 1;
-            for (const ClassTally* t : classes)
-                grid.AddToItemValue(r, c++, kF3, post ? t->post(*obs) : t->initial(*obs));
+            for (const ClassTally& t : classes)
+                grid.AddToItemValue(r, c++, kF3,
+                                    post ? t.stems->postTally(*obs) : RowColumnValue(*t.tally, *obs));
         }
     }
 }
@@ -97,50 +127,74 @@ double PerAcreDivisor(const TAVRO3_StandStruct* stand)
     return double(stand->plots.size()) * stand->plotSize;
 }
 
+// A column of the stand summary's stem counts: the tally's size classes in
+// their order, then the sources the run adds.
+struct SummaryColumn
+{
+    QString title;
+    const SourceStems* stems;
+};
+
+std::vector<SummaryColumn> SummaryColumns()
+{
+    std::vector<SummaryColumn> columns;
+    for (const RowColumn<Obs>* c : ColumnsIn(kObsColumns, ColumnPlace::Summary))
+        if (const SourceStems* stems = StemsOf(c->source))
+            columns.push_back({QString::fromUtf8(c->titles[int(ColumnPlace::Summary)]), stems});
+    for (const SourceStems& s : kSourceStems)
+        if (s.summaryTitle)
+            columns.push_back({QString::fromUtf8(s.summaryTitle), &s});
+    return columns;
+}
+
 // The initial, post-treatment and result values of one stem-count row.
 struct StemCounts
 {
-    double initial[6] = {};
-    double post[4] = {};
-    double result[6] = {};
+    explicit StemCounts(const std::vector<SummaryColumn>& c)
+        : columns(c), initial(c.size()), post(c.size()), result(c.size())
+    {
+    }
+
+    const std::vector<SummaryColumn>& columns;
+    std::vector<double> initial;
+    std::vector<double> post;
+    std::vector<double> result;
     double initialTotal = 0.0;
     double resultTotal = 0.0;
 
     void Add(const TAVRO3_StandResultsStruct& r)
     {
-        const double in[6] = {r.initialSmSeed, r.initialMdSeed, r.initialLgSeed,
-                              r.initialStumps, r.newSeedlingCount, r.rootSuckerCount};
-        const double po[4] = {r.postSmSeed, r.postMdSeed, r.postLgSeed, r.postStumps};
-        const double re[6] = {r.resultSmSeed, r.resultMdSeed, r.resultLgSeed,
-                              r.resultStumpSprouts, r.resultNewSeedlings, r.resultRootSuckers};
-        for (int i = 0; i < 6; ++i) {
-            initial[i] += in[i];
-            result[i] += re[i];
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const SourceStems& s = *columns[i].stems;
+            initial[i] += r.*s.initial;
+            result[i] += r.*s.result;
+            if (s.post)
+                post[i] += r.*s.post;
         }
-        for (int i = 0; i < 4; ++i)
-            post[i] += po[i];
         initialTotal += r.initialTotal;
         resultTotal += r.resultTotal;
     }
 
-    // The seven cells: two lines each untreated, three (or a blank middle) treated.
+    // The cells from column 2, then the totals: two lines each untreated,
+    // three (or a blank middle where nothing is treated) treated.
     void Fill(CReportGrid& grid, int row, bool treated) const
     {
         const QString one = QStringLiteral(" <BR> ");
         const QString gap = QStringLiteral(" <BR><BR> ");
-        for (int i = 0; i < 7; ++i) {
-            const double in = i < 6 ? initial[i] : initialTotal;
-            const double re = i < 6 ? result[i] : resultTotal;
+        for (size_t i = 0; i <= columns.size(); ++i) {
+            const bool total = i == columns.size();
+            const double in = total ? initialTotal : initial[i];
+            const double re = total ? resultTotal : result[i];
             QString text = FormatDouble(kF3, in);
             if (!treated)
                 text += one;
-            else if (i < 4)
+            else if (!total && columns[i].stems->post)
                 text += one + FormatDouble(kF3, post[i]) + one;
             else
                 text += gap;
             text += FormatDouble(kF3, re);
-            grid.SetItemText(row, i + 2, text);
-            grid.SetItemFormat(row, i + 2, GridFormat::Center);
+            grid.SetItemText(row, int(i) + 2, text);
+            grid.SetItemFormat(row, int(i) + 2, GridFormat::Center);
         }
     }
 };
@@ -148,9 +202,9 @@ struct StemCounts
 bool StandTreated(const TAVRO3_StandStruct* stand)
 {
     for (const auto& r : stand->results)
-        if (r->initialSmSeed != r->postSmSeed || r->initialMdSeed != r->postMdSeed ||
-            r->initialLgSeed != r->postLgSeed || r->initialStumps != r->postStumps)
-            return true;
+        for (const SourceStems& s : kSourceStems)
+            if (s.post && (*r).*s.initial != (*r).*s.post)
+                return true;
     return false;
 }
 
@@ -217,8 +271,7 @@ QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env
     grid.Start(1, {"Species", "Plot Count", "Stem Count", "TPA", "Percent"});
     for (const auto& r : stand->results) {
         const int row = grid.AppendRow();
-        const double stems = r->resultSmSeed + r->resultMdSeed + r->resultLgSeed +
-                             r->resultStumpSprouts + r->resultNewSeedlings + r->resultRootSuckers;
+        const double stems = ResultStemCount(*r);
         grid.SetItemText(row, 0, SpeciesLabel(r->species));
         grid.SetItemValue(row, 1, kF0, double(r->tallyPlots.size()));
         grid.SetItemValue(row, 2, kF3, stems);
@@ -235,14 +288,17 @@ QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env
     s += QStringLiteral("<BR><BR>\n\n");
 
     const bool treated = StandTreated(stand);
-    grid.Start(1, {"Species", "Plot Count", "Sm Seedlings", "Md Seedlings",
-                   "Lg Seedlings", "Stump sprouts", "Seedlings", "Root sucker", "TOTALS"});
-    StemCounts sums;
+    const std::vector<SummaryColumn> columns = SummaryColumns();
+    grid.Start(1, {"Species", "Plot Count"});
+    for (const SummaryColumn& c : columns)
+        grid.AddColumn(c.title);
+    grid.AddColumn(QStringLiteral("TOTALS"));
+    StemCounts sums(columns);
     for (const auto& r : stand->results) {
         const int row = grid.AppendRow();
         grid.SetItemText(row, 0, SpeciesLabel(r->species));
         grid.SetItemValue(row, 1, kF0, double(r->tallyPlots.size()));
-        StemCounts one;
+        StemCounts one(columns);
         one.Add(*r);
         one.Fill(grid, row, treated);
         sums.Add(*r);
@@ -252,7 +308,7 @@ QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env
     grid.SetItemValue(sumRow, 1, kF0, double(plots));
     sums.Fill(grid, sumRow, treated);
     grid.SetRowBkColor(sumRow, kReportHeaderColour);
-    grid.SetColumnBkColor(8, kReportHeaderColour);
+    grid.SetColumnBkColor(grid.GetColumnCount() - 1, kReportHeaderColour);
     if (treated) {
         s += grid.Html(QStringLiteral("Stand summary (initial; post-treatment; results) stem counts\n"));
     } else {

@@ -72,11 +72,27 @@ public:
 
 }  // namespace
 
-void InstallFileReaders()
+namespace {
+
+// The program's readers with the VARNEK readers' chooser installed while they live.
+class InstalledFileReaders : public ProgramFileReaders
 {
-    static DialogVarnekChooser chooser;
-    static ProgramFileReaders readers;
-    SetVarnekFileChooser(&chooser);
-    SetFileReaders(&readers);
+public:
+    InstalledFileReaders() { SetVarnekFileChooser(&m_chooser); }
+    ~InstalledFileReaders() override
+    {
+        if (VarnekFileChooser() == &m_chooser)
+            SetVarnekFileChooser(nullptr);
+    }
+
+private:
+    DialogVarnekChooser m_chooser;
+};
+
+}  // namespace
+
+std::unique_ptr<IFileReaders> MakeProgramFileReaders()
+{
+    return std::make_unique<InstalledFileReaders>();
 }
 

@@ -59,6 +59,8 @@ struct ShellFixture
     RecordingShell shell;
     RecordingMessages messages;
     RecordingFileDialogs dialogs;
+    // What start hands the program: recording module views unless a test sets others.
+    CProgramParts parts;
     std::unique_ptr<CTAVRO3App> app;
 
     // realFiles: documents go through the program's own reader and writer.
@@ -68,10 +70,9 @@ struct ShellFixture
         QDir().mkpath(dir.filePath("prog/Examples"));
         QDir().mkpath(dir.filePath("tmp"));
         std::fill(std::begin(RecordingModuleView::created), std::end(RecordingModuleView::created), 0);
-        CTAVRO3View::SetModuleViewFactory(
-            [](int module, QWidget* parent) -> CTAVRO3FormView* {
-                return new RecordingModuleView(module, parent);
-            });
+        parts.moduleViews = [](int module, QWidget* parent) -> CTAVRO3FormView* {
+            return new RecordingModuleView(module, parent);
+        };
         if (realFiles)
             return;
         CTAVRO3Doc::SetFileFunctions(
@@ -112,13 +113,12 @@ struct ShellFixture
     ~ShellFixture()
     {
         app.reset();
-        CTAVRO3View::SetModuleViewFactory(nullptr);
         CTAVRO3Doc::SetFileFunctions(nullptr, nullptr);
     }
 
     void start(QStringList args = {"tavro3"})
     {
-        app = std::make_unique<CTAVRO3App>(args);
+        app = std::make_unique<CTAVRO3App>(args, parts);
         ASSERT_TRUE(app->InitInstance());
     }
     // Closes the program as the user would, then drops it.

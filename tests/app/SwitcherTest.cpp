@@ -62,6 +62,21 @@ TEST(Switcher, CreatesModuleViewsOnFirstUseAndRemembersTheModule)
     EXPECT_EQ(f.switcher()->GetCreatedViews().size(), 1);
 }
 
+// The program's parts reach the switcher and the document the program makes:
+// without module views the switcher shows placeholders, and "Registry Entries"
+// runs the dialog it was given over the main frame.
+TEST(Switcher, ThePartsTheProgramHandsOverReachTheShell)
+{
+    ShellFixture f;
+    f.parts.moduleViews = nullptr;
+    QList<QWidget*> parents;
+    f.parts.registryDialog = [&parents](QWidget* parent) { parents.append(parent); };
+    f.start();
+    EXPECT_NE(dynamic_cast<CPlaceholderModuleView*>(f.switcher()->GetCurrentView()), nullptr);
+    f.frame()->CommandAction(Res::ID_DEBUG_REGISTRY)->trigger();
+    EXPECT_EQ(parents, QList<QWidget*>{f.frame()});
+}
+
 TEST(Switcher, ModuleOutOfRangeStartsAtZero)
 {
     ShellFixture f;

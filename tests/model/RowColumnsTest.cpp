@@ -118,3 +118,65 @@ TEST(RowColumns, MortalitiesShowAboveZeroAndReadAsProbabilities)
         EXPECT_DOUBLE_EQ(row.smSeed, c.value) << QString::fromUtf16(c.text).toStdString();
     }
 }
+
+TEST(RowColumns, SizeClassesJoinTallyAndTreatmentColumns)
+{
+    using Obs = TAVRO3_ObsStruct;
+    using Trt = TAVRO3_TreatmentStruct;
+    Obs obs;
+    obs.smSeed = 3;
+    obs.mdSeed = 4;
+    obs.lgSeed = 5;
+    obs.dbhList = {2.0, 7.5};
+    Trt trt;
+    trt.smSeed = 0.25;
+    trt.stump = 0.5;
+    const struct
+    {
+        int source;
+        double tallied;
+        RowMember<Trt> mortality;
+    } classes[] = {{TAVRO3_SMALL_SEEDLINGS, 3, &Trt::smSeed},
+                   {TAVRO3_MEDIUM_SEEDLINGS, 4, &Trt::mdSeed},
+                   {TAVRO3_LARGE_SEEDLINGS, 5, &Trt::lgSeed},
+                   {TAVRO3_STUMP_SPROUTS, 2, &Trt::stump}};
+    for (const auto& c : classes) {
+        const RowColumn<Obs>* tally = ColumnOfSource(kObsColumns, c.source);
+        const RowColumn<Trt>* treatment = ColumnOfSource(kTreatmentColumns, c.source);
+        ASSERT_TRUE(tally && treatment) << c.source;
+        EXPECT_EQ(RowColumnValue(*tally, obs), c.tallied) << c.source;
+        EXPECT_TRUE(treatment->member == c.mortality) << c.source;
+    }
+    for (int source : {0, int(TAVRO3_NEW_SEEDLINGS), int(TAVRO3_ROOT_SUCKERS)}) {
+        EXPECT_EQ(ColumnOfSource(kObsColumns, source), nullptr) << source;
+        EXPECT_EQ(ColumnOfSource(kTreatmentColumns, source), nullptr) << source;
+    }
+
+    // The stand summary shows the tallied classes; the copy list the mortalities above 0.
+    EXPECT_EQ(ColumnTitles(kObsColumns, ColumnPlace::Summary).join(u'|'),
+              "Sm Seedlings|Md Seedlings|Lg Seedlings|Stump sprouts");
+    for (const RowColumn<Obs>* c : ColumnsIn(kObsColumns, ColumnPlace::Summary))
+        EXPECT_NE(c->source, 0);
+    EXPECT_EQ(ColumnTitles(kTreatmentColumns, ColumnPlace::CopyList).join(u'|'),
+              "Sm Seed|Md Seed|Lg Seed|Stump");
+    QStringList shown;
+    for (const RowColumn<Trt>* c : ColumnsIn(kTreatmentColumns, ColumnPlace::CopyList))
+        shown.append(RowColumnText(*c, trt, ColumnPlace::CopyList));
+    EXPECT_EQ(shown.join(u'|'), "0.25|||0.50");
+}
+
+TEST(RowColumns, NumberCellFormats)
+{
+    // A number cell takes a decimal's format; an integer column's "%d" is "%.0f".
+    const RowColumn<TAVRO3_ObsStruct>* small = ColumnOfSource(kObsColumns, TAVRO3_SMALL_SEEDLINGS);
+    const RowColumn<TAVRO3_ObsStruct>* stumps = ColumnOfSource(kObsColumns, TAVRO3_STUMP_SPROUTS);
+    ASSERT_TRUE(small && stumps);
+    EXPECT_EQ(RowColumnValueFormat(*small, ColumnPlace::Results), "%.0f");
+    EXPECT_EQ(RowColumnValueFormat(*stumps, ColumnPlace::Results), "%0.0f");
+    for (const RowColumn<Kb>* c : ColumnsIn(kKbColumns, ColumnPlace::Submission)) {
+        const bool whole = c->member.type == FieldType::Int;
+        EXPECT_EQ(RowColumnFormat(*c, ColumnPlace::Submission), whole ? "%d" : "%0.4f")
+            << c->titles[int(ColumnPlace::Submission)];
+        EXPECT_EQ(RowColumnValueFormat(*c, ColumnPlace::Submission), whole ? "%.0f" : "%0.4f");
+    }
+}

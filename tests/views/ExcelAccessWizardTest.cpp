@@ -5,7 +5,6 @@
 #include "StandFixture.h"
 
 #include "exchange/access/Database.h"
-#include "import/varnek/VarnekChooser.h"
 #include "platform/Profile.h"
 #include "views/FileReaders.h"
 #include "views/common/ImportReaders.h"
@@ -20,17 +19,18 @@ namespace {
 
 struct ExcelAccessWizard : StandFixture
 {
+    // The view reads with the program's own readers.
+    std::unique_ptr<IFileReaders> programReaders = MakeProgramFileReaders();
+
     void SetUp() override
     {
         StandFixture::SetUp();
-        InstallFileReaders();
+        viewReaders = programReaders.get();
     }
     void TearDown() override
     {
         closeDialog();
         StandFixture::TearDown();
-        SetFileReaders(nullptr);
-        SetVarnekFileChooser(nullptr);
     }
 
     std::unique_ptr<CDialogExcelAccessStand> own;

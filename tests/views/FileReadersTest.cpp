@@ -1,14 +1,12 @@
 #include "model/DataStructs.h"
-#include "import/varnek/VarnekChooser.h"
 #include "views/FileReaders.h"
 #include "views/common/ImportReaders.h"
 #include "views/kb/FormViewKnb.h"
+#include "views/stand/FormViewStand.h"
 
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
-
-#include <QScopeGuard>
 
 namespace {
 struct DataDeleter
@@ -18,47 +16,71 @@ struct DataDeleter
 using DataPtr = std::unique_ptr<CTAVRO3DataStructs, DataDeleter>;
 }  // namespace
 
-// The program's views read the other programs' files once the readers are installed.
-TEST(FileReaders, ViewsReachTheImportReaders)
+// The program's readers read the other programs' files, and a view made with
+// them reads through them.
+TEST(FileReaders, TheProgramsReadersReadTheOtherProgramsFiles)
 {
-    // Other tests of this program see no readers.
-    const auto restore = qScopeGuard([] {
-        SetFileReaders(nullptr);
-        SetVarnekFileChooser(nullptr);
-    });
-    EXPECT_FALSE(FileReaders()->ReadsKbFiles());
-    EXPECT_FALSE(FileReaders()->HasExcelAccessImport());
-    InstallFileReaders();
-    EXPECT_TRUE(FileReaders()->HasExcelAccessImport());
+    const std::unique_ptr<IFileReaders> readers = MakeProgramFileReaders();
+    EXPECT_TRUE(readers->ReadsKbFiles());
+    EXPECT_TRUE(readers->HasExcelAccessImport());
 
+    CFormViewKnb view(*readers);
     DataPtr kbData(CTAVRO3DataStructs::Create());
-    EXPECT_TRUE(CFormViewKnb::ReadOldKbFile(TestDataPath("import/qkb/full.qkb"), kbData.get()));
+    EXPECT_TRUE(view.ReadOldKbFile(TestDataPath("import/qkb/full.qkb"), kbData.get()));
     EXPECT_FALSE(kbData->knowledgebases.empty());
 
     for (const auto& [extension, file] : {std::pair{"xml", "import/xml/plain.xml"},
                                           std::pair{"zol3", "import/zol/understory_3_26.zol3"},
                                           std::pair{"NEK7", "import/varnek/north.block.nek7"}}) {
         SCOPED_TRACE(extension);
-        ASSERT_TRUE(FileReaders()->ReadsStandFiles(QString::fromLatin1(extension)));
+        ASSERT_TRUE(readers->ReadsStandFiles(QString::fromLatin1(extension)));
         DataPtr data(CTAVRO3DataStructs::Create());
-        EXPECT_TRUE(FileReaders()->ReadStandFile(QString::fromLatin1(extension),
-                                                 TestDataPath(QString::fromLatin1(file)),
-                                                 data.get()));
+        EXPECT_TRUE(readers->ReadStandFile(QString::fromLatin1(extension),
+                                           TestDataPath(QString::fromLatin1(file)), data.get()));
         EXPECT_FALSE(data->stands.empty());
     }
-    EXPECT_FALSE(FileReaders()->ReadsStandFiles(QStringLiteral("tavro3")));
+    EXPECT_FALSE(readers->ReadsStandFiles(QStringLiteral("tavro3")));
 }
 
-// A fake reader set is used while it lives, then the ones before it are back.
-TEST(FileReaders, FakeReadersInstallForTheirLifetime)
+// A fake reads only what a test set, by extension without case.
+TEST(FileReaders, FakeReadersReadOnlyWhatIsSet)
 {
-    {
-        CFakeFileReaders fake;
-        fake.stands["xml"] = [](const QString&, CTAVRO3DataStructs*) { return true; };
-        EXPECT_EQ(FileReaders(), &fake);
-        EXPECT_TRUE(FileReaders()->ReadsStandFiles(QStringLiteral("XML")));
-        EXPECT_FALSE(FileReaders()->ReadsStandFiles(QStringLiteral("zol3")));
-        EXPECT_FALSE(FileReaders()->ReadsKbFiles());
+    CFakeFileReaders fake;
+    EXPECT_FALSE(fake.ReadsStandFiles(QStringLiteral("xml")));
+    fake.stands["xml"] = [](const QString&, CTAVRO3DataStructs*) { return true; };
+    EXPECT_TRUE(fake.ReadsStandFiles(QStringLiteral("XML")));
+    EXPECT_TRUE(fake.ReadStandFile(QStringLiteral("Xml"), QString(), nullptr));
+    EXPECT_FALSE(fake.ReadsStandFiles(QStringLiteral("zol3")));
+    EXPECT_FALSE(fake.ReadsKbFiles());
+    EXPECT_FALSE(fake.HasExcelAccessImport());
+}
+
+// Views made with different readers each read through their own.
+TEST(FileReaders, EachViewReadsThroughTheReadersItWasMadeWith)
+{
+    QStringList calls;
+    CFakeFileReaders first;
+    CFakeFileReaders second;
+    for (auto [readers, name] : {std::pair{&first, "first"}, std::pair{&second, "second"}}) {
+        const QString who = QString::fromLatin1(name);
+        readers->oldKb = [&calls, who](const QString&, CTAVRO3DataStructs*) {
+            calls.append(who + " kb");
+            return true;
+        };
+        readers->excelAccess = [&calls, who](QWidget*, CTAVRO3DataStructs*,
+                                             const TakeImportedStands&) {
+            calls.append(who + " stands");
+        };
     }
-    EXPECT_FALSE(FileReaders()->ReadsStandFiles(QStringLiteral("xml")));
+    CFormViewKnb kbFirst(first);
+    CFormViewKnb kbSecond(second);
+    CFormViewStand standFirst(first);
+    CFormViewStand standSecond(second);
+
+    DataPtr data(CTAVRO3DataStructs::Create());
+    kbSecond.ReadOldKbFile(QStringLiteral("a.qkb"), data.get());
+    standFirst.OnExcelAccess();
+    kbFirst.ReadOldKbFile(QStringLiteral("b.qkb"), data.get());
+    standSecond.OnExcelAccess();
+    EXPECT_EQ(calls, QStringList({"second kb", "first stands", "first kb", "second stands"}));
 }

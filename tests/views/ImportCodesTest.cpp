@@ -5,7 +5,6 @@
 
 #include "import/kb/OldKbImport.h"
 #include "platform/ui/TabCtrlPlus.h"
-#include "views/common/ImportReaders.h"
 
 
 namespace {
@@ -27,7 +26,6 @@ TEST_F(KbView, FlatFileCodesAreTheDocumentsOwn)
     D::SetNumericCode(D::FindSpeciesBySymbol(data(), "ACRU"), 0);
     D::SetNumericCode(D::FindSpeciesBySymbol(data(), "QURU"), 9001);
 
-    CFakeFileReaders readers;
     readers.oldKb = ReadOldKbFile;
     readers.kbFlat = ReadKbFlatFile;
     ASSERT_TRUE(view->GetTabs()->SelectTab(int(data()->knowledgebases.size())));  // "+Add+"

@@ -154,11 +154,10 @@ TEST_F(KbCreate, ImportByExtension)
     EXPECT_EQ(data()->knowledgebases.size(), 2u);
 }
 
-// Readers installed later are used by extension.
-TEST_F(KbCreate, InstalledReadersAreUsedByExtension)
+// The view's readers are used by extension.
+TEST_F(KbCreate, TheViewsReadersAreUsedByExtension)
 {
     QStringList calls;
-    CFakeFileReaders readers;
     readers.oldKb = [&](const QString& path, CTAVRO3DataStructs* into) {
         calls.append("old " + BaseFileName(path));
         CTAVRO3DataStructs::NewKnowledgebase(into)->name = "From qkb";

@@ -13,7 +13,7 @@ void KbView::SetUp()
     paths = std::make_unique<FakePaths>(dir.filePath("prog"), dir.filePath("tmp"));
     doc = std::make_unique<CTAVRO3Doc>();
     ASSERT_TRUE(doc->OnNewDocument());
-    view = new CFormViewKnb;
+    view = new CFormViewKnb(readers);
     view->resize(900, 600);
     doc->AddView(view);
     view->show();

@@ -1,7 +1,9 @@
 #pragma once
 // A document read from tests/data, a knowledgebase view on it, and the
 // profile, folders, shell, message boxes and file dialogs replaced by test
-// stand-ins. The program folder holds the expert knowledgebases.
+// stand-ins. The program folder holds the expert knowledgebases. The view
+// reads other programs' files with readers, which read none until a test
+// sets them.
 
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
@@ -10,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Shell.h"
+#include "views/common/ImportReaders.h"
 #include "views/kb/FormViewKnb.h"
 
 #include "TestUtil.h"
@@ -48,6 +51,7 @@ protected:
     RecordingShell shell;
     RecordingMessages messages;
     RecordingFileDialogs fileDialogs;
+    CFakeFileReaders readers;
     std::unique_ptr<CTAVRO3Doc> doc;
     CFormViewKnb* view = nullptr;
 };

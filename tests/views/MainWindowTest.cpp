@@ -5,6 +5,7 @@
 #include "grid/GridCtrlPlus.h"
 #include "platform/Profile.h"
 #include "views/ModuleViews.h"
+#include "views/common/ImportReaders.h"
 #include "views/stand/FormViewStand.h"
 
 #include <QGuiApplication>
@@ -13,8 +14,9 @@
 
 TEST(StatusPane, ASwitchOfModuleLeavesNoTextOfTheModuleBefore)
 {
+    CFakeFileReaders readers;
     ShellFixture f(true);
-    CTAVRO3View::SetModuleViewFactory(CreateModuleView);
+    f.parts.moduleViews = ModuleViews(readers);
     f.start({"tavro3", TestDataPath("reports/small.tavro3")});
     f.frame()->show();
     ASSERT_GT(f.doc()->GetData()->stands.size(), 0u);
@@ -40,8 +42,9 @@ int WholeRowsShown(const CGridCtrl* grid)
 
 TEST(MainWindow, FirstRunShowsTheStandFormWithItsTallyRowsWithinTheScreen)
 {
+    CFakeFileReaders readers;
     ShellFixture f(true);
-    CTAVRO3View::SetModuleViewFactory(CreateModuleView);
+    f.parts.moduleViews = ModuleViews(readers);
     f.start({"tavro3", TestDataPath("reports/small.tavro3")});
     QApplication::processEvents();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

@@ -247,15 +247,14 @@ TEST_F(RegistryDialog, TheSplitterStaysBetweenAHundredAndHalfTheWidth)
 
 namespace {
 
-TEST(RegistryEntriesCommand, RunsTheDialogThatIsSetAndNothingWithoutOne)
+TEST(RegistryEntriesCommand, RunsTheDialogItIsGivenAndNothingWithoutOne)
 {
-    CTAVRO3Doc doc;
     int runs = 0;
-    CTAVRO3Doc::SetRegistryDialog([&](QWidget*) { ++runs; });
+    CTAVRO3Doc doc([&](QWidget*) { ++runs; });
     EXPECT_TRUE(doc.OnCmdMsg(Res::ID_DEBUG_REGISTRY));
     EXPECT_EQ(runs, 1);
-    CTAVRO3Doc::SetRegistryDialog(nullptr);
-    EXPECT_TRUE(doc.OnCmdMsg(Res::ID_DEBUG_REGISTRY));
+    CTAVRO3Doc without;
+    EXPECT_TRUE(without.OnCmdMsg(Res::ID_DEBUG_REGISTRY));
     EXPECT_EQ(runs, 1);
 }
 

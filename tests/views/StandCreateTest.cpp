@@ -5,7 +5,6 @@
 
 #include "import/varnek/Varnek7File.h"
 #include "platform/Profile.h"
-#include "views/common/ImportReaders.h"
 
 #include <QAbstractButton>
 #include <QDateEdit>
@@ -14,8 +13,6 @@ namespace {
 
 struct StandCreate : StandFixture
 {
-    CFakeFileReaders readers;
-
     // Shows the "+Add+" tab.
     void openAddTab()
     {

@@ -1,7 +1,8 @@
 #pragma once
 // A document with a stand view on screen (offscreen platform), message boxes,
 // shell and file dialogs replaced, and helpers that drive the view and its
-// modal dialogs with synthesized input.
+// modal dialogs with synthesized input. The view reads other programs' files
+// with viewReaders: fake ones that read none until a test sets them.
 
 #include "DocumentFixture.h"
 #include "app/TAVRO3Doc.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/TabCtrlPlus.h"
+#include "views/common/ImportReaders.h"
 #include "views/stand/FormViewStand.h"
 
 #include "TestUtil.h"
@@ -59,6 +61,8 @@ inline void ClickRow(QListWidget* list, int row)
 
 struct StandFixture : DocumentFixture
 {
+    CFakeFileReaders readers;
+    IFileReaders* viewReaders = &readers;
     std::unique_ptr<CFormViewStand> view;
 
     void SetUp() override
@@ -97,7 +101,7 @@ struct StandFixture : DocumentFixture
     // Opens the view on the document as the switcher does; the first stand is shown.
     void open()
     {
-        view = std::make_unique<CFormViewStand>();
+        view = std::make_unique<CFormViewStand>(*viewReaders);
         view->resize(900, 700);
         doc.AddView(view.get());
         view->OnInitialUpdate();

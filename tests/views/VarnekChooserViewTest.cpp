@@ -10,28 +10,26 @@
 
 #include <gtest/gtest.h>
 
-#include <QScopeGuard>
-
 TEST(FileReaders, VarnekReadersAskThroughTheFileDialogs)
 {
-    const auto restore = qScopeGuard([] {
-        SetFileReaders(nullptr);
-        SetVarnekFileChooser(nullptr);
-    });
-    InstallFileReaders();
-    ASSERT_NE(VarnekFileChooser(), nullptr);
+    {
+        const std::unique_ptr<IFileReaders> readers = MakeProgramFileReaders();
+        ASSERT_NE(VarnekFileChooser(), nullptr);
 
-    RecordingFileDialogs dialogs;
-    const QString nek = TestDataPath(QStringLiteral("import/varnek/north.block.nek7"));
-    dialogs.answers = {nek, QString()};
-    EXPECT_EQ(CVarnek7File::ChooseNekFile(QString(), true), nek);
-    EXPECT_EQ(CVarnek7File::ChooseDefFile(QStringLiteral("/data"), false), QString());
-    ASSERT_EQ(dialogs.requests.size(), 2);
-    EXPECT_EQ(dialogs.requests[0].kind, "open");
-    EXPECT_EQ(dialogs.requests[0].filter,
-              "Varnek data files (*.nek; *nek7)|*.nek;*.nek7|Old Data files (*.nek)|*.nek|"
-              "New Data files (*.nek7)|*.nek7||");
-    EXPECT_EQ(dialogs.requests[1].kind, "save");
-    EXPECT_EQ(dialogs.requests[1].start, "/data/");
-    EXPECT_EQ(dialogs.requests[1].filter, "Varnek DEF files (*.def7)|*.def7||");
+        RecordingFileDialogs dialogs;
+        const QString nek = TestDataPath(QStringLiteral("import/varnek/north.block.nek7"));
+        dialogs.answers = {nek, QString()};
+        EXPECT_EQ(CVarnek7File::ChooseNekFile(QString(), true), nek);
+        EXPECT_EQ(CVarnek7File::ChooseDefFile(QStringLiteral("/data"), false), QString());
+        ASSERT_EQ(dialogs.requests.size(), 2);
+        EXPECT_EQ(dialogs.requests[0].kind, "open");
+        EXPECT_EQ(dialogs.requests[0].filter,
+                  "Varnek data files (*.nek; *nek7)|*.nek;*.nek7|Old Data files (*.nek)|*.nek|"
+                  "New Data files (*.nek7)|*.nek7||");
+        EXPECT_EQ(dialogs.requests[1].kind, "save");
+        EXPECT_EQ(dialogs.requests[1].start, "/data/");
+        EXPECT_EQ(dialogs.requests[1].filter, "Varnek DEF files (*.def7)|*.def7||");
+    }
+    // Once the readers are gone, so is their chooser.
+    EXPECT_EQ(VarnekFileChooser(), nullptr);
 }

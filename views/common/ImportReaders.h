@@ -1,8 +1,8 @@
 #pragma once
 // The readers of other programs' files and of older formats behind the views'
 // import choices: knowledgebase files, stands, and the workbook and database
-// import wizard of the stand view. The views ask the installed ones; while
-// none are installed every such format is reported as not readable.
+// import wizard of the stand view. A view that imports is given its readers
+// when it is made; a format they do not read is reported as not readable.
 
 #include <QString>
 #include <functional>
@@ -46,19 +46,11 @@ public:
                                    const TakeImportedStands& take) = 0;
 };
 
-// Never null.
-IFileReaders* FileReaders();
-// Installs readers (not owned); null puts back the none.
-void SetFileReaders(IFileReaders* readers);
-
-// Readers a test sets; empty ones count as not installed. Installs itself
-// for its lifetime.
+// Readers a test sets; an empty one reads nothing, so a fresh set reads no
+// format at all.
 class CFakeFileReaders : public IFileReaders
 {
 public:
-    CFakeFileReaders();
-    ~CFakeFileReaders() override;
-
     FileReader oldKb;
     FileReader kbFlat;
     std::map<QString, FileReader> stands;  // by lower-case extension
@@ -73,7 +65,4 @@ public:
     bool HasExcelAccessImport() const override { return bool(excelAccess); }
     void ImportExcelAccess(QWidget* parent, CTAVRO3DataStructs* document,
                            const TakeImportedStands& take) override;
-
-private:
-    IFileReaders* m_previous = nullptr;
 };

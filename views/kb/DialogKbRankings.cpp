@@ -1,7 +1,7 @@
 #include "views/kb/DialogKbRankings.h"
 
 #include "grid/GridCtrlPlus.h"
-#include "model/Records.h"
+#include "model/DataStructs.h"
 #include "platform/Sort.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
@@ -67,21 +67,6 @@ CDialogKbRankings::CDialogKbRankings(QWidget* parent)
 {
 }
 
-int CDialogKbRankings::SourceRank(const TAVRO3_KbSpeciesStruct* row, int source)
-{
-    if (!row)
-        return 0;
-    switch (source) {
-    case 2: return row->smSeedRank;
-    case 3: return row->mdSeedRank;
-    case 4: return row->lgSeedRank;
-    case 5: return row->stumpRank;
-    case 6: return row->seedProb > 0 && row->seedCount > 0 ? row->seedRank : 0;
-    case 7: return row->rootProb > 0 && row->rootCount > 0 ? row->rootRank : 0;
-    default: return 0;
-    }
-}
-
 void CDialogKbRankings::DoDataExchange(CDataExchange* pDX)
 {
     if (pDX->m_bSaveAndValidate) {
@@ -144,13 +129,13 @@ void CDialogKbRankings::FillByRank()
     for (const auto& row : kb ? kb->rows : kNoRows) {
         if (source == 0) {
             for (int s = 2; s <= 7; ++s) {
-                const int rank = SourceRank(row.get(), s);
+                const int rank = CTAVRO3DataStructs::GetSourceRank(row.get(), s);
                 if (rank > 0 && rank <= 8)
                     entries[size_t(rank)].append(SpeciesName(row.get()) + u'(' +
                                                  QLatin1StringView(CodeOf(s)) + u')');
             }
         } else {
-            const int rank = SourceRank(row.get(), source);
+            const int rank = CTAVRO3DataStructs::GetSourceRank(row.get(), source);
             if (rank > 0 && rank <= 8)
                 entries[size_t(rank)].append(SpeciesName(row.get()));
         }
@@ -201,7 +186,7 @@ void CDialogKbRankings::FillBySizeClass()
         QStringList keys;
         if (const TAVRO3_KnowledgebaseStruct* kb = Knowledgebase()) {
             for (const auto& row : kb->rows) {
-                const int rank = SourceRank(row.get(), s.number);
+                const int rank = CTAVRO3DataStructs::GetSourceRank(row.get(), s.number);
                 if (wanted == 0 && rank > 0) {
                     const QString e = SpeciesName(row.get()) + FormatInt(QStringLiteral("(%d)"), rank);
                     entries.append(e);

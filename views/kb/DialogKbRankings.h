@@ -33,9 +33,6 @@ public:
     void FillByRank();
     void FillBySizeClass();
 
-    // A row's rank for a regeneration source (2 to 7); 0 means not ranked.
-    static int SourceRank(const TAVRO3_KbSpeciesStruct* row, int source);
-
     // The organisation radios and the tab control.
     void OnOrganisation(int organisation);
     void OnTabChange();

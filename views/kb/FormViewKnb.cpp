@@ -61,8 +61,8 @@ bool NotReadableYet(const QString& kind, const QString& path)
 
 }  // namespace
 
-CFormViewKnb::CFormViewKnb(QWidget* parent)
-    : CTAVRO3FormView(ViewLayout(Res::IDD_FORM_KNB), parent)
+CFormViewKnb::CFormViewKnb(IFileReaders& readers, QWidget* parent)
+    : CTAVRO3FormView(ViewLayout(Res::IDD_FORM_KNB), parent), m_readers(readers)
 {
     m_helpFile = QStringLiteral("Knowledgebases.pdf");
     m_introText = QStringLiteral(
@@ -127,15 +127,15 @@ CFormViewKnb::~CFormViewKnb()
 
 bool CFormViewKnb::ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data)
 {
-    if (FileReaders()->ReadsKbFiles())
-        return FileReaders()->ReadOldKbFile(path, data);
+    if (m_readers.ReadsKbFiles())
+        return m_readers.ReadOldKbFile(path, data);
     return NotReadableYet(QStringLiteral("Old TAVRO knowledgebase files"), path);
 }
 
 bool CFormViewKnb::ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data)
 {
-    if (FileReaders()->ReadsKbFiles())
-        return FileReaders()->ReadKbFlatFile(path, data);
+    if (m_readers.ReadsKbFiles())
+        return m_readers.ReadKbFlatFile(path, data);
     return NotReadableYet(QStringLiteral("ASCII flat files of knowledgebases"), path);
 }
 
@@ -404,8 +404,10 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
     if (!row || !CurrentKb())
         return;
     const QString text = m_pGrid->GetItemText(r, col).trimmed();
-    switch (col) {
-    case 0: {
+    const RowColumn<TAVRO3_KbSpeciesStruct>* column =
+        col >= 0 && col < int(GridColumns().size()) ? GridColumns()[col] : nullptr;
+    switch (column ? column->editor : ColumnEditor::None) {
+    case ColumnEditor::Species: {
         if (row->species)
             break;
         TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(DocumentData(), text);
@@ -424,7 +426,7 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
                 m_pGrid->RedrawRow(r);
                 SizeParameterGrid();
                 const int target = GridRowOf(existing);
-                m_pGrid->SelectCell(target >= 0 ? target : r, 0);
+                m_pGrid->SelectCell(target >= 0 ? target : r, col);
                 return;
             }
             break;
@@ -433,11 +435,9 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
         CurrentKb()->rowsBySymbol.insert(species->symbol, row);
         break;
     }
+    case ColumnEditor::None: break;
     default: {
-        if (col < 0 || col >= int(GridColumns().size()))
-            break;
-        const RowColumn<TAVRO3_KbSpeciesStruct>& column = *GridColumns()[col];
-        if (!SetRowColumnText(column, row, text) && column.editor == ColumnEditor::Decimal) {
+        if (!SetRowColumnText(*column, row, text) && column->editor == ColumnEditor::Decimal) {
             // "nan", "inf" and numbers beyond the double range are refused;
             // the cell shows the value the row keeps.
             ErrorBeep();
@@ -452,8 +452,7 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
     CTAVRO3DataStructs::ValidateKbSpecies(row);
     // One stump-sprout method at a time.
     using Kb = TAVRO3_KbSpeciesStruct;
-    const RowMember<Kb> edited =
-        col >= 0 && col < int(GridColumns().size()) ? GridColumns()[col]->member : RowMember<Kb>();
+    const RowMember<Kb> edited = column ? column->member : RowMember<Kb>();
     if (edited == RowMember<Kb>(&Kb::stumpProb) && row->stumpProb != 0) {
         row->stumpB0 = 0.0;
         row->stumpB1 = 0.0;
@@ -541,7 +540,9 @@ void CFormViewKnb::OnDeleteKnowledgebase()
 void CFormViewKnb::OnEditSpeciesParameters(int r, int col)
 {
     TAVRO3_KbSpeciesStruct* row = RowRecord(r);
-    if (col != 0 || !row || !CurrentKb())
+    const bool speciesColumn = col >= 0 && col < int(GridColumns().size())
+                               && GridColumns()[col]->editor == ColumnEditor::Species;
+    if (!speciesColumn || !row || !CurrentKb())
         return;
     CKnowledgebaseRef edited;
     edited.Set(CurrentKb());

@@ -13,6 +13,7 @@
 #include <functional>
 
 class CDialogKbRankings;
+class IFileReaders;
 class QAbstractButton;
 class CGridCtrlPlus;
 class CTabCtrlPlus;
@@ -24,14 +25,15 @@ class CFormViewKnb : public CTAVRO3FormView
 {
     Q_OBJECT
 public:
-    explicit CFormViewKnb(QWidget* parent = nullptr);
+    // readers: the readers of other programs' files; they outlive the view.
+    explicit CFormViewKnb(IFileReaders& readers, QWidget* parent = nullptr);
     ~CFormViewKnb() override;
 
-    // Readers of the older knowledgebase files, given the path and the data
-    // object to add what they read to; each reports its own problems. Until
-    // one is installed its file type says that it cannot be read yet.
-    static bool ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data);
-    static bool ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data);
+    // The older knowledgebase files, given the path and the data object to
+    // add what they read to; each reports its own problems. While the view's
+    // readers do not read them, the file type says that it cannot be read yet.
+    bool ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data);
+    bool ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data);
 
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(CView* sender, int hint, intptr_t arg) override;
@@ -81,6 +83,7 @@ public:
     static QString ColumnDescription(int col);
 
 private:
+    IFileReaders& m_readers;
     // The typed controls, and their signals connected to the handlers.
     void ConnectControls();
     CTAVRO3DataStructs* DocumentData() const;

@@ -501,18 +501,33 @@ void CDialogExcelAccessStand::ShowStandPreview(const TAVRO3_StandStruct* stand)
     m_preview->SetFixedRowCount(1);
     for (int c = 0; c < headers.size(); ++c)
         m_preview->SetItemText(0, c, headers[c]);
+    // Each cell by the layout's column its heading names; counts above 0.
+    using dataentry::PlotField;
     int row = 1;
     for (const auto& plot : stand->plots) {
         for (const auto& obs : plot->observations) {
-            m_preview->SetItemText(row, 0, plot->name);
-            if (obs->species)
-                m_preview->SetItemText(row, 1, obs->species->commonName);
-            const int counts[] = {obs->smSeed, obs->mdSeed, obs->lgSeed};
-            for (int i = 0; i < 3; ++i)
-                if (counts[i] > 0)
-                    m_preview->SetItemValue(row, 2 + i, QStringLiteral("%0.0f"), counts[i]);
-            if (!obs->dbhList.empty())
-                m_preview->SetItemText(row, 5, GetSproutDbhText(obs.get()));
+            for (int c = 0; c < int(headers.size()); ++c) {
+                const dataentry::PlotColumn* column = dataentry::PlotColumnNamed(headers[c]);
+                int count = 0;
+                switch (column ? column->field : PlotField::Stand) {
+                case PlotField::Plot: m_preview->SetItemText(row, c, plot->name); break;
+                case PlotField::Species:
+                    if (obs->species)
+                        m_preview->SetItemText(row, c, obs->species->commonName);
+                    break;
+                case PlotField::Small: count = obs->smSeed; break;
+                case PlotField::Medium: count = obs->mdSeed; break;
+                case PlotField::Large: count = obs->lgSeed; break;
+                case PlotField::Dbhs:
+                    if (!obs->dbhList.empty())
+                        m_preview->SetItemText(row, c, GetSproutDbhText(obs.get()));
+                    break;
+                case PlotField::Stand:
+                case PlotField::Germinants: break;
+                }
+                if (count > 0)
+                    m_preview->SetItemValue(row, c, QStringLiteral("%0.0f"), count);
+            }
             ++row;
         }
     }

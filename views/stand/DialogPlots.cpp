@@ -2,6 +2,7 @@
 
 #include "model/RecordRef.h"
 #include "model/DataStructs.h"
+#include "model/RowColumns.h"
 #include "platform/Messages.h"
 #include "platform/Sort.h"
 #include "platform/TextUtil.h"
@@ -228,8 +229,10 @@ void CDialogPlots::OnDelete()
                 continue;
             if (!stems.contains(obs->species))
                 species.push_back(obs->species);
-            stems[obs->species] += obs->smSeed + obs->mdSeed + obs->lgSeed
-                                   + int(obs->dbhList.size());
+            int& count = stems[obs->species];
+            for (const RowColumn<TAVRO3_ObsStruct>& column : kObsColumns)
+                if (column.source != 0)
+                    count += int(RowColumnValue(column, *obs));
         }
         QStringList keys;
         for (const TAVRO3_SpeciesStruct* s : species)

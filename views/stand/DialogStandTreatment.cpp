@@ -1,6 +1,7 @@
 #include "views/stand/DialogStandTreatment.h"
 
 #include "model/Records.h"
+#include "model/RowColumns.h"
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <array>
 
 namespace Id = Res::TreatmentDlg;
 
@@ -27,12 +29,7 @@ constexpr int kRecordRole = Qt::UserRole;
 
 double& ClassValue(TAVRO3_TreatmentStruct* t, int index)
 {
-    switch (index) {
-    case 0: return t->smSeed;
-    case 1: return t->mdSeed;
-    case 2: return t->lgSeed;
-    default: return t->stump;
-    }
+    return t->*CDialogStandTreatment::ClassColumn(index).member.decimal;
 }
 
 double ClassValue(const TAVRO3_TreatmentStruct* t, int index)
@@ -40,10 +37,16 @@ double ClassValue(const TAVRO3_TreatmentStruct* t, int index)
     return ClassValue(const_cast<TAVRO3_TreatmentStruct*>(t), index);
 }
 
+QString ClassText(int index, double value)
+{
+    return FormatDouble(RowColumnFormat(CDialogStandTreatment::ClassColumn(index), ColumnPlace::Grid),
+                        value);
+}
+
 // The class of a control id, -1 for none.
 int ClassOf(int id)
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < CDialogStandTreatment::kClassCount; ++i)
         if (id == CDialogStandTreatment::kCheckIds[i] || id == CDialogStandTreatment::kEditIds[i]
             || id == CDialogStandTreatment::kSpinIds[i])
             return i;
@@ -60,11 +63,22 @@ CDialogStandTreatment::CDialogStandTreatment(QWidget* parent)
 
 CDialogStandTreatment::~CDialogStandTreatment() = default;
 
+const RowColumn<TAVRO3_TreatmentStruct>& CDialogStandTreatment::ClassColumn(int index)
+{
+    static const auto columns = [] {
+        std::array<const RowColumn<TAVRO3_TreatmentStruct>*, kClassCount> c{};
+        for (size_t i = 0; i < c.size(); ++i)
+            c[i] = ColumnOfSource(kTreatmentColumns, kClassSources[i]);
+        return c;
+    }();
+    return *columns[size_t(index)];
+}
+
 bool CDialogStandTreatment::MatchesValues(const TAVRO3_TreatmentStruct* record) const
 {
     if (!record)
         return false;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kClassCount; ++i)
         if (m_flags[i] && ClassValue(record, i) != m_values[i])
             return false;
     return true;
@@ -101,10 +115,10 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
         return;
     }
     const QScopedValueRollback refilling(m_refilling, true);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kClassCount; ++i) {
         if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(kCheckIds[i])))
             box->setChecked(m_flags[i]);
-        SetDlgItemText(kEditIds[i], FormatDouble(QStringLiteral("%0.2f"), m_values[i]));
+        SetDlgItemText(kEditIds[i], ClassText(i, m_values[i]));
     }
     if (QComboBox* copy = m_copy) {
         copy->clear();
@@ -149,7 +163,7 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
 
 void CDialogStandTreatment::EnableEdits()
 {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kClassCount; ++i) {
         if (QWidget* w = GetDlgItem(kEditIds[i]))
             w->setEnabled(m_flags[i]);
         if (QWidget* w = GetDlgItem(kSpinIds[i]))
@@ -165,12 +179,10 @@ void CDialogStandTreatment::OnClassCheck(int index)
 
 void CDialogStandTreatment::OnEditKillFocus(int index)
 {
-    double value = ParseDoublePrefix(GetDlgItemText(kEditIds[index]));
-    if (value != value)
-        value = 0;
-    if (value > 1)
-        value /= 100;
-    m_values[index] = std::clamp(value, 0.0, 1.0);
+    // The treatment grid's rule: a percentage above 1, kept within 0..1.
+    TAVRO3_TreatmentStruct typed;
+    if (SetRowColumnText(ClassColumn(index), &typed, GetDlgItemText(kEditIds[index])))
+        m_values[index] = ClassValue(&typed, index);
     UpdateData(false);
 }
 
@@ -189,8 +201,11 @@ void CDialogStandTreatment::OnCopyDropDown()
     copy->clear();
     std::vector<const TAVRO3_TreatmentStruct*> records;
     for (const auto& record : m_records)
-        if (record->smSeed > 0 || record->mdSeed > 0 || record->lgSeed > 0 || record->stump > 0)
-            records.push_back(record.get());
+        for (int i = 0; i < kClassCount; ++i)
+            if (ClassValue(record.get(), i) > 0) {
+                records.push_back(record.get());
+                break;
+            }
     std::stable_sort(records.begin(), records.end(), [](const auto* a, const auto* b) {
         return a->species->commonName < b->species->commonName;
     });
@@ -202,7 +217,7 @@ void CDialogStandTreatment::CopyValuesFrom(const TAVRO3_TreatmentStruct* record)
 {
     if (!record)
         return;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kClassCount; ++i) {
         m_values[i] = ClassValue(record, i);
         m_flags[i] = m_values[i] > 0;
     }
@@ -251,7 +266,7 @@ bool CDialogStandTreatment::OnInitDialog()
 {
     m_copy = qobject_cast<CComboBoxCtrl*>(GetDlgItem(Id::CopyFrom));
     m_list = qobject_cast<QListWidget*>(GetDlgItem(Id::Species));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kClassCount; ++i) {
         if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(kCheckIds[i])))
             ConnectControl(box, &QAbstractButton::clicked, this, [this, i] { OnClassCheck(i); });
         if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(kSpinIds[i])))
@@ -286,7 +301,7 @@ bool CDialogStandTreatment::OnInitDialog()
     classes->setContentsMargins(25, GetDlgItemTextHeight(this, Id::SizeClassGroup) + 10, 10, 10);
     classes->setHorizontalSpacing(5);
     classes->setVerticalSpacing(5);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kClassCount; ++i) {
         if (QWidget* box = GetDlgItem(kCheckIds[i]))
             classes->addWidget(box, i, 0);
         QWidget* edit = GetDlgItem(kEditIds[i]);

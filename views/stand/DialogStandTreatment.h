@@ -2,6 +2,7 @@
 // "Stand Treatment" (the Quick set button): sets chosen mortalities for
 // chosen size classes of chosen species in one step.
 
+#include "model/Records.h"
 #include "resources/StandForms.h"
 #include "views/common/ViewControls.h"
 
@@ -11,7 +12,8 @@
 #include <vector>
 
 class QListWidget;
-struct TAVRO3_TreatmentStruct;
+template <class Row>
+struct RowColumn;
 
 class CDialogStandTreatment : public CResizableDialog
 {
@@ -20,21 +22,30 @@ public:
     explicit CDialogStandTreatment(QWidget* parent = nullptr);
     ~CDialogStandTreatment() override;
 
+    // The size class of each row of controls: its treatment column gives the
+    // value, its format and the editor's rule.
+    static constexpr int kClassCount = 4;
+    static constexpr int kClassSources[kClassCount] = {
+        TAVRO3_SMALL_SEEDLINGS, TAVRO3_MEDIUM_SEEDLINGS, TAVRO3_LARGE_SEEDLINGS,
+        TAVRO3_STUMP_SPROUTS};
+    static const RowColumn<TAVRO3_TreatmentStruct>& ClassColumn(int index);
     // Ids of each class's check box, edit and spin button.
-    static constexpr int kCheckIds[4] = {
+    static constexpr int kCheckIds[kClassCount] = {
         Res::TreatmentDlg::SmallCheck, Res::TreatmentDlg::MediumCheck,
         Res::TreatmentDlg::LargeCheck, Res::TreatmentDlg::StumpCheck};
-    static constexpr int kEditIds[4] = {Res::TreatmentDlg::SmallEdit, Res::TreatmentDlg::MediumEdit,
-                                        Res::TreatmentDlg::LargeEdit, Res::TreatmentDlg::StumpEdit};
-    static constexpr int kSpinIds[4] = {Res::TreatmentDlg::SmallSpin, Res::TreatmentDlg::MediumSpin,
-                                        Res::TreatmentDlg::LargeSpin, Res::TreatmentDlg::StumpSpin};
+    static constexpr int kEditIds[kClassCount] = {
+        Res::TreatmentDlg::SmallEdit, Res::TreatmentDlg::MediumEdit,
+        Res::TreatmentDlg::LargeEdit, Res::TreatmentDlg::StumpEdit};
+    static constexpr int kSpinIds[kClassCount] = {
+        Res::TreatmentDlg::SmallSpin, Res::TreatmentDlg::MediumSpin,
+        Res::TreatmentDlg::LargeSpin, Res::TreatmentDlg::StumpSpin};
 
     // Working records (no owner), one per species, filled by the view.
     std::vector<std::unique_ptr<TAVRO3_TreatmentStruct>> m_records;
     // Records by PLANTS symbol; after OK exactly the ticked species.
     QHash<QString, TAVRO3_TreatmentStruct*> m_bySymbol;
-    bool m_flags[4] = {false, false, false, false};
-    double m_values[4] = {0, 0, 0, 0};
+    bool m_flags[kClassCount] = {false, false, false, false};
+    double m_values[kClassCount] = {0, 0, 0, 0};
 
     // True when every ticked class's value equals the record's mortality of it.
     bool MatchesValues(const TAVRO3_TreatmentStruct* record) const;
@@ -55,7 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Takes the record's four values and ticks the classes above 0.
+    // Takes the record's class values and ticks the classes above 0.
     void CopyValuesFrom(const TAVRO3_TreatmentStruct* record);
     bool m_refilling = false;
     CComboBoxCtrl* m_copy = nullptr;  // "Copy values from a species"

@@ -3,6 +3,7 @@
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
+#include "model/RowColumns.h"
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
@@ -209,22 +210,16 @@ void CDialogStandTreatmentImport::OnStandDblClick(int row)
         for (const auto& t : stand->treatments) {
             if (!IsCurrentSpecies(t->species))
                 continue;
-            QString values;
-            const struct
-            {
-                const char* format;
-                double value;
-            } parts[] = {{"Sm Seed: %0.2f; ", t->smSeed},
-                         {"Md Seed: %0.2f; ", t->mdSeed},
-                         {"Lg Seed: %0.2f; ", t->lgSeed},
-                         {"Stump: %0.2f; ", t->stump}};
-            for (const auto& p : parts)
-                if (p.value > 0)
-                    values += FormatDouble(QString::fromLatin1(p.format), p.value);
-            if (values.endsWith(QStringLiteral("; ")))
-                values.chop(2);
+            QStringList values;
+            for (const RowColumn<TAVRO3_TreatmentStruct>* column :
+                 ColumnsIn(kTreatmentColumns, ColumnPlace::CopyList)) {
+                const QString value = RowColumnText(*column, *t, ColumnPlace::CopyList);
+                if (!value.isEmpty())
+                    values.append(QString::fromUtf8(column->titles[int(ColumnPlace::CopyList)])
+                                  + QStringLiteral(": ") + value);
+            }
             text += QStringLiteral("   - ") + t->species->commonName + QStringLiteral("  ")
-                    + values + QLatin1Char('\n');
+                    + values.join(QStringLiteral("; ")) + QLatin1Char('\n');
         }
         MessageBox(text, Msg::Ok, this);
         m_chosenStand.Set(stand);

@@ -62,8 +62,8 @@ const int kCreateIds[] = {Id::CreateNew,   Id::CreateCopy, Id::CreateImport, Id:
 
 }  // namespace
 
-CFormViewStand::CFormViewStand(QWidget* parent)
-    : CTAVRO3FormView(ViewLayout(Res::IDD_STAND_FORM), parent)
+CFormViewStand::CFormViewStand(IFileReaders& readers, QWidget* parent)
+    : CTAVRO3FormView(ViewLayout(Res::IDD_STAND_FORM), parent), m_readers(readers)
 {
     m_helpFile = QStringLiteral("Stand Data.pdf");
     m_introText = QStringLiteral("This module is used to enter stand data.  ")

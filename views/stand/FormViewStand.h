@@ -17,6 +17,7 @@
 class CGridCtrlPlus;
 class CTabCtrlPlus;
 class CTAVRO3DataStructs;
+class IFileReaders;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -31,7 +32,8 @@ class CFormViewStand : public CTAVRO3FormView
 {
     Q_OBJECT
 public:
-    explicit CFormViewStand(QWidget* parent = nullptr);
+    // readers: the readers of other programs' files; they outlive the view.
+    explicit CFormViewStand(IFileReaders& readers, QWidget* parent = nullptr);
     ~CFormViewStand() override;
 
     // The document's data object, or null.
@@ -115,6 +117,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    IFileReaders& m_readers;
     // Connects the controls' signals to their handlers, once.
     void ConnectControls();
     void MarkModified();

@@ -98,9 +98,9 @@ void CFormViewStand::ImportStandFile()
             if (type.extension == QLatin1String("tavro3")) {
                 CWaitCursor wait;
                 CTAVRO3Doc::ReadDocumentFile(m_importData, path);
-            } else if (FileReaders()->ReadsStandFiles(type.extension)) {
+            } else if (m_readers.ReadsStandFiles(type.extension)) {
                 CWaitCursor wait;
-                FileReaders()->ReadStandFile(type.extension, path, m_importData);
+                m_readers.ReadStandFile(type.extension, path, m_importData);
             } else {
                 ShowFormatNotReadable(type.description, this);
             }
@@ -115,13 +115,13 @@ void CFormViewStand::ImportStandFile()
 
 void CFormViewStand::OnExcelAccess()
 {
-    if (!FileReaders()->HasExcelAccessImport()) {
+    if (!m_readers.HasExcelAccessImport()) {
         ShowFormatNotReadable(QStringLiteral("Excel workbook and Access database"), this);
         return;
     }
     bool taken = false;
     QString importedPath;
-    FileReaders()->ImportExcelAccess(this, GetData(),
+    m_readers.ImportExcelAccess(this, GetData(),
            [this, &taken, &importedPath](const CTAVRO3DataStructs* imported, const QString& path) {
                if (!imported)
                    return;

@@ -184,7 +184,7 @@ void CFormViewStand::FillTallyGrid()
         // The grid shows the rows of its last fill and nothing was edited
         // since: a switch of plots moves the colour between two plots' rows.
         grid->SetColumnWidth(0, m_tallyRows.plotColumnWidth);
-        grid->FitColumnToClient(5, 50);
+        grid->FitColumnToClient(int(TallyColumns().size()) - 1, 50);
     } else {
         FillTallyRows();
         RememberTallyRows(stand, current);
@@ -234,7 +234,7 @@ void CFormViewStand::FillTallyRows()
             }
         }
         grid->SetColumnWidth(0, width);
-        grid->FitColumnToClient(5, 50);
+        grid->FitColumnToClient(int(TallyColumns().size()) - 1, 50);
     } else {
         grid->SetRowCount(1);
         grid->SetRowCount(1 + int(rows));

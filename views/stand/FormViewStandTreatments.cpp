@@ -175,18 +175,16 @@ void CFormViewStand::OnQuickSetTreatments()
         UpdateData(false);
         return;
     }
-    // The dialog's four classes are the grid's mortality columns, in order.
-    const auto& columns = MortalityColumns();
     for (const auto& record : dlg.m_records) {
         if (!dlg.m_bySymbol.contains(record->species->symbol))
             continue;
-        for (size_t c = 0; c < std::size(dlg.m_flags) && c < columns.size(); ++c) {
+        for (int c = 0; c < int(std::size(dlg.m_flags)); ++c) {
             if (!dlg.m_flags[c])
                 continue;
             TAVRO3_TreatmentStruct* t = CTAVRO3DataStructs::GetTreatment(stand, record->species);
             if (!t)
                 continue;
-            t->*columns[c]->member.decimal = dlg.m_values[c];
+            t->*CDialogStandTreatment::ClassColumn(c).member.decimal = dlg.m_values[c];
             CTAVRO3DataStructs::DropTreatmentIfEmpty(t);
         }
     }
