@@ -157,7 +157,7 @@ void StandRead::CheckStandTable()
 bool StandRead::AddPlotRow(const PlotRow& row)
 {
     const uint64_t key = (uint64_t(uint32_t(row.stand)) << 32) | uint32_t(row.plot);
-    TAVRO3_PlotStruct*& plot = m_plots[key];
+    TAVRO3_PlotStruct*& plot = m_lastPlot && key == m_lastKey ? m_lastPlot : m_plots[key];
     if (!plot) {
         TAVRO3_StandStruct*& stand = m_stands[row.stand];
         if (!stand) {
@@ -171,6 +171,8 @@ bool StandRead::AddPlotRow(const PlotRow& row)
         }
         plot = CTAVRO3DataStructs::NewPlot(stand);
     }
+    m_lastKey = key;
+    m_lastPlot = plot;
     TAVRO3_SpeciesStruct* species = findSpecies(row.species);
     if (!species)
         return false;
