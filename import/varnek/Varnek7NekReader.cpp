@@ -499,6 +499,8 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
     const int underCount = type >= 2 && type <= 4 ? h.Int("Understory plot count") : 0;
     if (!(error = TakeCount(budget, h, "Understory plot count", underCount)).isEmpty())
         return error;
+    const bool raiseEstComp = version < Version("7.0.4");
+    const bool oldFlags = version < Version("7.0.12");
     // Plots nearly always name the same columns: the last list is kept.
     QString lastVariables;
     std::vector<int> lastColumns;
@@ -525,8 +527,6 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
             const int rows = r.Int("Obs count");
             if (!(error = TakeCount(budget, r, "Obs count", rows)).isEmpty())
                 return error;
-            const bool raiseEstComp = version < Version("7.0.4");
-            const bool oldFlags = version < Version("7.0.12");
             if (type == 3)
                 plot->Observations.reserve(size_t(std::max(rows, 0)));
             else
