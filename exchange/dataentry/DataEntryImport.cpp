@@ -181,8 +181,10 @@ bool StandRead::AddPlotRow(const PlotRow& row)
     obs->smSeed = AddCounts(row.germinants, row.small);
     obs->mdSeed = row.medium;
     obs->lgSeed = row.large;
-    // A tally row keeps at most kMaxSproutDbhs diameters.
-    const qsizetype end = numberListPrefix(row.dbhs, kMaxSproutDbhs);
+    // A tally row keeps at most kMaxSproutDbhs diameters; a shorter text
+    // cannot hold more (each number takes a character and a separator).
+    const qsizetype end = row.dbhs.size() < 2 * qsizetype(kMaxSproutDbhs) ? row.dbhs.size()
+                                                                          : numberListPrefix(row.dbhs, kMaxSproutDbhs);
     CTAVRO3DataStructs::ParseNumberList(end < row.dbhs.size() ? row.dbhs.left(end) : row.dbhs, &obs->dbhList);
     if (end < row.dbhs.size())
         Warn(QStringLiteral("More than %1 sprout DBHs in one tally row of plot %2 of %3- only the first %1 were "
