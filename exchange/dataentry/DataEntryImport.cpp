@@ -199,7 +199,16 @@ bool StandRead::AddPlotRow(const PlotRow& row)
 TAVRO3_SpeciesStruct* StandRead::findSpecies(const QString& code)
 {
     // The last codes met, newest first; the species codes do not change
-    // while the Plots rows are read.
+    // while the Plots rows are read. A reader hands the same text again for
+    // the same code: its characters are compared by address first.
+    for (std::size_t i = 0; i < m_codes.size(); ++i) {
+        const QString& known = m_codes[i].first;
+        if (known.constData() == code.constData() && known.size() == code.size()) {
+            if (i > 0)
+                std::swap(m_codes[i], m_codes[i - 1]);
+            return m_codes[i > 0 ? i - 1 : 0].second;
+        }
+    }
     for (std::size_t i = 0; i < m_codes.size(); ++i) {
         if (m_codes[i].first == code) {
             if (i > 0)
