@@ -107,7 +107,7 @@ void runImport(benchmark::State& state, const QString& type, bool (*write)(const
         return;
     }
     for (auto _ : state) {
-        if (!x.ImportFile() || !x.m_warnings.isEmpty() || x.GetImportData()->stands.size() != size_t(kStands)) {
+        if (!x.ImportFile() || !x.m_problems.warnings.isEmpty() || x.GetImportData()->stands.size() != size_t(kStands)) {
             state.SkipWithError("import failed");
             return;
         }
@@ -140,7 +140,7 @@ void BM_ImportDatabaseRows(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (!x.ImportFile() || !x.m_warnings.isEmpty() || x.GetImportData()->stands.size() != size_t(kStands)) {
+        if (!x.ImportFile() || !x.m_problems.warnings.isEmpty() || x.GetImportData()->stands.size() != size_t(kStands)) {
             state.SkipWithError("import failed");
             return;
         }

@@ -1,6 +1,6 @@
 #pragma once
-// The sibling-file readers' problems and the texts they are shown in. The
-// readers' cores return them; their thin wrappers show them.
+// The sibling-file readers' problems. The readers return them and show
+// nothing; the views show them (views/ReaderBoxes.h).
 
 #include "platform/ReadProblems.h"
 

@@ -421,11 +421,30 @@ public:
         return AsciiCompareNoCase(unquoted(raw(find(section), key)), u"TRUE") == 0;
     }
 
+    // The 1-based line a view into the text starts on; 0 for any other view.
+    // Views asked for in file order cost one pass over the text in all.
+    int lineOf(QStringView value) const
+    {
+        const QChar* at = value.data();
+        if (!at || at < m_text.data() || at > m_text.data() + m_text.size())
+            return 0;
+        const qsizetype offset = at - m_text.data();
+        if (offset < m_lineOffset) {
+            m_lineOffset = 0;
+            m_lineNumber = 1;
+        }
+        m_lineNumber += int(m_text.sliced(m_lineOffset, offset - m_lineOffset).count(u'\n'));
+        m_lineOffset = offset;
+        return m_lineNumber;
+    }
+
 private:
     QStringView view(Value v) const { return m_text.sliced(v.offset, v.size); }
 
     QHash<QString, Section> m_sections;
     QStringView m_text;
+    mutable qsizetype m_lineOffset = 0;  // where the last line count stopped
+    mutable int m_lineNumber = 1;        // the line at m_lineOffset
 };
 
 // ---------------------------------------------------------------- reader
@@ -555,8 +574,15 @@ public:
 
 private:
     QString str(const QString& sec, QStringView key) const { return m_ini.GetString(sec, key, true); }
-    void error(const QString& text) { m_p->errors.append(text); }
-    void warning(const QString& text) { m_p->warnings.append(text); }
+    // at: a view into the text that names the line; none gives line 0.
+    void error(const QString& text, QStringView at = {})
+    {
+        m_p->AddError(text, m_path, m_ini.lineOf(at));
+    }
+    void warning(const QString& text, QStringView at = {})
+    {
+        m_p->AddWarning(text, m_path, m_ini.lineOf(at));
+    }
 
     int count(const QString& sec, const QString& key) const;
     int takeCount(const QString& sec, const QString& key);
@@ -600,7 +626,8 @@ int Reader::takeCount(const QString& sec, const QString& key)
         return 0;
     if (n > m_budget) {
         error(QStringLiteral("The value of '") + key + QStringLiteral("' in section '") + sec +
-              QStringLiteral("' (") + number(n) + QStringLiteral(") is more than the file can hold"));
+                  QStringLiteral("' (") + number(n) + QStringLiteral(") is more than the file can hold"),
+              m_ini.raw(m_ini.find(sec), key));
         return 0;
     }
     m_budget -= n;
@@ -751,7 +778,7 @@ void Reader::readKnowledgebase(int index)
         const QString code = m_kb.split(row, &v);
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
-            warning(QStringLiteral("Unrecognized species code '") + code + u'\'');
+            warning(QStringLiteral("Unrecognized species code '") + code + u'\'', row);
             continue;
         }
         m_kb.apply(CTAVRO3DataStructs::NewKbSpecies(kb, species), v);
@@ -775,12 +802,15 @@ void Reader::readStand(int index)
     const QString sizeHead = QStringLiteral("The plot size for stand: '") + stand->name +
                              QStringLiteral("' (") + decimal(read) + QStringLiteral(") is ");
     const FittedPlotSize fitted = FitStoredPlotSize(read);
+    const QStringView sizeAt = m_ini.raw(m_ini.find(sec), u"Plot size");
     if (fitted.fit == PlotSizeFit::TooLarge)
         warning(sizeHead + QStringLiteral("greater than the TAVRO standard plot size of 1/100.  "
-                                          "The plot size will be set to 1/100 acres."));
+                                          "The plot size will be set to 1/100 acres."),
+                sizeAt);
     else if (fitted.fit == PlotSizeFit::TooSmall)
         warning(sizeHead + QStringLiteral("less than the TAVRO minimum plot size of 1/300.  "
-                                          "The plot size will be set to 1/300 acres."));
+                                          "The plot size will be set to 1/300 acres."),
+                sizeAt);
     stand->plotSize = fitted.size;
 
     int site = m_ini.GetInt(sec, QStringLiteral("Site class"));
@@ -821,8 +851,9 @@ void Reader::readStand(int index)
             TAVRO3_SpeciesStruct* species = findSpecies(code);
             if (!species)
                 warning(QStringLiteral("Unrecognized species code '") + code +
-                        QStringLiteral("' in stand '") + stand->name + QStringLiteral("' plot ") +
-                        plot->name);
+                            QStringLiteral("' in stand '") + stand->name + QStringLiteral("' plot ") +
+                            plot->name,
+                        row);
             TAVRO3_ObsStruct* obs = CTAVRO3DataStructs::NewObservation(plot);
             obs->species = species;
             m_obs.apply(obs, v);
@@ -842,8 +873,9 @@ void Reader::readStand(int index)
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
             warning(QStringLiteral("Unrecognized species code '") + code +
-                    QStringLiteral("' in stand '") + stand->name + QStringLiteral("' treatment ") +
-                    number(t));
+                        QStringLiteral("' in stand '") + stand->name + QStringLiteral("' treatment ") +
+                        number(t),
+                    row);
             continue;
         }
         m_trt.apply(CTAVRO3DataStructs::GetTreatment(stand, species), v);
@@ -1165,7 +1197,7 @@ bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& p
         opened = file.error() == QFileDevice::NoError;
     }
     if (!opened) {
-        p.errors.append(QStringLiteral("Could not open file '") + path + u'\'');
+        p.AddError(QStringLiteral("Could not open file '") + path + u'\'', path);
         bytes.clear();
     }
     QString text = DecodeAnsi(bytes);

@@ -1,6 +1,16 @@
 #include "platform/IniIndex.h"
 
+#include <algorithm>
+
 #include <cstring>
+
+int CIniIndex::LineOf(QByteArrayView value) const
+{
+    const char* at = value.data();
+    if (!at || at < m_text.data() || at > m_text.data() + m_text.size())
+        return 0;
+    return 1 + int(std::count(m_text.data(), at, '\n'));
+}
 
 CIniIndex::CIniIndex(QByteArrayView text) : m_text(text)
 {

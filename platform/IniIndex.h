@@ -22,6 +22,8 @@ public:
 
     // The number of lines, as SplitTextLines counts them.
     qsizetype LineCount() const { return m_lines; }
+    // The 1-based line a view into the text starts on; 0 for any other view.
+    int LineOf(QByteArrayView value) const;
 
     // A section by its exact name; -1 when there is none.
     int Find(QByteArrayView name) const;

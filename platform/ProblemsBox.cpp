@@ -1,16 +1,20 @@
 #include "platform/ProblemsBox.h"
 
-QString ProblemsBoxText(const QStringList& items, const ProblemsBox& box)
+QString ProblemsBoxText(const ReadProblemList& items, const ProblemsBox& box)
 {
-    return ProblemListText(box.heading, items, box.cap, box.lineFeedAfterEach, box.moreLine) +
+    return ProblemListText(box.heading, items, box.cap, box.bullet, box.ending, box.moreLine) +
            box.footer;
 }
 
-void ShowProblemList(const QStringList& items, const ProblemsBox& box, QWidget* parent)
+void ShowProblemList(const ReadProblemList& items, const ProblemsBox& box, QWidget* parent)
 {
     if (items.isEmpty())
         return;
-    MessageBox(ProblemsBoxText(items, box), box.flags, parent);
+    const QString text = ProblemsBoxText(items, box);
+    if (box.caption.isEmpty())
+        MessageBox(text, box.flags, parent);
+    else
+        Messages()->Show(parent, text, box.caption, box.flags);
 }
 
 bool ShowReadProblems(const ReadProblems& problems, const ProblemsBox& errorBox,

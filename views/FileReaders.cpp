@@ -1,12 +1,8 @@
 #include "views/FileReaders.h"
 #include "views/common/ImportReaders.h"
 
-#include "import/kb/OldKbImport.h"
-#include "import/varnek/Varnek7File.h"
 #include "import/varnek/VarnekChooser.h"
-#include "import/xml/XmlStandImport.h"
-#include "import/zol/Zol3File.h"
-#include "import/zol/Zol3Import.h"
+#include "views/ReaderBoxes.h"
 #include "views/stand/DialogExcelAccessStand.h"
 #include "platform/ui/FileDialogs.h"
 
@@ -37,7 +33,7 @@ public:
         if (Is(extension, "zol3"))
             return ReadZol3StandFile(path, data);
         if (Is(extension, "nek7"))
-            return CVarnek7File::ReadNek7StandFile(path, data);
+            return ReadNek7StandFile(path, data);
         return false;
     }
     bool HasExcelAccessImport() const override { return true; }
@@ -68,6 +64,7 @@ public:
                     : FileDialogs()->GetSaveFileName(nullptr, QString(), initialFile, filter,
                                                      defaultExtension);
     }
+    void NotOpened(const ReadProblems& problems) override { ShowVarnekNotOpened(problems); }
 };
 
 }  // namespace

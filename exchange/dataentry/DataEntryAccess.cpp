@@ -9,6 +9,8 @@
 #include "model/DataStructs.h"
 #include "platform/Version.h"
 
+#include <QScopeGuard>
+
 #include <initializer_list>
 #include <memory>
 
@@ -87,13 +89,13 @@ void checkValues(const char* table, int line, std::initializer_list<const Column
         if (!c->cell)
             continue;
         if (c->cell->misfit)
-            warn(kValueDoesNotFit, [&] {
+            warn(kValueDoesNotFit, line, [&] {
                 return lineText(table, line) + QStringLiteral("the value '") + c->cell->shown
                        + QStringLiteral("' in the column '") + c->name + QStringLiteral("' is not ")
                        + expected(c->cell) + QStringLiteral("- read as an empty cell");
             });
         if (c->cell->cut)
-            warn(kTextCut, [&] {
+            warn(kTextCut, line, [&] {
                 return lineText(table, line) + QStringLiteral("the text in the column '") + c->name
                        + QStringLiteral("' is longer than %1 characters- only its first %1 were read").arg(c->length);
             });
@@ -108,21 +110,27 @@ QString refusalLine(const CAccessRecordset& rs)
 
 }  // namespace
 
-bool CExcelAccessStand::ImportAccess(QString* error, QStringList* warnings)
+bool CExcelAccessStand::ImportAccess(ReadProblems* problems)
 {
-    return runReader(error, warnings, &CExcelAccessStand::readAccess);
+    return runReader(problems, &CExcelAccessStand::readAccess);
 }
 
-bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QStringList* warnings)
+bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* problems)
 {
     const QString path = m_filePath;
+    // The one error of a failed read, added to the problems as the read ends.
+    QString error;
+    const auto addError = qScopeGuard([&] {
+        if (!error.isEmpty())
+            problems->AddError(error, path);
+    });
 
     // The file is only read: opened read only, it is never changed.
     CDatabase database;
     if (!database.Open(path, false, true, CAccessRecordset::GetAccessConnect(path), true)) {
-        *error = QStringLiteral("Could not open new Access file: '") + path + QStringLiteral("'  ");
+        error = QStringLiteral("Could not open new Access file: '") + path + QStringLiteral("'  ");
         if (database.IsLocked())
-            *error += QStringLiteral("\n") + database.GetError();
+            error += QStringLiteral("\n") + database.GetError();
         return false;
     }
 
@@ -142,13 +150,13 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
     CAccessRecordset& settingsA = together ? settings : *versionPart;
     CAccessRecordset& settingsB = together ? settings : *restPart;
     if (!together && !settingsA.OpenChecked(false)) {
-        *error = QStringLiteral("Could not open SETTINGS table");
+        error = QStringLiteral("Could not open SETTINGS table");
         if (!settingsA.GetRefusal().isEmpty())
-            *error += QStringLiteral("\n") + settingsA.GetRefusal();
+            error += QStringLiteral("\n") + settingsA.GetRefusal();
         return false;
     }
     if (settingsA.IsEOF()) {
-        *error = QStringLiteral("Invalid entries in SETTINGS table");
+        error = QStringLiteral("Invalid entries in SETTINGS table");
         return false;
     }
     const QString version = Column(settingsA, QStringLiteral("Version")).Text();
@@ -181,28 +189,29 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
     const bool plotsOpen = plots.OpenChecked(false);
 
     if (!settingsOpen || !speciesOpen || !standsOpen || !plotsOpen) {
-        *error = QStringLiteral("This is not a valid TAVRO data file: \n");
+        error = QStringLiteral("This is not a valid TAVRO data file: \n");
         if (!settingsOpen)
-            *error += QStringLiteral("   - the SETTINGS table is missing or contains errors\n") + refusalLine(settingsB);
+            error += QStringLiteral("   - the SETTINGS table is missing or contains errors\n") + refusalLine(settingsB);
         if (!speciesOpen)
-            *error += QStringLiteral("   - the SPECIES table is missing or contains errors\n") + refusalLine(species);
+            error += QStringLiteral("   - the SPECIES table is missing or contains errors\n") + refusalLine(species);
         if (!standsOpen)
-            *error += QStringLiteral("   - the Stand table is missing or contains errors\n") + refusalLine(stands);
+            error += QStringLiteral("   - the Stand table is missing or contains errors\n") + refusalLine(stands);
         if (!plotsOpen)
-            *error += QStringLiteral("   - the Plots table is missing or contains errors\n") + refusalLine(plots);
+            error += QStringLiteral("   - the Plots table is missing or contains errors\n") + refusalLine(plots);
         return false;
     }
     const QString createdBy = Column(settingsB, QStringLiteral("Created by")).Text();
     const QString creationDate = Column(settingsB, QStringLiteral("Creation date")).Text();
     if (version.isEmpty() || createdBy.isEmpty() || creationDate.isEmpty()) {
-        *error = QStringLiteral("Invalid entries in SETTINGS table");
+        error = QStringLiteral("Invalid entries in SETTINGS table");
         return false;
     }
 
-    StandRead read(data, path, multiple, dataentry::Wording::Database, warnings, m_recordBudget);
-    auto warn = [&read](const char* kind, const auto& text) {
+    StandRead read(data, path, multiple, dataentry::Wording::Database, problems, m_recordBudget);
+    // line: of the table, 0 for none.
+    auto warn = [&read](const char* kind, int line, const auto& text) {
         if (read.KeepWarning(kind))
-            read.Warn(text());
+            read.Warn(text(), line);
     };
     {
         const Column versionColumn(settingsA, QStringLiteral("Version"));
@@ -221,11 +230,11 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
     auto rowsFailed = [&](CAccessRecordset& rs) {
         if (read.Budget().Exceeded()) {
             m_overBudget = true;
-            *error = read.Budget().TooManyRecordsText();
+            error = read.Budget().TooManyRecordsText();
             return true;
         }
         if (!rs.GetLastError().isEmpty()) {
-            *error = rs.GetLastError();
+            error = rs.GetLastError();
             return true;
         }
         return false;
@@ -254,7 +263,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
             checkValues("Stand", line, {&index, &name, &description, &plotSize, &plotCount}, warn);
             int standIndex = 0;
             if (multiple && !index.Int(&standIndex)) {
-                warn(kStandWithoutIndex, [&] {
+                warn(kStandWithoutIndex, line, [&] {
                     return lineText("Stand", line) + QStringLiteral("missing STAND index for stand '") + name.Text()
                            + QStringLiteral("'-  all stands must have an integer index in the STAND column, this "
                                             "stand will not be imported");
@@ -296,14 +305,14 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
                         {&standIndex, &plot, &speciesCode, &germinantCount, &small, &medium, &large, &dbhs}, warn);
             PlotRow row;
             if (multiple && !standIndex.Int(&row.stand)) {
-                warn(kPlotWithoutStand, [&] {
+                warn(kPlotWithoutStand, line, [&] {
                     return lineText("Plots", line)
                            + QStringLiteral("Missing or invalid STAND index- record will be ignored");
                 });
                 continue;
             }
             if (!plot.Int(&row.plot)) {
-                warn(kPlotWithoutPlot, [&] {
+                warn(kPlotWithoutPlot, line, [&] {
                     return lineText("Plots", line)
                            + QStringLiteral("Missing or invalid PLOT index- record will be ignored");
                 });
@@ -316,7 +325,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
             row.large = large.IntOr0();
             row.dbhs = dbhs.Text();
             if (!read.AddPlotRow(row))
-                warn(kUnknownSpecies, [&] {
+                warn(kUnknownSpecies, line, [&] {
                     return lineText("Plots", line) + QStringLiteral("Unknown species code '") + row.species
                            + QStringLiteral("'- record ignored.");
                 });
@@ -329,7 +338,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, QString* error, QSt
     read.CheckAnyStand();
     if (!read.Reconcile()) {
         m_overBudget = true;
-        *error = read.Budget().TooManyRecordsText();
+        error = read.Budget().TooManyRecordsText();
         return false;
     }
     return true;

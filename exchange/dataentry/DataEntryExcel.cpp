@@ -8,6 +8,8 @@
 #include "platform/TextUtil.h"
 #include "platform/xlsx/XlsxReader.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -78,16 +80,18 @@ public:
             if (c.kind == XlsxCell::FormulaWithoutValue) {
                 if (++formulas <= kCellWarnings && warn)
                     warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ")
-                               + sheet
-                               + QStringLiteral(" sheet holds a formula without a stored result- it reads as empty. "
-                                                "The workbook must first be opened and saved in a spreadsheet "
-                                                "program."));
+                                   + sheet
+                                   + QStringLiteral(" sheet holds a formula without a stored result- it reads as "
+                                                    "empty. The workbook must first be opened and saved in a "
+                                                    "spreadsheet program."),
+                               c.row + 1);
                 return;
             }
             if (c.cut && ++cuts <= kCellWarnings && warn)
                 warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ") + sheet
-                           + QStringLiteral(" sheet holds more than %1 characters- only the first %1 were read.")
-                                 .arg(CXlsxReader::kMaxCellText));
+                               + QStringLiteral(" sheet holds more than %1 characters- only the first %1 were read.")
+                                     .arg(CXlsxReader::kMaxCellText),
+                           c.row + 1);
             if (read.empty() || read.back().first != c.row) {
                 if (budget && !budget->Take(1)) {
                     *overBudget = true;
@@ -164,11 +168,13 @@ public:
                    + QStringLiteral(", column ") + columnName;
         };
         if (cell->kind == XlsxCell::Date) {
-            warn(QStringLiteral("Date ") + cell->text + where() + QStringLiteral(" is not a number- read as an empty cell."));
+            warn(QStringLiteral("Date ") + cell->text + where() + QStringLiteral(" is not a number- read as an empty cell."),
+                 row + 1);
             return QString();
         }
         if (integer && !fitsInt(*cell)) {
-            warn(QStringLiteral("Value ") + cell->text + where() + QStringLiteral(" does not fit- read as an empty cell."));
+            warn(QStringLiteral("Value ") + cell->text + where() + QStringLiteral(" does not fit- read as an empty cell."),
+                 row + 1);
             return QString();
         }
         return cell->text;
@@ -182,10 +188,10 @@ public:
     }
 
 private:
-    void warn(const QString& text)
+    void warn(const QString& text, int line)
     {
         if (++m_count <= kCellWarnings)
-            m_read->Warn(text);
+            m_read->Warn(text, line);
     }
     static bool fitsInt(const SheetCells::Cell& cell)
     {
@@ -216,21 +222,27 @@ private:
 
 }  // namespace
 
-bool CExcelAccessStand::ImportExcel(QString* error, QStringList* warnings)
+bool CExcelAccessStand::ImportExcel(ReadProblems* problems)
 {
-    return runReader(error, warnings, &CExcelAccessStand::readExcel);
+    return runReader(problems, &CExcelAccessStand::readExcel);
 }
 
-bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStringList* warnings)
+bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, ReadProblems* problems)
 {
     const QString path = m_filePath;
+    // The one error of a failed read, added to the problems as the read ends.
+    QString error;
+    const auto addError = qScopeGuard([&] {
+        if (!error.isEmpty())
+            problems->AddError(error, path);
+    });
     const QString cannotOpen = QStringLiteral("Can not open tables in '") + path + QStringLiteral("'  ");
 
     CXlsxReader reader;
     if (!reader.Open(path)) {
         // Say what the file is when it is something else.
         const QString kind = CXlsxReader::DescribeNonWorkbook(path);
-        *error = kind.isEmpty() ? cannotOpen : cannotOpen + QStringLiteral("- ") + kind;
+        error = kind.isEmpty() ? cannotOpen : cannotOpen + QStringLiteral("- ") + kind;
         return false;
     }
     const QStringList sheets = reader.WorksheetNames();
@@ -240,7 +252,7 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
             missing += QStringLiteral("   - the ") + QLatin1String(name) + QStringLiteral(" table is missing\n");
     }
     if (!missing.isEmpty()) {
-        *error = QStringLiteral("This is not a valid TAVRO data file: \n") + missing;
+        error = QStringLiteral("This is not a valid TAVRO data file: \n") + missing;
         return false;
     }
 
@@ -250,9 +262,9 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
     auto sheetFailed = [&]() {
         if (overBudget) {
             m_overBudget = true;
-            *error = budget->TooManyRecordsText();
+            error = budget->TooManyRecordsText();
         } else {
-            *error = cannotOpen + sheetError;
+            error = cannotOpen + sheetError;
         }
         return false;
     };
@@ -281,13 +293,13 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
         }
     }
     if (version.isEmpty()) {
-        *error = QStringLiteral("Invalid entries in SETTINGS table");
+        error = QStringLiteral("Invalid entries in SETTINGS table");
         return false;
     }
     if (speciesCount <= 0)
         speciesCount = m_pDocData ? int(m_pDocData->speciesList.size()) : 0;
 
-    StandRead read(data, path, multiple, dataentry::Wording::Workbook, warnings, m_recordBudget);
+    StandRead read(data, path, multiple, dataentry::Wording::Workbook, problems, m_recordBudget);
     budget = &read.Budget();
     if (unit.isEmpty()) {
         read.Warn(QStringLiteral("Missing units for plot size- assuming 'acres'"));
@@ -346,8 +358,9 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
                         any = any || !grid.Text(r, c).isEmpty();
                     if (any)
                         read.Warn(QStringLiteral("missing STAND index for stand '") + grid.Text(r, 1)
-                                  + QStringLiteral("'-  all stands must have an integer index in the STAND "
-                                                   "column, this stand will not be imported"));
+                                      + QStringLiteral("'-  all stands must have an integer index in the STAND "
+                                                       "column, this stand will not be imported"),
+                                  r + 1);
                     continue;
                 }
                 bool isNew = false;
@@ -400,8 +413,9 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
             }
             if (!read.AddPlotRow(row) && ++unknown <= kCellWarnings)
                 read.Warn(QStringLiteral("unknown species code '") + row.species
-                          + QStringLiteral("' in Plots table line ") + QString::number(r + 1)
-                          + QStringLiteral("- record ignored."));
+                              + QStringLiteral("' in Plots table line ") + QString::number(r + 1)
+                              + QStringLiteral("- record ignored."),
+                          r + 1);
         }
         if (unknown > kCellWarnings)
             read.Warn(QStringLiteral("%1 more Plots table lines with an unknown species code were ignored.")
@@ -411,7 +425,7 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, QString* error, QStr
 
     if (!read.Reconcile()) {
         m_overBudget = true;
-        *error = read.Budget().TooManyRecordsText();
+        error = read.Budget().TooManyRecordsText();
         return false;
     }
     read.CheckAnyStand();

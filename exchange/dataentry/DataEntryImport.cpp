@@ -5,9 +5,6 @@
 
 #include "model/DataStructs.h"
 #include "model/PlotSize.h"
-#include "platform/Messages.h"
-#include "platform/ProblemsBox.h"
-#include "platform/ReadProblems.h"
 #include "platform/TextUtil.h"
 
 #include <QFileInfo>
@@ -45,8 +42,8 @@ int AddCounts(int a, int b)
 }
 
 StandRead::StandRead(CTAVRO3DataStructs* data, const QString& path, bool multiple, Wording wording,
-                     QStringList* warnings, qint64 budget)
-    : m_data(data), m_path(path), m_multiple(multiple), m_wording(wording), m_warnings(warnings),
+                     ReadProblems* problems, qint64 budget)
+    : m_data(data), m_path(path), m_multiple(multiple), m_wording(wording), m_problems(problems),
       m_budget(budget)
 {
 }
@@ -280,56 +277,32 @@ QString CExcelAccessStand::DefaultStandName(const QString& path)
     return dot < 0 ? base : base.left(dot);
 }
 
-namespace {
-
-const ProblemsBox& WarningBox()
+bool CExcelAccessStand::runReader(ReadProblems* problems, Reader reader)
 {
-    static const ProblemsBox box = ProblemsBox(QStringLiteral("WARNINGS: \n"))
-                                       .Cap(25)
-                                       .MoreLine(QStringLiteral("... plus %1 more\n"));
-    return box;
-}
-
-}  // namespace
-
-QString CExcelAccessStand::WarningBoxText(const QStringList& warnings)
-{
-    return ProblemsBoxText(warnings, WarningBox());
-}
-
-bool CExcelAccessStand::runReader(QString* error, QStringList* warnings, Reader reader)
-{
-    QString ownError;
-    QStringList ownWarnings;
+    ReadProblems own;
     if (!m_pImportData)
         m_pImportData = CTAVRO3DataStructs::Create();
-    return (this->*reader)(m_pImportData, error ? error : &ownError, warnings ? warnings : &ownWarnings);
+    return (this->*reader)(m_pImportData, problems ? problems : &own);
 }
 
 bool CExcelAccessStand::ImportFile()
 {
     DiscardImportData();
     m_pImportData = CTAVRO3DataStructs::Create();
-    m_errorText.clear();
-    m_warnings.clear();
+    m_problems = ReadProblems();
     m_overBudget = false;
 
     bool ok = false;
     if (!QFileInfo(m_filePath).isFile()) {
-        m_errorText = QStringLiteral("The file '") + m_filePath + QStringLiteral("' does not exist");
+        m_problems.AddError(QStringLiteral("The file '") + m_filePath + QStringLiteral("' does not exist"),
+                            m_filePath);
     } else if (m_fileType.compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0) {
-        ok = ImportExcel(&m_errorText, &m_warnings);
+        ok = ImportExcel(&m_problems);
     } else if (m_fileType.compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0
                || m_fileType.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0) {
-        ok = ImportAccess(&m_errorText, &m_warnings);
+        ok = ImportAccess(&m_problems);
     }
-    if (ok) {
-        ShowProblemList(m_warnings, WarningBox());
-        return true;
-    }
-    if (!m_errorText.isEmpty())
-        MessageBox(m_errorText, Msg::Ok);
-    if (m_overBudget)
+    if (!ok && m_overBudget)
         DiscardImportData();
-    return false;
+    return ok;
 }

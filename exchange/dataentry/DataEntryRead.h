@@ -4,6 +4,7 @@
 // the plot-count reconciliation and the closing checks.
 
 #include "model/RecordBudget.h"
+#include "platform/ReadProblems.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,9 +46,10 @@ class StandRead
 {
 public:
     StandRead(CTAVRO3DataStructs* data, const QString& path, bool multiple, Wording wording,
-              QStringList* warnings, qint64 budget);
+              ReadProblems* problems, qint64 budget);
 
-    void Warn(const QString& text) { m_warnings->append(text); }
+    // A warning of the file; line is the sheet's or table's (0 for none).
+    void Warn(const QString& text, int line = 0) { m_problems->AddWarning(text, m_path, line); }
     // Warnings that may come once per record: of each kind (a text literal)
     // the first kKeptPerKind are kept and the rest only counted. True when
     // the caller is to Warn this one; WarnCounts adds a line per kind cut short.
@@ -95,7 +97,7 @@ private:
     QString m_path;
     bool m_multiple;
     Wording m_wording;
-    QStringList* m_warnings;
+    ReadProblems* m_problems;
     RecordBudget m_budget;
     std::unordered_map<int, StandInput> m_inputs;             // Stand table stands
     std::vector<int> m_inputOrder;

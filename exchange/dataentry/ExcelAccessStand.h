@@ -2,8 +2,9 @@
 // The data-entry exchange without its window: blank data-entry files (a
 // workbook or a database laid out for stands, plots and tallies) and the
 // import of filled ones into a data object of its own. The import wizard
-// derives from it; the readers return their error and warnings, and
-// ImportFile shows them in message boxes.
+// derives from it and shows the problems the readers return.
+
+#include "platform/ReadProblems.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,9 +33,12 @@ public:
     QString m_plotSizeUnits = QStringLiteral("acres");
     // The open document's data object (not owned): its species and codes.
     CTAVRO3DataStructs* m_pDocData = nullptr;
-    // The last import's error text and warnings.
-    QString m_errorText;
-    QStringList m_warnings;
+    // The last import's problems: at most one error, which fails it, and the
+    // warnings, each naming the file and, where there is one, the line of
+    // the sheet or table.
+    ReadProblems m_problems;
+    // The last import's error; empty when it had none.
+    QString ErrorText() const { return m_problems.errors.join(u'\n'); }
     // How many records an import may read and make (model/RecordBudget.h).
     qint64 m_recordBudget;
 
@@ -50,14 +54,15 @@ public:
     // already at the path is replaced only by a complete database.
     bool WriteAccessTemplate(QString* error);
 
-    // Reads m_filePath into a fresh import data object by m_fileType, then
-    // shows the warnings (true) or the error (false).
+    // Reads m_filePath into a fresh import data object by m_fileType, its
+    // problems into m_problems; shows nothing. False for a failed read or a
+    // file type that is neither.
     bool ImportFile();
-    // The readers. Either argument may be null. True once the file is open,
-    // its tables are there and its settings are accepted; every later
-    // problem is a warning.
-    bool ImportExcel(QString* error, QStringList* warnings);
-    bool ImportAccess(QString* error, QStringList* warnings);
+    // The readers; problems may be null. True once the file is open, its
+    // tables are there and its settings are accepted; every later problem
+    // is a warning.
+    bool ImportExcel(ReadProblems* problems);
+    bool ImportAccess(ReadProblems* problems);
 
     // Texts of the exchange.
     static const QString kFormatVersion;
@@ -72,8 +77,6 @@ public:
     static const QString kSettingsInstruction;
     // The file name without folder ("/" or "\") and without its extension.
     static QString DefaultStandName(const QString& path);
-    // The warning box of an import: at most 25 warnings and the count of the rest.
-    static QString WarningBoxText(const QStringList& warnings);
 
 protected:
     CTAVRO3DataStructs* m_pImportData = nullptr;
@@ -81,10 +84,10 @@ protected:
     bool m_overBudget = false;
 
 private:
-    using Reader = bool (CExcelAccessStand::*)(CTAVRO3DataStructs*, QString*, QStringList*);
+    using Reader = bool (CExcelAccessStand::*)(CTAVRO3DataStructs*, ReadProblems*);
     // Runs a reader on the import data object (made when there is none),
-    // with lists of its own for the arguments that are null.
-    bool runReader(QString* error, QStringList* warnings, Reader reader);
-    bool readExcel(CTAVRO3DataStructs* data, QString* error, QStringList* warnings);
-    bool readAccess(CTAVRO3DataStructs* data, QString* error, QStringList* warnings);
+    // with problems of its own when problems is null.
+    bool runReader(ReadProblems* problems, Reader reader);
+    bool readExcel(CTAVRO3DataStructs* data, ReadProblems* problems);
+    bool readAccess(CTAVRO3DataStructs* data, ReadProblems* problems);
 };

@@ -3,8 +3,6 @@
 #include "import/kb/OldKbImport.h"
 
 #include "model/DataStructs.h"
-#include "platform/Messages.h"
-#include "platform/ProblemsBox.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
@@ -83,15 +81,17 @@ ImportProblems ImportKbFlatLines(CTAVRO3DataStructs* data, const QStringList& li
             continue;
         const QString at = FormatInt(QStringLiteral("Line %d: "), int(i + 1));
         const QStringList t = tokens(line);
+        const int number = int(i + 1);
         if (t.isEmpty())
-            p.warnings.append(at + QStringLiteral("empty line"));
+            p.AddWarning(at + QStringLiteral("empty line"), QString(), number);
         if (t.size() < 15) {
-            p.warnings.append(at + QStringLiteral("not enough fields- need 15"));
+            p.AddWarning(at + QStringLiteral("not enough fields- need 15"), QString(), number);
             continue;
         }
         TAVRO3_SpeciesStruct* species = D::FindSpecies(data, t[0]);
         if (!species) {
-            p.warnings.append(at + QStringLiteral("unrecognized species code '") + t[0] + u'\'');
+            p.AddWarning(at + QStringLiteral("unrecognized species code '") + t[0] + u'\'',
+                         QString(), number);
             continue;
         }
         TAVRO3_KbSpeciesStruct* r = D::NewKbSpecies(kb, species);
@@ -116,23 +116,17 @@ ImportProblems ImportKbFlatLines(CTAVRO3DataStructs* data, const QStringList& li
 ImportProblems ImportKbFlatFile(CTAVRO3DataStructs* data, const QString& path)
 {
     QStringList lines;
-    if (data && !ReadTextFileLines(path, &lines))
-        return ImportError(QStringLiteral("Could not open file"));
-    return ImportKbFlatLines(data, lines, BaseFileName(path));
+    ImportProblems p = data && !ReadTextFileLines(path, &lines)
+                           ? ImportError(QStringLiteral("Could not open file"))
+                           : ImportKbFlatLines(data, lines, BaseFileName(path));
+    p.SetFile(path);
+    return p;
 }
 
-bool ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data)
+QString KbFlatFormatHelp()
 {
-    if (!data)
-        return false;
-    const ImportProblems p = ImportKbFlatFile(data, path);
-    if (!p.ok()) {
-        MessageBox(p.errors.join(u'\n'), Msg::Ok);
-        return false;
-    }
-    QString help = QStringLiteral("\n");
+    QString help;
     for (const char16_t* line : kFormatHelp)
         help += QStringView(line);
-    ShowProblemList(p.warnings, ProblemsBox(QStringLiteral("WARNINGS: \n\n")).Cap(10).Footer(help));
-    return true;
+    return help;
 }

@@ -3,9 +3,9 @@
 // import data object (a fresh data object carrying the document's species
 // codes; the view then offers its knowledgebases for copying).
 //
-// Knowledgebase view, import: a "qkb" file goes to ReadOldKbFile(path, data),
-// every other file but the document's own to ReadKbFlatFile(path, data).
-// Both show their own messages.
+// Knowledgebase view, import: a "qkb" file goes to ImportOldKb(data, path),
+// every other file but the document's own to ImportKbFlatFile(data, path).
+// They show nothing: problems name the file and, where one is known, the line.
 
 #include "import/ImportProblems.h"
 
@@ -28,8 +28,6 @@ struct QkbSynonym
     const char16_t* name;
 };
 std::span<const QkbSynonym> QkbSynonyms();
-// Shows the errors (then returns false) or at most 25 warnings.
-bool ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data);
 
 // The ASCII file: one line per species, a species code and 14 numbers; each
 // accepted line gives a repaired row. The knowledgebase is named after the
@@ -37,6 +35,5 @@ bool ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data);
 ImportProblems ImportKbFlatFile(CTAVRO3DataStructs* data, const QString& path);
 ImportProblems ImportKbFlatLines(CTAVRO3DataStructs* data, const QStringList& lines,
                                  const QString& name);
-// Shows "Could not open file" (then returns false) or at most 10 warnings
-// with the format help.
-bool ReadKbFlatFile(const QString& path, CTAVRO3DataStructs* data);
+// What the ASCII file must hold, told under its warnings.
+QString KbFlatFormatHelp();

@@ -4,8 +4,6 @@
 
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
-#include "platform/Messages.h"
-#include "platform/ProblemsBox.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
@@ -96,7 +94,12 @@ private:
     const QStringList& m_lines;
     ImportProblems m_p;
     TAVRO3_KnowledgebaseStruct* m_kb = nullptr;
-    std::map<int, QString> m_ids;  // species id -> name or code, in id order
+    struct Named
+    {
+        QString text;  // name or code
+        int line;      // where the file gave it
+    };
+    std::map<int, Named> m_ids;  // species id -> its name, in id order
     std::map<int, TAVRO3_KbSpeciesStruct*> m_rows;
 };
 
@@ -113,9 +116,12 @@ void QkbReader::readDescription()
             "Could not find the knowledgebase name- is this a valid QKB file?"));
 
     QString text;
-    for (const QString& line : m_lines) {
-        if (isFact(line, kAttrib))
-            text = argument(line, kAttrib);
+    int textLine = 0;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (isFact(m_lines[i], kAttrib)) {
+            text = argument(m_lines[i], kAttrib);
+            textLine = int(i + 1);
+        }
         if (!text.isEmpty())
             break;
     }
@@ -125,9 +131,9 @@ void QkbReader::readDescription()
     QStringList parts;
     SplitFields(text, QStringLiteral(","), false, true, &parts);
     if (parts.size() < 9)
-        m_p.warnings.append(QStringLiteral(
-            "The knowledgebase attributes list does not have enough fields (expected 9).  Some "
-            "attributes will not be imported."));
+        m_p.AddWarning(QStringLiteral("The knowledgebase attributes list does not have enough "
+                                      "fields (expected 9).  Some attributes will not be imported."),
+                       QString(), text.isEmpty() ? 0 : textLine);
     QString attr[9];
     for (int i = 1; i < 9 && i < parts.size(); ++i)
         attr[i] = stripped(parts[i]);
@@ -161,7 +167,8 @@ void QkbReader::readDescription()
 void QkbReader::readSpecies()
 {
     for (const Fact* f : {&kSpeciesName, &kSpeciesCode}) {
-        for (const QString& line : m_lines) {
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const QString& line = m_lines[i];
             if (!isFact(line, *f))
                 continue;
             const QStringList p = pieces(line, *f);
@@ -172,7 +179,7 @@ void QkbReader::readSpecies()
             const int id = ReadLeadingInt(stripped(p[name ? 0 : 1]));
             const QString text = stripped(p[name ? 1 : 0]);
             if (id > 0 && !text.isEmpty())
-                m_ids[id] = text;
+                m_ids[id] = {text, int(i + 1)};
         }
     }
     if (m_ids.empty()) {
@@ -191,7 +198,7 @@ void QkbReader::readSpecies()
                 byName.insert(n->toCaseFolded(), s.get());
 
     for (const auto& [id, name] : m_ids) {
-        QString text = name.toLower();
+        QString text = name.text.toLower();
         for (const QkbSynonym& s : QkbSynonyms())
             if (text.contains(QStringView(s.contains)))
                 text = QString::fromUtf16(s.name);
@@ -199,8 +206,9 @@ void QkbReader::readSpecies()
         if (species)
             m_rows[id] = D::NewKbSpecies(m_kb, species);
         else
-            m_p.warnings.append(QStringLiteral("Unrecognized species '") + text +
-                                QStringLiteral("'- records for this species will be ignored"));
+            m_p.AddWarning(QStringLiteral("Unrecognized species '") + text +
+                               QStringLiteral("'- records for this species will be ignored"),
+                           QString(), name.line);
     }
 }
 
@@ -308,18 +316,9 @@ ImportProblems ImportOldKbLines(CTAVRO3DataStructs* data, const QStringList& lin
 ImportProblems ImportOldKb(CTAVRO3DataStructs* data, const QString& path)
 {
     QStringList lines;
-    if (data && !ReadTextFileLines(path, &lines))
-        return ImportError(QStringLiteral("Could not open file"));
-    return ImportOldKbLines(data, lines);
-}
-
-bool ReadOldKbFile(const QString& path, CTAVRO3DataStructs* data)
-{
-    if (!data)
-        return false;
-    return ShowReadProblems(
-        ImportOldKb(data, path),
-        ProblemsBox(QStringLiteral("ERRORS: \n\n"))
-            .Footer(QStringLiteral("\nThese must be resolved before the file can be imported.")),
-        ProblemsBox(QStringLiteral("WARNINGS: \n\n")).Cap(25));
+    ImportProblems p = data && !ReadTextFileLines(path, &lines)
+                           ? ImportError(QStringLiteral("Could not open file"))
+                           : ImportOldKbLines(data, lines);
+    p.SetFile(path);
+    return p;
 }

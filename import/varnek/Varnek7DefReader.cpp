@@ -155,7 +155,11 @@ VarnekReadResult CVarnek7File::ImportDefCodes(const QString& path, CTAVRO3DataSt
     if (!data)
         return result;
     Varnek7DEF_Struct* def = CreateDefaultDef(QString());
-    if (ReadDefFile(def, &result.errors, path)) {
+    QStringList errors;
+    const bool read = ReadDefFile(def, &errors, path);
+    for (const QString& e : errors)
+        result.AddError(e, path);
+    if (read) {
         SpeciesCodeCounts held{0, 0};
         for (const auto& row : def->Species) {
             TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(data, row->Code);

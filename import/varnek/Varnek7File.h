@@ -329,14 +329,15 @@ public:
     // CreateNek. An empty path asks the chooser; none chosen gives false. Errors and, for
     // old files, warnings are appended to messages.
     static bool ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& path);
+    // The same, each message naming the file and, where one is known, its line.
+    static bool ReadNekFileProblems(Varnek7NEK_Struct* nek, ReadProblemList* messages,
+                                    const QString& path);
     // Carries an old fixed-column stand file into a version-7 stand record.
     static bool ImportOldNek(Varnek7NEK_Struct* nek, QStringList* messages, const QString& path);
 
     // Headless stand import: one stand of detailed understory counts into
-    // data; ok when a stand was added, else errors says why.
+    // data; read when a stand was added, else errors (or the refusal) say why.
     static VarnekReadResult ImportNek7Stand(const QString& path, CTAVRO3DataStructs* data);
-    // The same, showing any error in a message box.
-    static bool ReadNek7StandFile(const QString& path, CTAVRO3DataStructs* data);
     // Headless species-code import from a DEF7 or old DEF file: every program
     // species whose code the definition holds takes its mnemonic and QOB
     // number, through the code setters, so that each code keeps one holder.

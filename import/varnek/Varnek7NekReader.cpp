@@ -6,8 +6,6 @@
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
 #include "platform/IniIndex.h"
-#include "platform/Messages.h"
-#include "platform/ProblemsBox.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "platform/Version.h"
@@ -145,7 +143,7 @@ struct Reader
 {
     Reader(const CIniIndex& index, SpeciesCache& species, const QString& name,
            const char* rows = nullptr)
-        : species(species), section(name), rowPrefix(rows)
+        : index(index), species(species), section(name), rowPrefix(rows)
     {
         index.ForEachKey(index.Find(EncodeAnsi(name)), [&](QByteArrayView key, QByteArrayView value) {
             const int n = RowNumber(key, rowPrefix);
@@ -209,6 +207,7 @@ struct Reader
         return rows;
     }
 
+    const CIniIndex& index;
     SpeciesCache& species;
     QString section;
     QByteArrayView rowPrefix;
@@ -374,23 +373,24 @@ void ReadSizeClassPlotKeys(const Reader& r, Varnek7NEK_UnderPlot_Struct* p)
     p->SiteSpecies = r.SpeciesOf("Site species");
 }
 
-// Takes a count read from key of section from the budget; the error when the
-// file cannot hold that many rows.
-QString TakeCount(RecordBudget& budget, const Reader& r, const char* key, int count)
+// Takes a count read from key of section from the budget; the error at the
+// count's line when the file cannot hold that many rows, else none.
+ReadProblem TakeCount(RecordBudget& budget, const Reader& r, const char* key, int count)
 {
     if (budget.Take(count))
-        return QString();
-    return RecordBudget::TooLargeText(QString::fromLatin1(key),
-                                      QStringLiteral("section '") + r.section + u'\'', count);
+        return ReadProblem();
+    return {QString(), r.index.LineOf(r.Raw(key)),
+            RecordBudget::TooLargeText(QString::fromLatin1(key),
+                                       QStringLiteral("section '") + r.section + u'\'', count)};
 }
 
-// Reads everything after the header check; the error when a count asks for
-// more rows than the file can hold.
 // Called with each understory plot once it is read, checked and summarized.
 using PlotRead = std::function<void(Varnek7NEK_UnderPlot_Struct*)>;
 
-QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& path,
-                 RecordBudget& budget, const PlotRead& plotRead)
+// Reads everything after the header check; the error when a count asks for
+// more rows than the file can hold, else none.
+ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& path,
+                     RecordBudget& budget, const PlotRead& plotRead)
 {
     SpeciesCache species(nek->Def);
     const Reader h(ini, species, kHeader);
@@ -466,8 +466,8 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
 
     nek->OverPlots.clear();
     const int overCount = h.Int("Overstory plot count");
-    QString error = TakeCount(budget, h, "Overstory plot count", overCount);
-    if (!error.isEmpty())
+    ReadProblem error = TakeCount(budget, h, "Overstory plot count", overCount);
+    if (!error.text.isEmpty())
         return error;
     for (int i = 0; i < overCount; ++i) {
         Varnek7NEK_OverPlot_Struct* plot = CVarnek7File::NewOverPlot(nek);
@@ -478,7 +478,7 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
             variables.replace(QStringLiteral("htct,"), QStringLiteral("count, height, "));
         const std::vector<int> columns = Columns(SplitNames(variables), kTreeFields);
         const int trees = r.Int("Tree count");
-        if (!(error = TakeCount(budget, r, "Tree count", trees)).isEmpty())
+        if (!(error = TakeCount(budget, r, "Tree count", trees)).text.isEmpty())
             return error;
         for (QByteArrayView line : r.Rows(trees))
             FillTree(r, columns, line, CVarnek7File::NewTree(plot));
@@ -488,7 +488,7 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
         const Reader r(ini, species, QStringLiteral("Overstory alternate data"), "Data ");
         const std::vector<int> columns = Columns(SplitNames(r.Text("variables")), kAltFields);
         const int rows = r.Int("count");
-        if (!(error = TakeCount(budget, r, "count", rows)).isEmpty())
+        if (!(error = TakeCount(budget, r, "count", rows)).text.isEmpty())
             return error;
         for (QByteArrayView line : r.Rows(rows))
             FillAltData(r, columns, line, CVarnek7File::NewAltOverData(nek));
@@ -497,7 +497,7 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
     nek->UnderPlots.clear();
     const int type = nek->UnderCruiseType;
     const int underCount = type >= 2 && type <= 4 ? h.Int("Understory plot count") : 0;
-    if (!(error = TakeCount(budget, h, "Understory plot count", underCount)).isEmpty())
+    if (!(error = TakeCount(budget, h, "Understory plot count", underCount)).text.isEmpty())
         return error;
     const bool raiseEstComp = version < Version("7.0.4");
     const bool oldFlags = version < Version("7.0.12");
@@ -525,7 +525,7 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
             }
             const std::vector<int>& columns = lastColumns;
             const int rows = r.Int("Obs count");
-            if (!(error = TakeCount(budget, r, "Obs count", rows)).isEmpty())
+            if (!(error = TakeCount(budget, r, "Obs count", rows)).text.isEmpty())
                 return error;
             if (type == 3)
                 plot->Observations.reserve(size_t(std::max(rows, 0)));
@@ -551,7 +551,7 @@ QString ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& pa
     nek->NnisNearStand.clear();
     h.SpeciesList("NNIS off plot", &nek->NnisOffPlot);
     h.SpeciesList("NNIS near stand", &nek->NnisNearStand);
-    return QString();
+    return ReadProblem();
 }
 
 // The line feeds in bytes, found by memchr rather than byte by byte.
@@ -570,42 +570,50 @@ qsizetype LineBreaks(QByteArrayView bytes)
     return n;
 }
 
-// ReadNekFile, calling plotRead with each understory plot of a NEK7 file as
-// soon as it is read (the old format's plots are not passed).
-bool ReadNek(Varnek7NEK_Struct* nek, QStringList* messages, const QString& given, const PlotRead& plotRead)
+// ReadNekFileProblems, calling plotRead with each understory plot of a NEK7
+// file as soon as it is read (the old format's plots are not passed).
+bool ReadNek(Varnek7NEK_Struct* nek, ReadProblemList* messages, const QString& given, const PlotRead& plotRead)
 {
     if (!nek)
         return false;
     const QString path = given.isEmpty() ? CVarnek7File::ChooseNekFile(QString(), true) : given;
     if (path.isEmpty())
         return false;
-    if (VarnekText::EndsWithNoCase(path, QStringLiteral(".NEK")))
-        return CVarnek7File::ImportOldNek(nek, messages, path);
+    if (VarnekText::EndsWithNoCase(path, QStringLiteral(".NEK"))) {
+        QStringList old;
+        const bool ok = CVarnek7File::ImportOldNek(nek, &old, path);
+        if (messages)
+            for (const QString& m : old)
+                messages->append(m, path);
+        return ok;
+    }
 
-    QString error;
+    ReadProblem error;
     QByteArray bytes;
     QFile file(path);
     if (!QFileInfo::exists(path))
-        error = QStringLiteral("Could not open file for import, does it exist?");
+        error.text = QStringLiteral("Could not open file for import, does it exist?");
     else if (!file.open(QIODevice::ReadOnly))
-        error = QStringLiteral("The file could not be opened");
+        error.text = QStringLiteral("The file could not be opened");
     else {
         bytes = file.readAll();
     }
     const CIniIndex ini(bytes);
-    if (error.isEmpty()) {
+    if (error.text.isEmpty()) {
         QByteArrayView type;
         if (!ini.Value(ini.Find("Header"), "File type", &type) || type != "VARNEK NEK7")
-            error = QStringLiteral("The file is not recognized as a VARNEK NEK7 file");
+            error.text = QStringLiteral("The file is not recognized as a VARNEK NEK7 file");
     }
-    if (error.isEmpty()) {
+    if (error.text.isEmpty()) {
         RecordBudget budget = RecordBudget::ForLines(LineBreaks(bytes) + 1);
         error = ReadBody(ini, nek, path, budget, plotRead);
         CVarnek7File::ValidateNek(nek);
     }
-    if (!error.isEmpty()) {
-        if (messages)
+    if (!error.text.isEmpty()) {
+        if (messages) {
+            error.file = path;
             messages->append(error);
+        }
         return false;
     }
     return true;
@@ -622,6 +630,16 @@ struct ImportedObs
 }  // namespace
 
 bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& given)
+{
+    ReadProblemList found;
+    const bool ok = ReadNekFileProblems(nek, &found, given);
+    if (messages)
+        messages->append(found.texts());
+    return ok;
+}
+
+bool CVarnek7File::ReadNekFileProblems(Varnek7NEK_Struct* nek, ReadProblemList* messages,
+                                       const QString& given)
 {
     return ReadNek(nek, messages, given, PlotRead());
 }
@@ -663,7 +681,7 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     Varnek7NEK_Struct* nek = CreateNek();
     // Messages of a read that succeeds are the old-format reader's warnings,
     // not errors: the cruise type decides below.
-    QStringList messages;
+    ReadProblemList messages;
     if (!ReadNek(nek, &messages, path, keep)) {
         result.errors = messages;
         FreeNek(nek);
@@ -714,14 +732,4 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     }
     result.read = true;
     return result;
-}
-
-bool CVarnek7File::ReadNek7StandFile(const QString& path, CTAVRO3DataStructs* data)
-{
-    const VarnekReadResult result = ImportNek7Stand(path, data);
-    if (!result.errors.isEmpty())
-        ShowProblemList(result.errors, ProblemsBox(QStringLiteral("ERROR:\n")).NoLineFeeds());
-    else if (!result.refusal.isEmpty())
-        MessageBox(result.refusal);
-    return result.read;
 }

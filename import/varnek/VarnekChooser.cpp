@@ -2,7 +2,6 @@
 
 #include "import/varnek/VarnekFile.h"
 #include "import/varnek/Varnek7File.h"
-#include "platform/Messages.h"
 #include "platform/TextUtil.h"
 
 #include <QFile>
@@ -45,7 +44,9 @@ QString VarnekChooser::ChooseAndTest(const QString& extension, const QString& fo
     const bool ok = open ? file.open(QIODevice::ReadOnly)
                          : file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (!ok) {
-        MessageBox(QStringLiteral("Could not open file '") + path + u'\'', Msg::Ok);
+        ReadProblems problems;
+        problems.AddError(QStringLiteral("Could not open file '") + path + u'\'', path);
+        g_chooser->NotOpened(problems);
         return QString();
     }
     file.close();

@@ -3,6 +3,8 @@
 // path. The readers know no widgets: the views install the real chooser
 // (over the platform's file dialogs); until then the readers get no answer.
 
+#include "platform/ReadProblems.h"
+
 #include <QString>
 
 class IVarnekFileChooser
@@ -15,6 +17,9 @@ public:
     // The chosen path, or empty when the user cancels.
     virtual QString Choose(bool open, const QString& initialFile, const QString& filter,
                            const QString& defaultExtension) = 0;
+    // Tells the user that the chosen file could not be opened: one error
+    // that names it.
+    virtual void NotOpened(const ReadProblems& problems) = 0;
 };
 
 // The installed chooser, or null.
@@ -25,7 +30,7 @@ void SetVarnekFileChooser(IVarnekFileChooser* chooser);
 namespace VarnekChooser {
 // Shows the chooser with the filter, and test-opens the chosen file (for
 // reading, or created for writing with open false). A file that cannot be
-// opened is named in a message box; the result is then empty.
+// opened goes to the chooser's NotOpened; the result is then empty.
 QString ChooseAndTest(const QString& extension, const QString& folder, bool open,
                       const QString& filter);
 }  // namespace VarnekChooser

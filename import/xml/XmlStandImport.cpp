@@ -4,8 +4,6 @@
 #include "import/xml/XmlNode.h"
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
-#include "platform/Messages.h"
-#include "platform/ProblemsBox.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
@@ -95,7 +93,7 @@ void appendNumbers(QStringView text, DoubleList* out)
 class Warnings
 {
 public:
-    explicit Warnings(QStringList* out) : m_out(out) {}
+    explicit Warnings(ReadProblemList* out) : m_out(out) {}
     void add(int kind, const QString& text)
     {
         if (m_count[kind]++ < kWarningsPerKind)
@@ -110,7 +108,7 @@ public:
     }
 
 private:
-    QStringList* m_out;
+    ReadProblemList* m_out;
     int m_count[3] = {};
     long long m_dropped = 0;
 };
@@ -274,7 +272,7 @@ XmlStandImportResult importBytes(CTAVRO3DataStructs* data, QByteArrayView bytes,
     bool ok = parse.error == 0;
     if (!ok) {
         r.parseError = true;
-        r.errors.append(parseErrorText(path, parse));
+        r.AddError(parseErrorText(path, parse), path, parse.line);
     } else {
         // A name written without a value keeps the new stand's own name.
         QByteArray b;
@@ -285,6 +283,7 @@ XmlStandImportResult importBytes(CTAVRO3DataStructs* data, QByteArrayView bytes,
     if (!ok) {
         CTAVRO3DataStructs::DeleteStand(stand, true);
     }
+    r.SetFile(path);
     return r;
 }
 
@@ -305,33 +304,10 @@ XmlStandImportResult ImportXmlStand(CTAVRO3DataStructs* data, const QString& pat
         XmlParseResult parse;
         parse.error = 10;
         r.parseError = true;
-        r.errors.append(parseErrorText(path, parse));
+        r.AddError(parseErrorText(path, parse), path);
         return r;
     }
     QByteArray bytes = data ? f.readAll() : QByteArray();
     f.close();
     return importBytes(data, bytes, &bytes, path);
-}
-
-bool ReadXmlStandFile(const QString& path, CTAVRO3DataStructs* data)
-{
-    if (!data)
-        return false;
-    const XmlStandImportResult r = ImportXmlStand(data, path);
-    if (!r.ok()) {
-        if (r.parseError)
-            Messages()->Show(nullptr, r.errors.join(u'\n'), QStringLiteral("XML Parsing error"),
-                             Msg::Ok | Msg::IconError);
-        else
-            ShowProblemList(r.errors, ProblemsBox(QStringLiteral("ERROR: \n\n"),
-                                                  Msg::Ok | Msg::IconError));
-        return false;
-    }
-    if (!r.warnings.isEmpty()) {
-        QString text = QStringLiteral("WARNING: \n\n");
-        for (const QString& w : r.warnings)
-            text += w + u'\n';
-        MessageBox(text, Msg::Ok);
-    }
-    return true;
 }

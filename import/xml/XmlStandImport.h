@@ -4,9 +4,8 @@
 // import data object (a fresh data object carrying the document's species
 // codes; the caller then copies stands into the document and frees it).
 //
-// The stand view's import calls ReadXmlStandFile(path, importData) for an
-// "xml" file; it shows its own messages and returns false when nothing was
-// added.
+// The stand view's import calls ImportXmlStand(importData, path) for an
+// "xml" file and shows the problems; a parse error names its line.
 
 #include "import/ImportProblems.h"
 
@@ -27,8 +26,3 @@ XmlStandImportResult ImportXmlStand(CTAVRO3DataStructs* data, const QString& pat
 // The file's bytes already in memory; path only names the file in messages.
 XmlStandImportResult ImportXmlStandBytes(CTAVRO3DataStructs* data, QByteArrayView bytes,
                                          const QString& path);
-
-// Reads the file and shows the outcome: a parse error in a box captioned
-// "XML Parsing error", warnings in one box. False for no data object or a
-// failed read.
-bool ReadXmlStandFile(const QString& path, CTAVRO3DataStructs* data);

@@ -141,7 +141,7 @@ class Reader
 {
 public:
     Reader(ZOL3_FileStruct* file, QByteArrayView text, const CIniIndex& entries,
-           QStringList* errors)
+           ReadProblemList* errors)
         : m_file(file), m_text(text), m_entries(entries), m_budget(RecordBudget::ForLines(entries.LineCount())),
           m_errors(errors)
     {
@@ -177,7 +177,7 @@ private:
     int m_lineNumber = 1;        // the line at m_lineOffset
     const CIniIndex& m_entries;
     RecordBudget m_budget;
-    QStringList* m_errors;
+    ReadProblemList* m_errors;
     bool m_keyed = false;
     bool m_understory = false;
     TextCache m_texts;
@@ -197,8 +197,9 @@ int Reader::count(const SectionName& section, const char* key)
         return 0;  // reads nothing
     if (!m_budget.Take(n)) {
         if (m_errors)
-            m_errors->append(RecordBudget::TooLargeText(
-                QString::fromLatin1(key), QStringLiteral("section '") + section.text() + u'\'', n));
+            m_errors->append(RecordBudget::TooLargeText(QString::fromLatin1(key),
+                                                        QStringLiteral("section '") + section.text() + u'\'', n),
+                             m_file->path, lineOf(entry(section, key)));
         return -1;
     }
     return n;
@@ -390,7 +391,7 @@ bool bannerAndVersion(QByteArrayView bytes, QString* version)
 enum class What { Plants, Stands };
 
 bool readBytes(ZOL3_FileStruct* file, QByteArrayView bytes, const QString& path,
-               QStringList* errors, What what)
+               ReadProblemList* errors, What what)
 {
     if (!file)
         return false;
@@ -418,7 +419,7 @@ bool readBytes(ZOL3_FileStruct* file, QByteArrayView bytes, const QString& path,
     return false;
 }
 
-bool readFile(ZOL3_FileStruct* file, const QString& path, QStringList* errors, What what)
+bool readFile(ZOL3_FileStruct* file, const QString& path, ReadProblemList* errors, What what)
 {
     if (!file)
         return false;
@@ -585,24 +586,24 @@ bool IsZOL3DataFile(const QString& path, QString* version)
     return true;
 }
 
-bool ReadZOL3PlantSpecies(ZOL3_FileStruct* file, const QString& path, QStringList* errors)
+bool ReadZOL3PlantSpecies(ZOL3_FileStruct* file, const QString& path, ReadProblemList* errors)
 {
     return readFile(file, path, errors, What::Plants);
 }
 
-bool ReadZOL3Stands(ZOL3_FileStruct* file, const QString& path, QStringList* errors)
+bool ReadZOL3Stands(ZOL3_FileStruct* file, const QString& path, ReadProblemList* errors)
 {
     return readFile(file, path, errors, What::Stands);
 }
 
 bool ReadZOL3PlantSpeciesBytes(ZOL3_FileStruct* file, QByteArrayView bytes, const QString& path,
-                               QStringList* errors)
+                               ReadProblemList* errors)
 {
     return readBytes(file, bytes, path, errors, What::Plants);
 }
 
 bool ReadZOL3StandsBytes(ZOL3_FileStruct* file, QByteArrayView bytes, const QString& path,
-                         QStringList* errors)
+                         ReadProblemList* errors)
 {
     return readBytes(file, bytes, path, errors, What::Stands);
 }

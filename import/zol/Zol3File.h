@@ -9,7 +9,10 @@
 //   for (const auto& stand : file->stands) ...
 //
 // Every count read from the file is bounded by the file's size: a count
-// larger than the file can hold fails the read with a message in *errors.
+// larger than the file can hold fails the read with a message in *errors,
+// at the count's line.
+
+#include "platform/ReadProblems.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -109,10 +112,10 @@ bool IsZOL3DataFile(const QString& path, QString* version = nullptr);
 
 // True when the file was recognised and loaded; fills the plant list or the
 // stand tree. Problems beyond "not a ZOL-3 file" are appended to *errors.
-bool ReadZOL3PlantSpecies(ZOL3_FileStruct* file, const QString& path, QStringList* errors = nullptr);
-bool ReadZOL3Stands(ZOL3_FileStruct* file, const QString& path, QStringList* errors = nullptr);
+bool ReadZOL3PlantSpecies(ZOL3_FileStruct* file, const QString& path, ReadProblemList* errors = nullptr);
+bool ReadZOL3Stands(ZOL3_FileStruct* file, const QString& path, ReadProblemList* errors = nullptr);
 // The same on the file's bytes already in memory (path is only recorded).
 bool ReadZOL3PlantSpeciesBytes(ZOL3_FileStruct* file, QByteArrayView bytes, const QString& path,
-                               QStringList* errors = nullptr);
+                               ReadProblemList* errors = nullptr);
 bool ReadZOL3StandsBytes(ZOL3_FileStruct* file, QByteArrayView bytes, const QString& path,
-                         QStringList* errors = nullptr);
+                         ReadProblemList* errors = nullptr);

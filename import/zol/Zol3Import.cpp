@@ -2,7 +2,6 @@
 
 #include "import/zol/Zol3File.h"
 #include "model/DataStructs.h"
-#include "platform/Messages.h"
 #include "platform/TextUtil.h"
 
 #include <QFile>
@@ -13,9 +12,10 @@ using D = CTAVRO3DataStructs;
 
 const QString kCouldNotOpen = QStringLiteral("Could not open file");
 
-ImportProblems failed(const QStringList& details)
+ImportProblems failed(const QString& path, const ReadProblemList& details = {})
 {
-    ImportProblems p = ImportError(kCouldNotOpen);
+    ImportProblems p;
+    p.AddError(kCouldNotOpen, path);
     p.errors.append(details);
     return p;
 }
@@ -26,14 +26,6 @@ bool allDigits(const QString& s)
         if (c < u'0' || c > u'9')
             return false;
     return true;
-}
-
-bool show(const ImportProblems& p)
-{
-    if (p.ok())
-        return true;
-    MessageBox(p.errors.join(u'\n'), Msg::Ok);
-    return false;
 }
 
 }  // namespace
@@ -88,11 +80,12 @@ ImportProblems ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStr
         bool fits = false;
         const int number = code.toInt(&fits);
         if (!fits) {
-            problems.warnings.append(
+            problems.AddWarning(
                 QStringLiteral("Line %1: the code '%2' of '%3' is too large for a numeric code "
                                "and was skipped")
                     .arg(plant->userCodeLine)
-                    .arg(code, plant->symbol));
+                    .arg(code, plant->symbol),
+                file->path, plant->userCodeLine);
             continue;
         }
         D::SetNumericCode(species, number);
@@ -107,18 +100,20 @@ ImportProblems ImportZol3Stands(CTAVRO3DataStructs* data, const QString& path)
 {
     QFile f(path);
     if (!data || !f.open(QIODevice::ReadOnly))
-        return failed({});
-    return ImportZol3StandsBytes(data, f.readAll());
+        return failed(path);
+    ImportProblems p = ImportZol3StandsBytes(data, f.readAll());
+    p.SetFile(path);
+    return p;
 }
 
 ImportProblems ImportZol3StandsBytes(CTAVRO3DataStructs* data, QByteArrayView bytes)
 {
     if (!data)
-        return failed({});
+        return failed(QString());
     ZOL3File file(NewZOL3File());
-    QStringList errors;
+    ReadProblemList errors;
     if (!ReadZOL3StandsBytes(file.get(), bytes, QString(), &errors))
-        return failed(errors);
+        return failed(QString(), errors);
     AddZol3Stands(file.get(), data);
     return ImportProblems();
 }
@@ -127,15 +122,10 @@ ImportProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& p
                                       SpeciesCodeCounts* counts)
 {
     if (!data)
-        return failed({});
+        return failed(path);
     ZOL3File file(NewZOL3File());
-    QStringList errors;
+    ReadProblemList errors;
     if (!ReadZOL3PlantSpecies(file.get(), path, &errors))
-        return failed(errors);
+        return failed(path, errors);
     return ApplyZol3SpeciesCodes(file.get(), data, counts);
-}
-
-bool ReadZol3StandFile(const QString& path, CTAVRO3DataStructs* data)
-{
-    return data && show(ImportZol3Stands(data, path));
 }

@@ -1,10 +1,10 @@
 #pragma once
 // What the views take from a ZOL-3 data file ("zol3").
 //
-// Stand view, file import: ReadZol3StandFile(path, importData) adds one stand
+// Stand view, file import: ImportZol3Stands(importData, path) adds one stand
 // per stand of the file to the import data object (a fresh data object
-// carrying the document's species codes) and shows "Could not open file" when
-// the file is not read.
+// carrying the document's species codes); the caller shows "Could not open
+// file" when the file is not read.
 //
 // Species-codes view, code import: ImportZol3SpeciesCodes(data, path) sets
 // the codes of data's species from the file's plant list; the view shows its
@@ -34,7 +34,3 @@ void AddZol3Stands(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data);
 // many for a numeric code are skipped with a warning that names the line.
 ImportProblems ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data,
                                      SpeciesCodeCounts* counts = nullptr);
-
-// The core with its failure shown in a plain message box. False for no data
-// object or a failed read.
-bool ReadZol3StandFile(const QString& path, CTAVRO3DataStructs* data);

@@ -17,3 +17,12 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
     *os << '}';
 }
 QT_END_NAMESPACE
+
+#include "platform/ReadProblems.h"
+
+inline void PrintTo(const ReadProblem& p, std::ostream* os)
+{
+    *os << '"' << p.text.toStdString() << '"';
+    if (!p.file.isEmpty() || p.line > 0)
+        *os << " (" << p.file.toStdString() << ':' << p.line << ')';
+}

@@ -109,8 +109,8 @@ TEST_F(DataEntryAccessFile, SqliteTypeWordsAreAcceptedWhereTheValuesReadExactly)
         "[Large seedling], [Sprout DBHs]);"
         "INSERT INTO Plots VALUES (1, 'ACRU', 3.0, 2, '4', 4.5);"
         "INSERT INTO Plots VALUES (2, 'QURU', 1, NULL, 0, '2, 3');"))
-        << x.m_errorText.toStdString();
-    EXPECT_TRUE(x.m_warnings.isEmpty()) << x.m_warnings.join('\n').toStdString();
+        << x.ErrorText().toStdString();
+    EXPECT_TRUE(x.m_problems.warnings.isEmpty()) << x.m_problems.warnings.join('\n').toStdString();
     ASSERT_EQ(x.GetImportData()->stands.size(), 1u);
     EXPECT_EQ(stand(0)->name, QStringLiteral("Ridge"));
     EXPECT_EQ(stand(0)->plotSize, 0.05);
@@ -122,12 +122,11 @@ TEST_F(DataEntryAccessFile, RefusedTableNamesTheTableTheColumnAndItsType)
     EXPECT_FALSE(import(kTemplateSettings + kTemplateStand
                         + "CREATE TABLE Plots (PLOT INTEGER, Species TEXT, [Small seedling] TEXT, "
                           "[Medium seedling] INTEGER, [Large seedling] INTEGER, [Sprout DBHs] TEXT);"));
-    EXPECT_EQ(x.m_errorText, QStringLiteral("This is not a valid TAVRO data file: \n"
+    EXPECT_EQ(x.ErrorText(), QStringLiteral("This is not a valid TAVRO data file: \n"
                                             "   - the Plots table is missing or contains errors\n"
                                             "     the column 'Small seedling' of the Plots table has the type TEXT, "
                                             "which cannot hold whole numbers\n"));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, x.m_errorText);
+    EXPECT_TRUE(messages.shown.isEmpty());  // the wizard shows it
 }
 
 TEST_F(DataEntryAccessFile, ValuesThatDoNotFitAreNamedAndReadAsEmptyCells)
@@ -137,8 +136,8 @@ TEST_F(DataEntryAccessFile, ValuesThatDoNotFitAreNamedAndReadAsEmptyCells)
                          "INSERT INTO Plots VALUES (1, 'ACRU', 2147483648, 2, 1.5, NULL);"
                          "INSERT INTO Plots VALUES ('3x', 'ACRU', 1, 0, 0, NULL);"
                          "INSERT INTO Plots VALUES (2, 'ACRU', X'01', ' 7 ', 3, NULL);"))
-        << x.m_errorText.toStdString();
-    EXPECT_EQ(x.m_warnings,
+        << x.ErrorText().toStdString();
+    EXPECT_EQ(x.m_problems.warnings,
               QStringList({
                   "Stand table line #1: the value '1,5' in the column 'Plot size (acres)' is not a number with a "
                   "decimal point- read as an empty cell",
@@ -178,8 +177,8 @@ TEST_F(DataEntryAccessFile, LongTextsAreCutWithAWarning)
             sqlite3_exec(db, "INSERT INTO Plots VALUES (1, 'ACRU', 1, 0, 0, NULL)", nullptr, nullptr, nullptr);
             sqlite3_close(db);
         }
-        ASSERT_TRUE(importFile()) << x.m_errorText.toStdString();
-        EXPECT_EQ(x.m_warnings, QStringList({"Stand table line #1: the text in the column 'Description' is longer "
+        ASSERT_TRUE(importFile()) << x.ErrorText().toStdString();
+        EXPECT_EQ(x.m_problems.warnings, QStringList({"Stand table line #1: the text in the column 'Description' is longer "
                                              "than 1024 characters- only its first 1024 were read"}))
             << length;
         EXPECT_EQ(stand(0)->description, QString(1024, u'd'));
@@ -192,7 +191,7 @@ TEST_F(DataEntryAccessFile, ViewsInPlaceOfTablesAreRefusedByName)
                         + "CREATE TABLE t (PLOT INTEGER, Species TEXT, [Small seedling] INTEGER, "
                           "[Medium seedling] INTEGER, [Large seedling] INTEGER, [Sprout DBHs] TEXT);"
                           "CREATE VIEW Plots AS SELECT * FROM t;"));
-    EXPECT_EQ(x.m_errorText, QStringLiteral("This is not a valid TAVRO data file: \n"
+    EXPECT_EQ(x.ErrorText(), QStringLiteral("This is not a valid TAVRO data file: \n"
                                             "   - the Plots table is missing or contains errors\n"
                                             "     'Plots' is a view, not a table: only tables are read.\n"));
 
@@ -201,7 +200,7 @@ TEST_F(DataEntryAccessFile, ViewsInPlaceOfTablesAreRefusedByName)
         "CREATE VIEW SETTINGS AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
         "SELECT '1.1.0' AS Version, 'x' AS [Created by], 'd' AS [Creation date], 1 AS [Single stand], "
         "'acres' AS [Plot size units] FROM r WHERE n < 0;"));
-    EXPECT_EQ(x.m_errorText,
+    EXPECT_EQ(x.ErrorText(),
               QStringLiteral("Could not open SETTINGS table\n'SETTINGS' is a view, not a table: only tables are read."));
 }
 
@@ -212,12 +211,12 @@ TEST_F(DataEntryAccessFile, FileLockedByAnotherProgramIsNamedAsSuch)
     ASSERT_EQ(sqlite3_open(x.m_filePath.toUtf8().constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_FALSE(importFile());
-    EXPECT_EQ(x.m_errorText, QStringLiteral("Could not open new Access file: '") + x.m_filePath
+    EXPECT_EQ(x.ErrorText(), QStringLiteral("Could not open new Access file: '") + x.m_filePath
                                  + QStringLiteral("'  \nThe file '") + x.m_filePath
                                  + QStringLiteral("' is locked by another program. Close it there and try again."));
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_TRUE(importFile()) << x.m_errorText.toStdString();
+    EXPECT_TRUE(importFile()) << x.ErrorText().toStdString();
 }
 
 TEST_F(DataEntryAccessFile, TheFileIsLeftAsItWas)
@@ -240,7 +239,7 @@ TEST_F(DataEntryAccessFile, TheFileIsLeftAsItWas)
 
     const QByteArray file = Digest(x.m_filePath);
     const QByteArray log = Digest(x.m_filePath + QStringLiteral("-wal"));
-    ASSERT_TRUE(importFile()) << x.m_errorText.toStdString();
+    ASSERT_TRUE(importFile()) << x.ErrorText().toStdString();
     EXPECT_EQ(stand(0)->name, QStringLiteral("In the log"));
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 5/0/0 "));
     EXPECT_EQ(Digest(x.m_filePath), file);
@@ -270,7 +269,7 @@ TEST_F(DataEntryAccessFile, WalDatabaseInAFolderTheUserCannotWriteIsRead)
 
     auto importsTheLog = [this] { return importFile() && stand(0) && stand(0)->name == u"In the log"; };
     if (::geteuid() != 0) {
-        EXPECT_TRUE(importsTheLog()) << x.m_errorText.toStdString();
+        EXPECT_TRUE(importsTheLog()) << x.ErrorText().toStdString();
     } else {
         // The superuser writes any folder: the import runs as another user.
         const pid_t child = ::fork();
@@ -296,12 +295,17 @@ TEST_F(DataEntryAccessFile, RepeatedWarningsAreCountedBeyondAHundredOfEachKind)
                          "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 1000) "
                          "INSERT INTO Plots SELECT n, 'ZZ' || n, 1, 0, 0, NULL FROM r;"
                          "INSERT INTO Plots VALUES (NULL, 'ACRU', 1, 0, 0, NULL);"))
-        << x.m_errorText.toStdString();
-    ASSERT_EQ(x.m_warnings.size(), 102);
-    EXPECT_EQ(x.m_warnings[0], QStringLiteral("Plots table line #1: Unknown species code 'ZZ1'- record ignored."));
-    EXPECT_EQ(x.m_warnings[99], QStringLiteral("Plots table line #100: Unknown species code 'ZZ100'- record ignored."));
-    EXPECT_EQ(x.m_warnings[100],
+        << x.ErrorText().toStdString();
+    ASSERT_EQ(x.m_problems.warnings.size(), 102);
+    EXPECT_EQ(x.m_problems.warnings[0], QStringLiteral("Plots table line #1: Unknown species code 'ZZ1'- record ignored."));
+    EXPECT_EQ(x.m_problems.warnings[99], QStringLiteral("Plots table line #100: Unknown species code 'ZZ100'- record ignored."));
+    EXPECT_EQ(x.m_problems.warnings[100],
               QStringLiteral("Plots table line #1001: Missing or invalid PLOT index- record will be ignored"));
-    EXPECT_EQ(x.m_warnings[101],
+    EXPECT_EQ(x.m_problems.warnings[101],
               QStringLiteral("900 more warnings of the kind \"Unknown species code\" were not listed"));
+    // Each names the file and its line of the table; the count, none.
+    for (const auto& [i, line] : {std::pair{0, 1}, std::pair{99, 100}, std::pair{100, 1001}, std::pair{101, 0}}) {
+        EXPECT_EQ(x.m_problems.warnings[i].file, x.m_filePath) << i;
+        EXPECT_EQ(x.m_problems.warnings[i].line, line) << i;
+    }
 }

@@ -117,18 +117,18 @@ TEST_F(DataEntryAccess, DatabasesThatCannotBeReadFailWithOneError)
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(import(c.db)) << c.what;
-        EXPECT_EQ(x.m_errorText, c.error) << c.what;
-        ASSERT_EQ(messages.shown.size(), 1) << c.what;
-        EXPECT_EQ(messages.shown[0].text, c.error) << c.what;
+        EXPECT_EQ(x.ErrorText(), c.error) << c.what;
+        EXPECT_EQ(x.m_problems.errors.value(0).file, x.m_filePath) << c.what;
+        EXPECT_TRUE(messages.shown.isEmpty()) << c.what;  // the wizard shows it
     }
 
     x.m_filePath = WriteTestFile(dir, QStringLiteral("junk.sqlite"), "not a database");
     EXPECT_FALSE(x.ImportFile());
-    EXPECT_EQ(x.m_errorText, QStringLiteral("Could not open new Access file: '") + x.m_filePath + QStringLiteral("'  "));
+    EXPECT_EQ(x.ErrorText(), QStringLiteral("Could not open new Access file: '") + x.m_filePath + QStringLiteral("'  "));
     QFile::remove(x.m_filePath);
     ASSERT_TRUE(WriteDatabase(x.m_filePath, {"CREATE TABLE t (a INTEGER)"}));
     EXPECT_FALSE(x.ImportFile());
-    EXPECT_EQ(x.m_errorText, QStringLiteral("Could not open SETTINGS table"));
+    EXPECT_EQ(x.ErrorText(), QStringLiteral("Could not open SETTINGS table"));
 }
 
 TEST_F(DataEntryAccess, SingleStandRecordsFillOneStand)
@@ -139,7 +139,7 @@ TEST_F(DataEntryAccess, SingleStandRecordsFillOneStand)
     db.stands = {"'First', 'first description', 0.005, NULL", "'', NULL, NULL, NULL", "'Second', '', -1, 0"};
     db.plots = {"1, 'ACRU', 1, 2, 3, '4.5, 6'", "1, 'QURU', NULL, NULL, NULL, NULL"};
     ASSERT_TRUE(import(db));
-    EXPECT_EQ(x.m_warnings, QStringList({"Missing units for plot size- assuming 'acres'"}));
+    EXPECT_EQ(x.m_problems.warnings, QStringList({"Missing units for plot size- assuming 'acres'"}));
     ASSERT_EQ(x.GetImportData()->stands.size(), 1u);
     EXPECT_EQ(stand(0)->name, QStringLiteral("Second"));
     EXPECT_EQ(stand(0)->description, QStringLiteral("first description"));
@@ -150,7 +150,7 @@ TEST_F(DataEntryAccess, SingleStandRecordsFillOneStand)
     db = Db();
     db.stands = {"NULL, NULL, NULL, NULL"};
     ASSERT_TRUE(import(db, QStringLiteral("North.block.sqlite")));
-    EXPECT_EQ(x.m_warnings, QStringList({"Stand name not entered- set to \"North.block\"",
+    EXPECT_EQ(x.m_problems.warnings, QStringList({"Stand name not entered- set to \"North.block\"",
                                          "Stand description not entered- set to \"Imported from " + x.m_filePath + "\"",
                                          "Plot size not specified- assume 1/100 acre plots"}));
 }
@@ -179,7 +179,7 @@ TEST_F(DataEntryAccess, MultipleStandsWithNullsAndLineNumbers)
     };
     ASSERT_TRUE(import(db));
     const QString path = x.m_filePath;
-    EXPECT_EQ(x.m_warnings,
+    EXPECT_EQ(x.m_problems.warnings,
               QStringList({"Stand table line #3: missing STAND index for stand 'Lost'-  all stands must have an integer "
                            "index in the STAND column, this stand will not be imported",
                            "Stand name not entered- set to \"Stand 2\"",
@@ -239,8 +239,8 @@ TEST_F(DataEntryAccess, TemplateFilledBySqlImportsUnderEitherExtension)
         x.m_filePath = path;
         x.m_fileType = type;
         messages.shown.clear();
-        ASSERT_TRUE(x.ImportFile()) << x.m_errorText.toStdString();
-        EXPECT_EQ(x.m_warnings, QStringList({"The number of plots specified in the Stands table was 2, but the Plots "
+        ASSERT_TRUE(x.ImportFile()) << x.ErrorText().toStdString();
+        EXPECT_EQ(x.m_problems.warnings, QStringList({"The number of plots specified in the Stands table was 2, but the Plots "
                                              "table only included data for 1 plots- 1 additional empty plot(s) where "
                                              "added"}));
         EXPECT_EQ(stand(0)->name, QStringLiteral("Ridge"));
@@ -258,7 +258,7 @@ TEST_F(DataEntryAccess, RecordsBeyondTheBudgetFailTheImport)
     x.m_recordBudget = 30;
     EXPECT_FALSE(import(db));
     EXPECT_EQ(x.GetImportData(), nullptr);
-    EXPECT_TRUE(x.m_errorText.startsWith(QStringLiteral("The file holds more than 30 records")));
+    EXPECT_TRUE(x.ErrorText().startsWith(QStringLiteral("The file holds more than 30 records")));
     x.m_recordBudget = 31;
     EXPECT_TRUE(import(db));
     EXPECT_EQ(stand(0)->plots.size(), 30u);
@@ -272,7 +272,7 @@ TEST_F(DataEntryAccess, RecordsBeyondTheBudgetFailTheImport)
     x.m_recordBudget = 1000000;
     EXPECT_TRUE(import(db));
     EXPECT_EQ(stand(0)->plots.size(), 30u);
-    EXPECT_EQ(x.m_warnings, QStringList({"The number of plots specified in the Stands table for S was 2000000000, more "
+    EXPECT_EQ(x.m_problems.warnings, QStringList({"The number of plots specified in the Stands table for S was 2000000000, more "
                                          "than the 1000 plots a stand may be given- no empty plots were added to the 30 "
                                          "plots of the Plots table"}));
 }

@@ -220,9 +220,9 @@ TEST_F(DataEntryExcel, FilesThatCannotBeReadFailWithOneError)
             ASSERT_TRUE(WriteWorkbookRows(path, c.sheets));
         }
         EXPECT_FALSE(x.ImportFile()) << c.what;
-        EXPECT_EQ(x.m_errorText, c.error) << c.what;
-        ASSERT_EQ(messages.shown.size(), 1) << c.what;
-        EXPECT_EQ(messages.shown[0].text, c.error) << c.what;
+        EXPECT_EQ(x.ErrorText(), c.error) << c.what;
+        EXPECT_EQ(x.m_problems.errors.value(0).file, x.m_filePath) << c.what;
+        EXPECT_TRUE(messages.shown.isEmpty()) << c.what;  // the wizard shows it
     }
 
     // Not a workbook at all: the message says what the file is.
@@ -246,7 +246,7 @@ TEST_F(DataEntryExcel, FilesThatCannotBeReadFailWithOneError)
         const QString start = o.error.startsWith(u'!')
                                   ? QStringLiteral("Can not open tables in '%1'  - ").arg(x.m_filePath) + o.error.mid(1)
                                   : cannotOpen.arg(x.m_filePath) + o.error;
-        EXPECT_TRUE(x.m_errorText.startsWith(start)) << o.what << ": " << x.m_errorText.toStdString();
+        EXPECT_TRUE(x.ErrorText().startsWith(start)) << o.what << ": " << x.ErrorText().toStdString();
     }
 
     // Another extension: false without a message; capitals are a workbook.
@@ -255,7 +255,7 @@ TEST_F(DataEntryExcel, FilesThatCannotBeReadFailWithOneError)
     ASSERT_TRUE(WriteWorkbookRows(path, good.sheets()));
     x.m_fileType = QStringLiteral("txt");
     EXPECT_FALSE(x.ImportFile());
-    EXPECT_TRUE(x.m_errorText.isEmpty());
+    EXPECT_TRUE(x.ErrorText().isEmpty());
     EXPECT_TRUE(messages.shown.isEmpty());
     x.m_fileType = QStringLiteral("XLSX");
     EXPECT_TRUE(x.ImportFile());
@@ -282,12 +282,11 @@ TEST_F(DataEntryExcel, SingleStandWithCodesPlotsAndReconciliation)
         {"7", "316", "", "1", "", "", ""},
     };
     ASSERT_TRUE(import(book));
-    EXPECT_EQ(x.m_warnings,
+    EXPECT_EQ(x.m_problems.warnings,
               QStringList({"unknown species code 'OAK' in Plots table line 5- record ignored.",
                            "The number of plots specified in the Stands table was 5, but the Plots table only "
                            "included data for 3 plots- 2 additional empty plot(s) where added"}));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, CExcelAccessStand::WarningBoxText(x.m_warnings));
+    EXPECT_TRUE(messages.shown.isEmpty());  // the wizard shows them
 
     ASSERT_EQ(x.GetImportData()->stands.size(), 1u);
     const TAVRO3_StandStruct* s = stand(0);
@@ -313,7 +312,7 @@ TEST_F(DataEntryExcel, SingleStandDefaultsAndTheirWarnings)
     ASSERT_TRUE(QDir(dir.path()).mkdir(sub));
     ASSERT_TRUE(import(book.sheets(), sub + QStringLiteral("/North.block")));
     const QString path = x.m_filePath;
-    EXPECT_EQ(x.m_warnings, QStringList({"Missing units for plot size- assuming 'acres'",
+    EXPECT_EQ(x.m_problems.warnings, QStringList({"Missing units for plot size- assuming 'acres'",
                                          "Stand name not entered- set to 'North.block'",
                                          "Stand description not entered- set to 'Imported from " + path + "'",
                                          "Plot size not specified- assume 1/100 acre plots"}));
@@ -324,7 +323,7 @@ TEST_F(DataEntryExcel, SingleStandDefaultsAndTheirWarnings)
     book.unit = QStringLiteral("hectares");
     book.stand = {{"Description", "d"}};
     ASSERT_TRUE(import(book));
-    EXPECT_EQ(x.m_warnings, QStringList());
+    EXPECT_EQ(x.m_problems.warnings, QStringList());
     EXPECT_EQ(stand(0)->name, QStringLiteral("Stand 1"));
     EXPECT_NEAR(stand(0)->plotSize, CTAVRO3DataStructs::ConvertArea(0.01, "hectares", "acres"), 1e-12);
 }
@@ -357,7 +356,7 @@ TEST_F(DataEntryExcel, MultipleStandsRowByRow)
     };
     ASSERT_TRUE(import(book));
     const QString path = x.m_filePath;
-    EXPECT_EQ(x.m_warnings,
+    EXPECT_EQ(x.m_problems.warnings,
               QStringList({"missing STAND index for stand 'Lost'-  all stands must have an integer index in the STAND "
                            "column, this stand will not be imported",
                            "Stand name for 2 not entered- using 'Stand 2'",
@@ -397,7 +396,7 @@ TEST_F(DataEntryExcel, EveryFilledRowIsReadWhateverTheSettingsLimits)
     for (int i = 0; i < 1050; ++i)
         single.plots.append({QString::number(i / 10 + 1), "ACRU", "1"});
     ASSERT_TRUE(import(single));
-    EXPECT_EQ(x.m_warnings, QStringList());
+    EXPECT_EQ(x.m_problems.warnings, QStringList());
     ASSERT_EQ(stand(0)->plots.size(), 105u);
     EXPECT_EQ(stand(0)->plots.back()->observations.size(), 10u);
 
@@ -419,7 +418,7 @@ TEST_F(DataEntryExcel, EveryFilledRowIsReadWhateverTheSettingsLimits)
     for (int i = 0; i < 15; ++i)
         many.plots.insert(600, QStringList());
     ASSERT_TRUE(import(many));
-    EXPECT_EQ(x.m_warnings, QStringList());
+    EXPECT_EQ(x.m_problems.warnings, QStringList());
     ASSERT_EQ(x.GetImportData()->stands.size(), 12u);
     for (size_t i : {size_t(10), size_t(11)}) {
         EXPECT_EQ(stand(i)->name, QStringLiteral("Block %1").arg(i + 1));
@@ -437,7 +436,7 @@ TEST_F(DataEntryExcel, EveryFilledRowIsReadWhateverTheSettingsLimits)
     // A plot count above the plots found still adds empty plots, and says so.
     many.stand[1][4] = QStringLiteral("12");
     ASSERT_TRUE(import(many));
-    EXPECT_EQ(x.m_warnings, QStringList({"The number of plots specified in the Stands table was 12, but the Plots "
+    EXPECT_EQ(x.m_problems.warnings, QStringList({"The number of plots specified in the Stands table was 12, but the Plots "
                                          "table only included data for 10 plots- 2 additional empty plot(s) where "
                                          "added"}));
 }
@@ -449,12 +448,12 @@ TEST_F(DataEntryExcel, NoStandsAnywhere)
     book.stand = {{"STAND", "Stand name", "Description", "Plot size (acres)", "Plot count"}};
     book.plots = {plotHeaders(true)};
     ASSERT_TRUE(import(book));
-    EXPECT_EQ(x.m_warnings, QStringList({"No stand information found in the Stand table- stands will be added from "
+    EXPECT_EQ(x.m_problems.warnings, QStringList({"No stand information found in the Stand table- stands will be added from "
                                          "entries in Plots table.",
                                          "No data was found in the file."}));
 }
 
-TEST_F(DataEntryExcel, WarningBoxListsTwentyFiveAndCountsTheRest)
+TEST_F(DataEntryExcel, UnknownCodesAreWarnedAtTheirLineAndCountedPastAHundred)
 {
     Book book;
     book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}};
@@ -462,18 +461,18 @@ TEST_F(DataEntryExcel, WarningBoxListsTwentyFiveAndCountsTheRest)
     for (int i = 0; i < 30; ++i)
         book.plots.append({"1", QStringLiteral("NOPE%1").arg(i)});
     ASSERT_TRUE(import(book));
-    ASSERT_EQ(x.m_warnings.size(), 30);
-    const QString text = messages.shown.value(0).text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("WARNINGS: \n     - unknown species code 'NOPE0' in Plots table line 2")));
-    EXPECT_EQ(text.count(QStringLiteral("     - ")), 25);
-    EXPECT_TRUE(text.endsWith(QStringLiteral("NOPE24' in Plots table line 26- record ignored.\n... plus 5 more\n")));
+    ASSERT_EQ(x.m_problems.warnings.size(), 30);
+    EXPECT_EQ(x.m_problems.warnings[0],
+              (ReadProblem{x.m_filePath, 2, "unknown species code 'NOPE0' in Plots table line 2- record ignored."}));
+    EXPECT_EQ(x.m_problems.warnings[29].line, 31);
+    EXPECT_TRUE(messages.shown.isEmpty());  // the wizard shows them
 
     // Unknown codes beyond a hundred are counted, not listed.
     for (int i = 30; i < 250; ++i)
         book.plots.append({"1", QStringLiteral("NOPE%1").arg(i)});
     ASSERT_TRUE(import(book));
-    ASSERT_EQ(x.m_warnings.size(), 101);
-    EXPECT_EQ(x.m_warnings.back(), QStringLiteral("150 more Plots table lines with an unknown species code were ignored."));
+    ASSERT_EQ(x.m_problems.warnings.size(), 101);
+    EXPECT_EQ(x.m_problems.warnings.back(), QStringLiteral("150 more Plots table lines with an unknown species code were ignored."));
 }
 
 TEST_F(DataEntryExcel, CountsInTheFileDoNotDecideHowMuchIsRead)
@@ -498,7 +497,7 @@ TEST_F(DataEntryExcel, CountsInTheFileDoNotDecideHowMuchIsRead)
         book.stand[1][4] = QString::fromLatin1(count);
         ASSERT_TRUE(import(book)) << count;
         EXPECT_EQ(stand(0)->plots.size(), 1u) << count;
-        EXPECT_EQ(x.m_warnings,
+        EXPECT_EQ(x.m_problems.warnings,
                   QStringList({QStringLiteral("The number of plots specified in the Stands table for A was %1, more "
                                               "than the 1000 plots a stand may be given- no empty plots were added to "
                                               "the 1 plots of the Plots table")
@@ -514,9 +513,8 @@ TEST_F(DataEntryExcel, CountsInTheFileDoNotDecideHowMuchIsRead)
     messages.shown.clear();
     EXPECT_FALSE(import(book));
     EXPECT_EQ(x.GetImportData(), nullptr);
-    EXPECT_TRUE(x.m_errorText.startsWith(QStringLiteral("The file holds more than 500 records")));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, x.m_errorText);
+    EXPECT_TRUE(x.ErrorText().startsWith(QStringLiteral("The file holds more than 500 records")));
+    EXPECT_TRUE(messages.shown.isEmpty());  // the wizard shows it
 
     // So do rows of real data beyond it, on any sheet.
     x.m_recordBudget = 20;
@@ -534,8 +532,9 @@ TEST(DataEntryRules, NoSpeciesCodeAtAllIsWarned)
 {
     DataPtr data(new CTAVRO3DataStructs);
     CTAVRO3DataStructs::LoadSpeciesList(data.get());
-    QStringList warnings;
-    dataentry::StandRead read(data.get(), QStringLiteral("f.xlsx"), false, dataentry::Wording::Workbook, &warnings, 10);
+    ReadProblems problems;
+    ReadProblemList& warnings = problems.warnings;
+    dataentry::StandRead read(data.get(), QStringLiteral("f.xlsx"), false, dataentry::Wording::Workbook, &problems, 10);
     read.SpeciesRow(QStringLiteral("ACRU"), QString(), 0);
     read.CheckSpeciesCodes();
     EXPECT_EQ(warnings, QStringList({"No species codes found (check SPECIES table)- assuming species codes will be ORVA "
@@ -568,8 +567,8 @@ TEST_F(DataEntryExcel, DatesFormulasAndValuesThatDoNotFitAreWarned)
     x.m_filePath = dir.filePath(QStringLiteral("script.xlsx"));
     x.m_fileType = QStringLiteral("xlsx");
     ASSERT_TRUE(book.write(x.m_filePath));
-    ASSERT_TRUE(x.ImportFile()) << x.m_errorText.toStdString();
-    EXPECT_EQ(x.m_warnings,
+    ASSERT_TRUE(x.ImportFile()) << x.ErrorText().toStdString();
+    EXPECT_EQ(x.m_problems.warnings,
               QStringList({
                   "Date 2-Jan in Stand sheet line 3, column Plot size (acres) is not a number- read as an empty cell.",
                   "Plot size not specified- assume 1/100 acre plots",
@@ -643,7 +642,7 @@ TEST_F(DataEntryExcel, HostileWorkbooksReadInBoundedMemory)
         c.book = RawBook();
         ASSERT_TRUE(resetPeakMemory());
         const qint64 before = memoryStatus("VmRSS:");
-        ASSERT_TRUE(x.ImportFile()) << c.what << ": " << x.m_errorText.toStdString();
+        ASSERT_TRUE(x.ImportFile()) << c.what << ": " << x.ErrorText().toStdString();
         EXPECT_LT(memoryStatus("VmHWM:") - before, qint64(64) << 20) << c.what;
         EXPECT_EQ(stand(0)->plots.size(), c.what[0] == 'e' ? 1u : 2u) << c.what;
     }
@@ -663,6 +662,6 @@ TEST_F(DataEntryExcel, NestedElementsInCellTextImportWithoutACrash)
     x.m_filePath = dir.filePath(QStringLiteral("nested.xlsx"));
     x.m_fileType = QStringLiteral("xlsx");
     ASSERT_TRUE(book.write(x.m_filePath));
-    ASSERT_TRUE(x.ImportFile()) << x.m_errorText.toStdString();
+    ASSERT_TRUE(x.ImportFile()) << x.ErrorText().toStdString();
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0 "));
 }

@@ -30,11 +30,10 @@ void importAs(const QString& path, const QString& type, const uint8_t* bytes, si
     x.m_filePath = path;
     x.m_fileType = type;
     x.m_recordBudget = kBudget;
-    QString error;
-    QStringList warnings;
-    const bool ok = type == u"xlsx" ? x.ImportExcel(&error, &warnings) : x.ImportAccess(&error, &warnings);
+    ReadProblems problems;
+    const bool ok = type == u"xlsx" ? x.ImportExcel(&problems) : x.ImportAccess(&problems);
     if (!ok) {
-        if (error.isEmpty())
+        if (problems.errors.size() != 1)
             std::abort();
         return;
     }

@@ -121,51 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"empty.qkb", {"The file is empty"}},
         FailCase{"missing.qkb", {"Could not open file"}}));
 
-TEST_F(ImportTest, QkbMessagesCapWarningsAt25)
-{
-    QTemporaryDir dir;
-    QByteArray text = "tavro_kb_name('Many').\ntavro_kb_id_attrib('k','a','b','c','d','e','f','g','h')\n";
-    for (int i = 1; i <= 30; ++i)
-        text += "tavro_species_name('" + QByteArray::number(i) + "','tree " +
-                QByteArray::number(i) + "')\n";
-    RecordingMessages shown;
-    EXPECT_TRUE(ReadOldKbFile(WriteTestFile(dir, "many.qkb", text), data));
-    ASSERT_EQ(shown.shown.size(), 1);
-    const QString& box = shown.shown[0].text;
-    EXPECT_TRUE(box.startsWith(u"WARNINGS: \n\n     - Unrecognized species 'tree 1'"));
-    EXPECT_EQ(box.count(u"     - Unrecognized"), 25);
-    EXPECT_TRUE(box.endsWith(u"'- records for this species will be ignored\n     - plus 5 more warnings...\n"));
-
-    EXPECT_FALSE(ReadOldKbFile(Fixture("qkb", "no_attrib.qkb"), data));
-    ASSERT_EQ(shown.shown.size(), 2);
-    EXPECT_EQ(shown.shown[1].text,
-              u"ERRORS: \n\n     - Could not find the knowledgebase attributes- is this a valid "
-              u"QKB file?\n\nThese must be resolved before the file can be imported.");
-}
-
-TEST_F(ImportTest, FlatMessagesCapWarningsAt10WithTheFormatHelp)
-{
-    QTemporaryDir dir;
-    QByteArray text;
-    for (int i = 0; i < 12; ++i)
-        text += "ACRU 1 2\n";
-    RecordingMessages shown;
-    EXPECT_TRUE(ReadKbFlatFile(WriteTestFile(dir, "short.dat", text), data));
-    ASSERT_EQ(shown.shown.size(), 1);
-    const QString& box = shown.shown[0].text;
-    EXPECT_TRUE(box.startsWith(u"WARNINGS: \n\n     - Line 1: not enough fields- need 15\n"));
-    EXPECT_TRUE(box.contains(u"     - Line 10: not enough fields- need 15\n     - plus 2 more "
-                             u"warnings...\n\nThe file must be a standard ASCII file"));
-    EXPECT_TRUE(box.contains(u"\n      9) Seedling probability \n     10) Seedling count\n"));
-    EXPECT_TRUE(box.endsWith(u"go to the Species Codes module and set your numeric codes.  "));
-
-    // A file that cannot be opened creates nothing.
-    EXPECT_FALSE(ReadKbFlatFile(Fixture("ascii", "missing.txt"), data));
-    ASSERT_EQ(shown.shown.size(), 2);
-    EXPECT_EQ(shown.shown[1].text, u"Could not open file");
-    EXPECT_EQ(data->knowledgebases.size(), 1u);
-}
-
 // A name from another system's path is cut at its last "\" as well as "/".
 TEST_F(ImportTest, FlatKbNamedAfterTheFileName)
 {

@@ -24,7 +24,9 @@ public:
                      u' ' + defaultExtension + u' ' + filter);
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
+    void NotOpened(const ReadProblems& problems) override { notOpened.append(problems.errors); }
     QStringList asked;
+    ReadProblemList notOpened;
     QStringList answers;
 };
 
@@ -65,7 +67,8 @@ TEST(VarnekChooser, ReadersWithoutAPathAskForAFile)
     EXPECT_EQ(chooser.asked,
               (QStringList{kOpenDef7, kOpenDef7, kOpenNek7}));
 
-    // The old format's own filters; a chosen file that cannot be opened is named.
+    // The old format's own filters; a chosen file that cannot be opened is
+    // named to the chooser, which tells the user: the reader shows nothing.
     chooser.asked.clear();
     VarnekDEF_Struct* oldDef = CVarnekFile::CreateDefaultDef(QString());
     chooser.answers = {Fixture("old_v60.def")};
@@ -79,8 +82,9 @@ TEST(VarnekChooser, ReadersWithoutAPathAskForAFile)
     CVarnekFile::FreeDef(oldDef);
     EXPECT_EQ(chooser.asked, (QStringList{"open  def7 Varnek DEF files (*.def)|*.def||",
                                           "open  nek7 Varnek data files (*.nek)|*.nek||"}));
-    ASSERT_EQ(shown.shown.size(), 1);
-    EXPECT_EQ(shown.shown[0].text, QStringLiteral("Could not open file '") + gone + u'\'');
+    EXPECT_TRUE(shown.shown.isEmpty());
+    EXPECT_EQ(chooser.notOpened,
+              (ReadProblemList{{gone, 0, QStringLiteral("Could not open file '") + gone + u'\''}}));
     EXPECT_EQ(errors, QStringList());
 }
 

@@ -181,34 +181,6 @@ TEST(VarnekNekReader, StandImport)
     EXPECT_EQ(rows[1]->smSeed, 0);
     EXPECT_EQ(rows[2]->smSeed + rows[2]->mdSeed + rows[2]->lgSeed, 0);
     EXPECT_TRUE(stand->plots[1]->observations.empty());
-
-    RecordingMessages shown;
-    EXPECT_FALSE(CVarnek7File::ReadNek7StandFile(Fixture("weighted.nek7"), data));
-    EXPECT_FALSE(CVarnek7File::ReadNek7StandFile(Fixture("lower_type.def7"), data));
-    ASSERT_EQ(shown.shown.size(), 2);
-    EXPECT_EQ(shown.shown[0].text,
-              u"Can not import data from understory plots containing weighted counts.  You must "
-              u"have 'Detailed counts' as the understory cruise type.");
-    EXPECT_EQ(shown.shown[1].text,
-              u"ERROR:\n     - The file is not recognized as a VARNEK NEK7 file");
-    EXPECT_EQ(data->stands.size(), 1u);
-
-    // An old stand file reads (with the old reader's warnings), but its
-    // understory counts are weighted: that is the one thing said. A missing
-    // old file is an error.
-    shown.shown.clear();
-    QTemporaryDir dir;
-    const QString old = dir.filePath(QStringLiteral("ridge.nek"));
-    ASSERT_TRUE(QFile::copy(Fixture("old_v60.nek"), old));
-    EXPECT_FALSE(CVarnek7File::ReadNek7StandFile(old, data));
-    EXPECT_FALSE(CVarnek7File::ReadNek7StandFile(dir.filePath(QStringLiteral("gone.nek")), data));
-    ASSERT_EQ(shown.shown.size(), 2);
-    EXPECT_EQ(shown.shown[0].text,
-              u"Can not import data from understory plots containing weighted counts.  You must "
-              u"have 'Detailed counts' as the understory cruise type.");
-    EXPECT_EQ(shown.shown[1].text,
-              u"ERROR:\n     - Could not open file for import, does it exist?");
-    EXPECT_EQ(data->stands.size(), 1u);
     CTAVRO3DataStructs::Delete(data);
 }
 

@@ -85,7 +85,7 @@ TEST_P(XmlStandFailure, LeavesNoStand)
     const XmlStandImportResult r = ImportXmlStand(data, Fixture("xml", c.file));
     ASSERT_EQ(r.errors.size(), 1);
     EXPECT_EQ(r.parseError, c.parseError);
-    EXPECT_TRUE(r.errors[0].contains(QString::fromUtf8(c.text))) << r.errors[0].toStdString();
+    EXPECT_TRUE(r.errors[0].text.contains(QString::fromUtf8(c.text))) << r.errors[0].text.toStdString();
     EXPECT_EQ(data->stands.size(), 1u);
     EXPECT_EQ(data->stands[0]->name, u"Stand 1");
 }
@@ -105,30 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"missing.xml", true, "Error: File not found"},
         FailCase{"huge_sp.xml", false,
                  "The value of 'sp' in plot 1 (2000000000) is more than the file can hold"}));
-
-TEST_F(ImportTest, XmlWrapperShowsTheParseErrorAndFails)
-{
-    RecordingMessages shown;
-    EXPECT_FALSE(ReadXmlStandFile(Fixture("xml", "stray_end.xml"), data));
-    ASSERT_EQ(shown.shown.size(), 1);
-    EXPECT_EQ(shown.shown[0].caption, u"XML Parsing error");
-    EXPECT_EQ(shown.shown[0].flags, Msg::Ok | Msg::IconError);
-    EXPECT_TRUE(shown.shown[0].text.startsWith(u"XML Parsing error inside file '"));
-    EXPECT_TRUE(data->stands.empty());
-
-    EXPECT_TRUE(ReadXmlStandFile(Fixture("xml", "stumps.xml"), data));
-    ASSERT_EQ(shown.shown.size(), 2);
-    EXPECT_TRUE(shown.shown[1].text.startsWith(
-        u"WARNING: \n\nDBH list for stump sprouts should have 2 values"));
-    EXPECT_FALSE(ReadXmlStandFile(Fixture("xml", "plain.xml"), nullptr));
-    // Errors found after the parse are listed under their heading.
-    EXPECT_FALSE(ReadXmlStandFile(Fixture("xml", "huge_sp.xml"), data));
-    ASSERT_EQ(shown.shown.size(), 3);
-    EXPECT_EQ(shown.shown[2].flags, Msg::Ok | Msg::IconError);
-    EXPECT_TRUE(shown.shown[2].text.startsWith(
-        u"ERROR: \n\n     - The value of 'sp' in plot 1 (2000000000) is more than the file can hold"));
-    EXPECT_TRUE(shown.shown[2].text.endsWith(u'\n'));
-}
 
 // Bounds that keep a hostile file from taking many times its size: plots per
 // stand, and warnings of one kind kept for the message.

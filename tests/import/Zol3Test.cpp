@@ -184,18 +184,4 @@ TEST_F(ImportTest, Zol3PlantCodeTooLargeIsSkipped)
     EXPECT_EQ(plain.mnemonic, 1);
 }
 
-TEST_F(ImportTest, Zol3WrapperShowsCouldNotOpen)
-{
-    RecordingMessages shown;
-    EXPECT_FALSE(ReadZol3StandFile(Fixture("zol", "banner_blank.zol3"), data));
-    const ImportProblems missing = ImportZol3SpeciesCodes(data, Fixture("zol", "missing.zol3"));
-    EXPECT_EQ(missing.errors, QStringList{"Could not open file"});
-    ASSERT_EQ(shown.shown.size(), 1);
-    EXPECT_EQ(shown.shown[0].text, u"Could not open file");
-    EXPECT_EQ(shown.shown[0].flags, Msg::Ok);
-    EXPECT_TRUE(ReadZol3StandFile(Fixture("zol", "spaced_3_24.zol3"), data));
-    EXPECT_EQ(shown.shown.size(), 1);
-    EXPECT_EQ(data->stands.size(), 1u);
-}
-
 }  // namespace

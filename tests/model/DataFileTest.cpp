@@ -834,6 +834,44 @@ TEST_F(DataFileTest, ReadsFixtures)
     }
 }
 
+// Problems name the file and, where the file has one, the line of the value
+// they are about; a missing row has none.
+TEST_F(DataFileTest, ProblemsNameTheFileAndLine)
+{
+    const struct
+    {
+        const char* fixture;
+        bool error;  // else a warning
+        int index;   // in its list
+        int line;
+    } cases[] = {
+        {"unknown_codes.tavro3", false, 0, 21},   // a knowledgebase row
+        {"unknown_codes.tavro3", false, 1, 37},   // an observation
+        {"unknown_codes.tavro3", false, 2, 30},   // a treatment
+        {"plot_size_site_class.tavro3", false, 0, 41},
+        {"plot_size_site_class.tavro3", false, 1, 49},
+        {"absurd_counts.tavro3", true, 0, 18},
+        {"absurd_counts.tavro3", true, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.index));
+        const QString file = TestDataPath(QStringLiteral("docfile/") + QLatin1String(c.fixture));
+        Data d = newData();
+        DataFileProblems problems;
+        CTAVRO3DataStructs::ReadDataFile(d.get(), file, &problems);
+        const ReadProblemList& list = c.error ? problems.errors : problems.warnings;
+        ASSERT_GT(list.size(), c.index);
+        EXPECT_EQ(list[c.index].file, file);
+        EXPECT_EQ(list[c.index].line, c.line) << list[c.index].text.toStdString();
+    }
+    // Bytes read from memory name no file.
+    DataFileProblems problems;
+    Data d = newData();
+    ReadDataFileBytes(d.get(), fileBytes(TestDataPath("docfile/unknown_codes.tavro3")), &problems);
+    ASSERT_FALSE(problems.warnings.isEmpty());
+    EXPECT_EQ(problems.warnings[0], (ReadProblem{QString(), 21, "Unrecognized species code 'ZZZZ'"}));
+}
+
 // A declared section or row that the file lacks: the read fails and names it.
 TEST_F(DataFileTest, MissingSectionOrRowFailsTheRead)
 {

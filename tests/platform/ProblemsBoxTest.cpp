@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 // The box shows the errors or else the warnings, each in its own heading,
 // cap, ending and icon; nothing at all for a clean read.
 TEST(ProblemsBox, ShowsErrorsOrElseWarningsWithTheirOwnBox)
@@ -48,4 +50,30 @@ TEST(ProblemsBox, ListWithoutLineFeeds)
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, "ERROR:\n     - x     - y");
     EXPECT_EQ(messages.shown[0].flags, Msg::Ok);
+}
+
+// The other shapes a box takes: the texts alone, another bullet, a caption.
+TEST(ProblemsBox, JoinedBulletAndCaption)
+{
+    const ReadProblemList items{"x", "y"};
+    struct Case
+    {
+        ProblemsBox box;
+        QString text;
+        QString caption;  // empty: the application's
+    };
+    const Case cases[] = {
+        {ProblemsBox().Joined(), "x\ny", ""},
+        {ProblemsBox("W:\n\n").Bullet(QString()), "W:\n\nx\ny\n", ""},
+        {ProblemsBox(QString(), Msg::Ok | Msg::IconError).Joined().Caption("Parse"), "x\ny", "Parse"},
+    };
+    for (const Case& c : cases) {
+        RecordingMessages messages;
+        ShowProblemList(items, c.box);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, c.text);
+        EXPECT_EQ(messages.shown[0].caption,
+                  c.caption.isEmpty() ? QCoreApplication::applicationName() : c.caption);
+        EXPECT_EQ(messages.shown[0].flags, c.box.flags);
+    }
 }

@@ -50,3 +50,22 @@ TEST(ProblemsText, ErrorsHideWarningsAndNothingGivesNoText)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadProblems, EntriesKeepFileAndLineAndCompareByText)
+{
+    ReadProblems p;
+    p.AddWarning("w", "a.txt", 7);
+    p.AddError("e", "a.txt");
+    p.warnings << "plain";
+    p.SetFile("b.txt");
+    EXPECT_EQ(p.warnings[0], (ReadProblem{"a.txt", 7, "w"}));
+    EXPECT_EQ(p.errors[0], (ReadProblem{"a.txt", 0, "e"}));
+    EXPECT_EQ(p.warnings[1], (ReadProblem{"b.txt", 0, "plain"}));
+    EXPECT_EQ(p.warnings, QStringList({"w", "plain"}));
+    EXPECT_EQ(p.warnings.join(u'|'), "w|plain");
+    EXPECT_FALSE(p.ok());
+}
+
+}  // namespace

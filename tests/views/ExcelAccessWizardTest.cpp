@@ -3,6 +3,7 @@
 // failures that leave the document as it was.
 
 #include "StandFixture.h"
+#include "tests/exchange/DataEntryFixture.h"
 
 #include "exchange/access/Database.h"
 #include "platform/Profile.h"
@@ -309,6 +310,44 @@ TEST_F(ExcelAccessWizard, FailedImportsLeaveTheDocumentUntouched)
     EXPECT_TRUE(view->GetDlgItemText(1040).isEmpty());
     EXPECT_TRUE(data()->stands.empty());
     EXPECT_FALSE(doc.IsModified());
+}
+
+// The import's problems come from the reader; the wizard shows them: at most
+// 25 warnings and the count of the rest, or the error alone.
+TEST_F(ExcelAccessWizard, TheImportsWarningsAndErrorAreShownInTheirBoxes)
+{
+    const QString path = dir.filePath("tally.xlsx");
+    QList<QStringList> plots{{"PLOT", "Species", "Small seedling", "Medium seedling", "Large seedling",
+                              "Sprout DBHs"}};
+    for (int i = 0; i < 30; ++i)
+        plots.append({"1", QStringLiteral("NOPE%1").arg(i)});
+    ASSERT_TRUE(WriteWorkbookRows(
+        path, {{"Instructions", {{"text"}}},
+               {"Stand", {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}}},
+               {"Plots", plots},
+               {"SPECIES", {{"Symbol", "Name", "Latin", "Mnemonic", "Numeric"}}},
+               {"SETTINGS", {{"banner"}, {"Version", "1.1.0"}, {"Single stand", "single"},
+                             {"Plot size units", "acres"}}}}));
+    openDialog();
+    clickStep(2);
+    messages.shown.clear();
+    fileDialogs.answers = QStringList{path};
+    clickCtl(1081);
+    ASSERT_EQ(messages.shown.size(), 1);
+    const QString text = messages.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("WARNINGS: \n     - unknown species code 'NOPE0' in Plots table line 2")));
+    EXPECT_EQ(text.count(QStringLiteral("     - ")), 25);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("NOPE24' in Plots table line 26- record ignored.\n... plus 5 more\n")));
+    EXPECT_EQ(messages.shown[0].flags, Msg::Ok);
+
+    const QString broken = WriteTestFile(dir, QStringLiteral("broken.xlsx"), "STAND,PLOT\r\n");
+    fileDialogs.answers = QStringList{broken};
+    clickCtl(1081);
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[1].text, dlg->ErrorText());
+    EXPECT_TRUE(messages.shown[1].text.startsWith(QStringLiteral("Can not open tables in '") + broken));
+    EXPECT_EQ(messages.shown[1].flags, Msg::Ok);
+    EXPECT_TRUE(previewText().startsWith(QStringLiteral("ERROR:\nCan not open tables in '")));
 }
 
 }  // namespace

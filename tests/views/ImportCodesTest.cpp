@@ -3,8 +3,8 @@
 
 #include "KbViewFixture.h"
 
-#include "import/kb/OldKbImport.h"
 #include "platform/ui/TabCtrlPlus.h"
+#include "views/ReaderBoxes.h"
 
 
 namespace {

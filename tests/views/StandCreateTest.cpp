@@ -3,8 +3,8 @@
 
 #include "StandFixture.h"
 
-#include "import/varnek/Varnek7File.h"
 #include "platform/Profile.h"
+#include "views/ReaderBoxes.h"
 
 #include <QAbstractButton>
 #include <QDateEdit>
@@ -120,7 +120,7 @@ TEST_F(StandCreate, CopiesKeepTheTallyDateOfTheirSource)
     other->tallyDate = "09/30/2021";
     const QString document = dir.filePath("other.tavro3");
     ASSERT_TRUE(CTAVRO3DataStructs::WriteDataFile(file.get(), document));
-    readers.stands["nek7"] = CVarnek7File::ReadNek7StandFile;
+    readers.stands["nek7"] = ReadNek7StandFile;
     const QString nek = WriteTestFile(
         dir, "ridge.nek7",
         "[Header]\nFile type=\"VARNEK NEK7\"\nVersion=7.0.12\nStand=Ridge\n"

@@ -2,6 +2,7 @@
 
 #include "import/varnek/Varnek7File.h"
 #include "import/varnek/VarnekChooser.h"
+#include "platform/Messages.h"
 #include "platform/ui/FileDialogs.h"
 #include "views/FileReaders.h"
 #include "views/common/ImportReaders.h"
@@ -9,6 +10,8 @@
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 TEST(FileReaders, VarnekReadersAskThroughTheFileDialogs)
 {
@@ -32,4 +35,19 @@ TEST(FileReaders, VarnekReadersAskThroughTheFileDialogs)
     }
     // Once the readers are gone, so is their chooser.
     EXPECT_EQ(VarnekFileChooser(), nullptr);
+}
+
+// A chosen file that cannot be opened is named in a plain box.
+TEST(FileReaders, VarnekChooserNamesAFileItCannotOpen)
+{
+    const std::unique_ptr<IFileReaders> readers = MakeProgramFileReaders();
+    RecordingFileDialogs dialogs;
+    RecordingMessages shown;
+    QTemporaryDir dir;
+    const QString gone = dir.filePath(QStringLiteral("gone.nek7"));
+    dialogs.answers = {gone};
+    EXPECT_EQ(CVarnek7File::ChooseNekFile(QString(), true), QString());
+    ASSERT_EQ(shown.shown.size(), 1);
+    EXPECT_EQ(shown.shown[0].text, QStringLiteral("Could not open file '") + gone + u'\'');
+    EXPECT_EQ(shown.shown[0].flags, Msg::Ok);
 }

@@ -520,13 +520,10 @@ bool CFormViewSpp::ReadDefSpeciesCodes(const QString& path, CTAVRO3DataStructs* 
 bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* data,
                                        SpeciesCodeCounts* counts)
 {
-    const ImportProblems problems = ImportZol3SpeciesCodes(data, path, counts);
-    if (!problems.ok()) {
-        MessageBox(problems.errors.join(u'\n'), Msg::Ok | Msg::IconError);
-        return false;
-    }
-    ShowProblemList(problems.warnings, ProblemsBox(QStringLiteral("WARNINGS:\n"), Msg::Ok | Msg::IconWarning).Cap(25));
-    return true;
+    return ShowReadProblems(
+        ImportZol3SpeciesCodes(data, path, counts),
+        ProblemsBox(QString(), Msg::Ok | Msg::IconError).Joined(),
+        ProblemsBox(QStringLiteral("WARNINGS:\n"), Msg::Ok | Msg::IconWarning).Cap(25));
 }
 
 // ---------------------------------------------------------------------------

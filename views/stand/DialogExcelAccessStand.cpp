@@ -4,6 +4,7 @@
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
+#include "platform/ProblemsBox.h"
 #include "platform/Profile.h"
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
@@ -388,8 +389,15 @@ void CDialogExcelAccessStand::OnFileButton()
         CWaitCursor wait;
         m_filePath = QFileInfo(chosen).absoluteFilePath();
         m_fileType = QFileInfo(m_filePath).suffix();
-        if (m_step == 2 && !ImportFile())
+        // The error alone, or at most 25 warnings and the count of the rest.
+        if (m_step == 2 && ImportFile()) {
+            ShowProblemList(m_problems.warnings, ProblemsBox(QStringLiteral("WARNINGS: \n"))
+                                                     .Cap(25)
+                                                     .MoreLine(QStringLiteral("... plus %1 more\n")));
+        } else if (m_step == 2) {
+            ShowProblemList(m_problems.errors, ProblemsBox().Joined());
             m_filePath.clear();
+        }
     }
     UpdateData(false);
 }
@@ -416,17 +424,18 @@ void CDialogExcelAccessStand::FillStandList()
         ShowStandPreview(nullptr);
         return;
     }
-    if (!m_warnings.isEmpty())
+    const bool warned = !m_problems.warnings.isEmpty();
+    if (warned)
         list->addItem(kWarningsEntry);
     for (const auto& stand : data->stands) {
         auto* item = new QListWidgetItem(stand->name, list);
         item->setData(Qt::UserRole, QVariant::fromValue(quintptr(stand.get())));
     }
-    if (m_warnings.isEmpty() && !data->stands.empty()) {
+    if (!warned && !data->stands.empty()) {
         list->setCurrentRow(0);
         ShowStandPreview(data->stands.front().get());
     } else {
-        list->setCurrentRow(m_warnings.isEmpty() ? -1 : 0);
+        list->setCurrentRow(warned ? 0 : -1);
         ShowStandPreview(nullptr);
     }
 }
@@ -477,19 +486,16 @@ void CDialogExcelAccessStand::ShowStandPreview(const TAVRO3_StandStruct* stand)
         ShowPreviewMessage(QStringLiteral("Use the 'Input File' button to open a file."));
         return;
     }
-    if (!m_errorText.isEmpty()) {
-        ShowPreviewMessage(QStringLiteral("ERROR:\n") + m_errorText);
+    if (!m_problems.ok()) {
+        ShowPreviewMessage(QStringLiteral("ERROR:\n") + ErrorText());
         return;
     }
     if (!stand) {
-        if (m_warnings.isEmpty()) {
+        if (m_problems.warnings.isEmpty())
             ShowPreviewMessage(QStringLiteral("Select a stand from the list"));
-        } else {
-            QString text = QStringLiteral("WARNINGS: \n");
-            for (const QString& w : m_warnings)
-                text += QStringLiteral("   - ") + w + QLatin1Char('\n');
-            ShowPreviewMessage(text);
-        }
+        else
+            ShowPreviewMessage(ProblemListText(QStringLiteral("WARNINGS: \n"), m_problems.warnings, -1,
+                                               QStringLiteral("   - "), ProblemEnding::AfterEach, QString()));
         return;
     }
     const QStringList headers = dataentry::PlotColumnNames(false);
