@@ -145,6 +145,10 @@ struct Reader
            const char* rows = nullptr)
         : index(index), species(species), section(name), rowPrefix(rows)
     {
+        // Room for a usual section at once, not grown a row at a time.
+        keys.reserve(16);
+        if (!rowPrefix.isEmpty())
+            numbered.reserve(64);
         index.ForEachKey(index.Find(EncodeAnsi(name)), [&](QByteArrayView key, QByteArrayView value) {
             const int n = RowNumber(key, rowPrefix);
             if (n >= 0)
