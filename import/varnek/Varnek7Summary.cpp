@@ -66,16 +66,20 @@ unsigned ClassesOf(const Varnek7Species* sp)
 
 // The groups of a species, kept on its row with the code they were found
 // for: a stand file asks for them for every observation, many times over.
-bool Is(const Varnek7Species* sp, unsigned classes)
+[[gnu::noinline]] void FindGroups(const Varnek7Species* sp)
+{
+    if (sp->GroupsCode != sp->Code)
+        sp->Groups = ClassesOf(sp);
+    sp->GroupsCode = sp->Code;
+}
+
+inline bool Is(const Varnek7Species* sp, unsigned classes)
 {
     if (!sp)
         return false;
     // The text kept shares its characters with the code until the code changes.
-    if (sp->GroupsCode.constData() != sp->Code.constData() || sp->GroupsCode.size() != sp->Code.size()) {
-        if (sp->GroupsCode != sp->Code)
-            sp->Groups = ClassesOf(sp);
-        sp->GroupsCode = sp->Code;
-    }
+    if (sp->GroupsCode.constData() != sp->Code.constData() || sp->GroupsCode.size() != sp->Code.size())
+        FindGroups(sp);
     return (sp->Groups & classes) != 0;
 }
 
