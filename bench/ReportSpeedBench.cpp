@@ -3,8 +3,10 @@
 // sizes, against a baseline in the same run: the same bytes, made beforehand,
 // copied into one buffer per page and written. Each benchmark also reports
 // the peak heap one run adds, the largest page and the whole output, in MB.
-// BaselineAtomic writes each file as the program does (WriteFileAtomically: a
-// temporary file synced and renamed over the name), Baseline plainly.
+// BaselineAtomic writes each file as documents are saved (WriteFileAtomically:
+// a temporary file synced and renamed over the name), BaselineReplace as the
+// reports are written (a temporary file renamed over the name, not synced),
+// Baseline plainly.
 //   Generate/layout:L/stands:N   time per stand (per_stand) should stay flat
 //   Baseline/layout:L/stands:N
 
@@ -99,7 +101,9 @@ void Generate(benchmark::State& state)
 
 // The same bytes, made once beforehand: each page copied into one buffer that
 // the run reuses and written, plainly or atomically.
-void RunBaseline(benchmark::State& state, bool atomic)
+enum class Write { Plain, Atomic, Replace };
+
+void RunBaseline(benchmark::State& state, Write how)
 {
     Setup s(int(state.range(0)), int(state.range(1)));
     s.Run();
@@ -111,8 +115,13 @@ void RunBaseline(benchmark::State& state, bool atomic)
             buffer.resize(0);
             buffer.append(bytes);
             const QString path = s.request.folder + name;
-            if (atomic) {
+            if (how == Write::Atomic) {
                 ok &= WriteFileAtomically(path, buffer);
+            } else if (how == Write::Replace) {
+                CTextFileStream file;
+                ok &= file.Open(path, nullptr, CTextFileStream::Sync::None);
+                file.WriteBytes(buffer);
+                ok &= file.Commit();
             } else {
                 QFile f(path);
                 ok &= f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -130,12 +139,17 @@ void RunBaseline(benchmark::State& state, bool atomic)
 
 void Baseline(benchmark::State& state)
 {
-    RunBaseline(state, false);
+    RunBaseline(state, Write::Plain);
 }
 
 void BaselineAtomic(benchmark::State& state)
 {
-    RunBaseline(state, true);
+    RunBaseline(state, Write::Atomic);
+}
+
+void BaselineReplace(benchmark::State& state)
+{
+    RunBaseline(state, Write::Replace);
 }
 
 void Sizes(benchmark::internal::Benchmark* b)
@@ -148,6 +162,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 BENCHMARK(Generate)->Apply(Sizes);
 BENCHMARK(Baseline)->Apply(Sizes);
 BENCHMARK(BaselineAtomic)->Apply(Sizes);
+BENCHMARK(BaselineReplace)->Apply(Sizes);
 
 }  // namespace
 

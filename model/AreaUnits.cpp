@@ -97,16 +97,30 @@ QString formatNumberList(const List* values)
 {
     if (!values)
         return QString();
-    QStringList pieces;
-    for (double v : *values) {
-        QString text = FormatDouble(QStringLiteral("%f"), v);
+    const QString format = QStringLiteral("%f");
+    QString out;
+    char digits[kFormatDoubleAsciiRoom];
+    for (size_t i = 0; i < values->size(); ++i) {
+        if (i > 0)
+            out += QLatin1StringView(", ");
+        // "%f" without the zeros that end it, nor a point left last.
+        qsizetype n = FormatDoubleAscii(format, (*values)[i], digits);
+        if (n >= 0) {
+            while (n > 0 && digits[n - 1] == '0')
+                --n;
+            if (n > 0 && digits[n - 1] == '.')
+                --n;
+            out += QLatin1StringView(digits, n);
+            continue;
+        }
+        QString text = FormatDouble(format, (*values)[i]);
         while (!text.isEmpty() && text.endsWith(u'0'))
             text.chop(1);
         if (!text.isEmpty() && text.endsWith(u'.'))
             text.chop(1);
-        pieces.append(text);
+        out += text;
     }
-    return pieces.join(QStringLiteral(", "));
+    return out;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <sys/stat.h>
@@ -191,6 +192,11 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 struct CTextFileStream::Impl
 {
     QSaveFile file;
+    // Without sync: the file written under a name of its own, renamed at the end.
+    int fd = -1;
+    QByteArray temp;
+    QByteArray target;
+    bool sync = true;
     QByteArray buffer;
     QString error;
     bool failed = false;
@@ -199,19 +205,54 @@ struct CTextFileStream::Impl
 namespace {
 // Bytes gathered before they are written out.
 constexpr qsizetype kStreamChunk = 1 << 20;
+
+// A new file in the target's folder, named after it, created exclusively
+// with the usual permissions (or the old file's): its descriptor, or -1 with
+// errno set.
+int createTemporary(const QByteArray& target, QByteArray* temp)
+{
+    struct stat old;
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
+        return -1;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) +
+                ".tmp";
+        const int fd = ::open(temp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd >= 0 && exists)
+            ::fchmod(fd, old.st_mode & 07777);
+        return fd;
+    }
+    return -1;
+}
 }  // namespace
 
 CTextFileStream::CTextFileStream() : d(new Impl) {}
 
 CTextFileStream::~CTextFileStream()
 {
-    if (d->file.isOpen())
-        d->file.cancelWriting();
+    Cancel();
     delete d;
 }
 
-bool CTextFileStream::Open(const QString& path, QString* error)
+void CTextFileStream::Cancel()
 {
+    if (d->file.isOpen())
+        d->file.cancelWriting();
+    if (d->fd >= 0) {
+        ::close(d->fd);
+        ::unlink(d->temp.constData());
+        d->fd = -1;
+    }
+}
+
+bool CTextFileStream::Open(const QString& path, QString* error, Sync sync)
+{
+    Cancel();
     QString refused;
     const QString target = saveTarget(path, &refused);
     if (target.isEmpty()) {
@@ -219,10 +260,21 @@ bool CTextFileStream::Open(const QString& path, QString* error)
             *error = refused;
         return false;
     }
-    d->file.setFileName(target);
     d->buffer.clear();
     d->buffer.reserve(kStreamChunk + kStreamChunk / 4);
     d->failed = false;
+    d->sync = sync == Sync::File;
+    if (!d->sync) {
+        d->target = QFile::encodeName(target);
+        d->fd = createTemporary(d->target, &d->temp);
+        if (d->fd < 0) {
+            if (error)
+                *error = qt_error_string(errno);
+            return false;
+        }
+        return true;
+    }
+    d->file.setFileName(target);
     // Unbuffered, so a short write shows here (as WriteFileAtomically).
     if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
@@ -239,20 +291,47 @@ void CTextFileStream::Write(QStringView text, int* lost)
         Flush();
 }
 
-bool CTextFileStream::Flush()
+void CTextFileStream::WriteBytes(QByteArrayView bytes)
+{
+    if (d->buffer.isEmpty() && bytes.size() >= kStreamChunk) {
+        WriteOut(bytes.data(), bytes.size());
+        return;
+    }
+    d->buffer.append(bytes);
+    if (d->buffer.size() >= kStreamChunk)
+        Flush();
+}
+
+bool CTextFileStream::WriteOut(const char* bytes, qsizetype size)
 {
     qsizetype done = 0;
-    while (!d->failed && done < d->buffer.size()) {
-        const qint64 n = d->file.write(d->buffer.constData() + done, d->buffer.size() - done);
-        if (n <= 0) {
-            d->error = d->file.errorString().isEmpty() || d->file.error() == QFileDevice::NoError
-                           ? QStringLiteral("The file could not be written completely.")
-                           : d->file.errorString();
-            d->failed = true;
-        } else {
-            done += n;
+    while (!d->failed && done < size) {
+        qint64 n = 0;
+        if (d->sync) {
+            n = d->file.write(bytes + done, size - done);
+            if (n <= 0)
+                d->error = d->file.errorString().isEmpty() || d->file.error() == QFileDevice::NoError
+                               ? QStringLiteral("The file could not be written completely.")
+                               : d->file.errorString();
+        } else if (d->fd >= 0) {
+            n = ::write(d->fd, bytes + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                d->error = n < 0 ? qt_error_string(errno)
+                                 : QStringLiteral("The file could not be written completely.");
         }
+        if (n <= 0)
+            d->failed = true;
+        else
+            done += n;
     }
+    return !d->failed;
+}
+
+bool CTextFileStream::Flush()
+{
+    WriteOut(d->buffer.constData(), d->buffer.size());
     // The buffer keeps its room for the next piece.
     d->buffer.resize(0);
     return !d->failed;
@@ -260,16 +339,30 @@ bool CTextFileStream::Flush()
 
 bool CTextFileStream::Commit(QString* error)
 {
-    if (!d->file.isOpen()) {
+    if (!d->file.isOpen() && d->fd < 0) {
         if (error)
             *error = QStringLiteral("The file was not opened.");
         return false;
     }
     if (!Flush()) {
-        d->file.cancelWriting();
+        Cancel();
         if (error)
             *error = d->error;
         return false;
+    }
+    if (!d->sync) {
+        const int fd = d->fd;
+        d->fd = -1;
+        int code = ::close(fd) == 0 ? 0 : errno;
+        if (code == 0 && ::rename(d->temp.constData(), d->target.constData()) != 0)
+            code = errno;
+        if (code != 0) {
+            ::unlink(d->temp.constData());
+            if (error)
+                *error = qt_error_string(code);
+            return false;
+        }
+        return true;
     }
     if (!d->file.commit()) {
         if (error)
@@ -293,7 +386,11 @@ void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost)
     const qsizetype start = out->size();
     out->resize(start + 2 * text.size());
     char* const begin = out->data() + start;
-    char* d = begin;
+    out->resize(start + (EncodeTextFileBytes(begin, text, lost) - begin));
+}
+
+char* EncodeTextFileBytes(char* d, QStringView text, int* lost)
+{
     const char16_t* chars = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -329,7 +426,7 @@ void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost)
         }
         *d++ = char(b);
     }
-    out->resize(start + (d - begin));
+    return d;
 }
 
 bool WriteTextFile(const QString& path, QStringView text, int* lost, QString* error)

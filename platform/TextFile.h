@@ -65,16 +65,25 @@ public:
     CTextFileStream(const CTextFileStream&) = delete;
     CTextFileStream& operator=(const CTextFileStream&) = delete;
 
+    // How a committed file is kept: synced to the disk before it replaces
+    // the old one, or only renamed over it, for files that can be made again
+    // (never half written under the name after a failure or a crash of the
+    // program, but not kept through a power loss).
+    enum class Sync { File, None };
     // False, with *error set, when the file cannot be started.
-    bool Open(const QString& path, QString* error = nullptr);
+    bool Open(const QString& path, QString* error = nullptr, Sync sync = Sync::File);
     // Appends text as WriteTextFile writes it; *lost as there.
     void Write(QStringView text, int* lost = nullptr);
+    // Appends bytes already encoded as such a file's bytes.
+    void WriteBytes(QByteArrayView bytes);
     // Writes the rest and replaces the file; false, with *error set and any
     // old file kept, when any write failed.
     bool Commit(QString* error = nullptr);
 
 private:
     bool Flush();
+    bool WriteOut(const char* bytes, qsizetype n);
+    void Cancel();
 
     struct Impl;
     Impl* d;
@@ -85,6 +94,9 @@ QByteArray TextFileBytes(QStringView text, int* lost = nullptr);
 // Appends those bytes to *out: text written piece by piece gives the bytes of
 // the whole.
 void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost = nullptr);
+// Writes those bytes at d, which has room for 2 * text.size() bytes; the end
+// of what was written.
+char* EncodeTextFileBytes(char* d, QStringView text, int* lost = nullptr);
 
 // For files in the temporary folder: writes a new file of its own (created
 // exclusively, mode 0600, never through a link) and renames it over the path,

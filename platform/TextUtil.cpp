@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace {
@@ -45,6 +46,10 @@ struct ParsedFormat
     QString before;      // text before the conversion, "%%" as "%"
     QString after;       // text after it
     QByteArray general;  // the format for QString::asprintf
+    // Texts of the whole numbers 0 to kSmallWholes - 1 in a Fixed format, made
+    // on first use: counts in tables come back over and over.
+    static constexpr int kSmallWholes = 256;
+    mutable std::shared_ptr<std::array<QString, kSmallWholes>> wholes;
 };
 
 // Checks that format holds exactly one conversion and notes its kind, and
@@ -412,11 +417,36 @@ QString FormatInt(const QString& format, int value)
     return QString::asprintf(f.general.constData(), value);
 }
 
+namespace {
+QString FormatDoubleUncached(const ParsedFormat& f, double value);
+}  // namespace
+
 QString FormatDouble(const QString& format, double value)
 {
     const ParsedFormat& f = cachedFormat(format);
     if (f.kind != ParsedFormat::Double)
         return QString();
+    // Both zeros give the same text.
+    const bool whole = f.fast == ParsedFormat::Fixed && value >= 0.0 &&
+                       value < ParsedFormat::kSmallWholes && value == double(int(value));
+    if (whole && f.wholes) {
+        const QString& known = (*f.wholes)[size_t(value)];
+        if (!known.isNull())
+            return known;
+    }
+    QString text = FormatDoubleUncached(f, value);
+    if (whole) {
+        if (!f.wholes)
+            f.wholes = std::make_shared<std::array<QString, ParsedFormat::kSmallWholes>>();
+        (*f.wholes)[size_t(value)] = text;
+    }
+    return text;
+}
+
+namespace {
+
+QString FormatDoubleUncached(const ParsedFormat& f, double value)
+{
     if (f.fast == ParsedFormat::Fixed) {
         // 309 digits before the point, sign, point and up to 100 decimals.
         char digits[420];
@@ -434,6 +464,26 @@ QString FormatDouble(const QString& format, double value)
         }
     }
     return QString::asprintf(f.general.constData(), value);
+}
+
+}  // namespace
+
+qsizetype FormatDoubleAscii(const QString& format, double value, char* out)
+{
+    const ParsedFormat& f = cachedFormat(format);
+    if (f.kind != ParsedFormat::Double || f.fast != ParsedFormat::Fixed || !f.before.isEmpty() ||
+        !f.after.isEmpty())
+        return -1;
+    qsizetype length = 0;
+    if (fastFixed(value, f.precision, out, &length))
+        return length;
+    if (!std::isfinite(value) || isDecimalTie(value, f.precision))
+        return -1;
+    if (value == 0.0)
+        value = 0.0;
+    const std::to_chars_result r =
+        std::to_chars(out, out + kFormatDoubleAsciiRoom, value, std::chars_format::fixed, f.precision);
+    return r.ec == std::errc() ? r.ptr - out : -1;
 }
 
 QString BaseFileName(const QString& path)

@@ -26,6 +26,12 @@ double ParseDoublePrefix(QStringView text, qsizetype* consumed = nullptr);
 // any other format gives the empty text.
 QString FormatInt(const QString& format, int value);
 QString FormatDouble(const QString& format, double value);
+// FormatDouble's text as bytes at out, which has room for
+// kFormatDoubleAsciiRoom bytes, for a format of one fixed-point conversion
+// and nothing around it: the count written, or -1 (the caller then uses
+// FormatDouble).
+constexpr qsizetype kFormatDoubleAsciiRoom = 420;
+qsizetype FormatDoubleAscii(const QString& format, double value, char* out);
 
 // The file name after the last '/' or '\'.
 QString BaseFileName(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "model/DataStructs.h"
 #include "model/RowColumns.h"
+#include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
@@ -56,26 +57,55 @@ QString KnowledgebaseSections(const CTAVRO3DataStructs* data, const ReportEnviro
     return s;
 }
 
-// Each stand's section, handed to out one at a time.
-void StandSections(const CTAVRO3DataStructs* data, const ReportEnvironment& env,
-                   const PageSink& out)
+// Each stand's section written into out, with done() called after each.
+void StandSections(const CTAVRO3DataStructs* data, const ReportEnvironment& env, CTextOut& out,
+                   const std::function<void()>& done)
 {
-    QString s;
     for (size_t i = 0; i < data->stands.size(); ++i) {
         const TAVRO3_StandStruct* stand = data->stands[i].get();
-        s = SectionAnchor("stand", i);
-        s += QStringLiteral("<H2>") + StandLabel(stand->name) + QStringLiteral("</H2>\n");
-        s += HtmlStandData(stand, false, env);
-        s += kSectionEnd;
-        out(s);
+        out << SectionAnchor("stand", i) << "<H2>" << StandLabel(stand->name) << "</H2>\n";
+        WriteStandData(out, stand, false, env);
+        out << kSectionEnd;
+        done();
     }
 }
 
 QString StandSections(const CTAVRO3DataStructs* data, const ReportEnvironment& env)
 {
-    QString s;
-    StandSections(data, env, [&](QStringView piece) { s += piece; });
-    return s;
+    CStringOut out;
+    StandSections(data, env, out, [] {});
+    return out.text;
+}
+
+// The whole file's listing written into out, with done() called after the
+// head and lists, each section, the break between the kinds of section and
+// the page end.
+void FileContents(CTextOut& out, const CTAVRO3DataStructs* data, const ReportEnvironment& env,
+                  const std::function<void()>& done)
+{
+    if (!data)
+        return;
+    out << HtmlPageStart(QStringLiteral("TAVRO-3 File Dump"), env);
+    if (data->knowledgebases.empty() && data->stands.empty()) {
+        out << "<P>No knowledgebases or stands</P>\n\n" << HtmlPageEnd();
+        done();
+        return;
+    }
+    if (!data->knowledgebases.empty())
+        out << KnowledgebaseItems(data);
+    if (!data->stands.empty())
+        out << StandItems(data);
+    out << "<HR>\n\n";
+    done();
+    KnowledgebaseSections(data, env, [&](QStringView piece) {
+        out << piece;
+        done();
+    });
+    out << "\n\n";
+    done();
+    StandSections(data, env, out, done);
+    out << HtmlPageEnd();
+    done();
 }
 
 }  // namespace
@@ -115,67 +145,78 @@ QString HtmlKnowledgebase(const TAVRO3_KnowledgebaseStruct* kb, bool standalone,
 QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
                       const ReportEnvironment& env)
 {
+    CStringOut out;
+    WriteStandData(out, stand, standalone, env);
+    return out.text;
+}
+
+void WriteStandData(CTextOut& out, const TAVRO3_StandStruct* stand, bool standalone,
+                    const ReportEnvironment& env)
+{
     if (!stand)
-        return QString();
-    QString s;
+        return;
     if (standalone) {
-        s += HtmlPageStart(QStringLiteral("TAVRO-3 Stand Dump"), env);
-        s += QStringLiteral("<H1>") + StandLabel(stand->name) + QStringLiteral("</H1>\n");
+        out << HtmlPageStart(QStringLiteral("TAVRO-3 Stand Dump"), env);
+        out << "<H1>" << StandLabel(stand->name) << "</H1>\n";
     }
-    s += DescriptionLine(stand->description);
+    if (!stand->description.isEmpty())
+        out << DescriptionLine(stand->description);
 
     const QString& unit = env.plotSizeUnit;
     const double size = CTAVRO3DataStructs::ConvertArea(stand->plotSize, QStringLiteral("acres"), unit);
-    s += QStringLiteral("Plot size: <B>") +
-         FormatDouble(CTAVRO3DataStructs::GetAreaFormat(unit), size) + u' ' + HtmlEscape(unit) +
-         QStringLiteral("</B><BR>\n");
+    out << "Plot size: <B>";
+    out.AddNumber(CTAVRO3DataStructs::GetAreaFormat(unit), size);
+    out << " ";
+    out.AddEscaped(unit);
+    out << "</B><BR>\n";
 
     if (stand->plots.empty()) {
-        s += QStringLiteral("<P>No plots</P>\n\n");
+        out << "<P>No plots</P>\n\n";
         if (standalone)
-            s += HtmlPageEnd();
-        return s;
+            out << HtmlPageEnd();
+        return;
     }
 
-    CReportGrid grid(env);
-    StartTallyGrid(&grid, ColumnPlace::Listing);
+    CTallyTableWriter tally(out, env, ColumnPlace::Listing, QStringLiteral("Plot Data"));
     for (const auto& plot : stand->plots) {
         const QString plotName = HtmlEscape(plot->name);
         if (plot->observations.empty()) {
-            const int r = grid.AppendRow();
-            grid.SetItemText(r, 0, plotName);
-            grid.SetItemText(r, 1, QStringLiteral("empty plot (no observations)"));
-            grid.SetRowBkColor(r, kReportHeaderColour);
+            tally.EmptyPlotRow(plotName);
             continue;
         }
         for (const auto& obs : plot->observations)
-            AppendTallyRow(&grid, plotName, *obs, ColumnPlace::Listing);
+            tally.Row(plotName, *obs);
     }
-    s += grid.Html(QStringLiteral("Plot Data"));
-    s += QStringLiteral("<BR><BR>\n\n");
+    tally.End();
+    out << "<BR><BR>\n\n";
 
     if (stand->newSeedlings.empty()) {
-        s += QStringLiteral("<P>No species specified as potential new seedling recruitment</P>\n\n");
+        out << "<P>No species specified as potential new seedling recruitment</P>\n\n";
     } else {
-        QStringList names;
-        for (const TAVRO3_SpeciesStruct* species : stand->newSeedlings)
-            names.append(SpeciesLabel(species));
-        s += QStringLiteral("<P>Potential to recruit new seedlings from off-stand locations: <B>") +
-             names.join(QLatin1StringView(", ")) + QStringLiteral("</B></P>\n\n");
+        out << "<P>Potential to recruit new seedlings from off-stand locations: <B>";
+        bool first = true;
+        for (const TAVRO3_SpeciesStruct* species : stand->newSeedlings) {
+            if (!first)
+                out << ", ";
+            first = false;
+            if (species)
+                out.AddEscaped(species->commonName);
+        }
+        out << "</B></P>\n\n";
     }
 
     if (stand->treatments.empty()) {
-        s += QStringLiteral("<P>No treatments specified</P>\n\n");
+        out << "<P>No treatments specified</P>\n\n";
     } else {
+        CReportGrid grid(env);
         StartTreatmentGrid(&grid, ColumnPlace::Listing);
         for (const auto& t : stand->treatments)
             SetTreatmentCells(&grid, grid.AppendRow(), *t, ColumnPlace::Listing);
-        s += grid.Html(QStringLiteral("Treatments (probability of mortality)"));
-        s += QStringLiteral("<BR><BR>\n\n");
+        grid.Html(out, QStringLiteral("Treatments (probability of mortality)"));
+        out << "<BR><BR>\n\n";
     }
     if (standalone)
-        s += HtmlPageEnd();
-    return s;
+        out << HtmlPageEnd();
 }
 
 QString HtmlFileContents(const CTAVRO3DataStructs* data, const ReportEnvironment& env)
@@ -188,24 +229,16 @@ QString HtmlFileContents(const CTAVRO3DataStructs* data, const ReportEnvironment
 void WriteFileContents(const CTAVRO3DataStructs* data, const ReportEnvironment& env,
                        const PageSink& out)
 {
-    if (!data)
-        return;
-    QString s = HtmlPageStart(QStringLiteral("TAVRO-3 File Dump"), env);
-    if (data->knowledgebases.empty() && data->stands.empty()) {
-        s += QStringLiteral("<P>No knowledgebases or stands</P>\n\n");
-        out(s + HtmlPageEnd());
-        return;
-    }
-    if (!data->knowledgebases.empty())
-        s += KnowledgebaseItems(data);
-    if (!data->stands.empty())
-        s += StandItems(data);
-    s += QStringLiteral("<HR>\n\n");
-    out(s);
-    KnowledgebaseSections(data, env, out);
-    out(u"\n\n");
-    StandSections(data, env, out);
-    out(HtmlPageEnd());
+    CStringOut section;
+    FileContents(section, data, env, [&] {
+        out(section.text);
+        section.text.clear();
+    });
+}
+
+void WriteFileContents(CTextOut& out, const CTAVRO3DataStructs* data, const ReportEnvironment& env)
+{
+    FileContents(out, data, env, [] {});
 }
 
 QString HtmlKnowledgebaseList(const CTAVRO3DataStructs* data, const ReportEnvironment& env)

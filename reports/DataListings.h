@@ -9,6 +9,7 @@
 #include <functional>
 
 class CTAVRO3DataStructs;
+class CTextOut;
 struct TAVRO3_KnowledgebaseStruct;
 struct TAVRO3_StandStruct;
 struct ReportEnvironment;
@@ -18,6 +19,9 @@ QString HtmlKnowledgebase(const TAVRO3_KnowledgebaseStruct* kb, bool standalone,
                           const ReportEnvironment& env);
 QString HtmlStandData(const TAVRO3_StandStruct* stand, bool standalone,
                       const ReportEnvironment& env);
+// The same page written into out.
+void WriteStandData(CTextOut& out, const TAVRO3_StandStruct* stand, bool standalone,
+                    const ReportEnvironment& env);
 // Full pages.
 QString HtmlFileContents(const CTAVRO3DataStructs* data, const ReportEnvironment& env);
 // Takes a page's text piece by piece, in order.
@@ -26,6 +30,8 @@ using PageSink = std::function<void(QStringView)>;
 // nothing for no data.
 void WriteFileContents(const CTAVRO3DataStructs* data, const ReportEnvironment& env,
                        const PageSink& out);
+// The same page written into out.
+void WriteFileContents(CTextOut& out, const CTAVRO3DataStructs* data, const ReportEnvironment& env);
 QString HtmlKnowledgebaseList(const CTAVRO3DataStructs* data, const ReportEnvironment& env);
 QString HtmlStandList(const CTAVRO3DataStructs* data, const ReportEnvironment& env);
 QString HtmlSpeciesCodes(const CTAVRO3DataStructs* data, const ReportEnvironment& env);

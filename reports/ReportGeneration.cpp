@@ -2,6 +2,7 @@
 
 #include "model/DataStructs.h"
 #include "platform/TextFile.h"
+#include "platform/TextOut.h"
 #include "reports/DataListings.h"
 #include "reports/DebugReport.h"
 #include "reports/ReportKit.h"
@@ -19,6 +20,8 @@ constexpr int kFileContentsReportId = 103;
 const QLatin1StringView kSectionEnd("<CENTER><A HREF=\"#top\">return to top</A></CENTER><HR>\n\n\n\n");
 const QLatin1StringView kContentsStart("<H2>Contents: </H2>\n<UL>\n");
 const QLatin1StringView kListEnd("</UL>\n\n<HR>\n\n");
+// Bytes of a page gathered before they go to its file.
+constexpr qsizetype kReportChunk = 1 << 20;
 
 // Hands out file names, each once per run.
 class FileNames
@@ -38,49 +41,28 @@ private:
 };
 
 // "<A HREF="#stand<j>report<i>">" + escaped text + "</A></LI>" at the given indent.
-QString SectionLink(const char* indent, size_t stand, int report, const QString& text)
+void SectionLink(CTextOut& out, const char* indent, size_t stand, int report, const QString& text)
 {
-    return QLatin1StringView(indent) + QStringLiteral("<LI><A HREF=\"#stand") +
-           QString::number(stand) + QStringLiteral("report") + QString::number(report) +
-           QStringLiteral("\">") + HtmlEscape(text) + QStringLiteral("</A></LI>\n");
+    out << indent << "<LI><A HREF=\"#stand";
+    out.AddInt(qint64(stand));
+    out << "report";
+    out.AddInt(report);
+    out << "\">";
+    out.AddEscaped(text);
+    out << "</A></LI>\n";
 }
 
-// Where a page goes as it is built, piece by piece.
-class PageOut
+// "   <LI><A HREF="#<kind><index>"><escaped name></A></LI>" and a line feed.
+void ListEntry(CTextOut& out, const char* kind, size_t index, const QString& name)
 {
-public:
-    virtual ~PageOut() = default;
-    virtual void Add(QStringView piece) = 0;
-    PageOut& operator<<(QStringView piece)
-    {
-        Add(piece);
-        return *this;
-    }
-    PageOut& operator<<(QLatin1StringView piece)
-    {
-        Add(QString(piece));
-        return *this;
-    }
-};
+    out << "   <LI><A HREF=\"#" << kind;
+    out.AddInt(qint64(index));
+    out << "\">";
+    out.AddEscaped(name);
+    out << "</A></LI>\n";
+}
 
-// The page gathered as text.
-class TextOut : public PageOut
-{
-public:
-    void Add(QStringView piece) override { text += piece; }
-    QString text;
-};
-
-// The page streamed into a file as its 8-bit bytes.
-class FileOut : public PageOut
-{
-public:
-    explicit FileOut(CTextFileStream* file) : m_file(file) {}
-    void Add(QStringView piece) override { m_file->Write(piece); }
-
-private:
-    CTextFileStream* m_file;
-};
+using PageOut = CTextOut;
 
 class StandPages
 {
@@ -99,15 +81,16 @@ public:
         const QString name = HtmlEscape(r.report->name);
         const bool byStand =
             m_request.layout == LAYOUT_BY_STAND || m_request.layout == LAYOUT_FILE_PER_STAND;
-        QString s = QStringLiteral("<A NAME=\"stand") + QString::number(j) +
-                    QStringLiteral("report") + QString::number(r.index) + QStringLiteral("\"></A>\n");
-        s += QStringLiteral("<H2>") + (byStand ? label : name) + QStringLiteral(":  ") +
-             (byStand ? name : label) + QStringLiteral("</H2>\n");
-        out << s;
-        out << GetStandReportHtml(r.report, stand, m_env);
+        out << "<A NAME=\"stand";
+        out.AddInt(qint64(j));
+        out << "report";
+        out.AddInt(r.index);
+        out << "\"></A>\n";
+        out << "<H2>" << (byStand ? label : name) << ":  " << (byStand ? name : label) << "</H2>\n";
+        WriteStandReportHtml(out, r.report, stand, m_env);
         out << kSectionEnd;
         if (m_request.layout != LAYOUT_FILE_PER_STAND)
-            out << QStringView(u"\n\n");
+            out << "\n\n";
     }
 
     // The page frame's start.
@@ -118,19 +101,18 @@ public:
 
     void ByStand(PageOut& out) const
     {
-        QString s = PageStart() + QStringLiteral("<H1>Stand Reports</H1>\n\n");
+        out << PageStart() << "<H1>Stand Reports</H1>\n\n";
         if (m_stands.size() > 1) {
-            s += kContentsStart;
+            out << kContentsStart;
             for (size_t j = 0; j < m_stands.size(); ++j) {
-                s += ListItem("stand", j, m_stands[j]->name);
-                s += QStringLiteral("   <UL>\n");
+                ListEntry(out, "stand", j, m_stands[j]->name);
+                out << "   <UL>\n";
                 for (const SelectedStandReport& r : m_request.standReports)
-                    s += SectionLink("      ", j, r.index, r.report->name);
-                s += QStringLiteral("   </UL>\n");
+                    SectionLink(out, "      ", j, r.index, r.report->name);
+                out << "   </UL>\n";
             }
-            s += kListEnd;
+            out << kListEnd;
         }
-        out << s;
         for (size_t j = 0; j < m_stands.size(); ++j) {
             out << SectionAnchor("stand", j);
             for (const SelectedStandReport& r : m_request.standReports)
@@ -141,19 +123,18 @@ public:
 
     void ByReport(PageOut& out) const
     {
-        QString s = PageStart() + QStringLiteral("<H1>Stand Reports</H1>\n\n");
+        out << PageStart() << "<H1>Stand Reports</H1>\n\n";
         if (m_request.standReports.size() > 1) {
-            s += kContentsStart;
+            out << kContentsStart;
             for (const SelectedStandReport& r : m_request.standReports) {
-                s += ListItem("report", size_t(r.index), r.report->name);
-                s += QStringLiteral("   <UL>\n");
+                ListEntry(out, "report", size_t(r.index), r.report->name);
+                out << "   <UL>\n";
                 for (size_t j = 0; j < m_stands.size(); ++j)
-                    s += SectionLink("      ", j, r.index, m_stands[j]->name);
-                s += QStringLiteral("   </UL>\n");
+                    SectionLink(out, "      ", j, r.index, m_stands[j]->name);
+                out << "   </UL>\n";
             }
-            s += kListEnd;
+            out << kListEnd;
         }
-        out << s;
         for (const SelectedStandReport& r : m_request.standReports) {
             out << SectionAnchor("report", size_t(r.index));
             for (size_t j = 0; j < m_stands.size(); ++j)
@@ -164,15 +145,13 @@ public:
 
     void OfStand(PageOut& out, size_t j) const
     {
-        QString s = PageStart() + QStringLiteral("<H1>") + StandLabel(m_stands[j]->name) +
-                    QStringLiteral("</H1>\n");
+        out << PageStart() << "<H1>" << StandLabel(m_stands[j]->name) << "</H1>\n";
         if (m_request.standReports.size() > 1) {
-            s += kContentsStart;
+            out << kContentsStart;
             for (const SelectedStandReport& r : m_request.standReports)
-                s += SectionLink("   ", j, r.index, r.report->name);
-            s += kListEnd;
+                SectionLink(out, "   ", j, r.index, r.report->name);
+            out << kListEnd;
         }
-        out << s;
         for (const SelectedStandReport& r : m_request.standReports)
             Section(out, j, r);
         out << HtmlPageEnd();
@@ -180,15 +159,15 @@ public:
 
     void OfReport(PageOut& out, const SelectedStandReport& r) const
     {
-        QString s = PageStart() + QStringLiteral("<H1>") + HtmlEscape(r.report->name) +
-                    QStringLiteral("</H1>\n\n");
+        out << PageStart() << "<H1>";
+        out.AddEscaped(r.report->name);
+        out << "</H1>\n\n";
         if (m_stands.size() > 1) {
-            s += QStringLiteral("<H2>Stand List: </H2>\n<UL>\n");
+            out << "<H2>Stand List: </H2>\n<UL>\n";
             for (size_t j = 0; j < m_stands.size(); ++j)
-                s += ListItem("stand", j, m_stands[j]->name);
-            s += kListEnd;
+                ListEntry(out, "stand", j, m_stands[j]->name);
+            out << kListEnd;
         }
-        out << s;
         for (size_t j = 0; j < m_stands.size(); ++j) {
             out << SectionAnchor("stand", j);
             Section(out, j, r);
@@ -216,8 +195,7 @@ void BuildPages(CTAVRO3DataStructs* data, const ReportGenerationRequest& request
         const QString name = names.Claim(request.prefix + report->fileTag);
         if (report->id == kFileContentsReportId) {
             // The whole file's listing grows with the stands: streamed too.
-            PageOut& out = open(name);
-            WriteFileContents(data, env, [&](QStringView piece) { out << piece; });
+            WriteFileContents(open(name), data, env);
             close();
         } else {
             onText(name, GetFileReportHtml(report, data, env));
@@ -294,28 +272,41 @@ QString GetFileReportHtml(const TAVRO3_ReportStruct* report, const CTAVRO3DataSt
 QString GetStandReportHtml(const TAVRO3_ReportStruct* report, TAVRO3_StandStruct* stand,
                            const ReportEnvironment& env)
 {
+    CStringOut out;
+    WriteStandReportHtml(out, report, stand, env);
+    return out.text;
+}
+
+void WriteStandReportHtml(CTextOut& out, const TAVRO3_ReportStruct* report,
+                          TAVRO3_StandStruct* stand, const ReportEnvironment& env)
+{
     if (!report)
-        return QString();
+        return;
     switch (report->id) {
     case 201:
-        return HtmlStandData(stand, false, env);
+        WriteStandData(out, stand, false, env);
+        break;
     case 202:
-        return HtmlStandTreatments(stand, false, env);
+        WriteStandTreatments(out, stand, false, env);
+        break;
     case 203:
-        return HtmlStandSummary(stand, env);
+        WriteStandSummary(out, stand, env);
+        break;
     case 204:
-        return HtmlPlotDetails(stand, env);
+        WritePlotDetails(out, stand, env);
+        break;
     case kStandDebugReportId:
-        return HtmlStandDebug(stand, false, env);
+        out << HtmlStandDebug(stand, false, env);
+        break;
     default:
-        return QString();
+        break;
     }
 }
 
 void BuildReportPages(CTAVRO3DataStructs* data, const ReportGenerationRequest& request,
                       const ReportEnvironment& env, const ReportPageSink& sink)
 {
-    TextOut page;
+    CStringOut page;
     QString name;
     BuildPages(
         data, request, env, sink,
@@ -335,30 +326,35 @@ std::vector<ReportWriteFailure> GenerateReportFiles(CTAVRO3DataStructs* data,
     QString folder = request.folder;
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
-    // Stand pages go to their files as they are built, through one buffer.
+    // Every page goes to its file as it is built, as bytes, through one buffer
+    // that the run reuses. A report can be made again, so its files are
+    // replaced whole (never left half written under their names) but not
+    // synced to the disk one by one.
     CTextFileStream file;
-    FileOut out(&file);
+    CByteSink out;
+    out.SetSpill(kReportChunk, [&](QByteArrayView bytes) { file.WriteBytes(bytes); });
     QString path;
     bool opened = false;
     QString error;
+    auto open = [&](const QString& fileName) -> PageOut& {
+        path = folder + fileName;
+        error.clear();
+        out.Clear();
+        opened = file.Open(path, &error, CTextFileStream::Sync::None);
+        return out;
+    };
+    auto close = [&] {
+        out.SpillNow();
+        if (!opened || !file.Commit(&error))
+            failures.push_back({path, error});
+    };
     BuildPages(
         data, request, env,
         [&](const QString& fileName, const QString& html) {
-            const QString p = folder + fileName;
-            QString why;
-            if (!WriteTextFile(p, html, nullptr, &why))
-                failures.push_back({p, why});
+            open(fileName) << html;
+            close();
         },
-        [&](const QString& fileName) -> PageOut& {
-            path = folder + fileName;
-            error.clear();
-            opened = file.Open(path, &error);
-            return out;
-        },
-        [&] {
-            if (!opened || !file.Commit(&error))
-                failures.push_back({path, error});
-        });
+        open, close);
     return failures;
 }
 

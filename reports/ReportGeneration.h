@@ -8,6 +8,7 @@
 #include <vector>
 
 class CTAVRO3DataStructs;
+class CTextOut;
 struct TAVRO3_ReportStruct;
 struct TAVRO3_StandStruct;
 struct ReportEnvironment;
@@ -32,6 +33,10 @@ QString GetFileReportHtml(const TAVRO3_ReportStruct* report, const CTAVRO3DataSt
 // the model debug report for the stand; empty for no report or another id.
 QString GetStandReportHtml(const TAVRO3_ReportStruct* report, TAVRO3_StandStruct* stand,
                            const ReportEnvironment& env);
+
+// The same fragment written into out.
+void WriteStandReportHtml(CTextOut& out, const TAVRO3_ReportStruct* report,
+                          TAVRO3_StandStruct* stand, const ReportEnvironment& env);
 
 // A stand report chosen for a run, with its position in the list of stand
 // reports (the number its anchors carry, whether or not earlier ones are chosen).

@@ -1,5 +1,6 @@
 #include "reports/ReportGrid.h"
 
+#include "platform/TextOut.h"
 #include "reports/ReportKit.h"
 
 namespace {
@@ -52,12 +53,38 @@ QString CReportGrid::Html(const QString& caption) const
     return GetHtmlTable(caption, QStringLiteral("default"), kHtmlFlags, false);
 }
 
+void CReportGrid::Html(CTextOut& out, const QString& caption) const
+{
+    if (CByteSink* bytes = out.Bytes())
+        WriteHtmlTable(*bytes, caption, QStringLiteral("default"), kHtmlFlags, false);
+    else
+        out << Html(caption);
+}
+
 bool CReportGrid::SortByValues(int col, bool ascending, int firstRow, int lastRow)
 {
     m_bSortByValues = true;
     const bool sorted = SortTextItems(col, ascending, firstRow, lastRow);
     m_bSortByValues = false;
     return sorted;
+}
+
+void CReportGrid::SumColumns(int firstCol, int lastCol, int firstRow, int lastRow, int targetRow,
+                             const QString& format)
+{
+    if (firstCol < 0 || firstCol >= m_nCols || lastCol < 0 || lastCol >= m_nCols || firstRow < 0 ||
+        firstRow >= m_nRows || lastRow < 0 || lastRow >= m_nRows)
+        return;
+    for (int col = firstCol; col <= lastCol; ++col) {
+        double sum = 0.0;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            double v = 0.0;
+            GetItemValue(row, col, &v);
+            sum += v;
+        }
+        if (targetRow >= 0 && targetRow < m_nRows)
+            SetItemValue(targetRow, col, format, sum);
+    }
 }
 
 int CReportGrid::CompareCells(const CGridCell* first, const CGridCell* second, bool ascending) const
@@ -67,4 +94,12 @@ int CReportGrid::CompareCells(const CGridCell* first, const CGridCell* second, b
         return ascending ? r : -r;
     }
     return CGridTable::CompareCells(first, second, ascending);
+}
+
+bool CReportGrid::DeleteAllItems()
+{
+    ++m_rowsRevision;
+    m_rows.clear();
+    m_nRows = m_nCols = m_nFixedRows = m_nFixedCols = 0;
+    return true;
 }

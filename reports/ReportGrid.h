@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+class CTextOut;
 struct ReportEnvironment;
 
 // Header cells and totals rows.
@@ -27,12 +28,21 @@ public:
     // The table with the caption, the default table attributes, and each
     // cell's alignment, colours and face.
     QString Html(const QString& caption) const;
+    // The same table written into out.
+    void Html(CTextOut& out, const QString& caption) const;
     // Sorts rows first..last (-1: the last row) on a column by the numbers
     // the cells hold rather than by their texts; cells without a number
     // compare by text as usual.
     bool SortByValues(int col, bool ascending, int firstRow, int lastRow);
+    // RowStatistic's "sum" of each column firstCol..lastCol over rows
+    // firstRow..lastRow set in the target row, without the statistic of the
+    // whole block.
+    void SumColumns(int firstCol, int lastCol, int firstRow, int lastRow, int targetRow,
+                    const QString& format);
 
     int CompareCells(const CGridCell* first, const CGridCell* second, bool ascending) const override;
+    // Without a window there is nothing to tell about each cell that goes.
+    bool DeleteAllItems() override;
 
 private:
     bool m_bSortByValues = false;

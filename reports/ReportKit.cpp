@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Profile.h"
-#include "platform/TextFile.h"
+#include "platform/TextOut.h"
 #include "platform/Version.h"
 
 #include <QCoreApplication>
@@ -111,55 +111,9 @@ QString JoinNames(const QStringList* names)
     return out;
 }
 
-namespace {
-
-bool NeedsEscape(char16_t c)
-{
-    if (c == u'&' || c == u'<' || c == u'>' || c == u'"')
-        return true;
-    return c >= 0x80 && !HasAnsiByte(c);
-}
-
-}  // namespace
-
 QString HtmlEscape(const QString& text)
 {
-    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && !NeedsEscape(chars[i]))
-        ++i;
-    if (i == n)
-        return text;
-    QString out;
-    out.reserve(n + 16);
-    out += QStringView(text).left(i);
-    for (; i < n; ++i) {
-        const char16_t c = chars[i];
-        if (!NeedsEscape(c)) {
-            out += QChar(c);
-        } else if (c == u'&') {
-            out += QLatin1StringView("&amp;");
-        } else if (c == u'<') {
-            out += QLatin1StringView("&lt;");
-        } else if (c == u'>') {
-            out += QLatin1StringView("&gt;");
-        } else if (c == u'"') {
-            out += QLatin1StringView("&quot;");
-        } else {
-            // A character the 8-bit page cannot hold, by its code point: a
-            // surrogate pair is one character. A lone surrogate is none, and
-            // a browser reads a reference to a control code 0x80-0x9F as a
-            // Windows-1252 character: both become the replacement character.
-            char32_t code = 0xFFFD;
-            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(chars[i + 1]))
-                code = QChar::surrogateToUcs4(c, chars[++i]);
-            else if (!QChar::isSurrogate(c) && c > 0x9F)
-                code = c;
-            out += QLatin1StringView("&#") + QString::number(uint(code)) + u';';
-        }
-    }
-    return out;
+    return HtmlEscapeText(text);
 }
 
 QString LostCharactersMessage(const QString& heading, const QStringList& fields)

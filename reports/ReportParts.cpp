@@ -3,9 +3,16 @@
 #include "model/PlotSize.h"
 #include "model/Records.h"
 #include "model/RowColumns.h"
+#include "platform/TextFile.h"
+#include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
+
+#include <QFont>
+
+#include <array>
+#include <map>
 
 QString SpeciesLabel(const TAVRO3_SpeciesStruct* species)
 {
@@ -72,6 +79,18 @@ QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row, ColumnPlace
 
 namespace {
 
+// The tally columns of each place, found once: the column tables are fixed.
+const std::vector<const RowColumn<TAVRO3_ObsStruct>*>& ObsColumnsIn(ColumnPlace place)
+{
+    static const auto columns = [] {
+        std::array<std::vector<const RowColumn<TAVRO3_ObsStruct>*>, kColumnPlaceCount> all;
+        for (int p = 0; p < kColumnPlaceCount; ++p)
+            all[size_t(p)] = ColumnsIn(kObsColumns, ColumnPlace(p));
+        return all;
+    }();
+    return columns[size_t(place)];
+}
+
 void startGrid(CReportGrid* grid, const QStringList& titles)
 {
     grid->Start(1, titles.value(0));
@@ -96,7 +115,7 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
 {
     const int r = grid->AppendRow();
     int c = 0;
-    for (const RowColumn<TAVRO3_ObsStruct>* column : ColumnsIn(kObsColumns, place)) {
+    for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(place)) {
         QString text;
         if (column->computed) {
             grid->SetItemValue(r, c++, RowColumnValueFormat(*column, place),
@@ -120,6 +139,146 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
         }
         grid->SetItemText(r, c++, text);
     }
+}
+
+namespace {
+
+// The cell starts of the tally tables for a face, made once per face.
+const CTallyTableWriter::Looks& TallyLooks(const QString& fontFace)
+{
+    thread_local std::map<QString, CTallyTableWriter::Looks> made;
+    const auto found = made.find(fontFace);
+    if (found != made.end())
+        return found->second;
+    CTallyTableWriter::Looks& looks = made[fontFace];
+    // The face a report grid gives its cells.
+    QFont font;
+    font.setFamilies({fontFace});
+    const QString face = font.family();
+    for (int header = 0; header < 2; ++header)
+        for (int right = 0; right < 2; ++right)
+            for (int shaded = 0; shaded < 2; ++shaded) {
+                QString& s = looks.starts[header][right][shaded];
+                s = header ? QStringLiteral("<TH ") : QStringLiteral("<TD ");
+                s += right ? QStringLiteral("align=right ") : QStringLiteral("align=left ");
+                s += QStringLiteral("valign=top ");
+                if (header || shaded)
+                    s += QStringLiteral("bgcolor=#E1E1E1 ");
+                s += QStringLiteral("><FONT face=\"") + face + QStringLiteral("\" ");
+                if (header)
+                    s += QStringLiteral("color=#000000 ");
+                s += u'>';
+                looks.bytes[header][right][shaded] = TextFileBytes(s);
+            }
+    return looks;
+}
+
+// The titles and number formats of the tally columns of each place.
+struct TallyColumnTexts
+{
+    QStringList titles;
+    std::vector<QString> formats;
+};
+
+const TallyColumnTexts& TallyTexts(ColumnPlace place)
+{
+    static const auto texts = [] {
+        std::array<TallyColumnTexts, kColumnPlaceCount> all;
+        for (int p = 0; p < kColumnPlaceCount; ++p)
+            for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(ColumnPlace(p))) {
+                all[size_t(p)].titles.append(QString::fromUtf8(column->titles[p]));
+                all[size_t(p)].formats.push_back(RowColumnValueFormat(*column, ColumnPlace(p)));
+            }
+        return all;
+    }();
+    return texts[size_t(place)];
+}
+
+}  // namespace
+
+CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env,
+                                     ColumnPlace place, const QString& caption)
+    : m_out(out), m_place(place), m_looks(TallyLooks(env.fontFace)), m_bytes(out.Bytes()),
+      m_formats(TallyTexts(place).formats)
+{
+    m_right.assign(m_formats.size(), 0);
+    m_out << "<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
+             "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
+          << "   <CAPTION>" << caption << "</CAPTION>\n"
+          << "   <TR> ";
+    for (const QString& title : TallyTexts(place).titles)
+        m_out << m_looks.starts[1][0][0] << title << "</FONT></TH> ";
+    m_out << " </TR>\n";
+}
+
+void CTallyTableWriter::CellStart(int col, bool right, bool shaded)
+{
+    if (right)
+        m_right[size_t(col)] = 1;
+    const bool alignRight = m_right[size_t(col)] != 0;
+    if (m_bytes) {
+        const QByteArray& start = m_looks.bytes[col == 0][alignRight][shaded];
+        m_bytes->AddRaw(start.constData(), start.size());
+    } else {
+        m_out << m_looks.starts[col == 0][alignRight][shaded];
+    }
+}
+
+void CTallyTableWriter::CellEnd(int col)
+{
+    m_out << (col == 0 ? "</FONT></TH> " : "</FONT></TD> ");
+}
+
+void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs)
+{
+    m_out << "   <TR> ";
+    int c = 0;
+    for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(m_place)) {
+        const bool number =
+            column->computed || (column->member.type == FieldType::Int &&
+                                 (m_place == ColumnPlace::Debug || m_place == ColumnPlace::Results));
+        // A number without a format is kept without a text.
+        const QString& format = m_formats[size_t(c)];
+        CellStart(c, number && !format.isEmpty(), false);
+        if (number) {
+            if (!format.isEmpty())
+                m_out.AddNumber(format, RowColumnValue(*column, obs));
+        } else {
+            switch (column->member.type) {
+            case FieldType::None: m_out << plotName; break;
+            case FieldType::Species:
+                if (obs.species)
+                    m_out.AddEscaped(obs.species->commonName);
+                break;
+            case FieldType::Int:
+                if (m_place != ColumnPlace::Listing || obs.*column->member.integer > 0)
+                    m_out << RowColumnText(*column, obs, m_place);
+                break;
+            default: m_out << RowColumnText(*column, obs, m_place); break;
+            }
+        }
+        CellEnd(c++);
+    }
+    m_out << " </TR>\n";
+}
+
+void CTallyTableWriter::EmptyPlotRow(const QString& plotName)
+{
+    m_out << "   <TR> ";
+    for (int c = 0; c < int(m_right.size()); ++c) {
+        CellStart(c, false, true);
+        if (c == 0)
+            m_out << plotName;
+        else if (c == 1)
+            m_out << "empty plot (no observations)";
+        CellEnd(c);
+    }
+    m_out << " </TR>\n";
+}
+
+void CTallyTableWriter::End()
+{
+    m_out << "</TABLE>\n";
 }
 
 void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place)

@@ -1,12 +1,17 @@
 #pragma once
 // Pieces several report writers put into their pages.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <vector>
 
 enum class ColumnPlace;
 class CReportGrid;
+class CByteSink;
+class CTextOut;
+struct ReportEnvironment;
 
 struct TAVRO3_SpeciesStruct;
 struct TAVRO3_KbSpeciesStruct;
@@ -43,6 +48,48 @@ void StartTallyGrid(CReportGrid* grid, ColumnPlace place);
 // and results reports as numbers) and the sprout diameters.
 void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_ObsStruct& obs,
                     ColumnPlace place);
+
+// The tally table of a report place written row by row straight into out:
+// the table that StartTallyGrid and AppendTallyRow fill and CReportGrid's
+// Html writes, without a grid in between.
+class CTallyTableWriter
+{
+public:
+    // Cell starts by header, alignment and shading, as text and as bytes,
+    // for a face.
+    struct Looks
+    {
+        QString starts[2][2][2];
+        QByteArray bytes[2][2][2];
+    };
+
+    // Writes the table's start, its caption and the titles.
+    CTallyTableWriter(CTextOut& out, const ReportEnvironment& env, ColumnPlace place,
+                      const QString& caption);
+    // A row as AppendTallyRow fills it.
+    void Row(const QString& plotName, const TAVRO3_ObsStruct& obs);
+    // The listing's row for a plot without observations: the plot's name and
+    // a note, in the header colour.
+    void EmptyPlotRow(const QString& plotName);
+    // Writes the table's end.
+    void End();
+
+private:
+    // The start of a cell up to its text; a cell in the first column is a
+    // header cell.
+    void CellStart(int col, bool right, bool shaded);
+    void CellEnd(int col);
+
+    CTextOut& m_out;
+    ColumnPlace m_place;
+    const Looks& m_looks;
+    CByteSink* m_bytes = nullptr;
+    // The format of each column's numbers.
+    const std::vector<QString>& m_formats;
+    // The columns whose cells are aligned right since a number was written
+    // in them: the rows below take their alignment from the row above.
+    std::vector<char> m_right;
+};
 
 // Starts a grid with the treatment column titles of a report place.
 void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place);

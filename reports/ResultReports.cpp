@@ -3,6 +3,7 @@
 #include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "model/RowColumns.h"
+#include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
@@ -20,16 +21,18 @@ const QString kF0 = QStringLiteral("%0.0f");
 // The knowledgebase and variant the run uses, then the run; or the paragraph
 // that says the stand has no knowledgebase, and false: the report ends there
 // unrun.
-bool HeadingListAndRun(TAVRO3_StandStruct* stand, QString* s)
+bool HeadingListAndRun(TAVRO3_StandStruct* stand, CTextOut& out)
 {
     if (!stand->knowledgebase) {
-        *s += QStringLiteral("<P>The stand has not been assigned to a knowledgebase</P>\n");
+        out << "<P>The stand has not been assigned to a knowledgebase</P>\n";
         return false;
     }
-    const QString variant = stand->ccfVariant ? HtmlEscape(stand->ccfVariant->name) : QString();
-    *s += QStringLiteral("<UL>\n     <LI>Knowledgebase: <B>") + HtmlEscape(stand->knowledgebase->name) +
-          QStringLiteral("</B></LI>\n     <LI>JYR variant: <B>") + variant +
-          QStringLiteral("</B></LI>\n</UL>\n");
+    out << "<UL>\n     <LI>Knowledgebase: <B>";
+    out.AddEscaped(stand->knowledgebase->name);
+    out << "</B></LI>\n     <LI>JYR variant: <B>";
+    if (stand->ccfVariant)
+        out.AddEscaped(stand->ccfVariant->name);
+    out << "</B></LI>\n</UL>\n";
     RunStandForReport(stand);
     return true;
 }
@@ -99,11 +102,15 @@ std::vector<ClassTally> ClassTallyColumns()
 
 // Adds every tally row with a species to its species' row (made on first
 // sight, in order of appearance): the class counts before or after the
-// treatment.
+// treatment, added to the numbers the cells hold. Each cell is written once,
+// with its sum.
 void AddTallies(CReportGrid& grid, const TAVRO3_StandStruct* stand,
                 QHash<const TAVRO3_SpeciesStruct*, int>* rows, bool post)
 {
     const std::vector<ClassTally> classes = ClassTallyColumns();
+    const size_t n = classes.size();
+    std::vector<double> sums;  // n per grid row
+    std::vector<char> touched;  // per grid row
     for (const auto& plot : stand->plots) {
         for (const auto& obs : plot->observations) {
             if (!obs->species)
@@ -114,12 +121,25 @@ void AddTallies(CReportGrid& grid, const TAVRO3_StandStruct* stand,
                 rows->insert(obs->species, r);
                 grid.SetItemText(r, 0, SpeciesLabel(obs->species));
             }
-            int c = 1;
-            for (const ClassTally& t : classes)
-                grid.AddToItemValue(r, c++, kF3,
-                                    post ? t.stems->postTally(*obs) : RowColumnValue(*t.tally, *obs));
+            if (size_t(r) >= touched.size()) {
+                touched.resize(size_t(r) + 1, 0);
+                sums.resize(touched.size() * n, 0.0);
+            }
+            double* sum = sums.data() + size_t(r) * n;
+            if (!touched[size_t(r)]) {
+                touched[size_t(r)] = 1;
+                for (size_t i = 0; i < n; ++i)
+                    grid.GetItemValue(r, int(i) + 1, &sum[i]);
+            }
+            for (size_t i = 0; i < n; ++i)
+                sum[i] += post ? classes[i].stems->postTally(*obs)
+                               : RowColumnValue(*classes[i].tally, *obs);
         }
     }
+    for (size_t r = 0; r < touched.size(); ++r)
+        if (touched[r])
+            for (size_t i = 0; i < n; ++i)
+                grid.SetItemValue(int(r), int(i) + 1, kF3, sums[r * n + i]);
 }
 
 double PerAcreDivisor(const TAVRO3_StandStruct* stand)
@@ -185,7 +205,9 @@ struct StemCounts
             const bool total = i == columns.size();
             const double in = total ? initialTotal : initial[i];
             const double re = total ? resultTotal : result[i];
-            QString text = FormatDouble(kF3, in);
+            QString text;
+            text.reserve(48);
+            text += FormatDouble(kF3, in);
             if (!treated)
                 text += one;
             else if (!total && columns[i].stems->post)
@@ -212,13 +234,35 @@ bool StandTreated(const TAVRO3_StandStruct* stand)
 
 QString HtmlStandTreatments(TAVRO3_StandStruct* stand, bool standalone, const ReportEnvironment& env)
 {
+    CStringOut out;
+    WriteStandTreatments(out, stand, standalone, env);
+    return out.text;
+}
+
+QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env)
+{
+    CStringOut out;
+    WriteStandSummary(out, stand, env);
+    return out.text;
+}
+
+QString HtmlPlotDetails(TAVRO3_StandStruct* stand, const ReportEnvironment& env)
+{
+    CStringOut out;
+    WritePlotDetails(out, stand, env);
+    return out.text;
+}
+
+void WriteStandTreatments(CTextOut& out, TAVRO3_StandStruct* stand, bool standalone,
+                          const ReportEnvironment& env)
+{
     if (!stand)
-        return QString();
-    QString s;
+        return;
     if (standalone) {
-        s += HtmlPageStart(QStringLiteral("TAVRO-3 File Stand Treatments "), env);
-        s += QStringLiteral("<H1>Stand Treatments for ") + HtmlEscape(stand->name) +
-             QStringLiteral("</H1>\n");
+        out << HtmlPageStart(QStringLiteral("TAVRO-3 File Stand Treatments "), env);
+        out << "<H1>Stand Treatments for ";
+        out.AddEscaped(stand->name);
+        out << "</H1>\n";
     }
     RunStandForReport(stand);
 
@@ -227,11 +271,11 @@ QString HtmlStandTreatments(TAVRO3_StandStruct* stand, bool standalone, const Re
     const int nCols = grid.GetColumnCount();
     QHash<const TAVRO3_SpeciesStruct*, int> rows;
     AddTallies(grid, stand, &rows, false);
-    s += grid.Html(QStringLiteral("Pre-Treatment counts"));
-    s += QStringLiteral("<BR>\n\n");
+    grid.Html(out, QStringLiteral("Pre-Treatment counts"));
+    out << "<BR>\n\n";
 
     if (stand->treatments.empty()) {
-        s += QStringLiteral("<P>no treatments</P>\n\n");
+        out << "<P>no treatments</P>\n\n";
     } else {
         const int nRows = grid.GetRowCount();
         for (int r = 1; r < nRows; ++r)
@@ -243,27 +287,23 @@ QString HtmlStandTreatments(TAVRO3_StandStruct* stand, bool standalone, const Re
                 continue;
             SetTreatmentCells(&grid, r, *t, ColumnPlace::Results);
         }
-        s += grid.Html(QStringLiteral("Treatments (probability of mortality)"));
-        s += QStringLiteral("<BR>\n\n");
+        grid.Html(out, QStringLiteral("Treatments (probability of mortality)"));
+        out << "<BR>\n\n";
 
         for (int r = 1; r < nRows; ++r)
             for (int c = 1; c < nCols; ++c)
                 grid.SetItemValue(r, c, QString(), 0.0);
         AddTallies(grid, stand, &rows, true);
-        s += grid.Html(QStringLiteral("Post-Treatment counts"));
+        grid.Html(out, QStringLiteral("Post-Treatment counts"));
     }
     if (standalone)
-        s += HtmlPageEnd();
-    return s;
+        out << HtmlPageEnd();
 }
 
-QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env)
+void WriteStandSummary(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvironment& env)
 {
-    if (!stand)
-        return QString();
-    QString s;
-    if (!HeadingListAndRun(stand, &s))
-        return s;
+    if (!stand || !HeadingListAndRun(stand, out))
+        return;
 
     const double divisor = PerAcreDivisor(stand);
     const int plots = int(stand->plots.size());
@@ -282,10 +322,10 @@ QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env
     const int totals = grid.AppendRow();
     grid.SetItemText(totals, 0, QStringLiteral("TOTALS"));
     grid.SetItemValue(totals, 1, kF0, double(plots));
-    grid.RowStatistic(QStringLiteral("sum"), 2, 4, 1, last, totals, kF3);
+    grid.SumColumns(2, 4, 1, last, totals, kF3);
     grid.SetRowBkColor(totals, kReportHeaderColour);
-    s += grid.Html(QStringLiteral("TAVRO Stand Summary Results"));
-    s += QStringLiteral("<BR><BR>\n\n");
+    grid.Html(out, QStringLiteral("TAVRO Stand Summary Results"));
+    out << "<BR><BR>\n\n";
 
     const bool treated = StandTreated(stand);
     const std::vector<SummaryColumn> columns = SummaryColumns();
@@ -310,41 +350,47 @@ QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env
     grid.SetRowBkColor(sumRow, kReportHeaderColour);
     grid.SetColumnBkColor(grid.GetColumnCount() - 1, kReportHeaderColour);
     if (treated) {
-        s += grid.Html(QStringLiteral("Stand summary (initial; post-treatment; results) stem counts\n"));
+        grid.Html(out, QStringLiteral("Stand summary (initial; post-treatment; results) stem counts\n"));
     } else {
-        s += grid.Html(QStringLiteral("Stand summary (initial; results) stem counts"));
-        s += QStringLiteral("Note: no treatments were applied to the initial stand data<BR>\n");
+        grid.Html(out, QStringLiteral("Stand summary (initial; results) stem counts"));
+        out << "Note: no treatments were applied to the initial stand data<BR>\n";
     }
-    s += PlotSizeNotes(stand->plotSize);
-    return s;
+    out << PlotSizeNotes(stand->plotSize);
 }
 
-QString HtmlPlotDetails(TAVRO3_StandStruct* stand, const ReportEnvironment& env)
+void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvironment& env)
 {
-    if (!stand)
-        return QString();
-    QString s;
-    if (!HeadingListAndRun(stand, &s))
-        return s;
+    if (!stand || !HeadingListAndRun(stand, out))
+        return;
 
     CReportGrid grid(env);
     const QString source = QStringLiteral("source");
+    // The source names, found once each.
+    QHash<int, QString> sourceTexts;
+    auto sourceText = [&](int value) -> const QString& {
+        auto it = sourceTexts.find(value);
+        if (it == sourceTexts.end())
+            it = sourceTexts.insert(value, CTAVRO3DataStructs::GetEnumText(value, source));
+        return *it;
+    };
     for (const auto& plot : stand->plots) {
         const QString name = HtmlEscape(plot->name);
-        s += QStringLiteral("<H3>Plot ") + name + QStringLiteral("</H3>\n");
+        out << "<H3>Plot " << name << "</H3>\n";
 
-        StartTallyGrid(&grid, ColumnPlace::Results);
+        CTallyTableWriter tally(out, env, ColumnPlace::Results,
+                                QStringLiteral("Plot ") + name +
+                                    QStringLiteral(" Initial Data Stem Counts"));
         for (const auto& obs : plot->observations)
-            AppendTallyRow(&grid, name, *obs, ColumnPlace::Results);
-        s += grid.Html(QStringLiteral("Plot ") + name + QStringLiteral(" Initial Data Stem Counts"));
-        s += QStringLiteral("<BR>\n\n");
+            tally.Row(name, *obs);
+        tally.End();
+        out << "<BR>\n\n";
 
         grid.Start(1, {"Species", "Source", "Rank", "Initial", "Post-Treatment", "Result",
                        "SPA"});
         for (const auto& pr : plot->results) {
             const int r = grid.AppendRow();
             grid.SetItemText(r, 0, SpeciesLabel(pr->species));
-            grid.SetItemText(r, 1, CTAVRO3DataStructs::GetEnumText(pr->source, source));
+            grid.SetItemText(r, 1, sourceText(pr->source));
             grid.SetItemValue(r, 2, kF0, pr->rank);
             grid.SetItemValue(r, 3, kF3, pr->count());
             grid.SetItemValue(r, 4, kF3, pr->expected);
@@ -356,9 +402,8 @@ QString HtmlPlotDetails(TAVRO3_StandStruct* stand, const ReportEnvironment& env)
         const int last = grid.GetRowCount() - 1;
         const int totals = grid.AppendRow();
         grid.SetItemText(totals, 0, QStringLiteral("Totals"));
-        grid.RowStatistic(QStringLiteral("total"), 3, 5, 1, last, totals, kF3);
+        grid.SumColumns(3, 5, 1, last, totals, kF3);
         grid.SetRowBkColor(totals, kReportHeaderColour);
-        s += grid.Html(QStringLiteral("Plot ") + name + QStringLiteral(" TAVRO Results"));
+        grid.Html(out, QStringLiteral("Plot ") + name + QStringLiteral(" TAVRO Results"));
     }
-    return s;
 }

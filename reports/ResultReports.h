@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class CTextOut;
 struct TAVRO3_StandStruct;
 struct ReportEnvironment;
 
@@ -15,3 +16,9 @@ QString HtmlStandTreatments(TAVRO3_StandStruct* stand, bool standalone, const Re
 QString HtmlStandSummary(TAVRO3_StandStruct* stand, const ReportEnvironment& env);
 // Per plot the tally and the results by source.
 QString HtmlPlotDetails(TAVRO3_StandStruct* stand, const ReportEnvironment& env);
+
+// The same pages written into out.
+void WriteStandTreatments(CTextOut& out, TAVRO3_StandStruct* stand, bool standalone,
+                          const ReportEnvironment& env);
+void WriteStandSummary(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvironment& env);
+void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvironment& env);

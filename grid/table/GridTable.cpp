@@ -67,17 +67,25 @@ std::shared_ptr<const std::vector<quint32>> CGridTable::FormatsBelow(int row) co
     const GridRow& r = m_rows[size_t(row)];
     if (r.cells.empty())
         return r.formats;
-    std::vector<quint32> f(size_t(m_nCols), 0);
-    bool any = false;
-    for (int c = 0; c < m_nCols; ++c) {
+    auto formatAt = [&](int c) {
         const CGridCell* cell = r.Cell(size_t(c));
-        f[size_t(c)] = cell ? cell->format : DefaultFormat(row, c);
-        any = any || f[size_t(c)] != 0;
+        return cell ? cell->format : DefaultFormat(row, c);
+    };
+    // Most rows keep the formats they were given: those are shared on.
+    bool any = false;
+    bool same = r.formats && r.formats->size() == size_t(m_nCols);
+    for (int c = 0; c < m_nCols; ++c) {
+        const quint32 f = formatAt(c);
+        any = any || f != 0;
+        same = same && (*r.formats)[size_t(c)] == f;
     }
     if (!any)
         return nullptr;
-    if (r.formats && *r.formats == f)
+    if (same)
         return r.formats;
+    std::vector<quint32> f(size_t(m_nCols), 0);
+    for (int c = 0; c < m_nCols; ++c)
+        f[size_t(c)] = formatAt(c);
     return std::make_shared<const std::vector<quint32>>(std::move(f));
 }
 
@@ -227,11 +235,6 @@ void CGridTable::SwapRows(int row1, int row2)
 
 // ---------------------------------------------------------------------------
 // Cells
-
-bool CGridTable::IsValid(int row, int col) const
-{
-    return row >= 0 && row < m_nRows && col >= 0 && col < m_nCols;
-}
 
 bool CGridTable::IsValid(const CCellBlock& b) const
 {

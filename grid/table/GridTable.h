@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class CByteSink;
+
 class CGridTable
 {
 public:
@@ -39,7 +41,10 @@ public:
     quint64 GetRowsRevision() const { return m_rowsRevision; }
 
     // Cells
-    bool IsValid(int row, int col) const;
+    bool IsValid(int row, int col) const
+    {
+        return row >= 0 && row < m_nRows && col >= 0 && col < m_nCols;
+    }
     bool IsValid(const CCellID& cell) const { return IsValid(cell.row, cell.col); }
     bool IsValid(const CCellBlock& block) const;
     bool IsCellFixed(int row, int col) const { return row < m_nFixedRows || col < m_nFixedCols; }
@@ -144,6 +149,9 @@ public:
     QString GetHtmlTable(const QString& caption, const QString& attributes, int flags,
                          bool textCopy) const;
     QString GetTextTable(const QString& caption) const;
+    // GetHtmlTable's text written into out as the bytes of an 8-bit text file.
+    void WriteHtmlTable(CByteSink& out, const QString& caption, const QString& attributes,
+                        int flags, bool textCopy) const;
 
 protected:
     // Cell store. Cells are made on first write; a cell not yet made reads as
@@ -199,6 +207,9 @@ protected:
     bool m_bPlainSort = false;
 
 private:
+    template <class Writer>
+    void WriteHtmlTableTo(Writer& w, const QString& caption, const QString& attr, int flags,
+                          bool textCopy) const;
     // Formats of row's cells as a row added below it takes them.
     std::shared_ptr<const std::vector<quint32>> FormatsBelow(int row) const;
 };

@@ -2,6 +2,8 @@
 
 #include "grid/table/GridTable.h"
 
+#include "platform/TextOut.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +12,17 @@ namespace {
 const QLatin1String kDefaultTableAttributes(
     "TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
     "bordercolor=\"#111111\" id=\"AutoNumber1\"");
+
+// "#RRGGBB" of a colour whose low byte is red.
+void ColourText(COLORREF c, char* out)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    *out++ = '#';
+    for (const unsigned v : {c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu}) {
+        *out++ = digits[(v >> 4) & 0xF];
+        *out++ = digits[v & 0xF];
+    }
+}
 
 // Appends to a text through a cursor of its own: literals widened in place,
 // room grown by doubling, so each piece costs a copy and no library call.
@@ -50,16 +63,20 @@ public:
         *m_at++ = char16_t(uchar(c));
         return *this;
     }
+    // Text without a line feed.
+    void Plain(QLatin1StringView text) { *this << text; }
+    // A cell's start: written by start each time.
+    template <class Start>
+    void CellStart(quint64, quint64, Start&& start)
+    {
+        start(*this);
+    }
     // "#RRGGBB" of a colour whose low byte is red.
     void Colour(COLORREF c)
     {
-        static const char digits[] = "0123456789ABCDEF";
-        Room(7);
-        *m_at++ = u'#';
-        for (const unsigned v : {c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu}) {
-            *m_at++ = char16_t(digits[(v >> 4) & 0xF]);
-            *m_at++ = char16_t(digits[v & 0xF]);
-        }
+        char text[7];
+        ColourText(c, text);
+        *this << QLatin1StringView(text, 7);
     }
 
 private:
@@ -80,16 +97,86 @@ private:
     char16_t* m_end = nullptr;
 };
 
-}  // namespace
+// The same pieces as bytes of an 8-bit text file.
+class ByteWriter
+{
+public:
+    explicit ByteWriter(CByteSink& out) : m_out(out) {}
 
-QString CGridTable::GetHtmlTable(const QString& caption, const QString& attributes, int flags,
-                                    bool textCopy) const
+    ByteWriter& operator<<(QLatin1StringView text)
+    {
+        m_out.Add(text);
+        return *this;
+    }
+    ByteWriter& operator<<(QStringView text)
+    {
+        m_out.Add(text);
+        return *this;
+    }
+    ByteWriter& operator<<(const QString& text) { return *this << QStringView(text); }
+    ByteWriter& operator<<(char c)
+    {
+        if (c == '\n')
+            m_out.Add(QLatin1StringView("\n"));
+        else
+            m_out.AddByte(c);
+        return *this;
+    }
+    void Plain(QLatin1StringView text) { m_out.AddRaw(text.data(), text.size()); }
+    void Colour(COLORREF c)
+    {
+        char text[7];
+        ColourText(c, text);
+        m_out.AddRaw(text, 7);
+    }
+    // A cell's start: the bytes start writes, kept for the next cell of the
+    // same look (key), so that most cells cost one copy.
+    template <class Start>
+    void CellStart(quint64 key1, quint64 key2, Start&& start)
+    {
+        for (const Look& look : m_looks) {
+            if (look.key1 == key1 && look.key2 == key2) {
+                m_out.AddRaw(look.bytes.constData(), look.bytes.size());
+                return;
+            }
+        }
+        CByteSink piece;
+        ByteWriter w(piece);
+        start(w);
+        m_out.AddRaw(piece.data(), piece.size());
+        if (m_looks.size() < 16)
+            m_looks.push_back({key1, key2, QByteArray(piece.data(), piece.size())});
+    }
+
+private:
+    struct Look
+    {
+        quint64 key1;
+        quint64 key2;
+        QByteArray bytes;
+    };
+    CByteSink& m_out;
+    std::vector<Look> m_looks;
+};
+
+// The table tag's text: "default" for the usual attributes, "TABLE " put
+// before attributes without it.
+QString TableAttributes(const QString& attributes)
 {
     QString attr = attributes;
     if (attr == QLatin1String("default"))
         attr = kDefaultTableAttributes;
     if (!attr.startsWith(QLatin1String("TABLE ")))
         attr.prepend(QLatin1String("TABLE "));
+    return attr;
+}
+
+}  // namespace
+
+QString CGridTable::GetHtmlTable(const QString& caption, const QString& attributes, int flags,
+                                    bool textCopy) const
+{
+    const QString attr = TableAttributes(attributes);
 
     // Room for the whole table at once: tags and attributes of every cell
     // and a few characters of text.
@@ -104,81 +191,104 @@ QString CGridTable::GetHtmlTable(const QString& caption, const QString& attribut
     QString out;
     {
         HtmlWriter w(out, qsizetype(m_nRows) * (m_nCols * perCell + 16) + caption.size() + 256);
-        w << '<' << attr << QLatin1String(">\n");
-        w << QLatin1String("   <CAPTION>") << caption << QLatin1String("</CAPTION>\n");
-
-        for (int row = 0; row < m_nRows; ++row) {
-            w << QLatin1String("   <TR> ");
-            for (int col = 0; col < m_nCols; ++col) {
-                const CGridCell* cell = PeekCell(row, col);
-                const bool header = IsCellFixed(row, col);
-                const quint32 format = cell ? cell->format : DefaultFormat(row, col);
-                const COLORREF bk = cell ? cell->bkColor : CLR_DEFAULT;
-                const COLORREF fg = cell ? cell->fgColor : CLR_DEFAULT;
-
-                w << (header ? QLatin1String("<TH ") : QLatin1String("<TD "));
-                if (flags & 0x40) {
-                    w << ((format & GridFormat::Right)    ? QLatin1String("align=right ")
-                          : (format & GridFormat::Center) ? QLatin1String("align=center ")
-                                                          : QLatin1String("align=left "));
-                    w << ((format & GridFormat::Bottom)    ? QLatin1String("valign=bottom ")
-                          : (format & GridFormat::VCenter) ? QLatin1String("valign=center ")
-                                                           : QLatin1String("valign=top "));
-                } else {
-                    w << QLatin1String("align=left valign=top ");
-                }
-                if ((flags & 0x10) && (bk != CLR_DEFAULT || header)) {
-                    w << QLatin1String("bgcolor=");
-                    w.Colour(bk != CLR_DEFAULT ? bk : m_crFixedBkColour);
-                    w << ' ';
-                }
-                w << '>';
-
-                // font attributes: the face, then the text colour
-                const bool face = flags & 0x80;
-                const bool colour = (flags & 0x20) && (fg != CLR_DEFAULT || header);
-                if (face || colour) {
-                    w << QLatin1String("<FONT ");
-                    if (face) {
-                        w << QLatin1String("face=\"");
-                        w << (cell && cell->font ? cell->font->family() : gridFace);
-                        w << QLatin1String("\" ");
-                    }
-                    if (colour) {
-                        w << QLatin1String("color=");
-                        w.Colour(fg != CLR_DEFAULT ? fg : m_crFixedTextColour);
-                        w << ' ';
-                    }
-                    w << '>';
-                }
-                if (cell)
-                    w << cell->text;
-                if (face || colour)
-                    w << QLatin1String("</FONT>");
-                w << (header ? QLatin1String("</TH> ") : QLatin1String("</TD> "));
-            }
-            w << QLatin1String(" </TR>\n");
-        }
-
-        if (textCopy) {
-            w << QLatin1String("   <!--table contents") << QString(34, QLatin1Char('-')) << '\n';
-            for (int row = 0; row < m_nRows; ++row) {
-                for (int col = 0; col < m_nCols; ++col) {
-                    double v = 0.0;
-                    if (GetItemValue(row, col, &v) && v > 0)
-                        w << QString::asprintf("%f", v);
-                    else
-                        w << GetItemText(row, col);
-                    w << '\t';
-                }
-                w << '\n';
-            }
-            w << QLatin1String("   ") << QString(35, QLatin1Char('-'))
-              << QLatin1String("table contents-->\n");
-        }
-        w << QLatin1String("</TABLE>\n");
+        WriteHtmlTableTo(w, caption, attr, flags, textCopy);
     }
     return out;
+}
+
+void CGridTable::WriteHtmlTable(CByteSink& out, const QString& caption, const QString& attributes,
+                                int flags, bool textCopy) const
+{
+    ByteWriter w(out);
+    WriteHtmlTableTo(w, caption, TableAttributes(attributes), flags, textCopy);
+}
+
+template <class Writer>
+void CGridTable::WriteHtmlTableTo(Writer& w, const QString& caption, const QString& attr, int flags,
+                                  bool textCopy) const
+{
+    const QString gridFace = m_logFont.family();
+    w << '<' << attr << QLatin1String(">\n");
+    w << QLatin1String("   <CAPTION>") << caption << QLatin1String("</CAPTION>\n");
+
+    for (int row = 0; row < m_nRows; ++row) {
+        w.Plain(QLatin1String("   <TR> "));
+        for (int col = 0; col < m_nCols; ++col) {
+            const CGridCell* cell = PeekCell(row, col);
+            const bool header = IsCellFixed(row, col);
+            const quint32 format = cell ? cell->format : DefaultFormat(row, col);
+            const COLORREF bk = cell ? cell->bkColor : CLR_DEFAULT;
+            const COLORREF fg = cell ? cell->fgColor : CLR_DEFAULT;
+
+            // font attributes: the face, then the text colour
+            const bool face = flags & 0x80;
+            const bool colour = (flags & 0x20) && (fg != CLR_DEFAULT || header);
+            auto start = [&](auto& out) {
+                out << (header ? QLatin1String("<TH ") : QLatin1String("<TD "));
+                if (flags & 0x40) {
+                    out << ((format & GridFormat::Right)    ? QLatin1String("align=right ")
+                            : (format & GridFormat::Center) ? QLatin1String("align=center ")
+                                                            : QLatin1String("align=left "));
+                    out << ((format & GridFormat::Bottom)    ? QLatin1String("valign=bottom ")
+                            : (format & GridFormat::VCenter) ? QLatin1String("valign=center ")
+                                                             : QLatin1String("valign=top "));
+                } else {
+                    out << QLatin1String("align=left valign=top ");
+                }
+                if ((flags & 0x10) && (bk != CLR_DEFAULT || header)) {
+                    out << QLatin1String("bgcolor=");
+                    out.Colour(bk != CLR_DEFAULT ? bk : m_crFixedBkColour);
+                    out << ' ';
+                }
+                out << '>';
+                if (face || colour) {
+                    out << QLatin1String("<FONT ");
+                    if (face) {
+                        out << QLatin1String("face=\"");
+                        out << (cell && cell->font ? cell->font->family() : gridFace);
+                        out << QLatin1String("\" ");
+                    }
+                    if (colour) {
+                        out << QLatin1String("color=");
+                        out.Colour(fg != CLR_DEFAULT ? fg : m_crFixedTextColour);
+                        out << ' ';
+                    }
+                    out << '>';
+                }
+            };
+            // A cell of its own face is written out each time; the others by
+            // their look, which the rest of the table fixes.
+            if (cell && cell->font)
+                start(w);
+            else
+                w.CellStart(quint64(format) << 1 | quint64(header), quint64(bk) << 32 | fg, start);
+            if (cell)
+                w << cell->text;
+            if (face || colour)
+                w.Plain(header ? QLatin1String("</FONT></TH> ") : QLatin1String("</FONT></TD> "));
+            else
+                w.Plain(header ? QLatin1String("</TH> ") : QLatin1String("</TD> "));
+        }
+        w << QLatin1String(" </TR>\n");
+    }
+
+    if (textCopy) {
+        w << QLatin1String("   <!--table contents") << QString(34, QLatin1Char('-')) << '\n';
+        for (int row = 0; row < m_nRows; ++row) {
+            for (int col = 0; col < m_nCols; ++col) {
+                double v = 0.0;
+                if (GetItemValue(row, col, &v) && v > 0)
+                    w << QString::asprintf("%f", v);
+                else
+                    w << GetItemText(row, col);
+                w << '\t';
+            }
+            w << '\n';
+        }
+        w << QLatin1String("   ") << QString(35, QLatin1Char('-'))
+          << QLatin1String("table contents-->\n");
+    }
+    w << QLatin1String("</TABLE>\n");
 }
 
 QString CGridTable::GetTextTable(const QString& caption) const

@@ -1,4 +1,6 @@
 #include "grid/GridCtrlPlus.h"
+#include "platform/TextFile.h"
+#include "platform/TextOut.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,38 @@ TEST(GridHtml, TextCopyWritesPositiveNumbersInFull)
                          "   -----------------------------------table contents-->\n"
                          "</TABLE>\n";
     EXPECT_TRUE(html.endsWith(copy)) << html.toStdString();
+}
+
+// The table written as bytes is the 8-bit file of the table written as text,
+// whatever the flags, looks, cell faces and texts, and whatever falls before
+// it in the buffer and however often the buffer is handed on.
+TEST(GridHtml, BytesAreTheFileBytesOfTheText)
+{
+    CGridCtrlPlus grid(5, 4, 1);
+    grid.SetFixedColumnCount(1);
+    grid.SetFont(QFont("Serif", 9));
+    grid.SetFixedBkColor(ColorRef(0xE1, 0xE1, 0xE1));
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c)
+            grid.SetItemValue(r, c, "%0.2f", r * 10 + c + 0.5);
+    grid.SetItemText(1, 1, QString::fromUtf8("é € 林 two\nlines"));
+    grid.SetItemBkColour(2, 2, ColorRef(0x12, 0x34, 0x56));
+    grid.SetItemFgColour(3, 1, ColorRef(255, 0, 0));
+    grid.SetItemFormat(3, 3, GridFormat::Center | GridFormat::VCenter);
+    grid.SetItemFont(4, 2, QFont("Mono", 8));
+    grid.SetItemText(4, 3, "");
+    const QString caption = QString::fromUtf8("Plot Ł\n");
+    for (const int flags : {0, 0x02, 0x10, 0x20, 0x40, 0x80, 0xF2})
+        for (const bool textCopy : {false, true}) {
+            const QString text = grid.GetHtmlTable(caption, "default", flags, textCopy);
+            CByteSink sink;
+            QByteArray spilled;
+            sink.SetSpill(7, [&](QByteArrayView bytes) { spilled += bytes; });
+            sink.Add(QLatin1StringView("before\n"));
+            grid.WriteHtmlTable(sink, caption, "default", flags, textCopy);
+            sink.SpillNow();
+            EXPECT_EQ(spilled, "before\r\n" + TextFileBytes(text)) << flags << " " << textCopy;
+        }
 }
 
 TEST(GridText, ExampleTableWithAlignment)

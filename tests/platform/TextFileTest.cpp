@@ -307,3 +307,67 @@ TEST(TextFile, EncodingOfLongRunsMatchesCharacterByCharacter)
     }
     EXPECT_EQ(TextFileBytes(u"abcdefgh\nabcdefgh"), QByteArray("abcdefgh\r\nabcdefgh"));
 }
+
+// A stream that is not synced file by file still replaces the file only when
+// committed and leaves nothing else in the folder; the file keeps the old
+// file's permissions, or gets those of a new file; a link is followed to its
+// target; a folder is refused.
+TEST(TextFile, UnsyncedStreamReplacesTheFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    auto entries = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    auto contents = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const QByteArray big(3 << 20, 'y');
+    {
+        CTextFileStream stream;
+        ASSERT_TRUE(stream.Open(path, nullptr, CTextFileStream::Sync::None));
+        stream.Write(u"a\nb");
+        stream.WriteBytes(big);
+        EXPECT_FALSE(QFile::exists(path));
+        ASSERT_TRUE(stream.Commit());
+    }
+    EXPECT_EQ(contents(path), "a\r\nb" + big);
+    EXPECT_EQ(entries(), QStringList{"page.html"});
+
+    // The permissions a new file gets.
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(QFileInfo(path).permissions(), QFileInfo(plain.fileName()).permissions());
+    ASSERT_TRUE(QFile::remove(plain.fileName()));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    {
+        CTextFileStream stream;
+        ASSERT_TRUE(stream.Open(path, nullptr, CTextFileStream::Sync::None));
+        stream.WriteBytes(big);
+        stream.Write(u"left uncommitted");
+    }
+    EXPECT_EQ(contents(path), "a\r\nb" + big);
+    EXPECT_EQ(entries(), QStringList{"page.html"});
+
+    const QString link = dir.filePath("link.html");
+    ASSERT_TRUE(QFile::link(path, link));
+    {
+        CTextFileStream stream;
+        ASSERT_TRUE(stream.Open(link, nullptr, CTextFileStream::Sync::None));
+        stream.Write(u"new");
+        ASSERT_TRUE(stream.Commit());
+    }
+    EXPECT_EQ(contents(path), "new");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    CTextFileStream folder;
+    QString error;
+    EXPECT_FALSE(folder.Open(dir.path(), &error, CTextFileStream::Sync::None));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(folder.Commit(&error));
+    EXPECT_EQ(entries(), (QStringList{"link.html", "page.html"}));
+}

@@ -63,15 +63,22 @@ TEST(TextUtil, PlainFormatsMatchTheGeneralFormatter)
 {
     const char* doubleFormats[] = {"%f", "%.0f", "%.2f", "%0.15f", "%.8f", "x=%.3f%%", "%-.1f",
                                    "%.f", "%lf", "%.40f"};
-    const double values[] = {0.0, -0.0, 0.5, 2.5, -2.5, 0.125, -0.125, 1.005, -0.001, -1e-9,
-                             1.0 / 3.0, 1234.5675, 123456789.125, 1e15 + 0.5, 1e22, -1e300,
+    const double values[] = {0.0, -0.0, 1.0, 12.0, 255.0, 256.0, 0.5, 2.5, -2.5, 0.125, -0.125,
+                             1.005, -0.001, -1e-9, 1.0 / 3.0, 1234.5675, 123456789.125, 1e15 + 0.5, 1e22, -1e300,
                              5e-324, 1.7976931348623157e308, INFINITY, -INFINITY, NAN};
     for (int round = 0; round < 2; ++round)
         for (const char* f : doubleFormats)
-            for (double v : values)
-                EXPECT_EQ(FormatDouble(QString::fromLatin1(f), v),
-                          QString::asprintf(QByteArray(f).replace("l", "").constData(), v))
+            for (double v : values) {
+                const QString text = FormatDouble(QString::fromLatin1(f), v);
+                EXPECT_EQ(text, QString::asprintf(QByteArray(f).replace("l", "").constData(), v))
                     << f << " " << v;
+                // The byte form, where it is given, has the same characters.
+                char bytes[kFormatDoubleAsciiRoom];
+                const qsizetype n = FormatDoubleAscii(QString::fromLatin1(f), v, bytes);
+                if (n >= 0) {
+                    EXPECT_EQ(QLatin1StringView(bytes, n), text) << f << " " << v;
+                }
+            }
     const char* intFormats[] = {"%d", "%i", "Stand %d", "%d%%", "%hd", "%%%d%%"};
     for (const char* f : intFormats)
         for (int v : {0, 7, -7, INT_MAX, INT_MIN})

@@ -299,6 +299,35 @@ TEST_F(ReportGeneration, WrittenFilesAreThePagesBytes)
     }
 }
 
+// Names with characters the 8-bit files lack, and markup characters, are
+// escaped the same way when written straight into the files' bytes.
+TEST_F(ReportGeneration, WrittenFilesEscapeAsThePagesDo)
+{
+    const QString lodz = QString::fromUtf8("\u0141\u00f3d\u017a <&> \U0001F332");
+    Stand(0)->name = lodz;
+    Stand(0)->description = lodz + "\n" + lodz;
+    Stand(0)->plots[0]->name = lodz;
+    Stand(1)->name = "Stand " + lodz;
+    Kb(0)->name = lodz;
+    CTAVRO3DataStructs::SetMnemonic(Sp("QURU"), lodz);
+    for (int layout : {LAYOUT_BY_REPORT, LAYOUT_FILE_PER_STAND}) {
+        QTemporaryDir dir;
+        ReportGenerationRequest request = Request(layout, {101, 102, 103}, {201, 202, 203, 204});
+        request.folder = dir.path() + "/";
+        ASSERT_TRUE(GenerateReportFiles(data.get(), request, env).empty()) << layout;
+        const std::vector<Page> pages = Pages(request);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                  qsizetype(pages.size()));
+        for (const Page& p : pages) {
+            QFile f(dir.filePath(p.fileName));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << p.fileName.toStdString();
+            const QByteArray bytes = f.readAll();
+            EXPECT_TRUE(bytes == TextFileBytes(p.html)) << layout << " " << p.fileName.toStdString();
+            EXPECT_FALSE(bytes.contains('?')) << p.fileName.toStdString();
+        }
+    }
+}
+
 // A file that cannot be written does not stop the others, and is named with its reason.
 TEST_F(ReportGeneration, UnwritableFilesAreListedOnce)
 {
