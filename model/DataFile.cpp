@@ -715,7 +715,7 @@ template <class Row>
 void Columns<Row>::apply(Row* row, const RowPieces& v, RowPieces* scratch) const
 {
     QVarLengthArray<std::pair<int Row::*, int>, 2> later;
-    QVarLengthArray<std::pair<std::vector<double> Row::*, QByteArrayView>, 1> lists;
+    QVarLengthArray<std::pair<DoubleList Row::*, QByteArrayView>, 1> lists;
     auto slot = [](auto& pairs, auto member) -> auto& {
         for (auto& p : pairs)
             if (p.first == member)

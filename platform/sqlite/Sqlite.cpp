@@ -238,6 +238,46 @@ QByteArrayView Statement::Text(int column) const
     return text ? QByteArrayView(text, size) : QByteArrayView();
 }
 
+Cell Statement::At(int column) const
+{
+    return Cell(m_stmt ? sqlite3_column_value(m_stmt, column) : nullptr);
+}
+
+ValueType Cell::Type() const
+{
+    switch (m_value ? sqlite3_value_type(m_value) : SQLITE_NULL) {
+    case SQLITE_INTEGER:
+        return ValueType::Integer;
+    case SQLITE_FLOAT:
+        return ValueType::Float;
+    case SQLITE_TEXT:
+        return ValueType::Text;
+    case SQLITE_BLOB:
+        return ValueType::Blob;
+    default:
+        return ValueType::Null;
+    }
+}
+
+qint64 Cell::Int64() const
+{
+    return m_value ? sqlite3_value_int64(m_value) : 0;
+}
+
+double Cell::Double() const
+{
+    return m_value ? sqlite3_value_double(m_value) : 0.0;
+}
+
+QByteArrayView Cell::Text() const
+{
+    if (!m_value)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(m_value));
+    const int size = sqlite3_value_bytes(m_value);
+    return text ? QByteArrayView(text, size) : QByteArrayView();
+}
+
 bool Statement::BindNull(int index)
 {
     const int rc = m_stmt ? sqlite3_bind_null(m_stmt, index) : SQLITE_MISUSE;
