@@ -764,7 +764,7 @@ class Reader
 {
 public:
     Reader(CTAVRO3DataStructs* data, const KeptEntries& ini, long long budget, const QString& path,
-           DataFileProblems* problems)
+           ReadProblems* problems)
         : m_data(data), m_ini(ini), m_budget(budget), m_path(path), m_p(problems)
     {
     }
@@ -800,7 +800,7 @@ private:
     const KeptEntries& m_ini;
     long long m_budget;
     QString m_path;
-    DataFileProblems* m_p;
+    ReadProblems* m_p;
     bool m_incomplete = false;
     bool m_older110 = false;
     bool m_older105 = false;
@@ -1354,7 +1354,7 @@ void clearDocument(CTAVRO3DataStructs* data)
 
 // Reads the file's bytes, which must outlive nothing but this call.
 void readInto(CTAVRO3DataStructs* data, QByteArrayView bytes, const QString& path,
-              DataFileProblems* problems)
+              ReadProblems* problems)
 {
     KeptEntries ini;
     const long long entries = loadReferenced(&ini, bytes, data);
@@ -1385,11 +1385,11 @@ bool CTAVRO3DataStructs::WriteDataFile(const CTAVRO3DataStructs* data, const QSt
 }
 
 bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& path,
-                                      DataFileProblems* problems)
+                                      ReadProblems* problems)
 {
-    DataFileProblems local;
-    DataFileProblems& p = problems ? *problems : local;
-    p = DataFileProblems();
+    ReadProblems local;
+    ReadProblems& p = problems ? *problems : local;
+    p = ReadProblems();
     if (!data)
         return false;
     clearDocument(data);
@@ -1408,11 +1408,11 @@ bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& p
     return p.errors.isEmpty();
 }
 
-bool ReadDataFileBytes(CTAVRO3DataStructs* data, QByteArrayView bytes, DataFileProblems* problems)
+bool ReadDataFileBytes(CTAVRO3DataStructs* data, QByteArrayView bytes, ReadProblems* problems)
 {
-    DataFileProblems local;
-    DataFileProblems& p = problems ? *problems : local;
-    p = DataFileProblems();
+    ReadProblems local;
+    ReadProblems& p = problems ? *problems : local;
+    p = ReadProblems();
     if (!data)
         return false;
     clearDocument(data);
@@ -1430,7 +1430,7 @@ QString DataFileWarningHeading()
     return QStringLiteral("WARNING- The file was read with the following warnings: \n\n");
 }
 
-QString DataFileProblemsText(const DataFileProblems& problems)
+QString DataFileProblemsText(const ReadProblems& problems)
 {
     return ProblemsText(problems, DataFileErrorHeading(), DataFileWarningHeading());
 }
