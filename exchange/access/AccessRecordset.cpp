@@ -1,6 +1,5 @@
 #include "exchange/access/AccessRecordset.h"
 
-#include "platform/Messages.h"
 #include "platform/TextUtil.h"
 
 #include <QByteArray>
@@ -381,14 +380,12 @@ bool CAccessRecordset::sqliteColumns(sqlite::Connection* connection, const QStri
     return !row && st.Error().isEmpty();
 }
 
-void CAccessRecordset::report(const QString& message, bool show)
+void CAccessRecordset::report(const QString& message)
 {
     m_lastError = message;
-    if (show)
-        MessageBox(message, Msg::Ok);
 }
 
-bool CAccessRecordset::OpenChecked(bool showErrors)
+bool CAccessRecordset::OpenChecked()
 {
     Close();
     m_lastError.clear();
@@ -433,7 +430,7 @@ bool CAccessRecordset::OpenChecked(bool showErrors)
         for (const QString& line : lines)
             message += QStringLiteral("     ") + line + QStringLiteral("\n");
     }
-    report(message, showErrors);
+    report(message);
     return false;
 }
 
@@ -766,7 +763,7 @@ void CAccessRecordset::AddNew()
     m_adding = true;
 }
 
-bool CAccessRecordset::UpdateChecked(bool showErrors)
+bool CAccessRecordset::UpdateChecked()
 {
     const bool adding = m_adding;
     m_adding = false;
@@ -817,7 +814,7 @@ bool CAccessRecordset::UpdateChecked(bool showErrors)
     }
     if (error.isEmpty())
         return true;
-    report(m_table + QStringLiteral(": ") + error.left(255), showErrors);
+    report(m_table + QStringLiteral(": ") + error.left(255));
     return false;
 }
 

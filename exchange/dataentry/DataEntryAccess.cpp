@@ -139,7 +139,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     const QStringList settingsNames{"Version", "Created by", "Creation date", "Single stand", "Plot size units"};
     const QStringList settingsTypes{kString, kString, kString, QStringLiteral("boolean"), kString};
     CAccessRecordset settings(QString(), QStringLiteral("SETTINGS"), settingsNames, settingsTypes, &database);
-    const bool together = settings.OpenChecked(false);
+    const bool together = settings.OpenChecked();
     std::unique_ptr<CAccessRecordset> versionPart, restPart;
     if (!together) {
         versionPart = std::make_unique<CAccessRecordset>(QString(), QStringLiteral("SETTINGS"),
@@ -149,7 +149,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     }
     CAccessRecordset& settingsA = together ? settings : *versionPart;
     CAccessRecordset& settingsB = together ? settings : *restPart;
-    if (!together && !settingsA.OpenChecked(false)) {
+    if (!together && !settingsA.OpenChecked()) {
         error = QStringLiteral("Could not open SETTINGS table");
         if (!settingsA.GetRefusal().isEmpty())
             error += QStringLiteral("\n") + settingsA.GetRefusal();
@@ -161,7 +161,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     }
     const QString version = Column(settingsA, QStringLiteral("Version")).Text();
 
-    const bool settingsOpen = together || settingsB.OpenChecked(false);
+    const bool settingsOpen = together || settingsB.OpenChecked();
     QString unit = QStringLiteral("acres");
     bool multiple = false;
     if (settingsOpen) {
@@ -172,7 +172,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     CAccessRecordset species(QString(), QStringLiteral("SPECIES"),
                              {"Symbol", "Name", "Scientific", "Mnemonic", "Numeric"},
                              {kString, kString, kString, kString, kInteger}, &database);
-    const bool speciesOpen = species.OpenChecked(false);
+    const bool speciesOpen = species.OpenChecked();
 
     using dataentry::PlotField;
     using dataentry::StandField;
@@ -184,9 +184,9 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     const QStringList plotNames = dataentry::PlotColumnNames(multiple, germinants);
     const QStringList plotTypes = dataentry::PlotColumnTypes(multiple, germinants);
     CAccessRecordset stands(QString(), QStringLiteral("Stand"), standNames, standTypes, &database);
-    const bool standsOpen = stands.OpenChecked(false);
+    const bool standsOpen = stands.OpenChecked();
     CAccessRecordset plots(QString(), QStringLiteral("Plots"), plotNames, plotTypes, &database);
-    const bool plotsOpen = plots.OpenChecked(false);
+    const bool plotsOpen = plots.OpenChecked();
 
     if (!settingsOpen || !speciesOpen || !standsOpen || !plotsOpen) {
         error = QStringLiteral("This is not a valid TAVRO data file: \n");
