@@ -16,6 +16,23 @@ QByteArray fileUri(const QString& path, const char* options)
     return uri;
 }
 
+// Our word for one of SQLite's fundamental types.
+ValueType valueType(int sqliteType)
+{
+    switch (sqliteType) {
+    case SQLITE_INTEGER:
+        return ValueType::Integer;
+    case SQLITE_FLOAT:
+        return ValueType::Float;
+    case SQLITE_TEXT:
+        return ValueType::Text;
+    case SQLITE_BLOB:
+        return ValueType::Blob;
+    default:
+        return ValueType::Null;
+    }
+}
+
 }  // namespace
 
 Connection::Connection() = default;
@@ -205,18 +222,7 @@ int Statement::ColumnCount() const
 
 ValueType Statement::Type(int column) const
 {
-    switch (m_stmt ? sqlite3_column_type(m_stmt, column) : SQLITE_NULL) {
-    case SQLITE_INTEGER:
-        return ValueType::Integer;
-    case SQLITE_FLOAT:
-        return ValueType::Float;
-    case SQLITE_TEXT:
-        return ValueType::Text;
-    case SQLITE_BLOB:
-        return ValueType::Blob;
-    default:
-        return ValueType::Null;
-    }
+    return valueType(m_stmt ? sqlite3_column_type(m_stmt, column) : SQLITE_NULL);
 }
 
 qint64 Statement::Int64(int column) const
@@ -245,18 +251,7 @@ Cell Statement::At(int column) const
 
 ValueType Cell::Type() const
 {
-    switch (m_value ? sqlite3_value_type(m_value) : SQLITE_NULL) {
-    case SQLITE_INTEGER:
-        return ValueType::Integer;
-    case SQLITE_FLOAT:
-        return ValueType::Float;
-    case SQLITE_TEXT:
-        return ValueType::Text;
-    case SQLITE_BLOB:
-        return ValueType::Blob;
-    default:
-        return ValueType::Null;
-    }
+    return valueType(m_value ? sqlite3_value_type(m_value) : SQLITE_NULL);
 }
 
 qint64 Cell::Int64() const
