@@ -39,7 +39,7 @@ CIniIndex::CIniIndex(QByteArrayView text) : m_text(text)
                     m_runs.push_back({body, n, -1});
                     const auto [it, added] = m_byName.emplace(name, int(m_sections.size()));
                     if (added) {
-                        m_sections.push_back({run, run});
+                        m_sections.push_back({run, run, line.name});
                     } else {
                         Section& s = m_sections[size_t(it->second)];
                         m_runs[size_t(s.last)].next = run;

@@ -27,6 +27,13 @@ public:
 
     // A section by its exact name; -1 when there is none.
     int Find(QByteArrayView name) const;
+    // Whether the section numbered section has that name. Sections are
+    // numbered by their first appearance in the text, so a reader going
+    // through them in file order can try the next number before Find.
+    bool IsNamed(int section, QByteArrayView name) const
+    {
+        return section >= 0 && section < int(m_sections.size()) && m_sections[size_t(section)].name == name;
+    }
 
     // Calls f(key, value) for each key line of the section, in file order: the
     // key trimmed and taken out of its quotes as CIniFile stores it, the value
@@ -60,6 +67,7 @@ private:
     {
         int first;
         int last;
+        QByteArrayView name;  // in the text
     };
     QByteArrayView m_text;
     qsizetype m_lines = 0;

@@ -11,7 +11,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
@@ -47,42 +49,30 @@ private:
     qsizetype m_size = 0;
 };
 
-// The value part of a typed entry, on the bytes: as ParseZOL3Value.
+// The value part of a typed entry, on the bytes: as ParseZOL3Value. Two
+// commas outside quotes make a typed entry, whose value starts after the
+// second comma of all.
 QByteArrayView valuePart(QByteArrayView entry)
 {
+    const char* p = entry.data();
+    const qsizetype n = entry.size();
     int commas = 0;  // outside quotes, up to two
+    qsizetype second = -1;  // the second comma, in quotes or not
+    bool seenFirst = false;
     bool inQuotes = false;
-    for (qsizetype i = 0; i < entry.size() && commas < 2; ++i) {
-        if (entry[i] == '"')
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == '"') {
             inQuotes = !inQuotes;
-        else if (entry[i] == ',' && !inQuotes)
-            ++commas;
-    }
-    if (commas == 0)
-        return entry;
-    if (commas == 1)
-        return QByteArrayView();
-    const qsizetype first = entry.indexOf(',');
-    const qsizetype second = entry.indexOf(',', first + 1);
-    return entry.sliced(second + 1);
-}
-
-// Calls f with the decoded text of bytes without a heap block for short ASCII.
-template <class F>
-auto withText(QByteArrayView bytes, F&& f)
-{
-    char16_t buffer[64];
-    if (bytes.size() <= 64) {
-        bool ascii = true;
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const unsigned char b = static_cast<unsigned char>(bytes[i]);
-            ascii = ascii && b < 0x80;
-            buffer[i] = b;
+        } else if (c == ',') {
+            if (seenFirst && second < 0)
+                second = i;
+            seenFirst = true;
+            if (!inQuotes && ++commas == 2)
+                return entry.sliced(second + 1);
         }
-        if (ascii)
-            return f(QStringView(buffer, bytes.size()));
     }
-    return f(QStringView(DecodeAnsi(bytes)));
+    return commas == 0 ? entry : QByteArrayView();
 }
 
 // The typed fields by the rules of GetZOL3Text and the others, on an entry's
@@ -104,13 +94,16 @@ bool boolField(QByteArrayView entry, bool underAlive)
 int intField(QByteArrayView entry, int empty)
 {
     const QByteArrayView v = valuePart(entry);
-    return v.isEmpty() ? empty : withText(v, [](QStringView t) { return ReadLeadingInt(t); });
+    return v.isEmpty() ? empty : ReadLeadingInt(v);
 }
 
 double doubleField(QByteArrayView entry, double empty)
 {
     const QByteArrayView v = valuePart(entry);
-    return v.isEmpty() ? empty : withText(v, [](QStringView t) { return ReadDecimal(t); });
+    if (v.isEmpty())
+        return empty;
+    const double d = ParseDoublePrefix(v);  // as ReadDecimal on the decoded text
+    return std::isfinite(d) ? d : 0.0;
 }
 
 // The same short texts (species codes, origins, numbered ids) come back for
@@ -158,7 +151,10 @@ private:
     // when it is more than the file can hold.
     int count(const SectionName& section, const char* key);
     // The entry of key in the section (null when missing).
-    QByteArrayView entry(const SectionName& section, const char* key) const;
+    QByteArrayView entry(const SectionName& section, const char* key);
+    // The section's number (-1 when missing). Sections are mostly asked for
+    // in file order: the last one found and the one after it are tried first.
+    int find(const SectionName& section);
     bool stand(int s);
     void readObs(ZOL3_UnderObsStruct* obs, const SectionName& section, bool under);
     void completeHeight(ZOL3_UnderObsStruct* obs) const;
@@ -181,18 +177,32 @@ private:
     bool m_keyed = false;
     bool m_understory = false;
     TextCache m_texts;
+    int m_last = -1;  // the section found last
 };
 
-QByteArrayView Reader::entry(const SectionName& section, const char* key) const
+int Reader::find(const SectionName& section)
+{
+    const QByteArrayView name = section.view();
+    if (m_entries.IsNamed(m_last, name))
+        return m_last;
+    if (m_entries.IsNamed(m_last + 1, name))
+        return ++m_last;
+    const int found = m_entries.Find(name);
+    if (found >= 0)
+        m_last = found;
+    return found;
+}
+
+QByteArrayView Reader::entry(const SectionName& section, const char* key)
 {
     QByteArrayView v;
-    m_entries.Value(m_entries.Find(section.view()), QByteArrayView(key), &v);
+    m_entries.Value(find(section), QByteArrayView(key), &v);
     return v;
 }
 
 int Reader::count(const SectionName& section, const char* key)
 {
-    const int n = withText(entry(section, key), [](QStringView t) { return ReadLeadingInt(t); });
+    const int n = ReadLeadingInt(entry(section, key));
     if (n <= 0)
         return 0;  // reads nothing
     if (!m_budget.Take(n)) {
@@ -255,20 +265,24 @@ bool Reader::stands()
 void Reader::readObs(ZOL3_UnderObsStruct* obs, const SectionName& sec, bool under)
 {
     enum { Id, Alive, Spp, Count, Dbh, Origin, Height, HeightClass, Fields };
-    static const QByteArrayView names[Fields] = {"id",  "alive",  "spp",    "count",
-                                                 "dbh", "origin", "height", "height_class"};
     const QByteArrayView prefix = under ? QByteArrayView("under_obs_") : QByteArrayView("ground_obs_");
     QByteArrayView values[Fields];
-    m_entries.ForEachKey(m_entries.Find(sec.view()), [&](QByteArrayView key, QByteArrayView value) {
-        if (!key.startsWith(prefix))
+    m_entries.ForEachKey(find(sec), [&](QByteArrayView key, QByteArrayView value) {
+        if (key.size() <= prefix.size() || std::memcmp(key.data(), prefix.data(), size_t(prefix.size())) != 0)
             return;
-        const QByteArrayView rest = key.sliced(prefix.size());
-        for (int f = 0; f < Fields; ++f) {
-            if (rest == names[f]) {
-                values[f] = CIniIndex::Unquoted(value);
-                return;
-            }
+        const char* rest = key.data() + prefix.size();
+        auto is = [&](const char* name, size_t size) { return std::memcmp(rest, name, size) == 0; };
+        int f = Fields;
+        switch (key.size() - prefix.size()) {
+        case 2: f = is("id", 2) ? Id : Fields; break;
+        case 3: f = is("spp", 3) ? Spp : is("dbh", 3) ? Dbh : Fields; break;
+        case 5: f = is("alive", 5) ? Alive : is("count", 5) ? Count : Fields; break;
+        case 6: f = is("origin", 6) ? Origin : is("height", 6) ? Height : Fields; break;
+        case 12: f = is("height_class", 12) ? HeightClass : Fields; break;
+        default: break;
         }
+        if (f != Fields)
+            values[f] = CIniIndex::Unquoted(value);
     });
     obs->id = m_texts.text(values[Id], false);
     obs->alive = boolField(values[Alive], under);
@@ -345,7 +359,10 @@ bool Reader::stand(int s)
             if (observations < 0)
                 return false;
             for (int o = 0; o < observations; ++o) {
-                ZOL3_UnderObsStruct* obs = NewZOL3UnderObs(plot);
+                // The reader sets every field: no defaults to look up.
+                plot->observations.push_back(std::make_unique<ZOL3_UnderObsStruct>());
+                ZOL3_UnderObsStruct* obs = plot->observations.back().get();
+                obs->owner = plot;
                 if (m_understory) {
                     readObs(obs, SectionName("under_obs: %d,%d,%d,%d,%d,%d", {s, -1, c, p, 0, o}),
                             true);
