@@ -358,6 +358,7 @@ bool Reader::stand(int s)
             const int observations = count(plotSec, "Observation Count");
             if (observations < 0)
                 return false;
+            plot->observations.reserve(size_t(observations));  // bounded by the budget
             for (int o = 0; o < observations; ++o) {
                 // The reader sets every field: no defaults to look up.
                 plot->observations.push_back(std::make_unique<ZOL3_UnderObsStruct>());

@@ -5,6 +5,7 @@
 #include "platform/TextUtil.h"
 
 #include <QFile>
+#include <QHash>
 
 namespace {
 
@@ -34,14 +35,22 @@ void AddZol3Stands(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data)
 {
     if (!file || !data)
         return;
+    // The same few species codes come back for every observation: each is
+    // looked up once.
+    QHash<QString, TAVRO3_SpeciesStruct*> speciesByCode;
     for (const auto& zs : file->stands) {
         TAVRO3_StandStruct* stand = D::NewStand(data);
         stand->name = zs->standId;
         stand->plotSize = zs->plotSize;
+        stand->plots.reserve(stand->plots.size() + zs->plots.size());
         for (const auto& zp : zs->plots) {
             TAVRO3_PlotStruct* plot = D::NewPlot(stand);
+            plot->observations.reserve(zp->observations.size());
             for (const auto& zo : zp->observations) {
-                TAVRO3_SpeciesStruct* species = D::FindSpecies(data, zo->species);
+                auto found = speciesByCode.constFind(zo->species);
+                if (found == speciesByCode.cend())
+                    found = speciesByCode.insert(zo->species, D::FindSpecies(data, zo->species));
+                TAVRO3_SpeciesStruct* species = found.value();
                 if (!species)
                     continue;
                 TAVRO3_ObsStruct* obs = D::NewObservation(plot);
