@@ -15,8 +15,6 @@
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
-#include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -56,21 +54,21 @@ QByteArrayView valuePart(QByteArrayView entry)
 {
     const char* p = entry.data();
     const qsizetype n = entry.size();
+    // Without quotes before it, the second comma ends the type and id.
+    const char* first = n > 0 ? static_cast<const char*>(std::memchr(p, ',', size_t(n))) : nullptr;
+    if (!first)
+        return entry;
+    const char* second = static_cast<const char*>(std::memchr(first + 1, ',', size_t(p + n - first - 1)));
+    const char* last = second ? second : first;
+    if (!std::memchr(p, '"', size_t(last - p)))
+        return second ? entry.sliced(second - p + 1) : QByteArrayView();
     int commas = 0;  // outside quotes, up to two
-    qsizetype second = -1;  // the second comma, in quotes or not
-    bool seenFirst = false;
     bool inQuotes = false;
     for (qsizetype i = 0; i < n; ++i) {
-        const char c = p[i];
-        if (c == '"') {
+        if (p[i] == '"')
             inQuotes = !inQuotes;
-        } else if (c == ',') {
-            if (seenFirst && second < 0)
-                second = i;
-            seenFirst = true;
-            if (!inQuotes && ++commas == 2)
-                return entry.sliced(second + 1);
-        }
+        else if (p[i] == ',' && !inQuotes && ++commas == 2)
+            return entry.sliced(second - p + 1);
     }
     return commas == 0 ? entry : QByteArrayView();
 }
@@ -114,20 +112,55 @@ public:
     QString text(QByteArrayView entry, bool spp)
     {
         const QByteArrayView v = valuePart(entry);
-        if (v.isEmpty() || v.size() > 16)
+        if (v.isEmpty() || v.size() > kLongest)
             return textField(entry, spp);
-        const std::string_view key(v.data(), size_t(v.size()));
-        const auto it = m_texts.find(key);
-        if (it != m_texts.end())
-            return it->second;
-        QString t = DecodeAnsi(v);
-        if (m_texts.size() < 4096)
-            m_texts.emplace(key, t);
-        return t;
+        size_t h = size_t(v.size());
+        for (const char c : v)
+            h = h * 31 + static_cast<unsigned char>(c);
+        if (m_slots.empty())
+            m_slots.resize(64);
+        for (size_t i = h & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            Slot& slot = m_slots[i];
+            if (slot.key.data() == nullptr) {
+                QString t = DecodeAnsi(v);
+                if (m_used < kMaxTexts) {
+                    slot = {v, h, t};
+                    if (++m_used * 2 > m_slots.size())
+                        grow();
+                }
+                return t;
+            }
+            if (slot.hash == h && slot.key == v)
+                return slot.text;
+        }
     }
 
 private:
-    std::unordered_map<std::string_view, QString> m_texts;  // keys view the file
+    static constexpr qsizetype kLongest = 16;
+    static constexpr size_t kMaxTexts = 4096;
+    struct Slot
+    {
+        QByteArrayView key;  // views the file
+        size_t hash = 0;
+        QString text;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (Slot& slot : old) {
+            if (slot.key.data() == nullptr)
+                continue;
+            size_t i = slot.hash & (m_slots.size() - 1);
+            while (m_slots[i].key.data() != nullptr)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> m_slots;  // open addressing; the size is a power of two
+    size_t m_used = 0;
 };
 
 class Reader

@@ -41,6 +41,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"dblint,1,x", "x", 1, 3},
                       ValueCase{"", "", 0, 0}));
 
+// The stand reader takes the value part of an entry as ParseZOL3Value does,
+// quoted commas included, whether the text is short or long.
+TEST(Zol3Value, StandReaderTakesTheSameValuePart)
+{
+    const char* entries[] = {"str,7,Stand 12",    "Stand 12",       "str,7",
+                             "int, 3 , 5",        "str,1,\"Smith, J\"", "\"a,b\",2,c",
+                             "\"a,b\" c",         "x\",\"y,z",        "str,\"1,x",
+                             "a,b,c,d",           "str,12,an origin longer than sixteen bytes",
+                             "a\"b,c\",d,e,f"};
+    QByteArray bytes = "ZOL-3 data file\n3.26.0\n[zol_file]\nStand Count=1\n"
+                       "[stand_snapshot: 0,-1]\nCluster Count=1\n"
+                       "[cluster: 0,-1,0]\nUnderstory Plot Count=1\n"
+                       "[under_plot: 0,-1,0,0]\nObservation Count=" +
+                       QByteArray::number(int(std::size(entries))) + "\n";
+    for (int i = 0; i < int(std::size(entries)); ++i)
+        bytes += "[under_obs: 0,-1,0,0,0," + QByteArray::number(i) + "]\nunder_obs_origin=" +
+                 entries[i] + "\nunder_obs_id=" + entries[i] + "\n";
+    ZOL3File file(NewZOL3File());
+    ASSERT_TRUE(ReadZOL3StandsBytes(file.get(), bytes, QString()));
+    ASSERT_EQ(file->stands.size(), 1u);
+    const auto& obs = file->stands[0]->plots.at(0)->observations;
+    ASSERT_EQ(obs.size(), std::size(entries));
+    for (size_t i = 0; i < obs.size(); ++i) {
+        const QString expected = ParseZOL3Value(QString::fromLatin1(entries[i]));
+        EXPECT_EQ(obs[i]->origin, expected) << entries[i];
+        EXPECT_EQ(obs[i]->id, expected) << entries[i];
+    }
+}
+
 TEST(Zol3Fields, DefaultsByKey)
 {
     // Without a record every field gives its default.
