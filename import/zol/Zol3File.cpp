@@ -55,13 +55,24 @@ QByteArrayView valuePart(QByteArrayView entry)
     const char* p = entry.data();
     const qsizetype n = entry.size();
     // Without quotes before it, the second comma ends the type and id.
-    const char* first = n > 0 ? static_cast<const char*>(std::memchr(p, ',', size_t(n))) : nullptr;
-    if (!first)
+    auto stop = [&](qsizetype i) {
+        while (i < n && p[i] != ',' && p[i] != '"')
+            ++i;
+        return i;
+    };
+    const qsizetype a = stop(0);
+    if (a == n)
         return entry;
-    const char* second = static_cast<const char*>(std::memchr(first + 1, ',', size_t(p + n - first - 1)));
-    const char* last = second ? second : first;
-    if (!std::memchr(p, '"', size_t(last - p)))
-        return second ? entry.sliced(second - p + 1) : QByteArrayView();
+    if (p[a] == ',') {
+        const qsizetype b = stop(a + 1);
+        if (b == n)
+            return QByteArrayView();
+        if (p[b] == ',')
+            return entry.sliced(b + 1);
+    }
+    const char* first = static_cast<const char*>(std::memchr(p, ',', size_t(n)));
+    const char* second =
+        first ? static_cast<const char*>(std::memchr(first + 1, ',', size_t(p + n - first - 1))) : nullptr;
     int commas = 0;  // outside quotes, up to two
     bool inQuotes = false;
     for (qsizetype i = 0; i < n; ++i) {
