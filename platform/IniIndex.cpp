@@ -16,6 +16,20 @@ CIniIndex::CIniIndex(QByteArrayView text) : m_text(text)
 {
     const char* bytes = text.data();
     const qsizetype n = text.size();
+    // Room for the sections ahead, so that no rehash or regrowth comes on
+    // the way: a '[' that starts a line may start one. The room stays within
+    // the file's size whatever the file holds.
+    size_t brackets = 0;
+    for (const char* p = bytes; p < bytes + n; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '[', size_t(bytes + n - p)));
+        if (!p)
+            break;
+        brackets += p == bytes || p[-1] == '\n';
+    }
+    brackets = std::min(brackets, size_t(n / 64));
+    m_runs.reserve(brackets);
+    m_sections.reserve(brackets);
+    m_byName.reserve(brackets);
     int run = -1;  // the run being read, -1 outside any section
     qsizetype start = 0;
     while (start < n) {
