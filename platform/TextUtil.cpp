@@ -141,33 +141,44 @@ ParsedFormat parseFormat(const QString& format)
 }
 
 // The parsed form of a format, from a small per-thread cache: formats are
-// few and come back over and over (a grid column, a file's numbers).
+// few and come back over and over (a grid column, a file's numbers). An entry
+// keeps a copy that shares the caller's characters, so the same characters
+// at the same place are the same format: a shared block is copied before
+// anyone changes it, and a literal or raw text must stay as it is while a
+// copy lives. Other texts are compared.
 const ParsedFormat& cachedFormat(const QString& format)
 {
     struct Entry
     {
         bool used = false;
-        QString format;  // a copy of its own, so no one else changes it
+        QString format;
         ParsedFormat parsed;
     };
     constexpr size_t kEntries = 8;
     thread_local Entry entries[kEntries];
     thread_local size_t last = 0;
-    auto same = [&format](const Entry& e) {
-        return e.used && e.format.size() == format.size()
-               && std::equal(format.begin(), format.end(), e.format.begin());
-    };
-    if (same(entries[last]))
+    const QChar* const chars = format.constData();
+    const qsizetype size = format.size();
+    if (entries[last].format.constData() == chars && entries[last].format.size() == size &&
+        entries[last].used)
         return entries[last].parsed;
     for (size_t i = 0; i < kEntries; ++i)
-        if (same(entries[i])) {
+        if (entries[i].used && entries[i].format.constData() == chars &&
+            entries[i].format.size() == size) {
             last = i;
             return entries[i].parsed;
         }
+    for (size_t i = 0; i < kEntries; ++i) {
+        const Entry& e = entries[i];
+        if (e.used && e.format.size() == size && std::equal(chars, chars + size, e.format.begin())) {
+            last = i;
+            return e.parsed;
+        }
+    }
     last = (last + 1) % kEntries;
     Entry& e = entries[last];
     e.used = true;
-    e.format = QString(format.constData(), format.size());
+    e.format = format;
     e.parsed = parseFormat(format);
     return e.parsed;
 }
