@@ -281,6 +281,119 @@ void CTallyTableWriter::End()
     m_out << "</TABLE>\n";
 }
 
+const CReportTableWriter::Looks& CReportTableWriter::LooksFor(const QString& fontFace)
+{
+    thread_local std::map<QString, Looks> made;
+    const auto found = made.find(fontFace);
+    if (found != made.end())
+        return found->second;
+    Looks& looks = made[fontFace];
+    // The face a report grid gives its cells.
+    QFont font;
+    font.setFamilies({fontFace});
+    const QString face = font.family();
+    for (int header = 0; header < 2; ++header)
+        for (int align = 0; align < 3; ++align)
+            for (int shaded = 0; shaded < 2; ++shaded) {
+                QString& s = looks.starts[header][align][shaded];
+                s = header ? QStringLiteral("<TH ") : QStringLiteral("<TD ");
+                s += align == Right    ? QStringLiteral("align=right ")
+                     : align == Center ? QStringLiteral("align=center ")
+                                       : QStringLiteral("align=left ");
+                s += QStringLiteral("valign=top ");
+                if (header || shaded)
+                    s += QStringLiteral("bgcolor=#E1E1E1 ");
+                s += QStringLiteral("><FONT face=\"") + face + QStringLiteral("\" ");
+                if (header)
+                    s += QStringLiteral("color=#000000 ");
+                s += u'>';
+                looks.bytes[header][align][shaded] = TextFileBytes(s);
+            }
+    return looks;
+}
+
+CReportTableWriter::CReportTableWriter(CTextOut& out, const ReportEnvironment& env,
+                                       const QString& caption, const QStringList& titles)
+    : m_out(out), m_looks(LooksFor(env.fontFace)), m_bytes(out.Bytes()),
+      m_align(size_t(titles.size()), Left)
+{
+    m_out << "<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
+             "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
+          << "   <CAPTION>" << caption << "</CAPTION>\n"
+          << "   <TR> ";
+    for (const QString& title : titles)
+        m_out << m_looks.starts[1][Left][0] << title << "</FONT></TH> ";
+    m_out << " </TR>\n";
+}
+
+void CReportTableWriter::BeginRow(bool shaded)
+{
+    m_out << "   <TR> ";
+    m_col = 0;
+    m_rowShaded = shaded;
+}
+
+void CReportTableWriter::CellStart()
+{
+    const bool header = m_col == 0;
+    const bool shaded = m_rowShaded || m_col == m_shadedCol;
+    const Align align = m_align[size_t(m_col)];
+    if (m_bytes) {
+        const QByteArray& start = m_looks.bytes[header][align][shaded];
+        m_bytes->AddRaw(start.constData(), start.size());
+    } else {
+        m_out << m_looks.starts[header][align][shaded];
+    }
+}
+
+CTextOut& CReportTableWriter::StartCell(Align align)
+{
+    m_align[size_t(m_col)] = align;
+    CellStart();
+    return m_out;
+}
+
+void CReportTableWriter::EndCell()
+{
+    m_out << (m_col == 0 ? "</FONT></TH> " : "</FONT></TD> ");
+    ++m_col;
+}
+
+void CReportTableWriter::Text(QStringView text)
+{
+    CellStart();
+    m_out << text;
+    EndCell();
+}
+
+void CReportTableWriter::Escaped(QStringView text)
+{
+    CellStart();
+    m_out.AddEscaped(text);
+    EndCell();
+}
+
+void CReportTableWriter::Number(const QString& format, double value)
+{
+    StartCell(Right).AddNumber(format, value);
+    EndCell();
+}
+
+void CReportTableWriter::EndRow()
+{
+    // Cells not given are empty.
+    while (m_col < int(m_align.size())) {
+        CellStart();
+        EndCell();
+    }
+    m_out << " </TR>\n";
+}
+
+void CReportTableWriter::End()
+{
+    m_out << "</TABLE>\n";
+}
+
 void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place)
 {
     startGrid(grid, ColumnTitles(kTreatmentColumns, place));

@@ -3,6 +3,7 @@
 #include "model/RowColumns.h"
 #include "platform/TextFile.h"
 #include "platform/TextOut.h"
+#include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportParts.h"
 
@@ -56,6 +57,74 @@ TEST_F(ReportParts, TallyTableWriterWritesTheGridsTable)
         EXPECT_EQ(text.text, expected) << int(place);
         EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(expected)) << int(place);
     }
+}
+
+// A table written row by row is the table a report grid writes after being
+// filled with the same cells: header cells in the first column, alignments
+// carried down to the cells below, a shaded row and a shaded column, escaped
+// and empty cells; as text and as bytes.
+TEST_F(ReportParts, ReportTableWriterWritesTheGridsTable)
+{
+    const QString caption = QStringLiteral("Stand <1> & \u00e9\n");
+    const QStringList titles = {"Species", "Count", "Middle", "Note", "TOTALS"};
+    CReportGrid grid(env);
+    grid.Start(1, titles.value(0));
+    for (qsizetype i = 1; i < titles.size(); ++i)
+        grid.AddColumn(titles[i]);
+    CStringOut text;
+    CByteSink bytes;
+    std::vector<std::unique_ptr<CReportTableWriter>> writers;
+    writers.push_back(std::make_unique<CReportTableWriter>(text, env, caption, titles));
+    writers.push_back(std::make_unique<CReportTableWriter>(bytes, env, caption, titles));
+    for (auto& w : writers)
+        w->ShadeColumn(4);
+
+    // Row 1: every kind of cell; row 2: alignments carried down into plain
+    // and missing cells; row 3: a shaded row with a number.
+    const QString name = QStringLiteral("Fir <&> \u00e9");
+    int r = grid.AppendRow();
+    grid.SetItemText(r, 0, HtmlEscape(name));
+    grid.SetItemValue(r, 1, "%0.3f", 2.0 / 3.0);
+    grid.SetItemText(r, 2, "1.000 <BR> 2.000");
+    grid.SetItemFormat(r, 2, GridFormat::Center);
+    grid.SetItemText(r, 3, "left");
+    for (auto& w : writers) {
+        w->BeginRow();
+        w->Escaped(name);
+        w->Number("%0.3f", 2.0 / 3.0);
+        w->StartCell(CReportTableWriter::Center) << "1.000 <BR> 2.000";
+        w->EndCell();
+        w->Text(u"left");
+        w->EndRow();
+    }
+    r = grid.AppendRow();
+    grid.SetItemText(r, 1, "plain");
+    grid.SetItemText(r, 2, "mid");
+    for (auto& w : writers) {
+        w->BeginRow();
+        w->Text({});
+        w->Text(u"plain");
+        w->Text(u"mid");
+        w->EndRow();
+    }
+    r = grid.AppendRow();
+    grid.SetItemText(r, 0, "TOTALS");
+    grid.SetItemValue(r, 3, "%0.0f", 12.0);
+    grid.SetRowBkColor(r, kReportHeaderColour);
+    for (auto& w : writers) {
+        w->BeginRow(true);
+        w->Text(u"TOTALS");
+        w->Text({});
+        w->Text({});
+        w->Number("%0.0f", 12.0);
+        w->EndRow();
+        w->End();
+    }
+    grid.SetColumnBkColor(4, kReportHeaderColour);
+
+    const QString expected = grid.Html(caption);
+    EXPECT_EQ(text.text, expected);
+    EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(expected));
 }
 
 }  // namespace
