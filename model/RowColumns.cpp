@@ -167,23 +167,58 @@ double RowColumnValue(const RowColumn<Row>& column, const Row& row)
     }
 }
 
+namespace {
+
+// The text of a format of the column tables, made once per thread and then
+// handed out as the same characters each time (which the number formatter
+// knows at once); asDouble: an integer format's "d" made ".0f".
+QString FormatText(const char* format, bool asDouble)
+{
+    if (!format)
+        return QString();
+    struct Made
+    {
+        const char* format;
+        bool asDouble;
+        QString text;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.format == format && m.asDouble == asDouble)
+            return m.text;
+    QString text = QString::fromLatin1(format);
+    if (asDouble && text.endsWith(u'd')) {
+        text.chop(1);
+        text += QStringLiteral(".0f");
+    }
+    // The tables hold a few dozen formats.
+    if (made.size() >= 256)
+        made.clear();
+    made.push_back({format, asDouble, text});
+    return text;
+}
+
+template <class Row>
+const char* FormatOf(const RowColumn<Row>& column, ColumnPlace place)
+{
+    if (const char* format = column.placeFormats[int(place)])
+        return format;
+    return place == ColumnPlace::Grid ? column.gridFormat : column.reportFormat;
+}
+
+}  // namespace
+
 template <class Row>
 QString RowColumnFormat(const RowColumn<Row>& column, ColumnPlace place)
 {
-    if (const char* format = column.placeFormats[int(place)])
-        return QString::fromLatin1(format);
-    return QString::fromLatin1(place == ColumnPlace::Grid ? column.gridFormat : column.reportFormat);
+    return FormatText(FormatOf(column, place), false);
 }
 
 template <class Row>
 QString RowColumnValueFormat(const RowColumn<Row>& column, ColumnPlace place)
 {
-    QString format = RowColumnFormat(column, place);
-    if (!column.computed && column.member.type == FieldType::Int && format.endsWith(u'd')) {
-        format.chop(1);
-        format += QStringLiteral(".0f");
-    }
-    return format;
+    return FormatText(FormatOf(column, place),
+                      !column.computed && column.member.type == FieldType::Int);
 }
 
 template <class Row>

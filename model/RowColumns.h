@@ -44,6 +44,7 @@ struct RowColumn
     const char* titles[kColumnPlaceCount];
     int positions[kColumnPlaceCount];
     const char* hint;          // the grid's status-bar text for the column
+    // Formats are literals: their texts are made once per address.
     const char* gridFormat;    // the value in the grid
     const char* reportFormat;  // the value in reports
     ColumnEditor editor = ColumnEditor::None;
