@@ -154,7 +154,7 @@ const ParsedFormat& cachedFormat(const QString& format)
         QString format;
         ParsedFormat parsed;
     };
-    constexpr size_t kEntries = 8;
+    constexpr size_t kEntries = 16;
     thread_local Entry entries[kEntries];
     thread_local size_t last = 0;
     const QChar* const chars = format.constData();
@@ -168,18 +168,19 @@ const ParsedFormat& cachedFormat(const QString& format)
             last = i;
             return entries[i].parsed;
         }
-    for (size_t i = 0; i < kEntries; ++i) {
+    // The same text elsewhere gets an entry of its own, parsed as that one.
+    const ParsedFormat* known = nullptr;
+    for (size_t i = 0; i < kEntries && !known; ++i) {
         const Entry& e = entries[i];
-        if (e.used && e.format.size() == size && std::equal(chars, chars + size, e.format.begin())) {
-            last = i;
-            return e.parsed;
-        }
+        if (e.used && e.format.size() == size && std::equal(chars, chars + size, e.format.begin()))
+            known = &e.parsed;
     }
+    ParsedFormat parsed = known ? *known : parseFormat(format);
     last = (last + 1) % kEntries;
     Entry& e = entries[last];
     e.used = true;
     e.format = format;
-    e.parsed = parseFormat(format);
+    e.parsed = std::move(parsed);
     return e.parsed;
 }
 
