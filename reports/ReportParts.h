@@ -139,6 +139,13 @@ private:
     bool m_rowShaded = false;
 };
 
+// The order in which CReportGrid::SortByValues leaves rows holding these
+// values, each shown as its text (rows whose texts are the same are not
+// swapped): the grid's own quicksort, so that equal values come out in the
+// same order. Indices of the rows, first to last.
+std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
+                                      const std::vector<QString>& texts, bool ascending);
+
 // Starts a grid with the treatment column titles of a report place.
 void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place);
 // Sets a grid row to a treatment as a report place shows it: the species and

@@ -5,7 +5,6 @@
 #include "model/RowColumns.h"
 #include "platform/TextOut.h"
 #include "platform/TextUtil.h"
-#include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
 #include "reports/ReportParts.h"
 #include "reports/StandResultsTable.h"
@@ -409,7 +408,6 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
     if (!stand || !HeadingListAndRun(stand, out))
         return;
 
-    CReportGrid grid(env);
     const QString source = QStringLiteral("source");
     // The source names, found once each.
     QHash<int, QString> sourceTexts;
@@ -419,6 +417,12 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
             it = sourceTexts.insert(value, CTAVRO3DataStructs::GetEnumText(value, source));
         return *it;
     };
+    const QStringList titles = {QStringLiteral("Species"), QStringLiteral("Source"),
+                                QStringLiteral("Rank"),    QStringLiteral("Initial"),
+                                QStringLiteral("Post-Treatment"), QStringLiteral("Result"),
+                                QStringLiteral("SPA")};
+    std::vector<double> added;
+    std::vector<QString> addedTexts;
     for (const auto& plot : stand->plots) {
         const QString name = HtmlEscape(plot->name);
         out << "<H3>Plot " << name << "</H3>\n";
@@ -431,25 +435,43 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
         tally.End();
         out << "<BR>\n\n";
 
-        grid.Start(1, {"Species", "Source", "Rank", "Initial", "Post-Treatment", "Result",
-                       "SPA"});
-        for (const auto& pr : plot->results) {
-            const int r = grid.AppendRow();
-            grid.SetItemText(r, 0, SpeciesLabel(pr->species));
-            grid.SetItemText(r, 1, sourceText(pr->source));
-            grid.SetItemValue(r, 2, kF0, pr->rank);
-            grid.SetItemValue(r, 3, kF3, pr->count());
-            grid.SetItemValue(r, 4, kF3, pr->expected);
-            grid.SetItemValue(r, 5, kF3, pr->countAdded());
-            grid.SetItemValue(r, 6, kF3, PerAcre(pr->countAdded(), stand->plotSize));
-        }
         // By the numbers: "9.000" is less than "10.000".
-        grid.SortByValues(5, false, 1, -1);
-        const int last = grid.GetRowCount() - 1;
-        const int totals = grid.AppendRow();
-        grid.SetItemText(totals, 0, QStringLiteral("Totals"));
-        grid.SumColumns(3, 5, 1, last, totals, kF3);
-        grid.SetRowBkColor(totals, kReportHeaderColour);
-        grid.Html(out, QStringLiteral("Plot ") + name + QStringLiteral(" TAVRO Results"));
+        added.clear();
+        addedTexts.clear();
+        for (const auto& pr : plot->results) {
+            added.push_back(pr->countAdded());
+            addedTexts.push_back(FormatDouble(kF3, added.back()));
+        }
+        CReportTableWriter table(out, env, QStringLiteral("Plot ") + name +
+                                               QStringLiteral(" TAVRO Results"),
+                                 titles);
+        double sums[3] = {0.0, 0.0, 0.0};
+        for (const size_t i : GridOrderByValues(added, addedTexts, false)) {
+            const TAVRO3_PlotResultsStruct& pr = *plot->results[i];
+            table.BeginRow();
+            if (pr.species)
+                table.Escaped(pr.species->commonName);
+            else
+                table.Text({});
+            table.Text(sourceText(pr.source));
+            table.Number(kF0, pr.rank);
+            table.Number(kF3, pr.count());
+            table.Number(kF3, pr.expected);
+            table.StartCell(CReportTableWriter::Right) << addedTexts[i];
+            table.EndCell();
+            table.Number(kF3, PerAcre(added[i], stand->plotSize));
+            table.EndRow();
+            sums[0] += pr.count();
+            sums[1] += pr.expected;
+            sums[2] += added[i];
+        }
+        table.BeginRow(true);
+        table.Text(u"Totals");
+        table.Text({});
+        table.Text({});
+        for (const double sum : sums)
+            table.Number(kF3, sum);
+        table.EndRow();
+        table.End();
     }
 }

@@ -127,4 +127,37 @@ TEST_F(ReportParts, ReportTableWriterWritesTheGridsTable)
     EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(expected));
 }
 
+// Rows sorted by value come out in the grid's order, also where values are
+// equal or differ but show the same text.
+TEST_F(ReportParts, GridOrderByValuesIsTheGridsOrder)
+{
+    const std::vector<std::vector<double>> cases = {
+        {},
+        {1.0},
+        {2.0, 1.0},
+        {0.0, 0.0, 0.0, 0.0},
+        {3.0, 1.0, 2.0, 1.0, 3.0, 0.0, 2.0, 1.0},
+        {1.0004, 1.0001, 1.0003, 1.0, 2.0, 1.0002, 1.0004, 0.5},
+        {5.5, -1.0, 5.5, 7.25, 0.0, 5.5, 7.25, 10.0, 9.0, 0.0, 5.5, 1.0},
+    };
+    for (const bool ascending : {false, true})
+        for (const std::vector<double>& values : cases) {
+            CReportGrid grid(env);
+            grid.Start(1, {"Row", "Value"});
+            std::vector<QString> texts;
+            for (size_t i = 0; i < values.size(); ++i) {
+                const int r = grid.AppendRow();
+                grid.SetItemText(r, 0, QString::number(i));
+                grid.SetItemValue(r, 1, "%0.3f", values[i]);
+                texts.push_back(grid.GetItemText(r, 1));
+            }
+            grid.SortByValues(1, ascending, 1, -1);
+            std::vector<size_t> expected;
+            for (int r = 1; r < grid.GetRowCount(); ++r)
+                expected.push_back(size_t(grid.GetItemText(r, 0).toInt()));
+            EXPECT_EQ(GridOrderByValues(values, texts, ascending), expected)
+                << values.size() << " " << ascending;
+        }
+}
+
 }  // namespace
