@@ -196,6 +196,20 @@ const TallyColumnTexts& TallyTexts(ColumnPlace place)
 
 }  // namespace
 
+namespace {
+
+// ASCII without line feeds: into a byte sink as it stands.
+template <qsizetype N>
+void Plain(CTextOut& out, CByteSink* bytes, const char (&text)[N])
+{
+    if (bytes)
+        bytes->AddRaw(text, N - 1);
+    else
+        out << QLatin1StringView(text, N - 1);
+}
+
+}  // namespace
+
 CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env,
                                      ColumnPlace place, const QString& caption)
     : m_out(out), m_place(place), m_looks(TallyLooks(env.fontFace)), m_bytes(out.Bytes()),
@@ -226,12 +240,15 @@ void CTallyTableWriter::CellStart(int col, bool right, bool shaded)
 
 void CTallyTableWriter::CellEnd(int col)
 {
-    m_out << (col == 0 ? "</FONT></TH> " : "</FONT></TD> ");
+    if (col == 0)
+        Plain(m_out, m_bytes, "</FONT></TH> ");
+    else
+        Plain(m_out, m_bytes, "</FONT></TD> ");
 }
 
 void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs)
 {
-    m_out << "   <TR> ";
+    Plain(m_out, m_bytes, "   <TR> ");
     int c = 0;
     for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(m_place)) {
         const bool number =
@@ -264,7 +281,7 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
 
 void CTallyTableWriter::EmptyPlotRow(const QString& plotName)
 {
-    m_out << "   <TR> ";
+    Plain(m_out, m_bytes, "   <TR> ");
     for (int c = 0; c < int(m_right.size()); ++c) {
         CellStart(c, false, true);
         if (c == 0)
@@ -328,7 +345,7 @@ CReportTableWriter::CReportTableWriter(CTextOut& out, const ReportEnvironment& e
 
 void CReportTableWriter::BeginRow(bool shaded)
 {
-    m_out << "   <TR> ";
+    Plain(m_out, m_bytes, "   <TR> ");
     m_col = 0;
     m_rowShaded = shaded;
 }
@@ -355,7 +372,10 @@ CTextOut& CReportTableWriter::StartCell(Align align)
 
 void CReportTableWriter::EndCell()
 {
-    m_out << (m_col == 0 ? "</FONT></TH> " : "</FONT></TD> ");
+    if (m_col == 0)
+        Plain(m_out, m_bytes, "</FONT></TH> ");
+    else
+        Plain(m_out, m_bytes, "</FONT></TD> ");
     ++m_col;
 }
 
