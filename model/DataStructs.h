@@ -16,6 +16,7 @@ struct CCF_VariantStruct;
 struct DataFileWriteResult;
 struct ReadProblems;
 class CRecordEvents;
+class CTextOut;
 
 class CTAVRO3DataStructs
 {
@@ -81,6 +82,8 @@ public:
     static double ConvertArea(double value, const QString& fromUnit, const QString& toUnit);
     static QString GetAreaFormat(const QString& unit);
     static QString FormatNumberList(const std::vector<double>* values);
+    // The same text written into out.
+    static void WriteNumberList(CTextOut& out, const std::vector<double>& values);
     static int ParseNumberList(const QString& text, std::vector<double>* values);
 
     // Crown-competition tables.

@@ -1,11 +1,13 @@
 #include "model/RowColumns.h"
 
 #include "model/DataStructs.h"
+#include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -245,6 +247,38 @@ QString RowColumnText(const RowColumn<Row>& column, const Row& row, ColumnPlace 
 }
 
 template <class Row>
+void WriteRowColumnText(CTextOut& out, const RowColumn<Row>& column, const Row& row,
+                        ColumnPlace place)
+{
+    const RowMember<Row>& m = column.member;
+    if (m.type == FieldType::Species) {
+        if (const TAVRO3_SpeciesStruct* s = row.*m.species)
+            out << s->commonName;
+        return;
+    }
+    if (!RowColumnHasValue(column, row))
+        return;
+    if (column.positiveOnly && !(RowColumnValue(column, row) > 0))
+        return;
+    const char* format = FormatOf(column, place);
+    if (column.computed) {
+        out.AddNumber(RowColumnFormat(column, place), column.computed(row));
+        return;
+    }
+    switch (m.type) {
+    case FieldType::Int:
+        if (format && std::strcmp(format, "%d") == 0)
+            out.AddInt(row.*m.integer);
+        else
+            out << FormatInt(RowColumnFormat(column, place), row.*m.integer);
+        return;
+    case FieldType::Double: out.AddNumber(RowColumnFormat(column, place), row.*m.decimal); return;
+    case FieldType::DoubleList: CTAVRO3DataStructs::WriteNumberList(out, row.*m.list); return;
+    default: return;
+    }
+}
+
+template <class Row>
 bool RowColumnEditable(const RowColumn<Row>& column, const Row& row)
 {
     const bool hasSpecies = column.member.type == FieldType::Species;
@@ -298,6 +332,7 @@ bool SetRowColumnText(const RowColumn<Row>& column, Row* row, QStringView text)
     template QString RowColumnFormat(const RowColumn<Row>&, ColumnPlace);                  \
     template QString RowColumnValueFormat(const RowColumn<Row>&, ColumnPlace);             \
     template QString RowColumnText(const RowColumn<Row>&, const Row&, ColumnPlace);         \
+    template void WriteRowColumnText(CTextOut&, const RowColumn<Row>&, const Row&, ColumnPlace); \
     template bool RowColumnEditable(const RowColumn<Row>&, const Row&);                     \
     template bool SetRowColumnText(const RowColumn<Row>&, Row*, QStringView);
 

@@ -9,6 +9,8 @@
 #include "model/RowFields.h"
 
 #include <QString>
+
+class CTextOut;
 #include <span>
 #include <vector>
 
@@ -101,6 +103,10 @@ QString RowColumnValueFormat(const RowColumn<Row>& column, ColumnPlace place);
 // column, for a number of 0 or below.
 template <class Row>
 QString RowColumnText(const RowColumn<Row>& column, const Row& row, ColumnPlace place);
+// The same text written into out.
+template <class Row>
+void WriteRowColumnText(CTextOut& out, const RowColumn<Row>& column, const Row& row,
+                        ColumnPlace place);
 
 // Whether a grid cell of the column may be edited for the row.
 template <class Row>

@@ -269,9 +269,9 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
                 break;
             case FieldType::Int:
                 if (m_place != ColumnPlace::Listing || obs.*column->member.integer > 0)
-                    m_out << RowColumnText(*column, obs, m_place);
+                    WriteRowColumnText(m_out, *column, obs, m_place);
                 break;
-            default: m_out << RowColumnText(*column, obs, m_place); break;
+            default: WriteRowColumnText(m_out, *column, obs, m_place); break;
             }
         }
         CellEnd(c++);

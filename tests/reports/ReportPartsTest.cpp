@@ -160,4 +160,36 @@ TEST_F(ReportParts, GridOrderByValuesIsTheGridsOrder)
         }
 }
 
+// A column's text written into a page is its text, for every tally and
+// treatment column in every place, as text and as bytes.
+TEST_F(ReportParts, WrittenColumnTextIsTheColumnsText)
+{
+    auto check = [](const auto& column, const auto& row, ColumnPlace place) {
+        const QString expected = RowColumnText(column, row, place);
+        CStringOut text;
+        CByteSink bytes;
+        WriteRowColumnText(text, column, row, place);
+        WriteRowColumnText(bytes, column, row, place);
+        EXPECT_EQ(text.text, expected) << int(place);
+        EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(expected)) << int(place);
+    };
+    size_t rows = 0;
+    for (const auto& stand : data->stands) {
+        for (int p = 0; p < kColumnPlaceCount; ++p) {
+            for (const auto& plot : stand->plots)
+                for (const auto& obs : plot->observations) {
+                    for (const auto& column : kObsColumns)
+                        check(column, *obs, ColumnPlace(p));
+                    ++rows;
+                }
+            for (const auto& t : stand->treatments) {
+                for (const auto& column : kTreatmentColumns)
+                    check(column, *t, ColumnPlace(p));
+                ++rows;
+            }
+        }
+    }
+    EXPECT_GT(rows, 0u);
+}
+
 }  // namespace
