@@ -55,7 +55,7 @@ bool DebugFeaturesOn()
 
 bool CTAVRO3Doc::ReadDocumentFile(CTAVRO3DataStructs* data, const QString& path)
 {
-    DataFileProblems problems;
+    ReadProblems problems;
     const bool ok = CTAVRO3DataStructs::ReadDataFile(data, path, &problems);
     ShowReadProblems(problems,
                      ProblemsBox(DataFileErrorHeading(), Msg::Ok | Msg::IconError),

@@ -83,7 +83,7 @@ const QStringList kTypes{"integer", "integer", "string", "integer", "integer", "
 bool AddRows(CDatabase& db)
 {
     CAccessRecordset rs(QString(), QStringLiteral("Plots"), kNames, kTypes, &db);
-    if (!rs.OpenChecked(false) || !db.ExecuteSQL(QStringLiteral("BEGIN")))
+    if (!rs.OpenChecked() || !db.ExecuteSQL(QStringLiteral("BEGIN")))
         return false;
     for (int r = 1; r <= kRows; ++r) {
         rs.AddNew();
@@ -92,7 +92,7 @@ bool AddRows(CDatabase& db)
         rs.SetString(QStringLiteral("Species"), QStringLiteral("ACRU"));
         rs.GetValueCell(QStringLiteral("Small seedling"))->SetInt(r % 7);
         rs.SetString(QStringLiteral("Sprout DBHs"), QStringLiteral("4.5, 6.25, 12"));
-        if (!rs.UpdateChecked(false))
+        if (!rs.UpdateChecked())
             return false;
     }
     return db.ExecuteSQL(QStringLiteral("COMMIT"));
@@ -134,7 +134,7 @@ void BM_ReadTableRows(benchmark::State& state)
     db.Open(path);
     for (auto _ : state) {
         CAccessRecordset rs(QString(), QStringLiteral("Plots"), kNames, kTypes, &db);
-        if (!rs.OpenChecked(false)) {
+        if (!rs.OpenChecked()) {
             state.SkipWithError("open failed");
             break;
         }

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-ImportProblems ImportError(const QString& text)
+ReadProblems ImportError(const QString& text)
 {
-    ImportProblems p;
+    ReadProblems p;
     p.errors.append(text);
     return p;
 }

@@ -2,13 +2,11 @@
 
 #include "model/BuiltinTable.h"
 #include "model/DataStructs.h"
-
 #include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 
-#include <charconv>
+#include <QVarLengthArray>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -91,16 +89,10 @@ QString CTAVRO3DataStructs::GetAreaFormat(const QString& unit)
     return QStringLiteral("%0.3f");
 }
 
-QString CTAVRO3DataStructs::FormatNumberList(const std::vector<double>* values)
-{
-    if (!values)
-        return QString();
-    CStringOut out;
-    WriteNumberList(out, *values);
-    return out.text;
-}
+namespace {
 
-void CTAVRO3DataStructs::WriteNumberList(CTextOut& out, const std::vector<double>& values)
+template <class List>
+void writeNumberList(CTextOut& out, const List& values)
 {
     const QString format = QStringLiteral("%f");
     char digits[kFormatDoubleAsciiRoom];
@@ -126,6 +118,33 @@ void CTAVRO3DataStructs::WriteNumberList(CTextOut& out, const std::vector<double
     }
 }
 
+template <class List>
+QString formatNumberList(const List* values)
+{
+    if (!values)
+        return QString();
+    CStringOut out;
+    writeNumberList(out, *values);
+    return out.text;
+}
+
+}  // namespace
+
+QString CTAVRO3DataStructs::FormatNumberList(const std::vector<double>* values)
+{
+    return formatNumberList(values);
+}
+
+QString CTAVRO3DataStructs::FormatNumberList(const DoubleList* values)
+{
+    return formatNumberList(values);
+}
+
+void CTAVRO3DataStructs::WriteNumberList(CTextOut& out, const DoubleList& values)
+{
+    writeNumberList(out, values);
+}
+
 namespace {
 
 bool inNumberRun(char16_t u)
@@ -133,58 +152,20 @@ bool inNumberRun(char16_t u)
     return (u >= '0' && u <= '9') || u == '.';
 }
 
-// The value of one run of digits and points, as ParseDoublePrefix reads it
-// (digits, one point, digits), without its sign and word handling.
+// The value of one run of digits and points (digits, one point, digits).
 double runValue(const char16_t* run, qsizetype size)
 {
-    constexpr qsizetype kShort = 64;
-    if (size >= kShort)
-        return ParseDoublePrefix(QStringView(run, size));
-    char digits[kShort];
-    qsizetype n = 0;
-    bool anyDigit = false;
-    bool point = false;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = run[i];
-        if (u == '.') {
-            if (point)
-                break;
-            point = true;
-        } else {
-            anyDigit = true;
-        }
-        digits[n++] = char(u);
-    }
-    if (!anyDigit)
-        return 0.0;
-    double value = 0.0;
-    if (std::from_chars(digits, digits + n, value).ec == std::errc::result_out_of_range)
-        value = std::numeric_limits<double>::infinity();
-    return value;
+    return ParseDoublePrefix(QStringView(run, size));
 }
 
-}  // namespace
-
-int CTAVRO3DataStructs::ParseNumberList(const QString& text, std::vector<double>* values)
+template <class List>
+int parseNumberList(const QString& text, List* values)
 {
-    if (values) {
-        values->clear();
-        values->shrink_to_fit();
-    }
-    // Each run of digits and points is one number.
+    // Each run of digits and points is one number; the numbers are gathered
+    // first, so that the list takes one block of the size it needs.
+    QVarLengthArray<double, 32> found;
     const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
-    if (values) {
-        qsizetype runs = 0;
-        bool inRun = false;
-        for (qsizetype i = 0; i < size; ++i) {
-            const bool in = inNumberRun(chars[i]);
-            runs += in && !inRun;
-            inRun = in;
-        }
-        values->reserve(std::size_t(runs));
-    }
-    int count = 0;
     for (qsizetype i = 0; i < size;) {
         if (!inNumberRun(chars[i])) {
             ++i;
@@ -196,13 +177,29 @@ int CTAVRO3DataStructs::ParseNumberList(const QString& text, std::vector<double>
         const double v = runValue(chars + start, i - start);
         // A run of hundreds of digits reads as infinity, which no list could
         // write back as a number: drop it.
-        if (!std::isfinite(v))
-            continue;
-        ++count;
-        if (values)
+        if (std::isfinite(v))
+            found.append(v);
+    }
+    if (values) {
+        values->clear();
+        values->shrink_to_fit();
+        values->reserve(std::size_t(found.size()));
+        for (double v : found)
             values->push_back(v);
     }
-    return count;
+    return int(found.size());
+}
+
+}  // namespace
+
+int CTAVRO3DataStructs::ParseNumberList(const QString& text, std::vector<double>* values)
+{
+    return parseNumberList(text, values);
+}
+
+int CTAVRO3DataStructs::ParseNumberList(const QString& text, DoubleList* values)
+{
+    return parseNumberList(text, values);
 }
 
 QString GetSproutDbhText(const TAVRO3_ObsStruct* obs)

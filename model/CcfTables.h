@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,3 +41,8 @@ struct CCF_SpeciesStruct
     double dbhSite3 = 0.0;
     double ccfSite3 = 0.0;
 };
+
+// Gives to (which has no variants yet) copies of from's built-in variants and
+// rows, each row's species being speciesOf(its species in from).
+void CopyBuiltInCCFTables(CTAVRO3DataStructs* to, const CTAVRO3DataStructs* from,
+                          const std::function<TAVRO3_SpeciesStruct*(const TAVRO3_SpeciesStruct*)>& speciesOf);

@@ -17,6 +17,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -289,21 +295,115 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
 
 // ---------------------------------------------------------------- kept entries
 
-// QStringView::trimmed as the INI rules trim (fast on ASCII).
-inline QStringView trimmedView(QStringView s)
+// The file is read as its bytes: each byte is one character (TextFile.h), so
+// the INI rules, names and numbers give on the bytes what they give on the
+// decoded text, and only the values kept as text are decoded.
+
+inline char16_t unitOf(QChar c) { return c.unicode(); }
+inline char16_t unitOf(char c) { return char16_t(static_cast<unsigned char>(c)); }
+
+// Whether s (decoded text or bytes) is the ASCII text a.
+template <class View>
+bool isText(View s, std::string_view a)
 {
-    return IniTrimmed(s);
+    if (size_t(s.size()) != a.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (unitOf(s[qsizetype(i)]) != char16_t(a[i]))
+            return false;
+    return true;
 }
 
-// A value as CIniFile::GetString gives it with unquote.
-QStringView unquoted(QStringView value)
+template <class View>
+bool startsWithText(View s, std::string_view a)
 {
-    return IniValue(value);
+    return size_t(s.size()) >= a.size() && isText(s.first(qsizetype(a.size())), a);
+}
+
+// Whether the bytes a decode to the text b.
+bool sameText(QByteArrayView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (unitOf(a[i]) != b[i].unicode())
+            return false;
+    return true;
+}
+
+// The index that number() writes at the start of text (digits, no leading
+// zero); -1 when there is none. *rest gets what follows it.
+template <class View>
+int leadingIndex(View text, View* rest)
+{
+    qsizetype n = 0;
+    long long value = 0;
+    while (n < text.size() && unitOf(text[n]) >= u'0' && unitOf(text[n]) <= u'9' &&
+           value <= INT_MAX) {
+        value = value * 10 + (unitOf(text[n]) - u'0');
+        ++n;
+    }
+    if (n == 0 || value > INT_MAX || (unitOf(text[0]) == u'0' && n > 1))
+        return -1;
+    *rest = text.sliced(n);
+    return int(value);
+}
+
+// The record a section holds, as the reader names the sections. Names of
+// other kinds are never kept; each name of these kinds has one SectionName.
+struct SectionName
+{
+    enum Kind { Other, Heading, Codes, Knowledgebase, Stand, Plot } kind = Other;
+    int index = -1;  // of the knowledgebase or stand; of the code section
+    int plot = -1;
+    bool operator==(const SectionName&) const = default;
+};
+
+// The order sections are kept in: the heading and codes, the knowledgebases,
+// then each stand followed by its plots, as the file is written.
+bool operator<(const SectionName& a, const SectionName& b)
+{
+    auto group = [](SectionName::Kind k) {
+        if (k == SectionName::Knowledgebase)
+            return 1;
+        return k == SectionName::Stand || k == SectionName::Plot ? 2 : 0;
+    };
+    return std::make_tuple(group(a.kind), a.index, a.plot, int(a.kind)) <
+           std::make_tuple(group(b.kind), b.index, b.plot, int(b.kind));
+}
+
+template <class View>
+SectionName parseSection(View name)
+{
+    SectionName s;
+    View rest;
+    if (isText(name, "Heading")) {
+        s.kind = SectionName::Heading;
+    } else if (isText(name, "Mnemonics") || isText(name, "Numeric codes")) {
+        s.kind = SectionName::Codes;
+        s.index = name.size() == 9 ? 0 : 1;
+    } else if (startsWithText(name, "Knowledgebase")) {
+        s.index = leadingIndex(name.sliced(13), &rest);
+        if (s.index >= 0 && rest.isEmpty())
+            s.kind = SectionName::Knowledgebase;
+    } else if (startsWithText(name, "Stand")) {
+        s.index = leadingIndex(name.sliced(5), &rest);
+        if (s.index >= 0 && rest.isEmpty()) {
+            s.kind = SectionName::Stand;
+        } else if (s.index >= 0 && startsWithText(rest, "Plot")) {
+            s.plot = leadingIndex(rest.sliced(4), &rest);
+            if (s.plot >= 0 && rest.isEmpty())
+                s.kind = SectionName::Plot;
+        }
+    }
+    if (s.kind == SectionName::Other)
+        s = SectionName();
+    return s;
 }
 
 // What the reader keeps of the file, by the rules of CIniFile: the last value
 // of each key, by section; a section is there once it holds a key. The
-// values are views into the file's text. A record's own keys are found
+// values are views into the file's bytes. A record's own keys are found
 // among the few it has, its rows by their index, the codes by species symbol.
 class KeptEntries
 {
@@ -317,22 +417,35 @@ public:
     {
         bool codes = false;
         bool sorted = true;
-        std::vector<std::pair<QStringView, Value>> keys;  // names of static storage
-        std::vector<std::pair<int, Value>> rows;          // by index once finished
-        QHash<QString, Value> symbols;                    // of the code sections
+        long long keyLines = 0;  // lines that set one of the keys
+        std::vector<std::pair<QByteArrayView, Value>> keys;  // names of static storage
+        std::vector<std::pair<int, Value>> rows;             // by index once finished
+        QHash<QString, Value> symbols;                       // of the code sections
     };
 
-    // The section named name, made when it is not there yet.
-    Section* make(QStringView name, bool codes)
+    // More sections that may be kept, by name in order, after the names
+    // added before; returns the slot of the first. Each is made at its first
+    // kept key.
+    uint32_t addNames(const std::vector<SectionName>& names)
     {
-        Section& s = m_sections[name.toString()];
-        s.codes = codes;
-        return &s;
+        const size_t first = m_entries.size();
+        for (const SectionName& name : names)
+            m_entries.push_back({name, -1});
+        return uint32_t(first);
     }
-    // The text that the values are views into; it must outlive them.
-    void setText(QStringView text) { m_text = text; }
-    Value add(QStringView value) { return {value.data() - m_text.data(), value.size()}; }
-    static void setKey(Section* s, QStringView name, Value v)
+    Section* make(uint32_t slot)
+    {
+        Entry& e = m_entries[slot];
+        if (e.section < 0) {
+            e.section = int(m_store.size());
+            m_store.emplace_back().codes = e.name.kind == SectionName::Codes;
+        }
+        return &m_store[size_t(e.section)];
+    }
+    // The bytes that the values are views into; they must outlive them.
+    void setText(QByteArrayView text) { m_text = text; }
+    Value add(QByteArrayView value) { return {value.data() - m_text.data(), value.size()}; }
+    static void setKey(Section* s, QByteArrayView name, Value v)
     {
         for (auto& [key, value] : s->keys)
             if (key == name) {
@@ -349,10 +462,49 @@ public:
     }
     static void setSymbol(Section* s, const QString& symbol, Value v) { s->symbols.insert(symbol, v); }
 
-    // Rows in index order, the last of each index kept.
+    // Keeps of each knowledgebase, stand and plot the rows below the number
+    // that declared(name, section) gives; a section left with nothing goes.
+    // Returns the number of key and row lines left in those sections.
+    template <class F>
+    long long keepDeclared(F&& declared)
+    {
+        long long lines = 0;
+        for (Entry& e : m_entries) {
+            const SectionName::Kind kind = e.name.kind;
+            const bool record = kind == SectionName::Knowledgebase ||
+                                kind == SectionName::Stand || kind == SectionName::Plot;
+            if (e.section < 0 || !record)
+                continue;
+            Section& s = m_store[size_t(e.section)];
+            const int rows = declared(e.name, s);
+            s.sorted = true;
+            auto out = s.rows.begin();
+            for (auto row = s.rows.begin(); row != s.rows.end(); ++row) {
+                if (row->first >= rows)
+                    continue;
+                if (out != s.rows.begin() && std::prev(out)->first >= row->first)
+                    s.sorted = false;
+                *out++ = *row;
+            }
+            s.rows.erase(out, s.rows.end());
+            if (s.keys.empty() && s.rows.empty())
+                e.section = -1;
+            else
+                lines += s.keyLines + (long long)s.rows.size();
+        }
+        return lines;
+    }
+
+    // Only the sections made, their rows in index order, the last of each
+    // index kept.
     void finish()
     {
-        for (Section& s : m_sections) {
+        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                       [](const Entry& e) { return e.section < 0; }),
+                        m_entries.end());
+        m_last = 0;
+        for (Entry& e : m_entries) {
+            Section& s = m_store[size_t(e.section)];
             if (s.sorted)
                 continue;
             std::stable_sort(s.rows.begin(), s.rows.end(),
@@ -368,28 +520,47 @@ public:
         }
     }
 
-    const Section* find(const QString& name) const
+    // A section made. The reader asks for a section several times in a row
+    // and then, mostly, for the next one: those are looked at first.
+    const Section* find(const SectionName& name) const
     {
-        const auto it = m_sections.constFind(name);
-        return it == m_sections.constEnd() ? nullptr : &*it;
+        if (name.kind == SectionName::Other)
+            return nullptr;
+        size_t i = m_last;
+        if (i >= m_entries.size() || !(m_entries[i].name == name)) {
+            if (i + 1 < m_entries.size() && m_entries[i + 1].name == name) {
+                ++i;
+            } else {
+                const auto it = std::lower_bound(
+                    m_entries.begin(), m_entries.end(), name,
+                    [](const Entry& e, const SectionName& n) { return e.name < n; });
+                if (it == m_entries.end() || !(it->name == name))
+                    return nullptr;
+                i = size_t(it - m_entries.begin());
+            }
+        }
+        m_last = i;
+        const int section = m_entries[i].section;
+        return section < 0 ? nullptr : &m_store[size_t(section)];
     }
-    bool HasSection(const QString& name) const { return m_sections.contains(name); }
+    const Section* find(const QString& name) const { return find(parseSection(QStringView(name))); }
+    bool HasSection(const QString& name) const { return find(name) != nullptr; }
 
     // The value as it stands in the file (trimmed), empty when there is none.
-    QStringView raw(const Section* s, QStringView key) const
+    QByteArrayView raw(const Section* s, QStringView key) const
     {
         if (!s)
             return {};
         if (s->codes) {
             const auto it = s->symbols.constFind(key.toString());
-            return it == s->symbols.constEnd() ? QStringView() : view(*it);
+            return it == s->symbols.constEnd() ? QByteArrayView() : view(*it);
         }
         for (const auto& [name, value] : s->keys)
-            if (name == key)
+            if (sameText(name, key))
                 return view(value);
         return {};
     }
-    QStringView row(const Section* s, int index) const
+    QByteArrayView row(const Section* s, int index) const
     {
         if (!s)
             return {};
@@ -399,33 +570,43 @@ public:
             return view(rows[size_t(index)].second);
         const auto it = std::lower_bound(rows.begin(), rows.end(), index,
                                          [](const auto& r, int i) { return r.first < i; });
-        return it != rows.end() && it->first == index ? view(it->second) : QStringView();
+        return it != rows.end() && it->first == index ? view(it->second) : QByteArrayView();
     }
 
     // As CIniFile gives them.
     QString GetString(const QString& section, QStringView key, bool unquote) const
     {
-        const QStringView v = raw(find(section), key);
-        return (unquote ? unquoted(v) : trimmedView(v)).toString();
+        const QByteArrayView v = raw(find(section), key);
+        return DecodeAnsi(unquote ? IniValue(v) : IniTrimmed(v));
     }
-    int GetInt(const QString& section, QStringView key) const
+    int GetInt(const Section* section, QStringView key) const
     {
-        return ReadLeadingInt(unquoted(raw(find(section), key)));
+        return ReadLeadingInt(IniValue(raw(section, key)));
     }
+    int GetInt(const QString& section, QStringView key) const { return GetInt(find(section), key); }
     double GetDouble(const QString& section, QStringView key) const
     {
-        return ParseDoublePrefix(unquoted(raw(find(section), key)));
+        return ParseDoublePrefix(IniValue(raw(find(section), key)));
     }
     bool GetBool(const QString& section, QStringView key) const
     {
-        return AsciiCompareNoCase(unquoted(raw(find(section), key)), u"TRUE") == 0;
+        // "TRUE" with a-z in either case, as AsciiCompareNoCase compares.
+        const QByteArrayView v = IniValue(raw(find(section), key));
+        if (v.size() != 4)
+            return false;
+        for (qsizetype i = 0; i < 4; ++i) {
+            const char c = v[i] >= 'a' && v[i] <= 'z' ? char(v[i] - 32) : v[i];
+            if (c != "TRUE"[i])
+                return false;
+        }
+        return true;
     }
 
     // The 1-based line a view into the text starts on; 0 for any other view.
     // Views asked for in file order cost one pass over the text in all.
-    int lineOf(QStringView value) const
+    int lineOf(QByteArrayView value) const
     {
-        const QChar* at = value.data();
+        const char* at = value.data();
         if (!at || at < m_text.data() || at > m_text.data() + m_text.size())
             return 0;
         const qsizetype offset = at - m_text.data();
@@ -433,49 +614,70 @@ public:
             m_lineOffset = 0;
             m_lineNumber = 1;
         }
-        m_lineNumber += int(m_text.sliced(m_lineOffset, offset - m_lineOffset).count(u'\n'));
+        m_lineNumber += int(m_text.sliced(m_lineOffset, offset - m_lineOffset).count('\n'));
         m_lineOffset = offset;
         return m_lineNumber;
     }
 
 private:
-    QStringView view(Value v) const { return m_text.sliced(v.offset, v.size); }
+    QByteArrayView view(Value v) const { return m_text.sliced(v.offset, v.size); }
 
-    QHash<QString, Section> m_sections;
-    QStringView m_text;
+    struct Entry
+    {
+        SectionName name;
+        int section;  // in m_store once made, else -1
+    };
+    std::vector<Entry> m_entries;  // by name
+    std::deque<Section> m_store;   // in the order made
+    QByteArrayView m_text;
+    mutable size_t m_last = 0;           // the entry found last
     mutable qsizetype m_lineOffset = 0;  // where the last line count stopped
     mutable int m_lineNumber = 1;        // the line at m_lineOffset
 };
 
 // ---------------------------------------------------------------- reader
 
-// The pieces of a row, as views into its text.
-using RowPieces = QVarLengthArray<QStringView, 16>;
+// The pieces of a row, as views into the file's bytes.
+using RowPieces = std::vector<QByteArrayView>;
 
-// SplitString(text, delimiters, true, true, ...) without copies: the pieces
-// between delimiter characters outside double quotes, trimmed, then without
-// their quotes.
-void splitRow(QStringView text, QStringView delimiters, RowPieces* out)
+// SplitString(text, delimiters, true, true, ...) on the bytes, without
+// copies: the pieces between delimiter characters outside double quotes,
+// trimmed, then without their quotes.
+void splitRow(QByteArrayView text, QByteArrayView delimiters, RowPieces* out)
 {
     if (text.isEmpty())
         return;
     qsizetype start = 0;
     auto finish = [&](qsizetype end) {
-        QStringView piece = trimmedView(text.sliced(start, end - start));
-        if (piece.size() >= 2 && piece.startsWith(u'"') && piece.endsWith(u'"'))
-            piece = piece.sliced(1, piece.size() - 2);
-        out->push_back(piece);
+        out->push_back(IniUnquoted(IniTrimmed(text.sliced(start, end - start))));
     };
     bool inQuotes = false;
-    const char16_t* const chars = text.utf16();
+    const char* const chars = text.data();
     const qsizetype n = text.size();
-    const bool oneDelimiter = delimiters.size() == 1;
-    const char16_t delimiter = oneDelimiter ? delimiters[0].unicode() : 0;
+    // Rows seldom hold a double quote; without one, a piece is what lies
+    // between two delimiters, trimmed.
+    if (delimiters.size() == 1 && !std::memchr(chars, '"', size_t(n))) {
+        const char delimiter = delimiters[0];
+        const char* const end = chars + n;
+        for (const char* p = chars;; ++p) {
+            const char* b = p;
+            while (p < end && *p != delimiter)
+                ++p;
+            const char* e = p;
+            while (b < e && IsIniSpace(*b))
+                ++b;
+            while (e > b && IsIniSpace(e[-1]))
+                --e;
+            out->push_back(QByteArrayView(b, e));
+            if (p == end)
+                return;
+        }
+    }
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = chars[i];
-        if (c == u'"') {
+        const char c = chars[i];
+        if (c == '"') {
             inQuotes = !inQuotes;
-        } else if (!inQuotes && (oneDelimiter ? c == delimiter : delimiters.contains(QChar(c)))) {
+        } else if (!inQuotes && IniFind(delimiters, c) >= 0) {
             finish(i);
             start = i + 1;
         }
@@ -489,33 +691,31 @@ struct Columns
 {
     QString delimiter;
     QString listDelimiter;                 // inside a list column
+    QByteArray delimiterBytes;             // the two as the file holds them
+    QByteArray listDelimiterBytes;
     int speciesColumn = -1;                // last column naming the species
     std::vector<std::vector<const ColumnRule<Row>*>> rules;  // per column
 
     // The row's pieces and its species code (empty when the row is too short).
-    // The pieces and the code share row's characters, which must outlive them.
-    QString split(QStringView row, RowPieces* pieces) const
+    // The pieces and the code are views into row, which must outlive them.
+    QByteArrayView split(QByteArrayView row, RowPieces* pieces) const
     {
-        splitRow(row, delimiter, pieces);
-        if (speciesColumn >= pieces->size())
-            return QString();
-        const QStringView code = pieces->at(speciesColumn);
-        return QString::fromRawData(reinterpret_cast<const QChar*>(code.utf16()), code.size());
+        splitRow(row, delimiterBytes, pieces);
+        if (speciesColumn >= qsizetype(pieces->size()))
+            return {};
+        return (*pieces)[size_t(speciesColumn)];
     }
-    size_t usable(const RowPieces& pieces) const
-    {
-        return std::min(rules.size(), size_t(pieces.size()));
-    }
-    void apply(Row* row, const RowPieces& pieces) const;
+    size_t usable(const RowPieces& pieces) const { return std::min(rules.size(), pieces.size()); }
+    void apply(Row* row, const RowPieces& pieces, RowPieces* scratch) const;
 };
 
 // Every rule of every column, left to right; sums to add after the row and
 // list texts (the last column of a list counts) are taken at the end.
 template <class Row>
-void Columns<Row>::apply(Row* row, const RowPieces& v) const
+void Columns<Row>::apply(Row* row, const RowPieces& v, RowPieces* scratch) const
 {
     QVarLengthArray<std::pair<int Row::*, int>, 2> later;
-    QVarLengthArray<std::pair<std::vector<double> Row::*, QStringView>, 1> lists;
+    QVarLengthArray<std::pair<DoubleList Row::*, QByteArrayView>, 1> lists;
     auto slot = [](auto& pairs, auto member) -> auto& {
         for (auto& p : pairs)
             if (p.first == member)
@@ -525,7 +725,7 @@ void Columns<Row>::apply(Row* row, const RowPieces& v) const
     };
     const size_t n = usable(v);
     for (size_t c = 0; c < n; ++c) {
-        const QStringView t = v[qsizetype(c)];
+        const QByteArrayView t = v[c];
         for (const ColumnRule<Row>* rule : rules[c]) {
             const RowMember<Row>& m = rule->member;
             switch (m.type) {
@@ -549,14 +749,13 @@ void Columns<Row>::apply(Row* row, const RowPieces& v) const
     }
     for (const auto& [member, sum] : later)
         row->*member = saturatedAdd(row->*member, sum);
-    RowPieces pieces;
     for (const auto& [member, text] : lists) {
-        const QStringView list = trimmedView(text);
+        const QByteArrayView list = IniTrimmed(text);
         if (list.isEmpty())
             continue;
-        pieces.clear();
-        splitRow(list, listDelimiter, &pieces);
-        for (const QStringView p : pieces)
+        scratch->clear();
+        splitRow(list, listDelimiterBytes, scratch);
+        for (const QByteArrayView p : *scratch)
             (row->*member).push_back(finite(ParseDoublePrefix(p)));
     }
 }
@@ -565,7 +764,7 @@ class Reader
 {
 public:
     Reader(CTAVRO3DataStructs* data, const KeptEntries& ini, long long budget, const QString& path,
-           DataFileProblems* problems)
+           ReadProblems* problems)
         : m_data(data), m_ini(ini), m_budget(budget), m_path(path), m_p(problems)
     {
     }
@@ -575,11 +774,11 @@ public:
 private:
     QString str(const QString& sec, QStringView key) const { return m_ini.GetString(sec, key, true); }
     // at: a view into the text that names the line; none gives line 0.
-    void error(const QString& text, QStringView at = {})
+    void error(const QString& text, QByteArrayView at = {})
     {
         m_p->AddError(text, m_path, m_ini.lineOf(at));
     }
-    void warning(const QString& text, QStringView at = {})
+    void warning(const QString& text, QByteArrayView at = {})
     {
         m_p->AddWarning(text, m_path, m_ini.lineOf(at));
     }
@@ -587,11 +786,12 @@ private:
     int count(const QString& sec, const QString& key) const;
     int takeCount(const QString& sec, const QString& key);
     bool holds(const QString& sec, const QString& key = QString());
-    bool holdsRow(QStringView value, const QString& sec, const char16_t* prefix, int index);
+    bool holdsRow(QByteArrayView value, const QString& sec, const char16_t* prefix, int index);
     bool missing(const QString& sec, const QString& key);
     template <class Row>
     Columns<Row> readColumns(const RowTable<Row>& table, const QString& what);
     TAVRO3_SpeciesStruct* findSpecies(const QString& code) const;
+    TAVRO3_SpeciesStruct* findSpecies(QByteArrayView code);
     void readCodes();
     void readKnowledgebase(int index);
     void readStand(int index);
@@ -600,13 +800,19 @@ private:
     const KeptEntries& m_ini;
     long long m_budget;
     QString m_path;
-    DataFileProblems* m_p;
+    ReadProblems* m_p;
     bool m_incomplete = false;
     bool m_older110 = false;
     bool m_older105 = false;
     Columns<TAVRO3_KbSpeciesStruct> m_kb;
     Columns<TAVRO3_ObsStruct> m_obs;
     Columns<TAVRO3_TreatmentStruct> m_trt;
+    RowPieces m_pieces;  // of the row being read
+    RowPieces m_scratch;
+    // Species by code as the file writes it: codes of up to seven bytes as
+    // a number (the bytes and the length), longer ones as views into the file.
+    std::unordered_map<uint64_t, TAVRO3_SpeciesStruct*> m_speciesByShortCode;
+    std::unordered_map<std::string_view, TAVRO3_SpeciesStruct*> m_speciesByCode;
 };
 
 // Every declared section and row must be there (see holds), except the
@@ -641,13 +847,14 @@ bool Reader::holds(const QString& sec, const QString& key)
 {
     if (m_incomplete)
         return false;
-    if (key.isEmpty() ? m_ini.HasSection(sec) : !m_ini.GetString(sec, key, false).isEmpty())
+    if (key.isEmpty() ? m_ini.HasSection(sec)
+                      : !IniTrimmed(m_ini.raw(m_ini.find(sec), key)).isEmpty())
         return true;
     return missing(sec, key);
 }
 
 // holds for a row whose value (as the file has it) was found already.
-bool Reader::holdsRow(QStringView value, const QString& sec, const char16_t* prefix, int index)
+bool Reader::holdsRow(QByteArrayView value, const QString& sec, const char16_t* prefix, int index)
 {
     if (m_incomplete)
         return false;
@@ -685,6 +892,7 @@ Columns<Row> Reader::readColumns(const RowTable<Row>& table, const QString& what
                 QStringLiteral(" field delimiter, assuming default (comma)"));
     }
     QStringList names;
+    c.delimiterBytes = EncodeAnsi(c.delimiter);
     SplitString(list, c.delimiter, true, true, &names);
     for (int i = 0; i < names.size(); ++i) {
         std::vector<const ColumnRule<Row>*> rules = ColumnRules(table, AsciiLower(names[i]));
@@ -711,6 +919,35 @@ TAVRO3_SpeciesStruct* Reader::findSpecies(const QString& code) const
                                         : CTAVRO3DataStructs::FindSpeciesBySymbol(m_data, code))
         return s;
     return CTAVRO3DataStructs::FindSpecies(m_data, code);
+}
+
+// The same for a code in the file: each code is looked up once.
+TAVRO3_SpeciesStruct* Reader::findSpecies(QByteArrayView code)
+{
+    if (code.isEmpty())
+        return nullptr;
+    // A file of endless distinct codes is read without keeping them all.
+    constexpr size_t kCodesKept = 4096;
+    if (code.size() < 8) {
+        uint64_t key = uint64_t(code.size()) << 56;
+        for (qsizetype i = 0; i < code.size(); ++i)
+            key |= uint64_t(static_cast<unsigned char>(code[i])) << (8 * i);
+        const auto it = m_speciesByShortCode.find(key);
+        if (it != m_speciesByShortCode.end())
+            return it->second;
+        TAVRO3_SpeciesStruct* species = findSpecies(DecodeAnsi(code));
+        if (m_speciesByShortCode.size() < kCodesKept)
+            m_speciesByShortCode.emplace(key, species);
+        return species;
+    }
+    const std::string_view key(code.data(), size_t(code.size()));
+    const auto it = m_speciesByCode.find(key);
+    if (it != m_speciesByCode.end())
+        return it->second;
+    TAVRO3_SpeciesStruct* species = findSpecies(DecodeAnsi(code));
+    if (m_speciesByCode.size() < kCodesKept)
+        m_speciesByCode.emplace(key, species);
+    return species;
 }
 
 void Reader::readCodes()
@@ -768,20 +1005,20 @@ void Reader::readKnowledgebase(int index)
 
     const int rows = takeCount(sec, QStringLiteral("Species count"));
     const KeptEntries::Section* section = m_ini.find(sec);
-    RowPieces v;
+    RowPieces& v = m_pieces;
     for (int j = 0; j < rows; ++j) {
         // A row without a species is left out by the writer: no row, no warning.
-        const QStringView row = unquoted(m_ini.row(section, j));
+        const QByteArrayView row = IniValue(m_ini.row(section, j));
         if (row.isEmpty())
             continue;
         v.clear();
-        const QString code = m_kb.split(row, &v);
+        const QByteArrayView code = m_kb.split(row, &v);
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
-            warning(QStringLiteral("Unrecognized species code '") + code + u'\'', row);
+            warning(QStringLiteral("Unrecognized species code '") + DecodeAnsi(code) + u'\'', row);
             continue;
         }
-        m_kb.apply(CTAVRO3DataStructs::NewKbSpecies(kb, species), v);
+        m_kb.apply(CTAVRO3DataStructs::NewKbSpecies(kb, species), v, &m_scratch);
     }
 }
 
@@ -802,7 +1039,7 @@ void Reader::readStand(int index)
     const QString sizeHead = QStringLiteral("The plot size for stand: '") + stand->name +
                              QStringLiteral("' (") + decimal(read) + QStringLiteral(") is ");
     const FittedPlotSize fitted = FitStoredPlotSize(read);
-    const QStringView sizeAt = m_ini.raw(m_ini.find(sec), u"Plot size");
+    const QByteArrayView sizeAt = m_ini.raw(m_ini.find(sec), u"Plot size");
     if (fitted.fit == PlotSizeFit::TooLarge)
         warning(sizeHead + QStringLiteral("greater than the TAVRO standard plot size of 1/100.  "
                                           "The plot size will be set to 1/100 acres."),
@@ -833,7 +1070,7 @@ void Reader::readStand(int index)
             CTAVRO3DataStructs::SetStandSpecies(s, stand, true);
 
     const int plots = count(sec, QStringLiteral("Plot count"));
-    RowPieces v;
+    RowPieces& v = m_pieces;
     for (int k = 0; k < plots; ++k) {
         const QString psec = sec + QStringLiteral("Plot") + number(k);
         if (!holds(psec))
@@ -843,20 +1080,20 @@ void Reader::readStand(int index)
         const int rows = count(psec, QStringLiteral("Observation count"));
         const KeptEntries::Section* section = m_ini.find(psec);
         for (int m = 0; m < rows; ++m) {
-            const QStringView row = m_ini.row(section, m);
+            const QByteArrayView row = m_ini.row(section, m);
             if (!holdsRow(row, psec, u"Observation", m))
                 return;
             v.clear();
-            const QString code = m_obs.split(unquoted(row), &v);
+            const QByteArrayView code = m_obs.split(IniValue(row), &v);
             TAVRO3_SpeciesStruct* species = findSpecies(code);
             if (!species)
-                warning(QStringLiteral("Unrecognized species code '") + code +
+                warning(QStringLiteral("Unrecognized species code '") + DecodeAnsi(code) +
                             QStringLiteral("' in stand '") + stand->name + QStringLiteral("' plot ") +
                             plot->name,
                         row);
             TAVRO3_ObsStruct* obs = CTAVRO3DataStructs::NewObservation(plot);
             obs->species = species;
-            m_obs.apply(obs, v);
+            m_obs.apply(obs, v, &m_scratch);
         }
     }
 
@@ -865,20 +1102,20 @@ void Reader::readStand(int index)
     const int treatments = count(sec, QStringLiteral("Treatment count"));
     const KeptEntries::Section* section = m_ini.find(sec);
     for (int t = 0; t < treatments; ++t) {
-        const QStringView row = m_ini.row(section, t);
+        const QByteArrayView row = m_ini.row(section, t);
         if (!holdsRow(row, sec, u"Treatment", t))
             return;
         v.clear();
-        const QString code = m_trt.split(unquoted(row), &v);
+        const QByteArrayView code = m_trt.split(IniValue(row), &v);
         TAVRO3_SpeciesStruct* species = findSpecies(code);
         if (!species) {
-            warning(QStringLiteral("Unrecognized species code '") + code +
+            warning(QStringLiteral("Unrecognized species code '") + DecodeAnsi(code) +
                         QStringLiteral("' in stand '") + stand->name + QStringLiteral("' treatment ") +
                         number(t),
                     row);
             continue;
         }
-        m_trt.apply(CTAVRO3DataStructs::GetTreatment(stand, species), v);
+        m_trt.apply(CTAVRO3DataStructs::GetTreatment(stand, species), v, &m_scratch);
     }
 }
 
@@ -910,6 +1147,7 @@ void Reader::run()
         m_obs.listDelimiter = QString::fromUtf16(kRowListDelimiter);
         warning(QStringLiteral("Missing observation DBH list delimiter, assuming default (semicolon)"));
     }
+    m_obs.listDelimiterBytes = EncodeAnsi(m_obs.listDelimiter);
     if (m_obs.speciesColumn < 0)
         error(QStringLiteral("Can not find species field for observation list"));
     m_trt = readColumns(kTreatmentRowTable, QStringLiteral("treatment"));
@@ -926,217 +1164,182 @@ void Reader::run()
 
 // ---------------------------------------------------------------- loading
 
-// The index that number() writes at the start of text (digits, no leading
-// zero); -1 when there is none. *rest gets what follows it.
-int leadingIndex(QStringView text, QStringView* rest)
-{
-    qsizetype n = 0;
-    long long value = 0;
-    while (n < text.size() && text[n] >= u'0' && text[n] <= u'9' && value <= INT_MAX) {
-        value = value * 10 + (text[n].unicode() - u'0');
-        ++n;
-    }
-    if (n == 0 || value > INT_MAX || (text[0] == u'0' && n > 1))
-        return -1;
-    *rest = text.sliced(n);
-    return int(value);
-}
-
-// The record a section holds, as the reader names the sections.
-struct SectionName
-{
-    enum Kind { Other, Heading, Codes, Knowledgebase, Stand, Plot } kind = Other;
-    int index = -1;  // of the knowledgebase or stand
-    int plot = -1;
-};
-
-SectionName parseSection(QStringView name)
-{
-    SectionName s;
-    QStringView rest;
-    if (name == kHeading) {
-        s.kind = SectionName::Heading;
-    } else if (name == u"Mnemonics" || name == u"Numeric codes") {
-        s.kind = SectionName::Codes;
-    } else if (name.startsWith(u"Knowledgebase")) {
-        s.index = leadingIndex(name.sliced(13), &rest);
-        if (s.index >= 0 && rest.isEmpty())
-            s.kind = SectionName::Knowledgebase;
-    } else if (name.startsWith(u"Stand")) {
-        s.index = leadingIndex(name.sliced(5), &rest);
-        if (s.index >= 0 && rest.isEmpty()) {
-            s.kind = SectionName::Stand;
-        } else if (s.index >= 0 && rest.startsWith(u"Plot")) {
-            s.plot = leadingIndex(rest.sliced(4), &rest);
-            if (s.plot >= 0 && rest.isEmpty())
-                s.kind = SectionName::Plot;
-        }
-    }
-    return s;
-}
-
 // Fills ini with what the reader will look at and nothing else: the keys it
 // reads, of the sections and rows that the counts declare. A file of sections
-// or keys that nothing refers to then costs no memory beyond its text. Four
-// passes, as each level's counts stand in the level above: the heading, then
-// knowledgebases and stands, then their rows and the plots, then tally rows.
+// or keys that nothing refers to then costs no memory beyond its text. The
+// first pass finds the section lines and reads the heading, whose counts say
+// which knowledgebases and stands are read; then those are read, then the
+// plots their stands declare, each section once, and the rows beyond their
+// records' counts go.
 // Returns the number of entries kept.
-long long loadReferenced(KeptEntries* ini, QStringView text, const CTAVRO3DataStructs* data)
+long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3DataStructs* data)
 {
-    // Views, so that a key is compared by its length first.
-    static const QStringView kHeadingKeys[] = {
-        u"File Type", u"Version", QStringView(kCodesCompleteKey), u"Knowledgebase count",
-        u"Knowledgebase fields", u"Knowledgebase field delimiter", u"Stand count",
-        u"Observation fields", u"Observation field delimiter", u"Observation DBH list delimiter",
-        u"Treatment fields", u"Treatment field delimiter", QStringView()};
-    static const QStringView kKbKeys[] = {u"Name", u"Description", u"HighMu", u"LowMu",
-                                          u"Author", u"Email", u"Species count", QStringView()};
-    static const QStringView kStandKeys[] = {
-        u"Stand name", u"Description", u"Tally date", u"Plot size", u"Site class",
-        u"Knowledgebase index", u"JYR variant", u"New Seedlings", u"Plot count",
-        u"Treatment count", QStringView()};
-    static const QStringView kPlotKeys[] = {u"Plot name", u"Observation count", QStringView()};
-    // Knowledgebases, stands and plots: their own keys in one pass, their rows
-    // in the next.
-    struct Level
-    {
-        const QStringView* keys;
-        QStringView rowPrefix;
-        const char16_t* rowCount;
-        int pass;
-    };
-    static const Level kLevels[] = {{kKbKeys, u"Species", u"Species count", 2},
-                                    {kStandKeys, u"Treatment", u"Treatment count", 2},
-                                    {kPlotKeys, u"Observation", u"Observation count", 3}};
+    static const QByteArray kCodesComplete = QStringView(kCodesCompleteKey).toLatin1();
+    static const QByteArrayView kHeadingKeys[] = {
+        "File Type", "Version", kCodesComplete, "Knowledgebase count",
+        "Knowledgebase fields", "Knowledgebase field delimiter", "Stand count",
+        "Observation fields", "Observation field delimiter", "Observation DBH list delimiter",
+        "Treatment fields", "Treatment field delimiter", QByteArrayView()};
+    static const QByteArrayView kKbKeys[] = {"Name",   "Description", "HighMu",
+                                             "LowMu",  "Author",      "Email",
+                                             "Species count", QByteArrayView()};
+    static const QByteArrayView kStandKeys[] = {
+        "Stand name", "Description", "Tally date", "Plot size", "Site class",
+        "Knowledgebase index", "JYR variant", "New Seedlings", "Plot count",
+        "Treatment count", QByteArrayView()};
+    static const QByteArrayView kPlotKeys[] = {"Plot name", "Observation count", QByteArrayView()};
 
-    auto count = [&](const QString& sec, const char16_t* key) {
-        return std::max(0, ini->GetInt(sec, QStringView(key)));
-    };
-    long long kept = 0;
-    int pass = 1;
-    int kbs = 0, stands = 0;
-
-    // What the current section keeps in this pass, worked out once per section.
-    QStringView current;
-    KeptEntries::Section* target = nullptr;  // made at its first kept key
-    const QStringView* fixed = nullptr;  // the keys of the section's record
-    QStringView rowPrefix;               // "Species", "Treatment", "Observation"
-    int rows = 0;                            // how many rows are declared
-    bool codes = false;
-    auto enter = [&](QStringView sec) {
-        current = sec;
-        target = nullptr;
-        fixed = nullptr;
-        rowPrefix = QStringView();
-        codes = false;
-        const SectionName n = parseSection(sec);
-        const Level* level = nullptr;
-        switch (n.kind) {
-        case SectionName::Heading:
-            fixed = pass == 1 ? kHeadingKeys : nullptr;
-            return;
-        case SectionName::Codes:
-            codes = pass == 1;
-            return;
-        case SectionName::Knowledgebase:
-            level = n.index < kbs ? &kLevels[0] : nullptr;
-            break;
-        case SectionName::Stand:
-            level = n.index < stands ? &kLevels[1] : nullptr;
-            break;
-        case SectionName::Plot:
-            if (n.index < stands && pass >= 3 &&
-                n.plot < count(QStringLiteral("Stand") + number(n.index), u"Plot count"))
-                level = &kLevels[2];
-            break;
-        case SectionName::Other:
-            return;
-        }
-        if (level && pass == level->pass)
-            fixed = level->keys;
-        if (level && pass == level->pass + 1) {
-            rowPrefix = level->rowPrefix;
-            rows = count(sec.toString(), level->rowCount);
-        }
-    };
-    // The line rules of CIniFile::AddText; a key is stored as SetString
-    // stores it (an empty key is not).
-    auto onLine = [&](QStringView line) {
-        if (IsIniComment(line))
-            return;
-        QStringView name;
-        if (IniSectionLine(line, &name)) {
-            enter(name);
-            return;
-        }
-        if (!fixed && rowPrefix.isNull() && !codes)
-            return;  // nothing of this section is kept in this pass
-        QStringView key, value;
-        if (!IniKeyLine(line, &key, &value) || current.isEmpty())
-            return;
-        auto store = [&]() {
-            if (!target)
-                target = ini->make(current, codes);
-            return ini->add(value);
-        };
-        if (codes) {
-            const QString symbol = key.toString();
-            if (!data->speciesBySymbol.contains(symbol))
-                return;
-            ++kept;
-            if (!key.isEmpty()) {
-                const KeptEntries::Value v = store();
-                KeptEntries::setSymbol(target, symbol, v);
-            }
-            return;
-        }
-        if (!rowPrefix.isNull() && key.startsWith(rowPrefix)) {
-            QStringView rest;
-            const int i = leadingIndex(key.sliced(rowPrefix.size()), &rest);
-            if (i >= 0 && i < rows && rest.isEmpty()) {
-                ++kept;
-                const KeptEntries::Value v = store();
-                KeptEntries::setRow(target, i, v);
-                return;
-            }
-        }
-        for (const QStringView* k = fixed; k && !k->isNull(); ++k)
-            if (key == *k) {
-                ++kept;
-                const KeptEntries::Value v = store();
-                KeptEntries::setKey(target, *k, v);
-                return;
-            }
-    };
-    // The first pass notes where each section's lines are, so that the
-    // others go through only the sections they keep something of.
+    // The sections' lines. A section line starts with '[', which other lines
+    // seldom hold, so the search goes from one '[' to the next.
     struct Span
     {
-        QStringView name;
+        SectionName name;
+        uint32_t slot;    // of its name among the sections that may be kept
         qsizetype begin;  // the line after the section's own
         qsizetype end;
     };
     std::vector<Span> spans;
-    ini->setText(text);
-    enter(QStringView());
-    ForEachTextLine(text, [&](QStringView line) {
-        onLine(line);
-        if (!current.data() || (!spans.empty() && spans.back().name.data() == current.data()))
-            return;
-        const qsizetype begin = line.data() - text.data() + line.size();
-        if (!spans.empty())
-            spans.back().end = line.data() - text.data();
-        spans.push_back({current, begin, text.size()});
-    });
-    kbs = count(kHeading, u"Knowledgebase count");
-    stands = count(kHeading, u"Stand count");
-    for (pass = 2; pass <= 4; ++pass) {
-        for (const Span& span : spans) {
-            enter(span.name);
-            if (fixed || !rowPrefix.isNull() || codes)
-                ForEachTextLine(text.sliced(span.begin, span.end - span.begin), onLine);
-        }
+    const char* const bytes = text.data();
+    const qsizetype n = text.size();
+    bool open = false;  // whether the last span runs on
+    for (qsizetype from = 0; from < n;) {
+        const void* bracket = std::memchr(bytes + from, '[', size_t(n - from));
+        if (!bracket)
+            break;
+        const qsizetype at = static_cast<const char*>(bracket) - bytes;
+        const void* found = std::memchr(bytes + at, '\n', size_t(n - at));
+        const qsizetype lf = found ? static_cast<const char*>(found) - bytes : -1;
+        from = lf < 0 ? n : lf + 1;
+        if (at > 0 && bytes[at - 1] != '\n')
+            continue;  // not at a line's start
+        qsizetype len = (lf < 0 ? n : lf) - at;
+        if (lf >= 0 && len > 0 && bytes[at + len - 1] == '\r')
+            --len;
+        QByteArrayView name;
+        if (!IniSectionLine(QByteArrayView(bytes + at, len), &name))
+            continue;
+        if (open)
+            spans.back().end = at;
+        const SectionName section = parseSection(name);
+        open = section.kind != SectionName::Other;
+        if (open)
+            spans.push_back({section, 0, at + len, n});
     }
+    // Gives the spans that may be kept one slot per name, in name order,
+    // which is mostly the file's own, after those given before.
+    auto giveSlots = [&](auto mayKeep) {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < spans.size(); ++i)
+            if (mayKeep(spans[i].name))
+                order.push_back(i);
+        auto byName = [&spans](size_t a, size_t b) { return spans[a].name < spans[b].name; };
+        if (!std::is_sorted(order.begin(), order.end(), byName))
+            std::stable_sort(order.begin(), order.end(), byName);
+        std::vector<SectionName> names;
+        std::vector<uint32_t> slotOf(order.size());
+        for (size_t k = 0; k < order.size(); ++k) {
+            if (names.empty() || !(names.back() == spans[order[k]].name))
+                names.push_back(spans[order[k]].name);
+            slotOf[k] = uint32_t(names.size() - 1);
+        }
+        const uint32_t first = ini->addNames(names);
+        for (size_t k = 0; k < order.size(); ++k)
+            spans[order[k]].slot = first + slotOf[k];
+    };
+
+    // The line rules of CIniFile::AddText; a key is stored as SetString
+    // stores it (an empty key is not). Rows of any index are kept here.
+    long long kept = 0;
+    auto read = [&](const Span& span, const QByteArrayView* fixed, QByteArrayView rowPrefix) {
+        const bool codes = span.name.kind == SectionName::Codes;
+        KeptEntries::Section* target = nullptr;  // made at its first kept key
+        ForEachTextLine(text.sliced(span.begin, span.end - span.begin), [&](QByteArrayView line) {
+            QByteArrayView key, value;
+            if (IsIniComment(line) || !IniKeyLine(line, &key, &value))
+                return;
+            auto store = [&]() {
+                if (!target)
+                    target = ini->make(span.slot);
+                return ini->add(value);
+            };
+            if (codes) {
+                const QString symbol = DecodeAnsi(key);
+                if (!data->speciesBySymbol.contains(symbol))
+                    return;
+                ++kept;
+                if (!key.isEmpty()) {
+                    const KeptEntries::Value v = store();
+                    KeptEntries::setSymbol(target, symbol, v);
+                }
+                return;
+            }
+            if (!rowPrefix.isNull() && key.startsWith(rowPrefix)) {
+                QByteArrayView rest;
+                const int i = leadingIndex(key.sliced(rowPrefix.size()), &rest);
+                if (i >= 0 && rest.isEmpty()) {
+                    const KeptEntries::Value v = store();
+                    KeptEntries::setRow(target, i, v);
+                    return;
+                }
+            }
+            for (const QByteArrayView* k = fixed; k && !k->isNull(); ++k)
+                if (key == *k) {
+                    const KeptEntries::Value v = store();
+                    KeptEntries::setKey(target, *k, v);
+                    if (span.name.kind == SectionName::Heading)
+                        ++kept;
+                    else
+                        ++target->keyLines;  // counted once the counts are known
+                    return;
+                }
+        });
+    };
+    ini->setText(text);
+    // The heading and codes sort before the records' sections.
+    auto headingOrCodes = [](const SectionName& name) {
+        return name.kind == SectionName::Heading || name.kind == SectionName::Codes;
+    };
+    giveSlots(headingOrCodes);
+    for (const Span& span : spans)
+        if (headingOrCodes(span.name))
+            read(span, span.name.kind == SectionName::Heading ? kHeadingKeys : nullptr, {});
+
+    const SectionName heading{SectionName::Heading, -1, -1};
+    auto count = [ini](const KeptEntries::Section* s, const char16_t* key) {
+        return std::max(0, ini->GetInt(s, key));
+    };
+    const int kbs = count(ini->find(heading), u"Knowledgebase count");
+    const int stands = count(ini->find(heading), u"Stand count");
+    // Sections of records beyond those counts take nothing.
+    giveSlots([kbs, stands](const SectionName& name) {
+        if (name.kind == SectionName::Knowledgebase)
+            return name.index < kbs;
+        return (name.kind == SectionName::Stand || name.kind == SectionName::Plot) &&
+               name.index < stands;
+    });
+    for (const Span& span : spans) {
+        if (span.name.kind == SectionName::Knowledgebase && span.name.index < kbs)
+            read(span, kKbKeys, "Species");
+        else if (span.name.kind == SectionName::Stand && span.name.index < stands)
+            read(span, kStandKeys, "Treatment");
+    }
+    // Then the plots that their stands' counts declare.
+    for (const Span& span : spans) {
+        if (span.name.kind != SectionName::Plot || span.name.index >= stands)
+            continue;
+        const KeptEntries::Section* stand = ini->find({SectionName::Stand, span.name.index, -1});
+        if (span.name.plot < count(stand, u"Plot count"))
+            read(span, kPlotKeys, "Observation");
+    }
+    // The rows that the counts declare.
+    kept += ini->keepDeclared([&count](const SectionName& name, const KeptEntries::Section& s) {
+        switch (name.kind) {
+        case SectionName::Knowledgebase: return count(&s, u"Species count");
+        case SectionName::Stand: return count(&s, u"Treatment count");
+        case SectionName::Plot: return count(&s, u"Observation count");
+        default: return 0;
+        }
+    });
     ini->finish();
     return kept;
 }
@@ -1149,11 +1352,12 @@ void clearDocument(CTAVRO3DataStructs* data)
     data->knowledgebases.clear();
 }
 
-void readInto(CTAVRO3DataStructs* data, QString text, const QString& path,
-              DataFileProblems* problems)
+// Reads the file's bytes, which must outlive nothing but this call.
+void readInto(CTAVRO3DataStructs* data, QByteArrayView bytes, const QString& path,
+              ReadProblems* problems)
 {
     KeptEntries ini;
-    const long long entries = loadReferenced(&ini, text, data);
+    const long long entries = loadReferenced(&ini, bytes, data);
     Reader(data, ini, entries + 1024, path, problems).run();
 }
 
@@ -1181,11 +1385,11 @@ bool CTAVRO3DataStructs::WriteDataFile(const CTAVRO3DataStructs* data, const QSt
 }
 
 bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& path,
-                                      DataFileProblems* problems)
+                                      ReadProblems* problems)
 {
-    DataFileProblems local;
-    DataFileProblems& p = problems ? *problems : local;
-    p = DataFileProblems();
+    ReadProblems local;
+    ReadProblems& p = problems ? *problems : local;
+    p = ReadProblems();
     if (!data)
         return false;
     clearDocument(data);
@@ -1200,21 +1404,19 @@ bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& p
         p.AddError(QStringLiteral("Could not open file '") + path + u'\'', path);
         bytes.clear();
     }
-    QString text = DecodeAnsi(bytes);
-    bytes = QByteArray();  // not held beside its text
-    readInto(data, std::move(text), path, &p);
+    readInto(data, bytes, path, &p);
     return p.errors.isEmpty();
 }
 
-bool ReadDataFileBytes(CTAVRO3DataStructs* data, QByteArrayView bytes, DataFileProblems* problems)
+bool ReadDataFileBytes(CTAVRO3DataStructs* data, QByteArrayView bytes, ReadProblems* problems)
 {
-    DataFileProblems local;
-    DataFileProblems& p = problems ? *problems : local;
-    p = DataFileProblems();
+    ReadProblems local;
+    ReadProblems& p = problems ? *problems : local;
+    p = ReadProblems();
     if (!data)
         return false;
     clearDocument(data);
-    readInto(data, DecodeAnsi(bytes), QString(), &p);
+    readInto(data, bytes, QString(), &p);
     return p.errors.isEmpty();
 }
 
@@ -1228,7 +1430,7 @@ QString DataFileWarningHeading()
     return QStringLiteral("WARNING- The file was read with the following warnings: \n\n");
 }
 
-QString DataFileProblemsText(const DataFileProblems& problems)
+QString DataFileProblemsText(const ReadProblems& problems)
 {
     return ProblemsText(problems, DataFileErrorHeading(), DataFileWarningHeading());
 }

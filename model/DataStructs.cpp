@@ -24,13 +24,89 @@ QString upperKey(const QString& text)
 CTAVRO3DataStructs::CTAVRO3DataStructs() : events(std::make_unique<CRecordEvents>()) {}
 CTAVRO3DataStructs::~CTAVRO3DataStructs() = default;
 
+namespace {
+
+// The species list, code sets and crown-competition tables a new data object
+// starts with, made once per program run, with each species' place in the list.
+struct BuiltInRecords
+{
+    std::unique_ptr<CTAVRO3DataStructs> data;
+    QHash<const TAVRO3_SpeciesStruct*, qsizetype> place;
+    // The places of the species of each map's entries and of the
+    // crown-competition rows, in the order they are visited.
+    std::vector<qsizetype> bySymbol, byMnemonic, byNumericCode, ccfRows;
+};
+
+template <class Map>
+std::vector<qsizetype> Places(const Map& map, const QHash<const TAVRO3_SpeciesStruct*, qsizetype>& place)
+{
+    std::vector<qsizetype> places;
+    places.reserve(size_t(map.size()));
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        places.push_back(place.value(it.value(), -1));
+    return places;
+}
+
+const BuiltInRecords& BuiltIns()
+{
+    static const BuiltInRecords records = [] {
+        BuiltInRecords r;
+        r.data = std::make_unique<CTAVRO3DataStructs>();
+        CTAVRO3DataStructs::LoadSpeciesList(r.data.get());
+        CTAVRO3DataStructs::FillTavroMnemonicCodes(r.data.get());
+        CTAVRO3DataStructs::FillTavroNumericCodes(r.data.get());
+        CTAVRO3DataStructs::LoadCCFTables(r.data.get());
+        for (size_t i = 0; i < r.data->speciesList.size(); ++i)
+            r.place.insert(r.data->speciesList[i].get(), qsizetype(i));
+        r.bySymbol = Places(r.data->speciesBySymbol, r.place);
+        r.byMnemonic = Places(r.data->speciesByMnemonic, r.place);
+        r.byNumericCode = Places(r.data->speciesByNumericCode, r.place);
+        for (const auto& v : r.data->ccfVariants)
+            for (const auto& row : v->rows)
+                r.ccfRows.push_back(row->species ? r.place.value(row->species, -1) : -1);
+        return r;
+    }();
+    return records;
+}
+
+}  // namespace
+
 CTAVRO3DataStructs* CTAVRO3DataStructs::Create()
 {
+    // A copy of the built-in records. Copies of the maps keep their layout,
+    // so that no text is hashed again (hashing a text is slow); only the
+    // values are pointed at the new records.
+    const BuiltInRecords& builtIns = BuiltIns();
+    const CTAVRO3DataStructs& from = *builtIns.data;
     auto* data = new CTAVRO3DataStructs;
-    LoadSpeciesList(data);
-    FillTavroMnemonicCodes(data);
-    FillTavroNumericCodes(data);
-    LoadCCFTables(data);
+    data->speciesList.reserve(from.speciesList.size());
+    for (const auto& s : from.speciesList) {
+        auto species = std::make_unique<TAVRO3_SpeciesStruct>(*s);
+        species->owner = data;
+        data->speciesList.push_back(std::move(species));
+    }
+    auto at = [data](qsizetype i) { return i < 0 ? nullptr : data->speciesList[size_t(i)].get(); };
+    // A copy visits its entries in the order of the map it copies.
+    auto copyMap = [&at](auto& to, const auto& source, const std::vector<qsizetype>& places) {
+        to = source;
+        size_t k = 0;
+        for (auto it = to.begin(); it != to.end(); ++it)
+            it.value() = at(places[k++]);
+    };
+    copyMap(data->speciesBySymbol, from.speciesBySymbol, builtIns.bySymbol);
+    copyMap(data->speciesByMnemonic, from.speciesByMnemonic, builtIns.byMnemonic);
+    copyMap(data->speciesByNumericCode, from.speciesByNumericCode, builtIns.byNumericCode);
+    // The rows are met in order; a row met out of order is looked up.
+    size_t row = 0;
+    CopyBuiltInCCFTables(data, &from, [&](const TAVRO3_SpeciesStruct* s) -> TAVRO3_SpeciesStruct* {
+        const size_t k = row++;
+        if (!s)
+            return nullptr;
+        if (k < builtIns.ccfRows.size() && builtIns.ccfRows[k] >= 0
+            && from.speciesList[size_t(builtIns.ccfRows[k])].get() == s)
+            return at(builtIns.ccfRows[k]);
+        return at(builtIns.place.value(s, -1));
+    });
     return data;
 }
 

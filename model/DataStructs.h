@@ -82,9 +82,17 @@ public:
     static double ConvertArea(double value, const QString& fromUnit, const QString& toUnit);
     static QString GetAreaFormat(const QString& unit);
     static QString FormatNumberList(const std::vector<double>* values);
-    // The same text written into out.
-    static void WriteNumberList(CTextOut& out, const std::vector<double>& values);
+    static QString FormatNumberList(const DoubleList* values);
+    // FormatNumberList's text written into out.
+    static void WriteNumberList(CTextOut& out, const DoubleList& values);
     static int ParseNumberList(const QString& text, std::vector<double>* values);
+    static int ParseNumberList(const QString& text, DoubleList* values);
+    static QString FormatNumberList(std::nullptr_t) { return QString(); }
+    // The count of numbers in text.
+    static int ParseNumberList(const QString& text, std::nullptr_t)
+    {
+        return ParseNumberList(text, static_cast<DoubleList*>(nullptr));
+    }
 
     // Crown-competition tables.
     static int LoadCCFTables(CTAVRO3DataStructs* data);

@@ -138,6 +138,24 @@ void BuildRowMap(const CCF_VariantStruct* variant, size_t rowCount,
             }
 }
 
+// The row maps are filled on first use, each from the rows and surrogate
+// columns its variant has now.
+void SetRowMapBuilders(CTAVRO3DataStructs* data)
+{
+    const BuiltInTables& t = Tables();
+    for (const auto& v : data->ccfVariants) {
+        std::vector<qsizetype> columns;
+        for (qsizetype c = 0; c < t.surrogateCodes.size(); ++c)
+            if (CTAVRO3DataStructs::LookupCCFVariant(data, t.surrogateCodes[c]) == v.get())
+                columns.push_back(c);
+        const CCF_VariantStruct* owner = v.get();
+        const size_t rowCount = v->rows.size();
+        v->rowMap.SetBuilder([owner, rowCount, columns](QHash<QString, CCF_SpeciesStruct*>& map) {
+            BuildRowMap(owner, rowCount, columns, map);
+        });
+    }
+}
+
 }  // namespace
 
 int CTAVRO3DataStructs::LoadCCFTables(CTAVRO3DataStructs* data)
@@ -183,20 +201,36 @@ int CTAVRO3DataStructs::LoadCCFTables(CTAVRO3DataStructs* data)
         row->ccfSite3 = e.values[5];
         variant->rows.push_back(std::move(row));
     }
-    // The row maps are filled on first use, each from the rows and surrogate
-    // columns its variant has now.
-    for (const auto& v : data->ccfVariants) {
-        std::vector<qsizetype> columns;
-        for (qsizetype c = 0; c < t.surrogateCodes.size(); ++c)
-            if (LookupCCFVariant(data, t.surrogateCodes[c]) == v.get())
-                columns.push_back(c);
-        const CCF_VariantStruct* owner = v.get();
-        const size_t rowCount = v->rows.size();
-        v->rowMap.SetBuilder([owner, rowCount, columns](QHash<QString, CCF_SpeciesStruct*>& map) {
-            BuildRowMap(owner, rowCount, columns, map);
-        });
-    }
+    SetRowMapBuilders(data);
     return int(data->ccfVariants.size());
+}
+
+void CopyBuiltInCCFTables(CTAVRO3DataStructs* to, const CTAVRO3DataStructs* from,
+                          const std::function<TAVRO3_SpeciesStruct*(const TAVRO3_SpeciesStruct*)>& speciesOf)
+{
+    if (!to || !from || !to->ccfVariants.empty())
+        return;
+    QHash<const CCF_VariantStruct*, CCF_VariantStruct*> copyOf;
+    for (const auto& v : from->ccfVariants) {
+        auto variant = std::make_unique<CCF_VariantStruct>();
+        variant->owner = to;
+        variant->code = v->code;
+        variant->name = v->name;
+        variant->rows.reserve(v->rows.size());
+        for (const auto& r : v->rows) {
+            auto row = std::make_unique<CCF_SpeciesStruct>(*r);
+            row->owner = variant.get();
+            row->species = speciesOf(r->species);
+            variant->rows.push_back(std::move(row));
+        }
+        copyOf.insert(v.get(), variant.get());
+        to->ccfVariants.push_back(std::move(variant));
+    }
+    // The copy of the map keeps its layout: no code is hashed again.
+    to->ccfVariantsByCode = from->ccfVariantsByCode;
+    for (auto it = to->ccfVariantsByCode.begin(); it != to->ccfVariantsByCode.end(); ++it)
+        it.value() = copyOf.value(it.value(), nullptr);
+    SetRowMapBuilders(to);
 }
 
 CCF_VariantStruct* CTAVRO3DataStructs::LookupCCFVariant(const CTAVRO3DataStructs* data,

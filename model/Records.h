@@ -5,6 +5,7 @@
 // only borrows. The operations on them are static members of
 // CTAVRO3DataStructs (DataStructs.h).
 
+#include "model/DoubleList.h"
 #include "model/PlotSize.h"
 
 #include <QHash>
@@ -182,7 +183,7 @@ struct TAVRO3_ObsStruct
     int smSeed = 0;
     int mdSeed = 0;
     int lgSeed = 0;
-    std::vector<double> dbhList;  // stump diameters in inches
+    DoubleList dbhList;           // stump diameters in inches
     // Written by each run.
     double postSmSeed = 0.0;
     double postMdSeed = 0.0;

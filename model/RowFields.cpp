@@ -185,7 +185,7 @@ void AppendRowText(QString* text, const RowTable<Row>& table, const Row& row)
         case FieldType::Int: *text += QString::number(row.*m.integer); break;
         case FieldType::Double: *text += RowDecimalText(row.*m.decimal); break;
         case FieldType::DoubleList: {
-            const std::vector<double>& list = row.*m.list;
+            const DoubleList& list = row.*m.list;
             for (size_t i = 0; i < list.size(); ++i) {
                 if (i > 0)
                     *text += QStringView(kRowListDelimiter);

@@ -51,13 +51,13 @@ struct RowMember
     TAVRO3_SpeciesStruct* Row::*species = nullptr;
     int Row::*integer = nullptr;
     double Row::*decimal = nullptr;
-    std::vector<double> Row::*list = nullptr;
+    DoubleList Row::*list = nullptr;
 
     constexpr RowMember() = default;
     constexpr RowMember(TAVRO3_SpeciesStruct* Row::*m) : type(FieldType::Species), species(m) {}
     constexpr RowMember(int Row::*m) : type(FieldType::Int), integer(m) {}
     constexpr RowMember(double Row::*m) : type(FieldType::Double), decimal(m) {}
-    constexpr RowMember(std::vector<double> Row::*m) : type(FieldType::DoubleList), list(m) {}
+    constexpr RowMember(DoubleList Row::*m) : type(FieldType::DoubleList), list(m) {}
     bool operator==(const RowMember&) const = default;
 };
 

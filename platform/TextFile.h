@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
+
 QString DecodeAnsi(QByteArrayView bytes);
 // Whether the character has a byte of its own in these files.
 bool HasAnsiByte(char16_t c);
@@ -29,6 +31,27 @@ void ForEachTextLine(QStringView text, F&& f)
         if (lf >= 0 && len > 0 && text[end - 1] == u'\r')
             --len;
         f(text.sliced(start, len));
+        if (lf < 0)
+            break;
+        start = lf + 1;
+    }
+}
+
+// The same on the file's bytes.
+template <class F>
+void ForEachTextLine(QByteArrayView text, F&& f)
+{
+    const char* const bytes = text.data();
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        const void* hit = std::memchr(bytes + start, '\n', size_t(n - start));
+        const qsizetype lf = hit ? static_cast<const char*>(hit) - bytes : -1;
+        const qsizetype end = lf < 0 ? n : lf;
+        qsizetype len = end - start;
+        if (lf >= 0 && len > 0 && bytes[end - 1] == '\r')
+            --len;
+        f(QByteArrayView(bytes + start, len));
         if (lf < 0)
             break;
         start = lf + 1;

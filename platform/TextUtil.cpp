@@ -8,28 +8,13 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
 
 namespace {
-
-inline bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\v' || u == '\f';
-}
-
-// Moves *i past leading white space and a sign; true for a minus.
-bool skipSpaceAndSign(QStringView text, qsizetype* i)
-{
-    while (*i < text.size() && isSpace(text[*i]))
-        ++*i;
-    if (*i < text.size() && (text[*i] == u'+' || text[*i] == u'-'))
-        return text[(*i)++] == u'-';
-    return false;
-}
 
 inline char16_t upperAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c; }
 inline char16_t lowerAscii(char16_t c) { return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c; }
@@ -333,19 +318,39 @@ int AsciiCompareNoCase(QStringView a, QStringView b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-int ReadLeadingInt(QStringView text)
+namespace {
+
+// The numbers are read on 16-bit text and on bytes (each byte one character)
+// alike; both are read through pointers to their units.
+inline char16_t unit(char16_t c) { return c; }
+inline char16_t unit(char c) { return char16_t(static_cast<unsigned char>(c)); }
+
+inline bool isSpace(char16_t u)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    const bool negative = skipSpaceAndSign(text, &i);
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\v' || u == '\f';
+}
+
+inline bool isDigit(char16_t u) { return u >= '0' && u <= '9'; }
+
+// Moves *p past leading white space and a sign; true for a minus.
+template <class C>
+inline bool skipSpaceAndSign(const C** p, const C* end)
+{
+    while (*p < end && isSpace(unit(**p)))
+        ++*p;
+    if (*p < end && (**p == '+' || **p == '-'))
+        return *(*p)++ == '-';
+    return false;
+}
+
+template <class C>
+int readLeadingInt(const C* p, const C* end)
+{
+    const bool negative = skipSpaceAndSign(&p, end);
     long long value = 0;
-    for (; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < '0' || c > '9')
-            break;
+    for (; p < end && isDigit(unit(*p)); ++p)
         if (value <= (long long)INT_MAX + 1)
-            value = value * 10 + (c - '0');
-    }
+            value = value * 10 + (unit(*p) - '0');
     if (negative)
         value = -value;
     if (value > INT_MAX)
@@ -355,77 +360,128 @@ int ReadLeadingInt(QStringView text)
     return int(value);
 }
 
-double ParseDoublePrefix(QStringView text, qsizetype* consumed)
+// from_chars on [begin, end), which holds only ASCII characters: bytes are
+// read where they are, 16-bit text through a narrow copy.
+std::from_chars_result fromChars(const char* begin, const char* end, double* value)
+{
+    return std::from_chars(begin, end, *value);
+}
+
+std::from_chars_result fromChars(const char16_t* begin, const char16_t* end, double* value)
+{
+    QVarLengthArray<char, 64> digits(end - begin);  // no heap for the usual lengths
+    std::copy(begin, end, digits.begin());
+    return std::from_chars(digits.data(), digits.data() + digits.size(), *value);
+}
+
+template <class C>
+double parseDoublePrefix(const C* const text, const C* const end, qsizetype* consumed)
 {
     if (consumed)
         *consumed = 0;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    const bool negative = skipSpaceAndSign(text, &i);
-    auto matchWord = [&](QStringView word) {
-        if (n - i < word.size())
+    const C* p = text;
+    const bool negative = skipSpaceAndSign(&p, end);
+    auto matchWord = [&](const char* word, qsizetype size) {
+        if (end - p < size)
             return false;
-        return AsciiCompareNoCase(text.mid(i, word.size()), word) == 0;
+        for (qsizetype k = 0; k < size; ++k)
+            if (lowerAscii(unit(p[k])) != char16_t(word[k]))
+                return false;
+        return true;
     };
     // A word needs a letter: digits and points go straight to the number.
-    const bool letter = i < n && (text[i].unicode() | 0x20) >= u'a';
-    if (letter && matchWord(u"inf")) {
-        i += matchWord(u"infinity") ? 8 : 3;
+    const bool letter = p < end && (unit(*p) | 0x20) >= u'a';
+    if (letter && matchWord("inf", 3)) {
+        p += matchWord("infinity", 8) ? 8 : 3;
         if (consumed)
-            *consumed = i;
+            *consumed = p - text;
         return negative ? -std::numeric_limits<double>::infinity()
                         : std::numeric_limits<double>::infinity();
     }
-    if (letter && matchWord(u"nan")) {
-        i += 3;
+    if (letter && matchWord("nan", 3)) {
+        p += 3;
         if (consumed)
-            *consumed = i;
+            *consumed = p - text;
         return std::numeric_limits<double>::quiet_NaN();
     }
-    QVarLengthArray<char, 64> digits;  // no heap for the usual lengths
-    bool anyDigit = false;
-    while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
-        digits += char(text[i].unicode());
-        anyDigit = true;
-        ++i;
-    }
-    if (i < n && text[i] == u'.') {
-        digits += '.';
-        ++i;
-        while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
-            digits += char(text[i].unicode());
-            anyDigit = true;
-            ++i;
-        }
+    // The number is [start, p): digits, a point, digits, and an exponent
+    // when it has digits. The digits are gathered as they go by: a number of
+    // at most 19 digits (leading zeros aside) without an exponent, as files
+    // write them, is read without from_chars.
+    const C* const start = p;
+    while (p < end && *p == '0')
+        ++p;
+    const C* const significant = p;
+    uint64_t mantissa = 0;
+    for (; p < end && isDigit(unit(*p)); ++p)
+        mantissa = mantissa * 10 + (unit(*p) - '0');
+    qsizetype digits = p - significant;
+    bool anyDigit = p > start;
+    qsizetype decimals = 0;
+    if (p < end && *p == '.') {
+        const C* const point = ++p;
+        for (; p < end && isDigit(unit(*p)); ++p)
+            mantissa = mantissa * 10 + (unit(*p) - '0');
+        decimals = p - point;
+        digits += decimals;
+        anyDigit = anyDigit || decimals > 0;
     }
     if (!anyDigit)
         return 0.0;
-    // An exponent counts only when it has digits.
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
-        const qsizetype mantissa = digits.size();
-        digits += 'e';
-        if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            digits += char(text[j++].unicode());
-        if (j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9') {
-            while (j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9')
-                digits += char(text[j++].unicode());
-            i = j;
-        } else {
-            digits.resize(mantissa);
+    // Both the mantissa and the power of ten are exact doubles, so one
+    // division rounds as strtod rounds the whole number.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool exponent = p < end && (*p == 'e' || *p == 'E');
+    if (!exponent && digits <= 19 && mantissa <= (uint64_t(1) << 53) && decimals <= 22) {
+        if (consumed)
+            *consumed = p - text;
+        const double value = double(mantissa) / kPowers[decimals];
+        return negative ? -value : value;
+    }
+    bool tinyExponent = false;
+    if (exponent) {
+        const C* q = p + 1;
+        bool minus = false;
+        if (q < end && (*q == '+' || *q == '-'))
+            minus = *q++ == '-';
+        if (q < end && isDigit(unit(*q))) {
+            while (q < end && isDigit(unit(*q)))
+                ++q;
+            p = q;
+            tinyExponent = minus;
         }
     }
     double value = 0.0;
-    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (res.ec == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone; strtod gives HUGE_VAL or 0.
-        const auto e = std::find(digits.begin(), digits.end(), 'e');
-        const bool tiny = e != digits.end() && std::find(e, digits.end(), '-') != digits.end();
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    }
+    // from_chars leaves the value alone out of range; strtod gives HUGE_VAL or 0.
+    if (fromChars(start, p, &value).ec == std::errc::result_out_of_range)
+        value = tinyExponent ? 0.0 : std::numeric_limits<double>::infinity();
     if (consumed)
-        *consumed = i;
+        *consumed = p - text;
     return negative ? -value : value;
+}
+
+}  // namespace
+
+int ReadLeadingInt(QStringView text)
+{
+    return readLeadingInt(text.utf16(), text.utf16() + text.size());
+}
+
+int ReadLeadingInt(QByteArrayView text)
+{
+    return readLeadingInt(text.data(), text.data() + text.size());
+}
+
+double ParseDoublePrefix(QStringView text, qsizetype* consumed)
+{
+    return parseDoublePrefix(text.utf16(), text.utf16() + text.size(), consumed);
+}
+
+double ParseDoublePrefix(QByteArrayView text, qsizetype* consumed)
+{
+    return parseDoublePrefix(text.data(), text.data() + text.size(), consumed);
 }
 
 QString FormatInt(const QString& format, int value)

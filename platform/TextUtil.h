@@ -1,6 +1,7 @@
 #pragma once
 // Text and number helpers that never depend on the user's locale.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -14,11 +15,14 @@ int AsciiCompareNoCase(QStringView a, QStringView b);
 // decimal digits up to the first other character; 0 without a digit.
 // Values beyond the int range saturate.
 int ReadLeadingInt(QStringView text);
+// The same on 8-bit text: each byte one character.
+int ReadLeadingInt(QByteArrayView text);
 
 // The decimal number at the start of text, read as strtod reads it in the
 // "C" locale (white space, sign, digits, point, exponent, "inf", "nan").
 // *consumed (optional) gets the number of characters read, 0 when none.
 double ParseDoublePrefix(QStringView text, qsizetype* consumed = nullptr);
+double ParseDoublePrefix(QByteArrayView text, qsizetype* consumed = nullptr);
 
 // printf-style formatting of one number, always with a '.' decimal point.
 // The format must hold exactly one conversion of the matching kind

@@ -44,7 +44,7 @@ bool ReadZol3StandFile(const QString& path, CTAVRO3DataStructs* data)
 {
     if (!data)
         return false;
-    const ImportProblems p = ImportZol3Stands(data, path);
+    const ReadProblems p = ImportZol3Stands(data, path);
     ShowProblemList(p.errors, ProblemsBox().Joined());
     return p.ok();
 }

@@ -1,6 +1,5 @@
 #include "exchange/access/AccessRecordset.h"
 
-#include "platform/Messages.h"
 #include "platform/TextUtil.h"
 
 #include <QByteArray>
@@ -381,14 +380,12 @@ bool CAccessRecordset::sqliteColumns(sqlite::Connection* connection, const QStri
     return !row && st.Error().isEmpty();
 }
 
-void CAccessRecordset::report(const QString& message, bool show)
+void CAccessRecordset::report(const QString& message)
 {
     m_lastError = message;
-    if (show)
-        MessageBox(message, Msg::Ok);
 }
 
-bool CAccessRecordset::OpenChecked(bool showErrors)
+bool CAccessRecordset::OpenChecked()
 {
     Close();
     m_lastError.clear();
@@ -433,7 +430,7 @@ bool CAccessRecordset::OpenChecked(bool showErrors)
         for (const QString& line : lines)
             message += QStringLiteral("     ") + line + QStringLiteral("\n");
     }
-    report(message, showErrors);
+    report(message);
     return false;
 }
 
@@ -585,8 +582,10 @@ QString CAccessRecordset::failureText(sqlite::Connection* connection) const
 void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, Bound& bound)
 {
     CAccessValue* cell = bound.cell;
-    if (bound.kind == Kind::Text && st.Type(column) != sqlite::ValueType::Null) {
-        const QByteArrayView bytes = st.Text(column);
+    const sqlite::Cell value = st.At(column);
+    const sqlite::ValueType type = value.Type();
+    if (bound.kind == Kind::Text && type != sqlite::ValueType::Null) {
+        const QByteArrayView bytes = value.Text();
         if (bound.lastValid && !cell->isNull && bytes == QByteArrayView(bound.lastBytes))
             return;   // the text, its cut flag and no misfit stay as they are
         cell->isNull = false;
@@ -628,14 +627,13 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
     cell->misfit = false;
     cell->cut = false;
     cell->shown.clear();
-    const sqlite::ValueType type = st.Type(column);
     cell->isNull = type == sqlite::ValueType::Null;
     if (cell->isNull) {
         cell->text.clear();
         return;
     }
     if (bound.kind == Kind::Text) {
-        cell->text = decodeCapped(st.Text(column), bound.textLength, &cell->cut);
+        cell->text = decodeCapped(value.Text(), bound.textLength, &cell->cut);
         return;
     }
     // A number column: the value must read exactly as the column's type.
@@ -643,7 +641,7 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
     if (type == sqlite::ValueType::Text) {
         // No number is longer than this; a longer text is not parsed.
         constexpr qsizetype kLongestNumber = 64;
-        const QByteArrayView bytes = st.Text(column);
+        const QByteArrayView bytes = value.Text();
         const bool shortText = bytes.size() <= kLongestNumber;
         if (shortText && bytes.toByteArray().trimmed().isEmpty()) {
             cell->isNull = true;   // a blank text is an empty cell
@@ -662,7 +660,7 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
         if (!fits)
             cell->shown = shownValue(bytes);
     } else if (type == sqlite::ValueType::Integer) {
-        const qint64 i = st.Int64(column);
+        const qint64 i = value.Int64();
         if (bound.kind == Kind::Double) {
             fits = true;
             cell->doubleValue = double(i);
@@ -674,7 +672,7 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
         if (!fits)
             cell->shown = QString::number(i);
     } else if (type == sqlite::ValueType::Float) {
-        const double d = st.Double(column);
+        const double d = value.Double();
         if (bound.kind == Kind::Double) {
             fits = std::isfinite(d);
             cell->doubleValue = d;
@@ -684,7 +682,7 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
             cell->boolValue = d != 0;
         }
         if (!fits)
-            cell->shown = QString::fromUtf8(st.Text(column));
+            cell->shown = QString::fromUtf8(value.Text());
     } else {
         cell->shown = QStringLiteral("(binary data)");
     }
@@ -765,7 +763,7 @@ void CAccessRecordset::AddNew()
     m_adding = true;
 }
 
-bool CAccessRecordset::UpdateChecked(bool showErrors)
+bool CAccessRecordset::UpdateChecked()
 {
     const bool adding = m_adding;
     m_adding = false;
@@ -816,7 +814,7 @@ bool CAccessRecordset::UpdateChecked(bool showErrors)
     }
     if (error.isEmpty())
         return true;
-    report(m_table + QStringLiteral(": ") + error.left(255), showErrors);
+    report(m_table + QStringLiteral(": ") + error.left(255));
     return false;
 }
 

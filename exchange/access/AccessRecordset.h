@@ -68,10 +68,10 @@ public:
 
     // Opens the table and reads its first row. A table that lacks a declared
     // column or holds it with another type does not open; the message names
-    // each such column. With showErrors the message is shown in a box.
-    virtual bool OpenChecked(bool showErrors);
+    // each such column (GetLastError).
+    virtual bool OpenChecked();
     // Stores the row begun with AddNew.
-    virtual bool UpdateChecked(bool showErrors);
+    virtual bool UpdateChecked();
     // The message of the last open, update or move that failed.
     QString GetLastError() const { return m_lastError; }
     // Why the last open refused the table when it is not just a missing
@@ -141,7 +141,7 @@ private:
     // with kind "table", "view" or empty when there is no such name.
     static bool sqliteColumns(sqlite::Connection* connection, const QString& table, QStringList* names,
                               QStringList* declared, QString* kind);
-    void report(const QString& message, bool show);
+    void report(const QString& message);
 
     QString m_path;
     QString m_table;

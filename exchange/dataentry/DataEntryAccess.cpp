@@ -134,9 +134,22 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
         return false;
     }
 
-    CAccessRecordset settingsA(QString(), QStringLiteral("SETTINGS"), {QStringLiteral("Version")}, {kString},
-                               &database);
-    if (!settingsA.OpenChecked(false)) {
+    // SETTINGS is opened once when it holds every column; else its version
+    // and the rest are opened apart, each failing as it always has.
+    const QStringList settingsNames{"Version", "Created by", "Creation date", "Single stand", "Plot size units"};
+    const QStringList settingsTypes{kString, kString, kString, QStringLiteral("boolean"), kString};
+    CAccessRecordset settings(QString(), QStringLiteral("SETTINGS"), settingsNames, settingsTypes, &database);
+    const bool together = settings.OpenChecked();
+    std::unique_ptr<CAccessRecordset> versionPart, restPart;
+    if (!together) {
+        versionPart = std::make_unique<CAccessRecordset>(QString(), QStringLiteral("SETTINGS"),
+                                                         settingsNames.mid(0, 1), settingsTypes.mid(0, 1), &database);
+        restPart = std::make_unique<CAccessRecordset>(QString(), QStringLiteral("SETTINGS"), settingsNames.mid(1),
+                                                      settingsTypes.mid(1), &database);
+    }
+    CAccessRecordset& settingsA = together ? settings : *versionPart;
+    CAccessRecordset& settingsB = together ? settings : *restPart;
+    if (!together && !settingsA.OpenChecked()) {
         error = QStringLiteral("Could not open SETTINGS table");
         if (!settingsA.GetRefusal().isEmpty())
             error += QStringLiteral("\n") + settingsA.GetRefusal();
@@ -148,10 +161,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     }
     const QString version = Column(settingsA, QStringLiteral("Version")).Text();
 
-    CAccessRecordset settingsB(QString(), QStringLiteral("SETTINGS"),
-                               {"Created by", "Creation date", "Single stand", "Plot size units"},
-                               {kString, kString, QStringLiteral("boolean"), kString}, &database);
-    const bool settingsOpen = settingsB.OpenChecked(false);
+    const bool settingsOpen = together || settingsB.OpenChecked();
     QString unit = QStringLiteral("acres");
     bool multiple = false;
     if (settingsOpen) {
@@ -162,7 +172,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     CAccessRecordset species(QString(), QStringLiteral("SPECIES"),
                              {"Symbol", "Name", "Scientific", "Mnemonic", "Numeric"},
                              {kString, kString, kString, kString, kInteger}, &database);
-    const bool speciesOpen = species.OpenChecked(false);
+    const bool speciesOpen = species.OpenChecked();
 
     using dataentry::PlotField;
     using dataentry::StandField;
@@ -174,9 +184,9 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     const QStringList plotNames = dataentry::PlotColumnNames(multiple, germinants);
     const QStringList plotTypes = dataentry::PlotColumnTypes(multiple, germinants);
     CAccessRecordset stands(QString(), QStringLiteral("Stand"), standNames, standTypes, &database);
-    const bool standsOpen = stands.OpenChecked(false);
+    const bool standsOpen = stands.OpenChecked();
     CAccessRecordset plots(QString(), QStringLiteral("Plots"), plotNames, plotTypes, &database);
-    const bool plotsOpen = plots.OpenChecked(false);
+    const bool plotsOpen = plots.OpenChecked();
 
     if (!settingsOpen || !speciesOpen || !standsOpen || !plotsOpen) {
         error = QStringLiteral("This is not a valid TAVRO data file: \n");

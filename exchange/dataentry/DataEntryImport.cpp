@@ -154,7 +154,7 @@ void StandRead::CheckStandTable()
 bool StandRead::AddPlotRow(const PlotRow& row)
 {
     const uint64_t key = (uint64_t(uint32_t(row.stand)) << 32) | uint32_t(row.plot);
-    TAVRO3_PlotStruct*& plot = m_plots[key];
+    TAVRO3_PlotStruct*& plot = m_lastPlot && key == m_lastKey ? m_lastPlot : m_plots[key];
     if (!plot) {
         TAVRO3_StandStruct*& stand = m_stands[row.stand];
         if (!stand) {
@@ -168,6 +168,8 @@ bool StandRead::AddPlotRow(const PlotRow& row)
         }
         plot = CTAVRO3DataStructs::NewPlot(stand);
     }
+    m_lastKey = key;
+    m_lastPlot = plot;
     TAVRO3_SpeciesStruct* species = findSpecies(row.species);
     if (!species)
         return false;
@@ -176,8 +178,10 @@ bool StandRead::AddPlotRow(const PlotRow& row)
     obs->smSeed = AddCounts(row.germinants, row.small);
     obs->mdSeed = row.medium;
     obs->lgSeed = row.large;
-    // A tally row keeps at most kMaxSproutDbhs diameters.
-    const qsizetype end = numberListPrefix(row.dbhs, kMaxSproutDbhs);
+    // A tally row keeps at most kMaxSproutDbhs diameters; a shorter text
+    // cannot hold more (each number takes a character and a separator).
+    const qsizetype end = row.dbhs.size() < 2 * qsizetype(kMaxSproutDbhs) ? row.dbhs.size()
+                                                                          : numberListPrefix(row.dbhs, kMaxSproutDbhs);
     CTAVRO3DataStructs::ParseNumberList(end < row.dbhs.size() ? row.dbhs.left(end) : row.dbhs, &obs->dbhList);
     if (end < row.dbhs.size())
         Warn(QStringLiteral("More than %1 sprout DBHs in one tally row of plot %2 of %3- only the first %1 were "
@@ -192,7 +196,16 @@ bool StandRead::AddPlotRow(const PlotRow& row)
 TAVRO3_SpeciesStruct* StandRead::findSpecies(const QString& code)
 {
     // The last codes met, newest first; the species codes do not change
-    // while the Plots rows are read.
+    // while the Plots rows are read. A reader hands the same text again for
+    // the same code: its characters are compared by address first.
+    for (std::size_t i = 0; i < m_codes.size(); ++i) {
+        const QString& known = m_codes[i].first;
+        if (known.constData() == code.constData() && known.size() == code.size()) {
+            if (i > 0)
+                std::swap(m_codes[i], m_codes[i - 1]);
+            return m_codes[i > 0 ? i - 1 : 0].second;
+        }
+    }
     for (std::size_t i = 0; i < m_codes.size(); ++i) {
         if (m_codes[i].first == code) {
             if (i > 0)

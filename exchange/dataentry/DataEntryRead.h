@@ -104,6 +104,9 @@ private:
     std::unordered_map<TAVRO3_StandStruct*, int> m_specified; // Plot count given
     std::unordered_map<int, TAVRO3_StandStruct*> m_stands;    // every stand by index
     std::unordered_map<uint64_t, TAVRO3_PlotStruct*> m_plots; // (stand index, PLOT) to plot
+    // The plot of the last row: a plot's rows mostly come together.
+    uint64_t m_lastKey = 0;
+    TAVRO3_PlotStruct* m_lastPlot = nullptr;
     std::vector<std::pair<const char*, qint64>> m_warningKinds;  // kind, warnings of it so far
     // The species of the codes met so far: a file holds few codes in many rows.
     TAVRO3_SpeciesStruct* findSpecies(const QString& code);

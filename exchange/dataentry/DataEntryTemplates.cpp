@@ -281,49 +281,52 @@ bool CExcelAccessStand::WriteAccessTemplate(QString* error)
     const bool transaction = database->ExecuteSQL(QStringLiteral("BEGIN"));
     {
         CAccessRecordset rs(QString(), QStringLiteral("SPECIES"), speciesNames, speciesTypes, database.get());
-        if (rs.OpenChecked(true)) {
-            for (const auto& s : speciesOf(m_pDocData)) {
-                rs.AddNew();
-                rs.SetString(QStringLiteral("Symbol"), s->symbol);
-                rs.SetString(QStringLiteral("Name"), s->commonName);
-                rs.SetString(QStringLiteral("Scientific"), s->scientificName);
-                rs.SetString(QStringLiteral("Mnemonic"), s->mnemonic);
-                rs.GetValueCell(QStringLiteral("Numeric"))->SetInt(s->numericCode);
-                rs.UpdateChecked(true);
-            }
+        if (!rs.OpenChecked())
+            return failWith(cannotCreate + rs.GetLastError());
+        for (const auto& s : speciesOf(m_pDocData)) {
+            rs.AddNew();
+            rs.SetString(QStringLiteral("Symbol"), s->symbol);
+            rs.SetString(QStringLiteral("Name"), s->commonName);
+            rs.SetString(QStringLiteral("Scientific"), s->scientificName);
+            rs.SetString(QStringLiteral("Mnemonic"), s->mnemonic);
+            rs.GetValueCell(QStringLiteral("Numeric"))->SetInt(s->numericCode);
+            if (!rs.UpdateChecked())
+                return failWith(cannotCreate + rs.GetLastError());
         }
     }
     if (!createTable(QStringLiteral("SETTINGS"), settingsNames, settingsTypes))
         return failWith(cannotCreate + database->GetError());
     {
         CAccessRecordset rs(QString(), QStringLiteral("SETTINGS"), settingsNames, settingsTypes, database.get());
-        if (rs.OpenChecked(true)) {
-            rs.AddNew();
-            rs.SetString(QStringLiteral("Version"), kFormatVersion);
-            rs.SetString(QStringLiteral("Created by"), CreatorText());
-            rs.SetString(QStringLiteral("Creation date"), CreationDateText());
-            rs.GetValueCell(QStringLiteral("Single stand"))->SetBool(!multiple);
-            rs.SetString(QStringLiteral("Plot size units"), unit);
-            rs.UpdateChecked(true);
-        }
+        if (!rs.OpenChecked())
+            return failWith(cannotCreate + rs.GetLastError());
+        rs.AddNew();
+        rs.SetString(QStringLiteral("Version"), kFormatVersion);
+        rs.SetString(QStringLiteral("Created by"), CreatorText());
+        rs.SetString(QStringLiteral("Creation date"), CreationDateText());
+        rs.GetValueCell(QStringLiteral("Single stand"))->SetBool(!multiple);
+        rs.SetString(QStringLiteral("Plot size units"), unit);
+        if (!rs.UpdateChecked())
+            return failWith(cannotCreate + rs.GetLastError());
     }
     if (!createTable(QStringLiteral("INSTRUCTIONS"), instructionNames, instructionTypes))
         return failWith(cannotCreate + database->GetError());
     {
         CAccessRecordset rs(QString(), QStringLiteral("INSTRUCTIONS"), instructionNames, instructionTypes,
                             database.get());
-        if (rs.OpenChecked(true)) {
-            QStringList texts;
-            const QString warning = SpeciesCodeWarning(m_pDocData, kTable);
-            if (!warning.isEmpty())
-                texts.append(warning);
-            texts << StandInstruction(multiple, kTable) << PlotSizeInstruction(unit, kTable)
-                  << kSettingsInstruction;
-            for (const QString& text : texts) {
-                rs.AddNew();
-                rs.SetString(QStringLiteral("Instructions"), text);
-                rs.UpdateChecked(true);
-            }
+        if (!rs.OpenChecked())
+            return failWith(cannotCreate + rs.GetLastError());
+        QStringList texts;
+        const QString warning = SpeciesCodeWarning(m_pDocData, kTable);
+        if (!warning.isEmpty())
+            texts.append(warning);
+        texts << StandInstruction(multiple, kTable) << PlotSizeInstruction(unit, kTable)
+              << kSettingsInstruction;
+        for (const QString& text : texts) {
+            rs.AddNew();
+            rs.SetString(QStringLiteral("Instructions"), text);
+            if (!rs.UpdateChecked())
+                return failWith(cannotCreate + rs.GetLastError());
         }
     }
     const bool committed = !transaction || database->ExecuteSQL(QStringLiteral("COMMIT"));

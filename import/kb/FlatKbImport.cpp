@@ -67,12 +67,12 @@ const char16_t* const kFormatHelp[] = {
 
 }  // namespace
 
-ImportProblems ImportKbFlatLines(CTAVRO3DataStructs* data, const QStringList& lines,
+ReadProblems ImportKbFlatLines(CTAVRO3DataStructs* data, const QStringList& lines,
                                  const QString& name)
 {
     if (!data)
         return ImportError(QStringLiteral("No data object"));
-    ImportProblems p;
+    ReadProblems p;
     TAVRO3_KnowledgebaseStruct* kb = D::NewKnowledgebase(data);
     kb->name = name;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -113,10 +113,10 @@ ImportProblems ImportKbFlatLines(CTAVRO3DataStructs* data, const QStringList& li
     return p;
 }
 
-ImportProblems ImportKbFlatFile(CTAVRO3DataStructs* data, const QString& path)
+ReadProblems ImportKbFlatFile(CTAVRO3DataStructs* data, const QString& path)
 {
     QStringList lines;
-    ImportProblems p = data && !ReadTextFileLines(path, &lines)
+    ReadProblems p = data && !ReadTextFileLines(path, &lines)
                            ? ImportError(QStringLiteral("Could not open file"))
                            : ImportKbFlatLines(data, lines, BaseFileName(path));
     p.SetFile(path);

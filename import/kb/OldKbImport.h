@@ -18,8 +18,8 @@ class CTAVRO3DataStructs;
 
 // The fact file ("qkb"): one fact per line. Rows are stored as read, without
 // repair. With any error the new knowledgebase is removed again.
-ImportProblems ImportOldKb(CTAVRO3DataStructs* data, const QString& path);
-ImportProblems ImportOldKbLines(CTAVRO3DataStructs* data, const QStringList& lines);
+ReadProblems ImportOldKb(CTAVRO3DataStructs* data, const QString& path);
+ReadProblems ImportOldKbLines(CTAVRO3DataStructs* data, const QStringList& lines);
 // Species names of the fact file are lower-cased and then, row by row in this
 // order, a name that contains a row's text becomes the row's name.
 struct QkbSynonym
@@ -32,8 +32,8 @@ std::span<const QkbSynonym> QkbSynonyms();
 // The ASCII file: one line per species, a species code and 14 numbers; each
 // accepted line gives a repaired row. The knowledgebase is named after the
 // file (its name after the last "/" or "\"), also when no line is accepted.
-ImportProblems ImportKbFlatFile(CTAVRO3DataStructs* data, const QString& path);
-ImportProblems ImportKbFlatLines(CTAVRO3DataStructs* data, const QStringList& lines,
+ReadProblems ImportKbFlatFile(CTAVRO3DataStructs* data, const QString& path);
+ReadProblems ImportKbFlatLines(CTAVRO3DataStructs* data, const QStringList& lines,
                                  const QString& name);
 // What the ASCII file must hold, told under its warnings.
 QString KbFlatFormatHelp();

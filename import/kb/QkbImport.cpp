@@ -82,7 +82,7 @@ class QkbReader
 {
 public:
     QkbReader(CTAVRO3DataStructs* data, const QStringList& lines) : m_data(data), m_lines(lines) {}
-    ImportProblems run();
+    ReadProblems run();
 
 private:
     void readDescription();
@@ -92,7 +92,7 @@ private:
 
     CTAVRO3DataStructs* m_data;
     const QStringList& m_lines;
-    ImportProblems m_p;
+    ReadProblems m_p;
     TAVRO3_KnowledgebaseStruct* m_kb = nullptr;
     struct Named
     {
@@ -288,7 +288,7 @@ void QkbReader::applyValues()
     });
 }
 
-ImportProblems QkbReader::run()
+ReadProblems QkbReader::run()
 {
     if (m_lines.isEmpty()) {
         m_p.errors.append(QStringLiteral("The file is empty"));
@@ -306,17 +306,17 @@ ImportProblems QkbReader::run()
 
 }  // namespace
 
-ImportProblems ImportOldKbLines(CTAVRO3DataStructs* data, const QStringList& lines)
+ReadProblems ImportOldKbLines(CTAVRO3DataStructs* data, const QStringList& lines)
 {
     if (!data)
         return ImportError(QStringLiteral("No data object"));
     return QkbReader(data, lines).run();
 }
 
-ImportProblems ImportOldKb(CTAVRO3DataStructs* data, const QString& path)
+ReadProblems ImportOldKb(CTAVRO3DataStructs* data, const QString& path)
 {
     QStringList lines;
-    ImportProblems p = data && !ReadTextFileLines(path, &lines)
+    ReadProblems p = data && !ReadTextFileLines(path, &lines)
                            ? ImportError(QStringLiteral("Could not open file"))
                            : ImportOldKbLines(data, lines);
     p.SetFile(path);

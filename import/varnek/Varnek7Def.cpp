@@ -6,6 +6,7 @@
 #include "platform/TextUtil.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -140,9 +141,21 @@ Varnek7DEF_Species_Struct* CVarnek7File::FindSpecies(const Varnek7DEF_Struct* de
     return nullptr;
 }
 
-Varnek7DEF_Struct* CVarnek7File::CreateDefaultDef(const QString& key)
+namespace {
+
+// The built-in definition's settings, rows and maps as the tables give them,
+// made once per program run, with each row's place in the list.
+struct TableDef
 {
-    auto* def = new Varnek7DEF_Struct;
+    std::unique_ptr<Varnek7DEF_Struct> def;
+    QHash<const Varnek7DEF_Species_Struct*, qsizetype> place;
+};
+
+TableDef BuildDefFromTables()
+{
+    TableDef t;
+    t.def = std::make_unique<Varnek7DEF_Struct>();
+    Varnek7DEF_Struct* def = t.def.get();
     def->Version = QStringLiteral("7.0.3");
     def->LogRule = def->TreesIncluded = def->MapleSiteCondition = def->RdEquations = -1;
     for (double* d : {&def->SawBdBreak, &def->IntBdBreak, &def->IntCdBreak, &def->PulpCdBreak,
@@ -194,7 +207,7 @@ Varnek7DEF_Struct* CVarnek7File::CreateDefaultDef(const QString& key)
 
     const TsvTable& forTypes = ImportTables::Table("varnek7_def_fortypes");
     for (const QStringList& r : forTypes.rows) {
-        Varnek7DEF_Species_Struct* p = FindSpecies(def, SpeciesKindCode, r[0]);
+        Varnek7DEF_Species_Struct* p = CVarnek7File::FindSpecies(def, SpeciesKindCode, r[0]);
         if (!p)
             continue;
         int* fields[9] = {&p->ForTypeAH, &p->ForTypeNH, &p->ForTypeMesH, &p->ForTypeMixH,
@@ -203,6 +216,54 @@ Varnek7DEF_Struct* CVarnek7File::CreateDefaultDef(const QString& key)
         for (int i = 0; i < 9; ++i)
             *fields[i] = r[1 + i].toInt();
     }
+    for (size_t i = 0; i < def->Species.size(); ++i)
+        t.place.insert(def->Species[i].get(), qsizetype(i));
+    return t;
+}
+
+const TableDef& DefFromTables()
+{
+    static const TableDef made = BuildDefFromTables();
+    return made;
+}
+
+}  // namespace
+
+Varnek7DEF_Struct* CVarnek7File::CreateDefaultDef(const QString& key)
+{
+    // A copy of the definition the tables give: the copies of the maps keep
+    // their layout, so that no code is hashed again; only their values are
+    // pointed at the new rows.
+    const TableDef& made = DefFromTables();
+    const Varnek7DEF_Struct& from = *made.def;
+    auto* def = new Varnek7DEF_Struct;
+    def->Version = from.Version;
+    def->LogRule = from.LogRule;
+    def->TreesIncluded = from.TreesIncluded;
+    def->MapleSiteCondition = from.MapleSiteCondition;
+    def->RdEquations = from.RdEquations;
+    for (double Varnek7DEF_Struct::*d : {&Varnek7DEF_Struct::SawBdBreak, &Varnek7DEF_Struct::IntBdBreak,
+                                          &Varnek7DEF_Struct::IntCdBreak, &Varnek7DEF_Struct::PulpCdBreak,
+                                          &Varnek7DEF_Struct::MinTopSawHard, &Varnek7DEF_Struct::MinTopSawSoft,
+                                          &Varnek7DEF_Struct::MinTopPulpHard, &Varnek7DEF_Struct::MinTopPulpSoft})
+        def->*d = from.*d;
+    def->Species.reserve(from.Species.size());
+    for (const auto& r : from.Species) {
+        auto row = std::make_unique<Varnek7DEF_Species_Struct>(*r);
+        row->Owner = def;
+        def->Species.push_back(std::move(row));
+    }
+    auto copyMap = [&](auto& to, const auto& source) {
+        to = source;
+        for (auto it = to.begin(); it != to.end(); ++it) {
+            const qsizetype i = made.place.value(it.value(), -1);
+            it.value() = i < 0 ? nullptr : def->Species[size_t(i)].get();
+        }
+    };
+    copyMap(def->MnemonicMap, from.MnemonicMap);
+    copyMap(def->LocalCodeMap, from.LocalCodeMap);
+    copyMap(def->QobNumberMap, from.QobNumberMap);
+    copyMap(def->CodeMap, from.CodeMap);
 
     def->Description = QStringLiteral("default DEF settings");
     const QString upperKey = AsciiUpper(key);

@@ -54,6 +54,10 @@ struct Varnek7DEF_Species_Struct
     int ForTypeXerO = 0;
     int ForTypeNC = 0;
     int ForTypeXP = 0;
+    // The species groups of Code, worked out when first asked for and again
+    // after Code changes (Varnek7Summary.cpp).
+    mutable QString GroupsCode;
+    mutable unsigned Groups = 0;
 };
 
 // A species definition: settings, species rows and four look-up maps. The

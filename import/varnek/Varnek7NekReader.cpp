@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -59,6 +60,15 @@ auto WithText(QByteArrayView bytes, F&& f)
 
 int IntOf(QByteArrayView v)
 {
+    // Up to nine plain digits, the usual value, are read on the spot.
+    if (!v.isEmpty() && v.size() <= 9) {
+        int n = 0;
+        qsizetype i = 0;
+        for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+            n = n * 10 + (v[i] - '0');
+        if (i == v.size())
+            return n;
+    }
     return WithText(v, [](QStringView t) { return ReadLeadingInt(t); });
 }
 
@@ -135,6 +145,10 @@ struct Reader
            const char* rows = nullptr)
         : index(index), species(species), section(name), rowPrefix(rows)
     {
+        // Room for a usual section at once, not grown a row at a time.
+        keys.reserve(16);
+        if (!rowPrefix.isEmpty())
+            numbered.reserve(64);
         index.ForEachKey(index.Find(EncodeAnsi(name)), [&](QByteArrayView key, QByteArrayView value) {
             const int n = RowNumber(key, rowPrefix);
             if (n >= 0)
@@ -374,10 +388,13 @@ ReadProblem TakeCount(RecordBudget& budget, const Reader& r, const char* key, in
                                        QStringLiteral("section '") + r.section + u'\'', count)};
 }
 
+// Called with each understory plot once it is read, checked and summarized.
+using PlotRead = std::function<void(Varnek7NEK_UnderPlot_Struct*)>;
+
 // Reads everything after the header check; the error when a count asks for
 // more rows than the file can hold, else none.
 ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& path,
-                     RecordBudget& budget)
+                     RecordBudget& budget, const PlotRead& plotRead)
 {
     SpeciesCache species(nek->Def);
     const Reader h(ini, species, kHeader);
@@ -486,6 +503,8 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
     const int underCount = type >= 2 && type <= 4 ? h.Int("Understory plot count") : 0;
     if (!(error = TakeCount(budget, h, "Understory plot count", underCount)).text.isEmpty())
         return error;
+    const bool raiseEstComp = version < Version("7.0.4");
+    const bool oldFlags = version < Version("7.0.12");
     // Plots nearly always name the same columns: the last list is kept.
     QString lastVariables;
     std::vector<int> lastColumns;
@@ -512,8 +531,10 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
             const int rows = r.Int("Obs count");
             if (!(error = TakeCount(budget, r, "Obs count", rows)).text.isEmpty())
                 return error;
-            const bool raiseEstComp = version < Version("7.0.4");
-            const bool oldFlags = version < Version("7.0.12");
+            if (type == 3)
+                plot->Observations.reserve(size_t(std::max(rows, 0)));
+            else
+                plot->SizeClasses.reserve(size_t(std::max(rows, 0)));
             for (QByteArrayView line : r.Rows(rows)) {
                 if (type == 3)
                     FillObservation(r, columns, line, raiseEstComp, CVarnek7File::NewUnderObs(plot));
@@ -526,6 +547,8 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
         else
             CVarnek7File::ValidateUnderPlot(plot);
         CVarnek7File::SummarizeUnderPlot(plot);
+        if (plotRead)
+            plotRead(plot);
     }
 
     nek->NnisOffPlot.clear();
@@ -551,28 +574,18 @@ qsizetype LineBreaks(QByteArrayView bytes)
     return n;
 }
 
-}  // namespace
-
-bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& given)
-{
-    ReadProblemList found;
-    const bool ok = ReadNekFileProblems(nek, &found, given);
-    if (messages)
-        messages->append(found.texts());
-    return ok;
-}
-
-bool CVarnek7File::ReadNekFileProblems(Varnek7NEK_Struct* nek, ReadProblemList* messages,
-                                       const QString& given)
+// ReadNekFileProblems, calling plotRead with each understory plot of a NEK7
+// file as soon as it is read (the old format's plots are not passed).
+bool ReadNek(Varnek7NEK_Struct* nek, ReadProblemList* messages, const QString& given, const PlotRead& plotRead)
 {
     if (!nek)
         return false;
-    const QString path = given.isEmpty() ? ChooseNekFile(QString(), true) : given;
+    const QString path = given.isEmpty() ? CVarnek7File::ChooseNekFile(QString(), true) : given;
     if (path.isEmpty())
         return false;
     if (VarnekText::EndsWithNoCase(path, QStringLiteral(".NEK"))) {
         QStringList old;
-        const bool ok = ImportOldNek(nek, &old, path);
+        const bool ok = CVarnek7File::ImportOldNek(nek, &old, path);
         if (messages)
             for (const QString& m : old)
                 messages->append(m, path);
@@ -597,8 +610,8 @@ bool CVarnek7File::ReadNekFileProblems(Varnek7NEK_Struct* nek, ReadProblemList* 
     }
     if (error.text.isEmpty()) {
         RecordBudget budget = RecordBudget::ForLines(LineBreaks(bytes) + 1);
-        error = ReadBody(ini, nek, path, budget);
-        ValidateNek(nek);
+        error = ReadBody(ini, nek, path, budget, plotRead);
+        CVarnek7File::ValidateNek(nek);
     }
     if (!error.text.isEmpty()) {
         if (messages) {
@@ -610,16 +623,70 @@ bool CVarnek7File::ReadNekFileProblems(Varnek7NEK_Struct* nek, ReadProblemList* 
     return true;
 }
 
+// One observation as the stand import takes it.
+struct ImportedObs
+{
+    TAVRO3_SpeciesStruct* species;
+    int count;
+    int heightClass;
+};
+
+}  // namespace
+
+bool CVarnek7File::ReadNekFile(Varnek7NEK_Struct* nek, QStringList* messages, const QString& given)
+{
+    ReadProblemList found;
+    const bool ok = ReadNekFileProblems(nek, &found, given);
+    if (messages)
+        messages->append(found.texts());
+    return ok;
+}
+
+bool CVarnek7File::ReadNekFileProblems(Varnek7NEK_Struct* nek, ReadProblemList* messages,
+                                       const QString& given)
+{
+    return ReadNek(nek, messages, given, PlotRead());
+}
+
 VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataStructs* data)
 {
     VarnekReadResult result;
     if (!data)
         return result;
+    // Each species of the file is looked up once by its code.
+    QHash<const Varnek7Species*, TAVRO3_SpeciesStruct*> found;
+    const Varnek7Species* lastAsked = nullptr;
+    TAVRO3_SpeciesStruct* lastFound = nullptr;
+    auto speciesOf = [&](const Varnek7Species* s) -> TAVRO3_SpeciesStruct* {
+        if (!s || s == lastAsked)
+            return s ? lastFound : nullptr;
+        auto it = found.constFind(s);
+        if (it == found.constEnd())
+            it = found.insert(s, CTAVRO3DataStructs::FindSpecies(data, s->Code));
+        lastAsked = s;
+        lastFound = *it;
+        return lastFound;
+    };
+    // Each plot's observations are kept in short form as soon as the plot is
+    // read, and the file's own rows freed: the file, its rows and the
+    // stand's rows are never held whole at the same time.
+    std::vector<std::vector<ImportedObs>> plots;
+    auto keep = [&](Varnek7NEK_UnderPlot_Struct* under) {
+        std::vector<ImportedObs>& kept = plots.emplace_back();
+        kept.reserve(under->Observations.size());
+        for (const auto& o : under->Observations)
+            if (TAVRO3_SpeciesStruct* species = speciesOf(o->Species))
+                kept.push_back({species, o->Count, o->HeightClass});
+        if (kept.size() < kept.capacity())
+            kept.shrink_to_fit();
+        under->Observations.clear();
+        under->Observations.shrink_to_fit();
+    };
     Varnek7NEK_Struct* nek = CreateNek();
     // Messages of a read that succeeds are the old-format reader's warnings,
     // not errors: the cruise type decides below.
     ReadProblemList messages;
-    if (!ReadNekFileProblems(nek, &messages, path)) {
+    if (!ReadNek(nek, &messages, path, keep)) {
         result.errors = messages;
         FreeNek(nek);
         return result;
@@ -631,6 +698,12 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
         FreeNek(nek);
         return result;
     }
+    // The old format's plots come whole.
+    if (plots.size() != nek->UnderPlots.size()) {
+        plots.clear();
+        for (const auto& under : nek->UnderPlots)
+            keep(under.get());
+    }
     TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data);
     stand->name = nek->Stand;
     stand->plotSize = nek->UnderPlotSize == 2 ? 0.001 : 0.002596;
@@ -639,26 +712,15 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     if (nek->TallyMonth >= 1 && nek->TallyMonth <= 12)
         stand->tallyDate = QString::asprintf("%02d/01/%04d", nek->TallyMonth, nek->TallyYear);
     const int system = nek->HeightClassSystem;
-    // Each species of the file is looked up once by its code.
-    QHash<const Varnek7Species*, TAVRO3_SpeciesStruct*> found;
-    auto speciesOf = [&](const Varnek7Species* s) -> TAVRO3_SpeciesStruct* {
-        if (!s)
-            return nullptr;
-        auto it = found.constFind(s);
-        if (it == found.constEnd())
-            it = found.insert(s, CTAVRO3DataStructs::FindSpecies(data, s->Code));
-        return *it;
-    };
-    for (const auto& under : nek->UnderPlots) {
+    FreeNek(nek);
+    stand->plots.reserve(plots.size());
+    for (std::vector<ImportedObs>& kept : plots) {
         TAVRO3_PlotStruct* plot = CTAVRO3DataStructs::NewPlot(stand);
-        plot->observations.reserve(under->Observations.size());
-        for (const auto& o : under->Observations) {
-            TAVRO3_SpeciesStruct* species = speciesOf(o->Species);
-            if (!species)
-                continue;
+        plot->observations.reserve(kept.size());
+        for (const ImportedObs& o : kept) {
             TAVRO3_ObsStruct* row = CTAVRO3DataStructs::NewObservation(plot);
-            row->species = species;
-            const int h = o->HeightClass;
+            row->species = o.species;
+            const int h = o.heightClass;
             int* count = nullptr;
             if (system == 1)
                 count = h == 1 || h == 2 ? &row->smSeed : h == 4 ? &row->mdSeed
@@ -667,13 +729,11 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
                 count = h >= 1 && h <= 4 ? &row->smSeed : h == 5 ? &row->mdSeed
                                                         : h == 6 || h == 7 ? &row->lgSeed : nullptr;
             if (count)
-                *count = o->Count;
+                *count = o.count;
         }
-        // The file's rows go as the stand's come, so that both are never held whole.
-        under->Observations.clear();
-        under->Observations.shrink_to_fit();
+        // The short rows go as the stand's come.
+        std::vector<ImportedObs>().swap(kept);
     }
-    FreeNek(nek);
     result.read = true;
     return result;
 }

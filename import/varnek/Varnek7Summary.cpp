@@ -5,7 +5,6 @@
 #include <QSet>
 #include <algorithm>
 #include <climits>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -21,8 +20,7 @@ bool CodeIn(const Varnek7Species* sp, std::initializer_list<const char*> codes)
     return false;
 }
 
-// Species groups by code. A code's groups are found once and kept by species:
-// a stand file tests them for every observation, many times over.
+// Species groups by code.
 enum SpeciesClass : unsigned {
     ClassOak = 1u << 0,
     ClassHickory = 1u << 1,
@@ -66,25 +64,23 @@ unsigned ClassesOf(const Varnek7Species* sp)
     return c;
 }
 
-// The groups of a species, kept with the code they were found for (a row
-// whose code changes, or a new row at a freed row's address, is looked at again).
-bool Is(const Varnek7Species* sp, unsigned classes)
+// The groups of a species, kept on its row with the code they were found
+// for: a stand file asks for them for every observation, many times over.
+[[gnu::noinline]] void FindGroups(const Varnek7Species* sp)
+{
+    if (sp->GroupsCode != sp->Code)
+        sp->Groups = ClassesOf(sp);
+    sp->GroupsCode = sp->Code;
+}
+
+inline bool Is(const Varnek7Species* sp, unsigned classes)
 {
     if (!sp)
         return false;
-    thread_local std::unordered_map<const Varnek7Species*, std::pair<QString, unsigned>> known;
-    auto it = known.find(sp);
-    // The text held shares its characters with the code until the code changes.
-    const bool same = it != known.end() &&
-                      ((it->second.first.constData() == sp->Code.constData() &&
-                        it->second.first.size() == sp->Code.size()) ||
-                       it->second.first == sp->Code);
-    if (!same) {
-        if (known.size() >= 4096)
-            known.clear();
-        it = known.insert_or_assign(sp, std::pair{sp->Code, ClassesOf(sp)}).first;
-    }
-    return (it->second.second & classes) != 0;
+    // The text kept shares its characters with the code until the code changes.
+    if (sp->GroupsCode.constData() != sp->Code.constData() || sp->GroupsCode.size() != sp->Code.size())
+        FindGroups(sp);
+    return (sp->Groups & classes) != 0;
 }
 
 int ClampToInt(long long v)

@@ -60,7 +60,7 @@ int intAttribute(const CXmlOutline& o, int node, Wanted which)
 
 // Appends the numbers of an apostrophe-separated list as SplitFields (trimmed,
 // unquoted) and ReadDecimal read them, without a list of pieces.
-void appendNumbers(QStringView text, std::vector<double>* out)
+void appendNumbers(QStringView text, DoubleList* out)
 {
     // Room for every piece at once: a long list grows no spare capacity.
     size_t pieces = 1;

@@ -14,7 +14,7 @@
 
 class CTAVRO3DataStructs;
 
-struct XmlStandImportResult : ImportProblems
+struct XmlStandImportResult : ReadProblems
 {
     bool parseError = false;  // errors hold the parse error box's text
 };

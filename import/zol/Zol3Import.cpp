@@ -12,9 +12,9 @@ using D = CTAVRO3DataStructs;
 
 const QString kCouldNotOpen = QStringLiteral("Could not open file");
 
-ImportProblems failed(const QString& path, const ReadProblemList& details = {})
+ReadProblems failed(const QString& path, const ReadProblemList& details = {})
 {
-    ImportProblems p;
+    ReadProblems p;
     p.AddError(kCouldNotOpen, path);
     p.errors.append(details);
     return p;
@@ -58,10 +58,10 @@ void AddZol3Stands(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data)
     }
 }
 
-ImportProblems ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data,
+ReadProblems ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data,
                                      SpeciesCodeCounts* counts)
 {
-    ImportProblems problems;
+    ReadProblems problems;
     if (!file || !data)
         return problems;
     SpeciesCodeCounts held{0, 0};
@@ -96,17 +96,17 @@ ImportProblems ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStr
     return problems;
 }
 
-ImportProblems ImportZol3Stands(CTAVRO3DataStructs* data, const QString& path)
+ReadProblems ImportZol3Stands(CTAVRO3DataStructs* data, const QString& path)
 {
     QFile f(path);
     if (!data || !f.open(QIODevice::ReadOnly))
         return failed(path);
-    ImportProblems p = ImportZol3StandsBytes(data, f.readAll());
+    ReadProblems p = ImportZol3StandsBytes(data, f.readAll());
     p.SetFile(path);
     return p;
 }
 
-ImportProblems ImportZol3StandsBytes(CTAVRO3DataStructs* data, QByteArrayView bytes)
+ReadProblems ImportZol3StandsBytes(CTAVRO3DataStructs* data, QByteArrayView bytes)
 {
     if (!data)
         return failed(QString());
@@ -115,10 +115,10 @@ ImportProblems ImportZol3StandsBytes(CTAVRO3DataStructs* data, QByteArrayView by
     if (!ReadZOL3StandsBytes(file.get(), bytes, QString(), &errors))
         return failed(QString(), errors);
     AddZol3Stands(file.get(), data);
-    return ImportProblems();
+    return ReadProblems();
 }
 
-ImportProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& path,
+ReadProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& path,
                                       SpeciesCodeCounts* counts)
 {
     if (!data)

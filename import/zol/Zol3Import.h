@@ -21,10 +21,10 @@ struct ZOL3_FileStruct;
 
 // Headless cores. A failed read adds nothing; errors then begin with
 // "Could not open file", followed by what was wrong when more is known.
-ImportProblems ImportZol3Stands(CTAVRO3DataStructs* data, const QString& path);
-ImportProblems ImportZol3StandsBytes(CTAVRO3DataStructs* data, QByteArrayView bytes);
+ReadProblems ImportZol3Stands(CTAVRO3DataStructs* data, const QString& path);
+ReadProblems ImportZol3StandsBytes(CTAVRO3DataStructs* data, QByteArrayView bytes);
 // *counts (optional) gets the codes of each kind the file gives.
-ImportProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& path,
+ReadProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& path,
                                       SpeciesCodeCounts* counts = nullptr);
 
 // The stands of a file record that has been read, added to data.
@@ -32,5 +32,5 @@ void AddZol3Stands(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data);
 // Each plant's upper-cased user code given to the species its symbol finds:
 // as numeric code when all decimal digits, else as mnemonic code. Digits too
 // many for a numeric code are skipped with a warning that names the line.
-ImportProblems ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data,
+ReadProblems ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStructs* data,
                                      SpeciesCodeCounts* counts = nullptr);

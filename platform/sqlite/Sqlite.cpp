@@ -16,6 +16,23 @@ QByteArray fileUri(const QString& path, const char* options)
     return uri;
 }
 
+// Our word for one of SQLite's fundamental types.
+ValueType valueType(int sqliteType)
+{
+    switch (sqliteType) {
+    case SQLITE_INTEGER:
+        return ValueType::Integer;
+    case SQLITE_FLOAT:
+        return ValueType::Float;
+    case SQLITE_TEXT:
+        return ValueType::Text;
+    case SQLITE_BLOB:
+        return ValueType::Blob;
+    default:
+        return ValueType::Null;
+    }
+}
+
 }  // namespace
 
 Connection::Connection() = default;
@@ -205,18 +222,7 @@ int Statement::ColumnCount() const
 
 ValueType Statement::Type(int column) const
 {
-    switch (m_stmt ? sqlite3_column_type(m_stmt, column) : SQLITE_NULL) {
-    case SQLITE_INTEGER:
-        return ValueType::Integer;
-    case SQLITE_FLOAT:
-        return ValueType::Float;
-    case SQLITE_TEXT:
-        return ValueType::Text;
-    case SQLITE_BLOB:
-        return ValueType::Blob;
-    default:
-        return ValueType::Null;
-    }
+    return valueType(m_stmt ? sqlite3_column_type(m_stmt, column) : SQLITE_NULL);
 }
 
 qint64 Statement::Int64(int column) const
@@ -235,6 +241,35 @@ QByteArrayView Statement::Text(int column) const
         return {};
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     const int size = sqlite3_column_bytes(m_stmt, column);
+    return text ? QByteArrayView(text, size) : QByteArrayView();
+}
+
+Cell Statement::At(int column) const
+{
+    return Cell(m_stmt ? sqlite3_column_value(m_stmt, column) : nullptr);
+}
+
+ValueType Cell::Type() const
+{
+    return valueType(m_value ? sqlite3_value_type(m_value) : SQLITE_NULL);
+}
+
+qint64 Cell::Int64() const
+{
+    return m_value ? sqlite3_value_int64(m_value) : 0;
+}
+
+double Cell::Double() const
+{
+    return m_value ? sqlite3_value_double(m_value) : 0.0;
+}
+
+QByteArrayView Cell::Text() const
+{
+    if (!m_value)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(m_value));
+    const int size = sqlite3_value_bytes(m_value);
     return text ? QByteArrayView(text, size) : QByteArrayView();
 }
 

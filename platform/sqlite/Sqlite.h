@@ -10,6 +10,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace sqlite {
 
@@ -82,6 +83,25 @@ private:
 // The storage class of a value.
 enum class ValueType { Null, Integer, Float, Text, Blob };
 
+// One value of a statement's current row, valid until the next step: its
+// parts are read through the one handle, without the statement's checks on
+// each call. A connection is used from one thread only (it is opened without
+// SQLite's own locking), which such a handle needs.
+class Cell
+{
+public:
+    ValueType Type() const;
+    qint64 Int64() const;
+    double Double() const;
+    // The value as UTF-8 text (numbers as SQLite writes them).
+    QByteArrayView Text() const;
+
+private:
+    friend class Statement;
+    explicit Cell(sqlite3_value* value) : m_value(value) {}
+    sqlite3_value* m_value;
+};
+
 class Statement
 {
 public:
@@ -106,6 +126,8 @@ public:
     // The value as UTF-8 text (numbers as SQLite writes them); valid until
     // the next step.
     QByteArrayView Text(int column) const;
+    // The value of a column of the current row (null when there is no row).
+    Cell At(int column) const;
 
     // Parameters, from 1.
     bool BindNull(int index);

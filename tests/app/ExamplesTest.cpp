@@ -14,7 +14,7 @@ TEST(Examples, ReadCleanlyAndRun)
         const QString path =
             TestDataPath(QStringLiteral("../../examples/%1.TAVRO3").arg(QLatin1String(name)));
         CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
-        DataFileProblems problems;
+        ReadProblems problems;
         EXPECT_TRUE(CTAVRO3DataStructs::ReadDataFile(data, path, &problems));
         EXPECT_EQ(problems.errors, QStringList());
         EXPECT_EQ(problems.warnings, QStringList());

@@ -109,7 +109,7 @@ TEST(AccessRecordset, SqliteRoundTripKeepsEveryValueAndReadsNullAsDefault)
         ASSERT_TRUE(db.Open(path, false, false, CAccessRecordset::GetAccessConnect(path)));
         CAccessRecordset rs(QString(), QStringLiteral("Stand"), kNames, kTypes, &db);
         EXPECT_EQ(rs.GetPath(), path);
-        ASSERT_TRUE(rs.OpenChecked(false)) << rs.GetLastError().toStdString();
+        ASSERT_TRUE(rs.OpenChecked()) << rs.GetLastError().toStdString();
         EXPECT_TRUE(rs.IsEOF());
         for (const Row& row : rows) {
             rs.AddNew();
@@ -121,14 +121,14 @@ TEST(AccessRecordset, SqliteRoundTripKeepsEveryValueAndReadsNullAsDefault)
                 EXPECT_TRUE(rs.SetString(QStringLiteral("Notes"), QString(3000, u'n')));
                 EXPECT_TRUE(rs.SetString(QStringLiteral("Short"), QStringLiteral("truncated")));
             }
-            ASSERT_TRUE(rs.UpdateChecked(false)) << rs.GetLastError().toStdString();
+            ASSERT_TRUE(rs.UpdateChecked()) << rs.GetLastError().toStdString();
         }
     }
 
     CDatabase db;
     ASSERT_TRUE(db.Open(QString(), false, false, CAccessRecordset::GetAccessConnect(path)));
     CAccessRecordset rs(QString(), QStringLiteral("Stand"), kNames, kTypes, &db);
-    ASSERT_TRUE(rs.OpenChecked(false)) << rs.GetLastError().toStdString();
+    ASSERT_TRUE(rs.OpenChecked()) << rs.GetLastError().toStdString();
     for (const Row& row : rows) {
         ASSERT_FALSE(rs.IsEOF());
         if (row.null) {
@@ -166,41 +166,39 @@ TEST(AccessRecordset, TableThatDoesNotMatchItsDeclarationDoesNotOpen)
     {
         CAccessRecordset rs(QString(), QStringLiteral("Stand"), {"stand", "Notes", "Stand name"},
                             {"integer", "string", "memo"}, &db);
-        EXPECT_TRUE(rs.OpenChecked(true)) << rs.GetLastError().toStdString();
+        EXPECT_TRUE(rs.OpenChecked()) << rs.GetLastError().toStdString();
     }
     // A wrong type and a missing column: the message lists both, comparing
     // names with case.
     {
         CAccessRecordset rs(QString(), QStringLiteral("Stand"), {"STAND", "Stand name", "Plot"},
                             {"integer", "integer", "integer"}, &db);
-        EXPECT_FALSE(rs.OpenChecked(true));
-        ASSERT_EQ(messages.shown.size(), 1);
-        const QString text = messages.shown[0].text;
+        EXPECT_FALSE(rs.OpenChecked());
+        EXPECT_TRUE(messages.shown.empty());  // the caller says it
+        const QString text = rs.GetLastError();
         EXPECT_TRUE(text.startsWith(QStringLiteral("Stand: "))) << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral("\nField Errors: \n"
                                                  "     wrong type for Stand name (INTEGER) should be STRING\n"
                                                  "     unknown column: Plot\n")))
             << text.toStdString();
-        EXPECT_EQ(rs.GetLastError(), text);
     }
-    // Only the wrong type; and without showErrors nothing is shown.
+    // Only the wrong type.
     {
         CAccessRecordset rs(QString(), QStringLiteral("Stand"), {"Stand name"}, {"double"}, &db);
-        EXPECT_FALSE(rs.OpenChecked(false));
-        EXPECT_EQ(messages.shown.size(), 1);
+        EXPECT_FALSE(rs.OpenChecked());
         EXPECT_TRUE(rs.GetLastError().contains(QStringLiteral("wrong type for Stand name (DOUBLE) should be STRING")));
     }
     // A missing table: every column unknown.
     {
         CAccessRecordset rs(QString(), QStringLiteral("Plots"), {"PLOT"}, {"integer"}, &db);
-        EXPECT_FALSE(rs.OpenChecked(false));
+        EXPECT_FALSE(rs.OpenChecked());
         EXPECT_TRUE(rs.GetLastError().startsWith(QStringLiteral("Plots: ")));
         EXPECT_TRUE(rs.GetLastError().endsWith(QStringLiteral("     unknown column: PLOT\n")));
     }
     // A name that cannot be put in brackets is refused, not sent.
     {
         CAccessRecordset rs(QString(), QStringLiteral("Stand"), {"a] FROM x; --"}, {"integer"}, &db);
-        EXPECT_FALSE(rs.OpenChecked(false));
+        EXPECT_FALSE(rs.OpenChecked());
         EXPECT_TRUE(rs.GetLastError().contains(QStringLiteral("']'")));
         EXPECT_FALSE(CAccessRecordset::CreateTable(QStringLiteral("x]"), &db, {"a"}, {"integer"}));
     }
@@ -225,15 +223,15 @@ TEST(AccessRecordset, FilesThatCannotBeOpenedOrCreated)
     // A recordset without a database opens its path itself, and reports a bad one.
     CAccessRecordset rs(dir.filePath(QStringLiteral("missing.sqlite")), QStringLiteral("Stand"), {"STAND"},
                         {"integer"}, nullptr);
-    EXPECT_FALSE(rs.OpenChecked(false));
+    EXPECT_FALSE(rs.OpenChecked());
     EXPECT_TRUE(rs.GetLastError().endsWith(QStringLiteral("     unknown column: STAND\n")));
     EXPECT_FALSE(CAccessRecordset::CreateTable(QStringLiteral("T"), nullptr, {"a"}, {"integer"}));
 
     const QString path = newDatabase(dir, QStringLiteral("own.sqlite"));
     CAccessRecordset own(path, QStringLiteral("Stand"), {"STAND"}, {"integer"}, nullptr);
-    EXPECT_TRUE(own.OpenChecked(false)) << own.GetLastError().toStdString();
+    EXPECT_TRUE(own.OpenChecked()) << own.GetLastError().toStdString();
     // Rows are added only after AddNew.
-    EXPECT_FALSE(own.UpdateChecked(false));
+    EXPECT_FALSE(own.UpdateChecked());
 }
 
 TEST(AccessRecordset, QueriesStopWhenTheyWorkTooLongWithoutARow)
@@ -271,5 +269,5 @@ TEST(AccessRecordset, ReadOnlyDatabaseRefusesWrites)
     // Even past the wrapper, the connection itself is read only.
     EXPECT_FALSE(db.Sqlite()->Execute(QStringLiteral("DROP TABLE [Stand]")));
     CAccessRecordset rs(QString(), QStringLiteral("Stand"), {"STAND"}, {"integer"}, &db);
-    EXPECT_TRUE(rs.OpenChecked(false)) << rs.GetLastError().toStdString();
+    EXPECT_TRUE(rs.OpenChecked()) << rs.GetLastError().toStdString();
 }

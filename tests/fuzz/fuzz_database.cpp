@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     }
     for (const TableLayout& layout : layouts) {
         CAccessRecordset rs(QString(), QString::fromLatin1(layout.table), layout.names, layout.types, &db);
-        if (!rs.OpenChecked(false)) {
+        if (!rs.OpenChecked()) {
             if (rs.GetLastError().isEmpty())
                 std::abort();
             continue;

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     // codes a file leaves do not change what the two saves compare.
     static Data data(CTAVRO3DataStructs::Create());
     static Data again(CTAVRO3DataStructs::Create());
-    DataFileProblems problems;
+    ReadProblems problems;
     ReadDataFileBytes(data.get(), QByteArrayView(reinterpret_cast<const char*>(bytes), qsizetype(size)),
                       &problems);
     if (!CTAVRO3DataStructs::WriteDataFile(data.get(), first))

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     CTAVRO3DataStructs* data = FuzzData();
     const QStringList lines = SplitTextLines(DecodeAnsi(FuzzBytes(bytes, size)));
 
-    const ImportProblems r = ImportKbFlatLines(data, lines, QStringLiteral("x.txt"));
+    const ReadProblems r = ImportKbFlatLines(data, lines, QStringLiteral("x.txt"));
     if (!r.ok() || data->knowledgebases.size() != 1u)
         std::abort();
     for (const auto& row : data->knowledgebases[0]->rows) {

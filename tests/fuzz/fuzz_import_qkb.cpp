@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     CTAVRO3DataStructs* data = FuzzData();
     const QStringList lines = SplitTextLines(DecodeAnsi(FuzzBytes(bytes, size)));
 
-    const ImportProblems r = ImportOldKbLines(data, lines);
+    const ReadProblems r = ImportOldKbLines(data, lines);
     if (data->knowledgebases.size() != (r.ok() ? 1u : 0u))
         std::abort();
     while (!data->knowledgebases.empty())

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (ReadZOL3PlantSpeciesBytes(plants.get(), input, QStringLiteral("x.zol3")))
         ApplyZol3SpeciesCodes(plants.get(), data);
 
-    const ImportProblems r = ImportZol3StandsBytes(data, input);
+    const ReadProblems r = ImportZol3StandsBytes(data, input);
     if (!r.ok() && !data->stands.empty())
         std::abort();
     while (!data->stands.empty())

@@ -50,6 +50,15 @@ void checkNumbers(const std::string& s)
         fail("ParseDoublePrefix used more than the text", s);
     if (used == 0 && v != 0.0)
         fail("ParseDoublePrefix gave a value without reading", s);
+    // The readers of 8-bit text read its bytes as the decoded text.
+    const QByteArrayView bytes(s.data(), qsizetype(s.size()));
+    if (ReadLeadingInt(bytes) != expected)
+        fail("ReadLeadingInt on bytes differs from the text's", s);
+    qsizetype usedBytes = 0;
+    const double b = ParseDoublePrefix(bytes, &usedBytes);
+    const bool same = std::isnan(v) ? std::isnan(b) : b == v && std::signbit(b) == std::signbit(v);
+    if (usedBytes != used || !same)
+        fail("ParseDoublePrefix on bytes differs from the text's", s);
     // Hexadecimal numbers and "nan(...)" are C library forms the files never hold.
     std::string lower = s.substr(0, std::strlen(z));
     for (char& c : lower)

@@ -43,7 +43,7 @@ class OldKb : public ImportTest, public ::testing::WithParamInterface<KbCase>
 TEST_P(OldKb, ReadsOneKnowledgebase)
 {
     const KbCase& c = GetParam();
-    const ImportProblems p = c.flat ? ImportKbFlatFile(data, Fixture("ascii", c.file))
+    const ReadProblems p = c.flat ? ImportKbFlatFile(data, Fixture("ascii", c.file))
                                     : ImportOldKb(data, Fixture("qkb", c.file));
     ASSERT_TRUE(p.ok()) << p.errors.join(u'\n').toStdString();
     ASSERT_EQ(data->knowledgebases.size(), 1u);
@@ -104,7 +104,7 @@ class OldKbFailure : public ImportTest, public ::testing::WithParamInterface<Fai
 TEST_P(OldKbFailure, LeavesTheDataAsItWas)
 {
     CTAVRO3DataStructs::NewKnowledgebase(data);
-    const ImportProblems p = ImportOldKb(data, Fixture("qkb", GetParam().file));
+    const ReadProblems p = ImportOldKb(data, Fixture("qkb", GetParam().file));
     EXPECT_EQ(p.errors, GetParam().errors);
     ASSERT_EQ(data->knowledgebases.size(), 1u);
     EXPECT_EQ(data->knowledgebases[0]->name, u"Knowledgebase 1");
@@ -159,7 +159,7 @@ TEST_F(ImportTest, QkbSynonymsNameSpeciesOfTheList)
     int id = 0;
     for (const char* name : names)
         lines.append(QStringLiteral("tavro_species_name('%1','%2')").arg(++id).arg(name));
-    const ImportProblems p = ImportOldKbLines(data, lines);
+    const ReadProblems p = ImportOldKbLines(data, lines);
     ASSERT_TRUE(p.ok()) << p.errors.join(u'\n').toStdString();
     EXPECT_EQ(p.warnings, QStringList());
     QStringList symbols;

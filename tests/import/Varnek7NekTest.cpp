@@ -181,6 +181,23 @@ TEST_F(Varnek7Nek, SiteIndex)
 }
 
 // One detailed-count plot: observations (species, count, height, code) and what they add up to.
+// A species' groups follow its code when the code changes.
+TEST_F(Varnek7Nek, SpeciesGroupsFollowTheCode)
+{
+    const NekPtr nek(CVarnek7File::CreateNek());
+    Varnek7Species* sp = Sp(nek.get(), "QURU");
+    ASSERT_NE(sp, nullptr);
+    EXPECT_TRUE(CVarnek7File::IsOak(sp));
+    EXPECT_FALSE(CVarnek7File::IsBirch(sp));
+    sp->Code = QStringLiteral("BEAL2");
+    EXPECT_FALSE(CVarnek7File::IsOak(sp));
+    EXPECT_TRUE(CVarnek7File::IsBirch(sp));
+    sp->Code.clear();
+    EXPECT_FALSE(CVarnek7File::IsBirch(sp));
+    sp->Code = QStringLiteral("QU") + QStringLiteral("RU");  // the same text, other characters
+    EXPECT_TRUE(CVarnek7File::IsOak(sp));
+}
+
 TEST_F(Varnek7Nek, DetailedSummary)
 {
     struct Obs

@@ -184,6 +184,49 @@ TEST(VarnekNekReader, StandImport)
     CTAVRO3DataStructs::Delete(data);
 }
 
+// The import takes each plot's rows as soon as the plot is read, before the
+// header's height class system is repaired: the classes still fall where the
+// repaired system puts them, and repaired counts are taken.
+TEST(VarnekNekReader, StandImportTakesTheRepairedHeightClassSystem)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* system;
+        int sm, md, lg;  // of the rows of classes 1, 2, 3, 4, 5, 6, 7, 8 (count 1 each)
+    } cases[] = {
+        {"1", 2, 1, 1},  // 1 and 2 small, 4 medium, 8 large
+        {"2", 4, 1, 2},  // 1 to 4 small, 5 medium, 6 and 7 large
+        {"9", 2, 1, 1},  // no such system: repaired to 1
+    };
+    for (const auto& c : cases) {
+        QByteArray text = QByteArray("[Header]\nFile type=VARNEK NEK7\nVersion=7.0.12\n"
+                                     "Understory Cruise Type=3\nHeight Class System=") +
+                          c.system +
+                          "\nUnderstory plot count=1\n[Understory plot 0]\n"
+                          "Obs variables=number, species, count, height\nObs count=9\n";
+        for (int h = 1; h <= 8; ++h)
+            text += "Obs " + QByteArray::number(h - 1) + "=" + QByteArray::number(h) + ", ACRU, 1, " +
+                    QByteArray::number(h) + "\n";
+        text += "Obs 8=9, ACRU, -4, 1\n";  // a negative count reads as 0
+        const QString path = WriteTestFile(dir, QStringLiteral("h.nek7"), text);
+        CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
+        ASSERT_TRUE(CVarnek7File::ImportNek7Stand(path, data).read) << c.system;
+        ASSERT_EQ(data->stands.size(), 1u);
+        ASSERT_EQ(data->stands[0]->plots.size(), 1u);
+        int sm = 0, md = 0, lg = 0;
+        for (const auto& o : data->stands[0]->plots[0]->observations) {
+            sm += o->smSeed;
+            md += o->mdSeed;
+            lg += o->lgSeed;
+        }
+        EXPECT_EQ(data->stands[0]->plots[0]->observations.size(), 9u) << c.system;
+        EXPECT_EQ(sm, c.sm) << c.system;
+        EXPECT_EQ(md, c.md) << c.system;
+        EXPECT_EQ(lg, c.lg) << c.system;
+        CTAVRO3DataStructs::Delete(data);
+    }
+}
+
 TEST(VarnekNekReader, OldStandFile)
 {
     SetTodayForTesting(QDate(2020, 6, 1));

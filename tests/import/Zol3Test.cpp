@@ -106,7 +106,7 @@ class Zol3Stands : public ImportTest, public ::testing::WithParamInterface<Stand
 TEST_P(Zol3Stands, Import)
 {
     const StandsCase& c = GetParam();
-    const ImportProblems r = ImportZol3Stands(data, Fixture("zol", c.file));
+    const ReadProblems r = ImportZol3Stands(data, Fixture("zol", c.file));
     if (!c.stands) {
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.errors.value(0), u"Could not open file");
@@ -166,7 +166,7 @@ TEST_F(ImportTest, Zol3PlantCodeTooLargeIsSkipped)
     TAVRO3_SpeciesStruct* acru = data->speciesBySymbol.value("ACRU");
     const int before = acru->numericCode;
     SpeciesCodeCounts counts;
-    const ImportProblems r =
+    const ReadProblems r =
         ImportZol3SpeciesCodes(data, Fixture("zol", "overflow_code.zol3"), &counts);
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.warnings, QStringList{"Line 7: the code '99999999999' of 'ACRU' is too large for "

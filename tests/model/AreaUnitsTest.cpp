@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <random>
+#include <string>
+
 namespace {
 
 using D = CTAVRO3DataStructs;
@@ -114,6 +118,36 @@ TEST(NumberLists, Parse)
         EXPECT_EQ(D::ParseNumberList(c.text, &values), int(c.values.size())) << c.text.toStdString();
         EXPECT_EQ(values, c.values) << c.text.toStdString();
         EXPECT_EQ(D::ParseNumberList(c.text, nullptr), int(c.values.size()));
+    }
+}
+
+// Plain decimals of every length read as from_chars reads them, into either
+// kind of list.
+TEST(NumberLists, DecimalsReadAsFromChars)
+{
+    std::mt19937 random(7);
+    std::vector<std::string> texts = {"9007199254740993", "9007199254740992.5", "123456789012345678",
+                                      "1234567890123456789", "0.1", "0.30000000000000004",
+                                      "000000000000000001.5", ".000000000000000001"};
+    for (int i = 0; i < 4000; ++i) {
+        std::string t;
+        const int length = 1 + int(random() % 20);
+        const int point = int(random() % (length + 1)) - 1;  // -1: none
+        for (int k = 0; k < length; ++k)
+            t += k == point ? '.' : char('0' + random() % 10);
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        const std::string digits = t == "." ? "0" : t;
+        double expected = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), expected);
+        std::vector<double> values;
+        DoubleList list;
+        const QString text = QString::fromStdString(t);
+        ASSERT_EQ(D::ParseNumberList(text, &values), 1) << t;
+        ASSERT_EQ(D::ParseNumberList(text, &list), 1) << t;
+        EXPECT_EQ(values[0], expected) << t;
+        EXPECT_EQ(list[0], expected) << t;
     }
 }
 

@@ -303,7 +303,7 @@ TEST_F(DataFileTest, SingleLineValuesCannotInjectSections)
     ASSERT_TRUE(D::WriteDataFile(d.get(), path("inject.tavro3")));
 
     Data back = newData();
-    DataFileProblems problems;
+    ReadProblems problems;
     ASSERT_TRUE(D::ReadDataFile(back.get(), path("inject.tavro3"), &problems));
     EXPECT_EQ(problems.warnings, QStringList());
     ASSERT_EQ(back->stands.size(), 1u);
@@ -420,7 +420,7 @@ TEST_F(DataFileTest, RoundTripGivesTheSameBytesAndData)
     ASSERT_TRUE(D::WriteDataFile(d.get(), path("1.tavro3")));
 
     Data back = newData();
-    DataFileProblems problems;
+    ReadProblems problems;
     ASSERT_TRUE(D::ReadDataFile(back.get(), path("1.tavro3"), &problems));
     EXPECT_EQ(problems.errors, QStringList());
     EXPECT_EQ(problems.warnings,
@@ -797,6 +797,29 @@ std::vector<ReadCase> readCases()
              EXPECT_EQ(d->knowledgebases[0]->rows.size(), 1u);
              EXPECT_TRUE(d->stands.empty());
          }},
+        {"scattered_sections.tavro3", true, {}, {},
+         [](const CTAVRO3DataStructs* d) {
+             ASSERT_EQ(d->knowledgebases.size(), 1u);
+             const TAVRO3_KnowledgebaseStruct& kb = *d->knowledgebases[0];
+             EXPECT_EQ(kb.name, QStringLiteral("split"));
+             ASSERT_EQ(kb.rows.size(), 2u);
+             EXPECT_EQ(symbolOf(kb.rows[0]->species), QStringLiteral("ACRU"));
+             EXPECT_EQ(kb.rows[0]->smSeedRank, 4);
+             EXPECT_EQ(symbolOf(kb.rows[1]->species), QStringLiteral("QURU"));
+             ASSERT_EQ(d->stands.size(), 1u);
+             const TAVRO3_StandStruct& s = stand(d, 0);
+             EXPECT_EQ(s.name, QStringLiteral("Scattered"));
+             ASSERT_EQ(s.treatments.size(), 1u);
+             EXPECT_EQ(symbolOf(s.treatments[0]->species), QStringLiteral("ACRU"));
+             EXPECT_EQ(s.treatments[0]->smSeed, 0.5);
+             ASSERT_EQ(s.plots.size(), 1u);
+             EXPECT_EQ(s.plots[0]->name, QStringLiteral("first"));
+             ASSERT_EQ(s.plots[0]->observations.size(), 2u);
+             EXPECT_EQ(symbolOf(obs(d, 0, 0, 0).species), QStringLiteral("ACRU"));
+             EXPECT_EQ(obs(d, 0, 0, 0).smSeed, 2);
+             EXPECT_EQ(obs(d, 0, 0, 0).dbhList, std::vector<double>({1.5, 2.5}));
+             EXPECT_EQ(symbolOf(obs(d, 0, 0, 1).species), QStringLiteral("QURU"));
+         }},
         {"codes_no_key.tavro3", true, {}, {},
          [](const CTAVRO3DataStructs* d) {
              EXPECT_EQ(sp(d, "QURU")->mnemonic, QStringLiteral("ZQ"));
@@ -821,7 +844,7 @@ TEST_F(DataFileTest, ReadsFixtures)
     for (const ReadCase& c : readCases()) {
         SCOPED_TRACE(c.fixture);
         Data d = newData();
-        DataFileProblems problems;
+        ReadProblems problems;
         RecordingMessages messages;
         EXPECT_EQ(CTAVRO3DataStructs::ReadDataFile(
                       d.get(), TestDataPath(QStringLiteral("docfile/") + QLatin1String(c.fixture)),
@@ -857,7 +880,7 @@ TEST_F(DataFileTest, ProblemsNameTheFileAndLine)
         SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.index));
         const QString file = TestDataPath(QStringLiteral("docfile/") + QLatin1String(c.fixture));
         Data d = newData();
-        DataFileProblems problems;
+        ReadProblems problems;
         CTAVRO3DataStructs::ReadDataFile(d.get(), file, &problems);
         const ReadProblemList& list = c.error ? problems.errors : problems.warnings;
         ASSERT_GT(list.size(), c.index);
@@ -865,7 +888,7 @@ TEST_F(DataFileTest, ProblemsNameTheFileAndLine)
         EXPECT_EQ(list[c.index].line, c.line) << list[c.index].text.toStdString();
     }
     // Bytes read from memory name no file.
-    DataFileProblems problems;
+    ReadProblems problems;
     Data d = newData();
     ReadDataFileBytes(d.get(), fileBytes(TestDataPath("docfile/unknown_codes.tavro3")), &problems);
     ASSERT_FALSE(problems.warnings.isEmpty());
@@ -909,7 +932,7 @@ TEST_F(DataFileTest, MissingSectionOrRowFailsTheRead)
         const QString file = path("cut.tavro3");
         ASSERT_TRUE(WriteTextFile(file, without(QString::fromLatin1(c.section), QString::fromLatin1(c.key))));
         Data back = newData();
-        DataFileProblems problems;
+        ReadProblems problems;
         EXPECT_FALSE(D::ReadDataFile(back.get(), file, &problems));
         EXPECT_EQ(problems.errors, QStringList(QStringLiteral("The file '") + file +
                                                QStringLiteral("' is incomplete: ") +
@@ -934,7 +957,7 @@ TEST_F(DataFileTest, MissingSectionOrRowFailsTheRead)
                        RLIM_INFINITY};
     if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0)
         std::_Exit(2);
-    DataFileProblems problems;
+    ReadProblems problems;
     const bool result = CTAVRO3DataStructs::ReadDataFile(d.get(), file, &problems);
     std::_Exit(result == ok && d->stands.size() == stands && problems.errors == errors ? 0 : 1);
 }
@@ -984,7 +1007,7 @@ TEST_F(DataFileTest, MissingFileClearsTheDocumentAndKeepsCodes)
     Data d = newData();
     fillDocument(d.get());
     const QString missing = path("missing.tavro3");
-    DataFileProblems missingProblems;
+    ReadProblems missingProblems;
     EXPECT_FALSE(D::ReadDataFile(d.get(), missing, &missingProblems));
     EXPECT_EQ(DataFileProblemsText(missingProblems),
               QStringLiteral("ERROR- The following errors where found: \n\n     - Could not open file '") +
@@ -994,7 +1017,7 @@ TEST_F(DataFileTest, MissingFileClearsTheDocumentAndKeepsCodes)
     EXPECT_EQ(sp(d.get(), "ABAM")->mnemonic, QStringLiteral("ZA"));
     EXPECT_EQ(sp(d.get(), "QURU")->numericCode, 833);
 
-    DataFileProblems problems;
+    ReadProblems problems;
     EXPECT_FALSE(D::ReadDataFile(d.get(), m_dir.path(), &problems));
     EXPECT_EQ(problems.errors,
               QStringList({QStringLiteral("Could not open file '") + m_dir.path() + u'\'',
@@ -1008,7 +1031,7 @@ TEST_F(DataFileTest, ProblemsTextGivesWarningsOnlyWithoutErrors)
     using D = CTAVRO3DataStructs;
     Data d = newData();
     RecordingMessages messages;
-    DataFileProblems problems;
+    ReadProblems problems;
     EXPECT_TRUE(D::ReadDataFile(d.get(), TestDataPath(QStringLiteral("docfile/plot_size_site_class.tavro3")), &problems));
     const QString warnings = DataFileProblemsText(problems);
     EXPECT_TRUE(warnings.startsWith(

@@ -50,6 +50,55 @@ void ExpectMapsConsistent(const CTAVRO3DataStructs* d)
     }
 }
 
+// Each new data object has records of its own, equal to every other's: its
+// maps and crown-competition rows point at its own species.
+TEST(DataObject, NewObjectsHoldTheirOwnRecords)
+{
+    DataObject a, b;
+    for (const DataObject* o : {&a, &b}) {
+        ExpectMapsConsistent(o->d);
+        for (const auto& s : o->d->speciesList)
+            EXPECT_EQ(s->owner, o->d);
+        ASSERT_FALSE(o->d->ccfVariants.empty());
+        for (const auto& v : o->d->ccfVariants) {
+            EXPECT_EQ(v->owner, o->d);
+            EXPECT_EQ(o->d->ccfVariantsByCode.value(v->code), v.get());
+            for (const auto& r : v->rows) {
+                EXPECT_EQ(r->owner, v.get());
+                if (r->species) {
+                    EXPECT_EQ(r->species->owner, o->d);
+                }
+            }
+        }
+    }
+    ASSERT_EQ(a.d->speciesList.size(), b.d->speciesList.size());
+    for (size_t i = 0; i < a.d->speciesList.size(); ++i) {
+        EXPECT_EQ(a.d->speciesList[i]->symbol, b.d->speciesList[i]->symbol);
+        EXPECT_EQ(a.d->speciesList[i]->mnemonic, b.d->speciesList[i]->mnemonic);
+        EXPECT_EQ(a.d->speciesList[i]->numericCode, b.d->speciesList[i]->numericCode);
+    }
+    ASSERT_EQ(a.d->ccfVariants.size(), b.d->ccfVariants.size());
+    for (size_t i = 0; i < a.d->ccfVariants.size(); ++i) {
+        const CCF_VariantStruct* va = a.d->ccfVariants[i].get();
+        const CCF_VariantStruct* vb = b.d->ccfVariants[i].get();
+        ASSERT_EQ(va->rows.size(), vb->rows.size());
+        EXPECT_EQ(va->rowMap.size(), vb->rowMap.size());
+        for (size_t r = 0; r < va->rows.size(); ++r) {
+            EXPECT_EQ(va->rows[r]->symbol, vb->rows[r]->symbol);
+            EXPECT_EQ(va->rows[r]->ccfSite2, vb->rows[r]->ccfSite2);
+            EXPECT_EQ(va->rows[r]->species != nullptr, vb->rows[r]->species != nullptr);
+        }
+    }
+    // A code given in one leaves the other as it was.
+    TAVRO3_SpeciesStruct* acru = a["ACRU"];
+    const QString mnemonic = b["ACRU"]->mnemonic;
+    CTAVRO3DataStructs::SetMnemonic(acru, QStringLiteral("ZZTOP"));
+    EXPECT_EQ(b["ACRU"]->mnemonic, mnemonic);
+    EXPECT_EQ(b.d->speciesByMnemonic.value(QStringLiteral("ZZTOP")), nullptr);
+    ExpectMapsConsistent(a.d);
+    ExpectMapsConsistent(b.d);
+}
+
 TEST(DataObject, NewObjectHoldsSpeciesAndProgramCodes)
 {
     DataObject data;

@@ -106,7 +106,7 @@ TEST(RowFields, WriterAndReaderAgreeThroughTheTables)
     EXPECT_EQ(writtenColumns(ini, kTreatmentRowTable), tableColumns(kTreatmentRowTable));
 
     Data back(D::Create());
-    DataFileProblems problems;
+    ReadProblems problems;
     ASSERT_TRUE(D::ReadDataFile(back.get(), path, &problems));
     EXPECT_EQ(problems.warnings, QStringList());
     TAVRO3_SpeciesStruct* backQuru = D::FindSpeciesBySymbol(back.get(), QStringLiteral("QURU"));

@@ -39,8 +39,15 @@ TEST(TextFile, SplitLines)
         {"", {}},
         {"x\ry", {"x\ry"}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(SplitTextLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+        // The lines of the bytes are those of the decoded text.
+        QStringList lines;
+        ForEachTextLine(QByteArrayView(c.text), [&](QByteArrayView line) {
+            lines.append(QString::fromLatin1(line.data(), line.size()));
+        });
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
 }
 
 TEST(TextFile, WritesCrLfAndReadsBack)

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 TEST(TextUtil, AsciiCaseTouchesOnlyAtoZ)
 {
@@ -23,8 +27,11 @@ TEST(TextUtil, ReadLeadingInt)
         {u"12.9", 12}, {u"99999999999999", INT_MAX}, {u"-99999999999999", INT_MIN},
         {u"2147483647", INT_MAX}, {u"-2147483648", INT_MIN},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ReadLeadingInt(c.text), c.value) << QString::fromUtf16(c.text).toStdString();
+        const QByteArray bytes = QString::fromUtf16(c.text).toLatin1();
+        EXPECT_EQ(ReadLeadingInt(QByteArrayView(bytes)), c.value) << bytes.toStdString();
+    }
 }
 
 TEST(TextUtil, ParseDoublePrefix)
@@ -39,9 +46,58 @@ TEST(TextUtil, ParseDoublePrefix)
         qsizetype used = -1;
         EXPECT_EQ(ParseDoublePrefix(c.text, &used), c.value) << QString::fromUtf16(c.text).toStdString();
         EXPECT_EQ(used, c.used) << QString::fromUtf16(c.text).toStdString();
+        const QByteArray bytes = QString::fromUtf16(c.text).toLatin1();
+        used = -1;
+        EXPECT_EQ(ParseDoublePrefix(QByteArrayView(bytes), &used), c.value) << bytes.toStdString();
+        EXPECT_EQ(used, c.used) << bytes.toStdString();
     }
     EXPECT_TRUE(std::isinf(ParseDoublePrefix(u"inf")));
     EXPECT_TRUE(std::isnan(ParseDoublePrefix(u"nan")));
+    EXPECT_TRUE(std::isinf(ParseDoublePrefix(QByteArrayView("-Infinity"))));
+    EXPECT_TRUE(std::isnan(ParseDoublePrefix(QByteArrayView("NaN"))));
+}
+
+// Plain decimals are read without from_chars where that gives the same
+// double; wherever it would not, the result must still be from_chars'.
+TEST(TextUtil, DecimalsRoundAsFromChars)
+{
+    std::vector<std::string> texts = {
+        "0.1", "0.3", "2.500000", "123.456", "9007199254740992", "9007199254740993",
+        "1234567890123456789", "12345678901234567890", "0.0000000000000000000001",
+        "0.00000000000000000000001", "4503599627370497.5", "1.7976931348623157",
+        "000000000000000000000000012.5", "0.000000", "-0.0", "99999999999999999999.9"};
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = std::to_string(rng() >> (rng() % 64));
+        const size_t point = rng() % (t.size() + 1);
+        t.insert(point, ".");
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        const bool minus = t[0] == '-';
+        double expected = 0;
+        std::from_chars(t.data() + minus, t.data() + t.size(), expected);
+        if (minus)
+            expected = -expected;
+        qsizetype used = -1;
+        const double got = ParseDoublePrefix(QByteArrayView(t.data(), qsizetype(t.size())), &used);
+        EXPECT_EQ(got, expected) << t;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << t;
+        EXPECT_EQ(used, qsizetype(t.size())) << t;
+        EXPECT_EQ(ParseDoublePrefix(QString::fromStdString(t)), expected) << t;
+    }
+}
+
+// Bytes above 0x7F are characters of their own: neither space nor digit.
+TEST(TextUtil, NumbersInBytesStopAtHighBytes)
+{
+    EXPECT_EQ(ReadLeadingInt(QByteArrayView("\xA0" "5")), 0);
+    EXPECT_EQ(ReadLeadingInt(QByteArrayView("12\xB2")), 12);
+    qsizetype used = -1;
+    EXPECT_EQ(ParseDoublePrefix(QByteArrayView("2.5\xB5m"), &used), 2.5);
+    EXPECT_EQ(used, 3);
+    EXPECT_EQ(ParseDoublePrefix(QByteArrayView("\xA0" "1.5"), &used), 0.0);
+    EXPECT_EQ(used, 0);
 }
 
 TEST(TextUtil, FormatIntAndDouble)

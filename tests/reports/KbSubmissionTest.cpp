@@ -19,7 +19,7 @@ struct DataDeleter
 };
 using DataPtr = std::unique_ptr<CTAVRO3DataStructs, DataDeleter>;
 
-DataPtr ReadDocument(const QString& path, DataFileProblems* problems)
+DataPtr ReadDocument(const QString& path, ReadProblems* problems)
 {
     DataPtr data(CTAVRO3DataStructs::Create());
     CTAVRO3DataStructs::ReadDataFile(data.get(), path, problems);
@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         ReportDocument::SetUp();
-        DataFileProblems problems;
+        ReadProblems problems;
         expert = ReadDocument(TestDataPath("reports/kb_expert.tavro3"), &problems);
         ASSERT_TRUE(problems.errors.isEmpty() && problems.warnings.isEmpty())
             << DataFileProblemsText(problems).toStdString();
@@ -147,7 +147,7 @@ TEST_F(KbSubmissionPage, CommentedTextReadsBack)
     EXPECT_TRUE(text.contains("Species count=6\n"));
     EXPECT_FALSE(text.contains("Species5="));
     DataPtr back(CTAVRO3DataStructs::Create());
-    DataFileProblems problems;
+    ReadProblems problems;
     ASSERT_TRUE(ReadDataFileBytes(back.get(), text.toLatin1(), &problems))
         << DataFileProblemsText(problems).toStdString();
     ASSERT_EQ(back->knowledgebases.size(), 1u);
@@ -174,7 +174,7 @@ TEST_F(KbSubmissionPage, RowsAsTheDocumentWritesThem)
                               "stumpRank,stumpProb,stumpB0,stumpB1, seedCount,seedRank,seedProb, "
                               "rootCount,rootRank,rootProb\"\n"));
     DataPtr back(CTAVRO3DataStructs::Create());
-    DataFileProblems problems;
+    ReadProblems problems;
     ASSERT_TRUE(ReadDataFileBytes(back.get(), text.toLatin1(), &problems))
         << DataFileProblemsText(problems).toStdString();
     ASSERT_EQ(back->knowledgebases.size(), 1u);
@@ -194,7 +194,7 @@ TEST_F(KbSubmissionPage, LineBreaksReadBackWhole)
     const QString text = CommentText(KbSubmissionHtml(sub, env));
     EXPECT_TRUE(text.contains("Name=\"Upland oak  north\"\n")) << text.toStdString();
     DataPtr back(CTAVRO3DataStructs::Create());
-    DataFileProblems problems;
+    ReadProblems problems;
     ASSERT_TRUE(ReadDataFileBytes(back.get(), TextFileBytes(text), &problems))
         << DataFileProblemsText(problems).toStdString();
     ASSERT_EQ(back->knowledgebases.size(), 1u);
@@ -250,7 +250,7 @@ TEST_F(KbSubmissionPage, FailedWriteNamesThePathAndReason)
 // known species, and hold values the species dialog would accept.
 TEST(ExpertKnowledgebases, ReadWithoutWarnings)
 {
-    DataFileProblems problems;
+    ReadProblems problems;
     DataPtr data = ReadDocument(TAVRO_TEST_DATA "/../../resources/expert.TAVRO3", &problems);
     EXPECT_TRUE(problems.errors.isEmpty()) << DataFileProblemsText(problems).toStdString();
     EXPECT_TRUE(problems.warnings.isEmpty()) << DataFileProblemsText(problems).toStdString();

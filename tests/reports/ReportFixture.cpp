@@ -20,7 +20,7 @@ ReportEnvironment PinnedEnvironment()
 void ReportDocument::SetUp()
 {
     data.reset(CTAVRO3DataStructs::Create());
-    DataFileProblems problems;
+    ReadProblems problems;
     ASSERT_TRUE(CTAVRO3DataStructs::ReadDataFile(data.get(), TestDataPath("reports/small.tavro3"), &problems))
         << DataFileProblemsText(problems).toStdString();
     env = PinnedEnvironment();

@@ -85,7 +85,7 @@ TEST_F(ImportTest, Zol3WrapperShowsCouldNotOpen)
 {
     RecordingMessages shown;
     EXPECT_FALSE(ReadZol3StandFile(Fixture("zol", "banner_blank.zol3"), data));
-    const ImportProblems missing = ImportZol3SpeciesCodes(data, Fixture("zol", "missing.zol3"));
+    const ReadProblems missing = ImportZol3SpeciesCodes(data, Fixture("zol", "missing.zol3"));
     EXPECT_EQ(missing.errors, QStringList{"Could not open file"});
     ASSERT_EQ(shown.shown.size(), 1);
     EXPECT_EQ(shown.shown[0].text, u"Could not open file");

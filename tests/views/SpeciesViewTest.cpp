@@ -596,7 +596,7 @@ TEST_F(SpeciesImport, TheViewsReadersGiveTheImportersCodesAndMessages)
         bool importerOk = false;
         if (zol) {
             viewOk = CFormViewSpp::ReadZolSpeciesCodes(path, byView.get(), &viewCounts);
-            const ImportProblems p = ImportZol3SpeciesCodes(byImporter.get(), path, &importerCounts);
+            const ReadProblems p = ImportZol3SpeciesCodes(byImporter.get(), path, &importerCounts);
             importerOk = p.ok();
             if (!p.ok())
                 expected << p.errors.join(u'\n');
