@@ -2,6 +2,7 @@
 
 #include "model/BuiltinTable.h"
 #include "model/DataStructs.h"
+#include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 
 #include <QVarLengthArray>
@@ -91,34 +92,40 @@ QString CTAVRO3DataStructs::GetAreaFormat(const QString& unit)
 namespace {
 
 template <class List>
-QString formatNumberList(const List* values)
+void writeNumberList(CTextOut& out, const List& values)
 {
-    if (!values)
-        return QString();
     const QString format = QStringLiteral("%f");
-    QString out;
     char digits[kFormatDoubleAsciiRoom];
-    for (size_t i = 0; i < values->size(); ++i) {
+    for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0)
-            out += QLatin1StringView(", ");
+            out << QLatin1StringView(", ");
         // "%f" without the zeros that end it, nor a point left last.
-        qsizetype n = FormatDoubleAscii(format, (*values)[i], digits);
+        qsizetype n = FormatDoubleAscii(format, values[i], digits);
         if (n >= 0) {
             while (n > 0 && digits[n - 1] == '0')
                 --n;
             if (n > 0 && digits[n - 1] == '.')
                 --n;
-            out += QLatin1StringView(digits, n);
+            out << QLatin1StringView(digits, n);
             continue;
         }
-        QString text = FormatDouble(format, (*values)[i]);
+        QString text = FormatDouble(format, values[i]);
         while (!text.isEmpty() && text.endsWith(u'0'))
             text.chop(1);
         if (!text.isEmpty() && text.endsWith(u'.'))
             text.chop(1);
-        out += text;
+        out << text;
     }
-    return out;
+}
+
+template <class List>
+QString formatNumberList(const List* values)
+{
+    if (!values)
+        return QString();
+    CStringOut out;
+    writeNumberList(out, *values);
+    return out.text;
 }
 
 }  // namespace
@@ -131,6 +138,11 @@ QString CTAVRO3DataStructs::FormatNumberList(const std::vector<double>* values)
 QString CTAVRO3DataStructs::FormatNumberList(const DoubleList* values)
 {
     return formatNumberList(values);
+}
+
+void CTAVRO3DataStructs::WriteNumberList(CTextOut& out, const DoubleList& values)
+{
+    writeNumberList(out, values);
 }
 
 namespace {

@@ -16,6 +16,7 @@ struct CCF_VariantStruct;
 struct DataFileWriteResult;
 struct ReadProblems;
 class CRecordEvents;
+class CTextOut;
 
 class CTAVRO3DataStructs
 {
@@ -82,6 +83,8 @@ public:
     static QString GetAreaFormat(const QString& unit);
     static QString FormatNumberList(const std::vector<double>* values);
     static QString FormatNumberList(const DoubleList* values);
+    // FormatNumberList's text written into out.
+    static void WriteNumberList(CTextOut& out, const DoubleList& values);
     static int ParseNumberList(const QString& text, std::vector<double>* values);
     static int ParseNumberList(const QString& text, DoubleList* values);
     static QString FormatNumberList(std::nullptr_t) { return QString(); }

@@ -1,11 +1,13 @@
 #include "model/RowColumns.h"
 
 #include "model/DataStructs.h"
+#include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -167,23 +169,58 @@ double RowColumnValue(const RowColumn<Row>& column, const Row& row)
     }
 }
 
+namespace {
+
+// The text of a format of the column tables, made once per thread and then
+// handed out as the same characters each time (which the number formatter
+// knows at once); asDouble: an integer format's "d" made ".0f".
+QString FormatText(const char* format, bool asDouble)
+{
+    if (!format)
+        return QString();
+    struct Made
+    {
+        const char* format;
+        bool asDouble;
+        QString text;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.format == format && m.asDouble == asDouble)
+            return m.text;
+    QString text = QString::fromLatin1(format);
+    if (asDouble && text.endsWith(u'd')) {
+        text.chop(1);
+        text += QStringLiteral(".0f");
+    }
+    // The tables hold a few dozen formats.
+    if (made.size() >= 256)
+        made.clear();
+    made.push_back({format, asDouble, text});
+    return text;
+}
+
+template <class Row>
+const char* FormatOf(const RowColumn<Row>& column, ColumnPlace place)
+{
+    if (const char* format = column.placeFormats[int(place)])
+        return format;
+    return place == ColumnPlace::Grid ? column.gridFormat : column.reportFormat;
+}
+
+}  // namespace
+
 template <class Row>
 QString RowColumnFormat(const RowColumn<Row>& column, ColumnPlace place)
 {
-    if (const char* format = column.placeFormats[int(place)])
-        return QString::fromLatin1(format);
-    return QString::fromLatin1(place == ColumnPlace::Grid ? column.gridFormat : column.reportFormat);
+    return FormatText(FormatOf(column, place), false);
 }
 
 template <class Row>
 QString RowColumnValueFormat(const RowColumn<Row>& column, ColumnPlace place)
 {
-    QString format = RowColumnFormat(column, place);
-    if (!column.computed && column.member.type == FieldType::Int && format.endsWith(u'd')) {
-        format.chop(1);
-        format += QStringLiteral(".0f");
-    }
-    return format;
+    return FormatText(FormatOf(column, place),
+                      !column.computed && column.member.type == FieldType::Int);
 }
 
 template <class Row>
@@ -206,6 +243,38 @@ QString RowColumnText(const RowColumn<Row>& column, const Row& row, ColumnPlace 
     case FieldType::Double: return FormatDouble(format, row.*m.decimal);
     case FieldType::DoubleList: return CTAVRO3DataStructs::FormatNumberList(&(row.*m.list));
     default: return QString();
+    }
+}
+
+template <class Row>
+void WriteRowColumnText(CTextOut& out, const RowColumn<Row>& column, const Row& row,
+                        ColumnPlace place)
+{
+    const RowMember<Row>& m = column.member;
+    if (m.type == FieldType::Species) {
+        if (const TAVRO3_SpeciesStruct* s = row.*m.species)
+            out << s->commonName;
+        return;
+    }
+    if (!RowColumnHasValue(column, row))
+        return;
+    if (column.positiveOnly && !(RowColumnValue(column, row) > 0))
+        return;
+    const char* format = FormatOf(column, place);
+    if (column.computed) {
+        out.AddNumber(RowColumnFormat(column, place), column.computed(row));
+        return;
+    }
+    switch (m.type) {
+    case FieldType::Int:
+        if (format && std::strcmp(format, "%d") == 0)
+            out.AddInt(row.*m.integer);
+        else
+            out << FormatInt(RowColumnFormat(column, place), row.*m.integer);
+        return;
+    case FieldType::Double: out.AddNumber(RowColumnFormat(column, place), row.*m.decimal); return;
+    case FieldType::DoubleList: CTAVRO3DataStructs::WriteNumberList(out, row.*m.list); return;
+    default: return;
     }
 }
 
@@ -263,6 +332,7 @@ bool SetRowColumnText(const RowColumn<Row>& column, Row* row, QStringView text)
     template QString RowColumnFormat(const RowColumn<Row>&, ColumnPlace);                  \
     template QString RowColumnValueFormat(const RowColumn<Row>&, ColumnPlace);             \
     template QString RowColumnText(const RowColumn<Row>&, const Row&, ColumnPlace);         \
+    template void WriteRowColumnText(CTextOut&, const RowColumn<Row>&, const Row&, ColumnPlace); \
     template bool RowColumnEditable(const RowColumn<Row>&, const Row&);                     \
     template bool SetRowColumnText(const RowColumn<Row>&, Row*, QStringView);
 

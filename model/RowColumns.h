@@ -9,6 +9,8 @@
 #include "model/RowFields.h"
 
 #include <QString>
+
+class CTextOut;
 #include <span>
 #include <vector>
 
@@ -44,6 +46,7 @@ struct RowColumn
     const char* titles[kColumnPlaceCount];
     int positions[kColumnPlaceCount];
     const char* hint;          // the grid's status-bar text for the column
+    // Formats are literals: their texts are made once per address.
     const char* gridFormat;    // the value in the grid
     const char* reportFormat;  // the value in reports
     ColumnEditor editor = ColumnEditor::None;
@@ -100,6 +103,10 @@ QString RowColumnValueFormat(const RowColumn<Row>& column, ColumnPlace place);
 // column, for a number of 0 or below.
 template <class Row>
 QString RowColumnText(const RowColumn<Row>& column, const Row& row, ColumnPlace place);
+// The same text written into out.
+template <class Row>
+void WriteRowColumnText(CTextOut& out, const RowColumn<Row>& column, const Row& row,
+                        ColumnPlace place);
 
 // Whether a grid cell of the column may be edited for the row.
 template <class Row>

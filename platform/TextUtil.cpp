@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -35,6 +36,13 @@ struct ParsedFormat
     // on first use: counts in tables come back over and over.
     static constexpr int kSmallWholes = 256;
     mutable std::shared_ptr<std::array<QString, kSmallWholes>> wholes;
+    // The same as bytes, for the byte form; n < 0: not made yet.
+    struct WholeBytes
+    {
+        signed char n = -1;
+        char text[31];
+    };
+    mutable std::shared_ptr<std::array<WholeBytes, kSmallWholes>> wholeBytes;
 };
 
 // Checks that format holds exactly one conversion and notes its kind, and
@@ -126,34 +134,50 @@ ParsedFormat parseFormat(const QString& format)
 }
 
 // The parsed form of a format, from a small per-thread cache: formats are
-// few and come back over and over (a grid column, a file's numbers).
+// few and come back over and over (a grid column, a file's numbers). An entry
+// keeps a copy that shares the caller's characters, so the same characters
+// at the same place are the same format: a shared block is copied before
+// anyone changes it, and a literal or raw text must stay as it is while a
+// copy lives. Other texts are compared.
 const ParsedFormat& cachedFormat(const QString& format)
 {
     struct Entry
     {
         bool used = false;
-        QString format;  // a copy of its own, so no one else changes it
+        QString format;
         ParsedFormat parsed;
     };
-    constexpr size_t kEntries = 8;
+    // Two places for each place of characters, chosen by their address.
+    constexpr size_t kEntries = 64;
     thread_local Entry entries[kEntries];
-    thread_local size_t last = 0;
-    auto same = [&format](const Entry& e) {
-        return e.used && e.format.size() == format.size()
-               && std::equal(format.begin(), format.end(), e.format.begin());
-    };
-    if (same(entries[last]))
-        return entries[last].parsed;
-    for (size_t i = 0; i < kEntries; ++i)
-        if (same(entries[i])) {
-            last = i;
+    const QChar* const chars = format.constData();
+    const qsizetype size = format.size();
+    const quintptr at = quintptr(chars);
+    const size_t slot = size_t((at >> 3) ^ (at >> 11)) & (kEntries - 2);
+    // The pair's entry not used last gives way to a new one.
+    thread_local unsigned char older[kEntries / 2] = {};
+    for (size_t i = slot; i < slot + 2; ++i)
+        if (entries[i].format.constData() == chars && entries[i].format.size() == size &&
+            entries[i].used) {
+            older[slot / 2] = static_cast<unsigned char>(i == slot ? 1 : 0);
             return entries[i].parsed;
         }
-    last = (last + 1) % kEntries;
-    Entry& e = entries[last];
+    // The same text elsewhere gets an entry of its own, parsed as that one.
+    const ParsedFormat* known = nullptr;
+    for (size_t i = 0; i < kEntries && !known; ++i) {
+        const Entry& e = entries[i];
+        if (e.used && e.format.size() == size && std::equal(chars, chars + size, e.format.begin()))
+            known = &e.parsed;
+    }
+    ParsedFormat parsed = known ? *known : parseFormat(format);
+    const size_t i = !entries[slot].used       ? slot
+                     : !entries[slot + 1].used ? slot + 1
+                                               : slot + older[slot / 2];
+    older[slot / 2] = static_cast<unsigned char>(i == slot ? 1 : 0);
+    Entry& e = entries[i];
     e.used = true;
-    e.format = QString(format.constData(), format.size());
-    e.parsed = parseFormat(format);
+    e.format = format;
+    e.parsed = std::move(parsed);
     return e.parsed;
 }
 
@@ -530,9 +554,26 @@ qsizetype FormatDoubleAscii(const QString& format, double value, char* out)
     if (f.kind != ParsedFormat::Double || f.fast != ParsedFormat::Fixed || !f.before.isEmpty() ||
         !f.after.isEmpty())
         return -1;
+    // Both zeros give the same text.
+    ParsedFormat::WholeBytes* known = nullptr;
+    if (value >= 0.0 && value < ParsedFormat::kSmallWholes && value == double(int(value))) {
+        using Wholes = std::array<ParsedFormat::WholeBytes, ParsedFormat::kSmallWholes>;
+        if (!f.wholeBytes)
+            f.wholeBytes = std::make_shared<Wholes>();
+        known = &(*f.wholeBytes)[size_t(value)];
+        if (known->n >= 0) {
+            std::memcpy(out, known->text, size_t(known->n));
+            return known->n;
+        }
+    }
     qsizetype length = 0;
-    if (fastFixed(value, f.precision, out, &length))
+    if (fastFixed(value, f.precision, out, &length)) {
+        if (known && length <= qsizetype(sizeof known->text)) {
+            std::memcpy(known->text, out, size_t(length));
+            known->n = static_cast<signed char>(length);
+        }
         return length;
+    }
     if (!std::isfinite(value) || isDecimalTie(value, f.precision))
         return -1;
     if (value == 0.0)

@@ -208,11 +208,26 @@ void WriteStandData(CTextOut& out, const TAVRO3_StandStruct* stand, bool standal
     if (stand->treatments.empty()) {
         out << "<P>No treatments specified</P>\n\n";
     } else {
-        CReportGrid grid(env);
-        StartTreatmentGrid(&grid, ColumnPlace::Listing);
-        for (const auto& t : stand->treatments)
-            SetTreatmentCells(&grid, grid.AppendRow(), *t, ColumnPlace::Listing);
-        grid.Html(out, QStringLiteral("Treatments (probability of mortality)"));
+        const auto columns = ColumnsIn(kTreatmentColumns, ColumnPlace::Listing);
+        CReportTableWriter table(out, env, QStringLiteral("Treatments (probability of mortality)"),
+                                 ColumnTitles(kTreatmentColumns, ColumnPlace::Listing));
+        for (const auto& t : stand->treatments) {
+            table.BeginRow();
+            for (const RowColumn<TAVRO3_TreatmentStruct>* column : columns) {
+                if (column->member.type == FieldType::Species) {
+                    if (t->species)
+                        table.Escaped(t->species->commonName);
+                    else
+                        table.Text({});
+                } else {
+                    WriteRowColumnText(table.StartCell(CReportTableWriter::Left), *column, *t,
+                                       ColumnPlace::Listing);
+                    table.EndCell();
+                }
+            }
+            table.EndRow();
+        }
+        table.End();
         out << "<BR><BR>\n\n";
     }
     if (standalone)

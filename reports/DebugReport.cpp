@@ -290,7 +290,7 @@ QString CcfWalk(const TAVRO3_StandStruct* stand, const QString& kb, const QStrin
     const int last = grid.GetRowCount() - 1;
     const int totals = grid.AppendRow();
     grid.SetItemText(totals, 9, u"Totals:"_s);
-    grid.RowStatistic(u"sum"_s, 10, 11, 1, last, totals, f5);
+    grid.ColumnStatistics(u"sum"_s, 10, 11, 1, last, totals, f5);
     s += grid.Html(u"CCF results"_s);
     s += u"\n"_s;
     const QString target = FormatDouble(u"%0.1f"_s, TargetCcf(stand->siteClass));
@@ -338,7 +338,7 @@ QString FinalResults(const TAVRO3_StandStruct* stand, CReportGrid& grid)
     const int last = grid.GetRowCount() - 1;
     const int totals = grid.AppendRow();
     grid.SetItemText(totals, 0, u"Totals"_s);
-    grid.RowStatistic(u"sum"_s, 4, 7, 1, last, totals, f4);
+    grid.ColumnStatistics(u"sum"_s, 4, 7, 1, last, totals, f4);
     grid.SetRowBkColor(totals, kReportHeaderColour);
     s += grid.Html(u"TAVRO Results"_s);
     s += u"\n<UL>\n"_s;

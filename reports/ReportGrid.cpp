@@ -69,24 +69,6 @@ bool CReportGrid::SortByValues(int col, bool ascending, int firstRow, int lastRo
     return sorted;
 }
 
-void CReportGrid::SumColumns(int firstCol, int lastCol, int firstRow, int lastRow, int targetRow,
-                             const QString& format)
-{
-    if (firstCol < 0 || firstCol >= m_nCols || lastCol < 0 || lastCol >= m_nCols || firstRow < 0 ||
-        firstRow >= m_nRows || lastRow < 0 || lastRow >= m_nRows)
-        return;
-    for (int col = firstCol; col <= lastCol; ++col) {
-        double sum = 0.0;
-        for (int row = firstRow; row <= lastRow; ++row) {
-            double v = 0.0;
-            GetItemValue(row, col, &v);
-            sum += v;
-        }
-        if (targetRow >= 0 && targetRow < m_nRows)
-            SetItemValue(targetRow, col, format, sum);
-    }
-}
-
 int CReportGrid::CompareCells(const CGridCell* first, const CGridCell* second, bool ascending) const
 {
     if (m_bSortByValues && first && second && first->hasValue && second->hasValue) {

@@ -34,11 +34,6 @@ public:
     // the cells hold rather than by their texts; cells without a number
     // compare by text as usual.
     bool SortByValues(int col, bool ascending, int firstRow, int lastRow);
-    // RowStatistic's "sum" of each column firstCol..lastCol over rows
-    // firstRow..lastRow set in the target row, without the statistic of the
-    // whole block.
-    void SumColumns(int firstCol, int lastCol, int firstRow, int lastRow, int targetRow,
-                    const QString& format);
 
     int CompareCells(const CGridCell* first, const CGridCell* second, bool ascending) const override;
     // Without a window there is nothing to tell about each cell that goes.

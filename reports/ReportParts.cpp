@@ -196,6 +196,20 @@ const TallyColumnTexts& TallyTexts(ColumnPlace place)
 
 }  // namespace
 
+namespace {
+
+// ASCII without line feeds: into a byte sink as it stands.
+template <qsizetype N>
+void Plain(CTextOut& out, CByteSink* bytes, const char (&text)[N])
+{
+    if (bytes)
+        bytes->AddRaw(text, N - 1);
+    else
+        out << QLatin1StringView(text, N - 1);
+}
+
+}  // namespace
+
 CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env,
                                      ColumnPlace place, const QString& caption)
     : m_out(out), m_place(place), m_looks(TallyLooks(env.fontFace)), m_bytes(out.Bytes()),
@@ -226,12 +240,15 @@ void CTallyTableWriter::CellStart(int col, bool right, bool shaded)
 
 void CTallyTableWriter::CellEnd(int col)
 {
-    m_out << (col == 0 ? "</FONT></TH> " : "</FONT></TD> ");
+    if (col == 0)
+        Plain(m_out, m_bytes, "</FONT></TH> ");
+    else
+        Plain(m_out, m_bytes, "</FONT></TD> ");
 }
 
 void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs)
 {
-    m_out << "   <TR> ";
+    Plain(m_out, m_bytes, "   <TR> ");
     int c = 0;
     for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(m_place)) {
         const bool number =
@@ -252,9 +269,9 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
                 break;
             case FieldType::Int:
                 if (m_place != ColumnPlace::Listing || obs.*column->member.integer > 0)
-                    m_out << RowColumnText(*column, obs, m_place);
+                    WriteRowColumnText(m_out, *column, obs, m_place);
                 break;
-            default: m_out << RowColumnText(*column, obs, m_place); break;
+            default: WriteRowColumnText(m_out, *column, obs, m_place); break;
             }
         }
         CellEnd(c++);
@@ -264,7 +281,7 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
 
 void CTallyTableWriter::EmptyPlotRow(const QString& plotName)
 {
-    m_out << "   <TR> ";
+    Plain(m_out, m_bytes, "   <TR> ");
     for (int c = 0; c < int(m_right.size()); ++c) {
         CellStart(c, false, true);
         if (c == 0)
@@ -279,6 +296,161 @@ void CTallyTableWriter::EmptyPlotRow(const QString& plotName)
 void CTallyTableWriter::End()
 {
     m_out << "</TABLE>\n";
+}
+
+const CReportTableWriter::Looks& CReportTableWriter::LooksFor(const QString& fontFace)
+{
+    thread_local std::map<QString, Looks> made;
+    const auto found = made.find(fontFace);
+    if (found != made.end())
+        return found->second;
+    Looks& looks = made[fontFace];
+    // The face a report grid gives its cells.
+    QFont font;
+    font.setFamilies({fontFace});
+    const QString face = font.family();
+    for (int header = 0; header < 2; ++header)
+        for (int align = 0; align < 3; ++align)
+            for (int shaded = 0; shaded < 2; ++shaded) {
+                QString& s = looks.starts[header][align][shaded];
+                s = header ? QStringLiteral("<TH ") : QStringLiteral("<TD ");
+                s += align == Right    ? QStringLiteral("align=right ")
+                     : align == Center ? QStringLiteral("align=center ")
+                                       : QStringLiteral("align=left ");
+                s += QStringLiteral("valign=top ");
+                if (header || shaded)
+                    s += QStringLiteral("bgcolor=#E1E1E1 ");
+                s += QStringLiteral("><FONT face=\"") + face + QStringLiteral("\" ");
+                if (header)
+                    s += QStringLiteral("color=#000000 ");
+                s += u'>';
+                looks.bytes[header][align][shaded] = TextFileBytes(s);
+            }
+    return looks;
+}
+
+CReportTableWriter::CReportTableWriter(CTextOut& out, const ReportEnvironment& env,
+                                       const QString& caption, const QStringList& titles)
+    : m_out(out), m_looks(LooksFor(env.fontFace)), m_bytes(out.Bytes()),
+      m_align(size_t(titles.size()), Left)
+{
+    m_out << "<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
+             "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
+          << "   <CAPTION>" << caption << "</CAPTION>\n"
+          << "   <TR> ";
+    for (const QString& title : titles)
+        m_out << m_looks.starts[1][Left][0] << title << "</FONT></TH> ";
+    m_out << " </TR>\n";
+}
+
+void CReportTableWriter::BeginRow(bool shaded)
+{
+    Plain(m_out, m_bytes, "   <TR> ");
+    m_col = 0;
+    m_rowShaded = shaded;
+}
+
+void CReportTableWriter::CellStart()
+{
+    const bool header = m_col == 0;
+    const bool shaded = m_rowShaded || m_col == m_shadedCol;
+    const Align align = m_align[size_t(m_col)];
+    if (m_bytes) {
+        const QByteArray& start = m_looks.bytes[header][align][shaded];
+        m_bytes->AddRaw(start.constData(), start.size());
+    } else {
+        m_out << m_looks.starts[header][align][shaded];
+    }
+}
+
+CTextOut& CReportTableWriter::StartCell(Align align)
+{
+    m_align[size_t(m_col)] = align;
+    CellStart();
+    return m_out;
+}
+
+void CReportTableWriter::EndCell()
+{
+    if (m_col == 0)
+        Plain(m_out, m_bytes, "</FONT></TH> ");
+    else
+        Plain(m_out, m_bytes, "</FONT></TD> ");
+    ++m_col;
+}
+
+void CReportTableWriter::Text(QStringView text)
+{
+    CellStart();
+    m_out << text;
+    EndCell();
+}
+
+void CReportTableWriter::Escaped(QStringView text)
+{
+    CellStart();
+    m_out.AddEscaped(text);
+    EndCell();
+}
+
+void CReportTableWriter::Number(const QString& format, double value)
+{
+    StartCell(Right).AddNumber(format, value);
+    EndCell();
+}
+
+void CReportTableWriter::EndRow()
+{
+    // Cells not given are empty.
+    while (m_col < int(m_align.size())) {
+        CellStart();
+        EndCell();
+    }
+    m_out << " </TR>\n";
+}
+
+void CReportTableWriter::End()
+{
+    m_out << "</TABLE>\n";
+}
+
+std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
+                                      const std::vector<QString>& texts, bool ascending)
+{
+    std::vector<size_t> order(values.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const int last = int(order.size()) - 1;
+    if (last < 1)
+        return order;
+    auto compare = [ascending](double a, double b) {
+        const int r = a < b ? -1 : (a > b ? 1 : 0);
+        return ascending ? r : -r;
+    };
+    std::vector<std::pair<int, int>> parts{{0, last}};
+    while (!parts.empty()) {
+        const auto [lo, hi] = parts.back();
+        parts.pop_back();
+        const double pivot = values[order[size_t((lo + hi) / 2)]];
+        int i = lo, j = hi;
+        while (i <= j) {
+            while (i < hi && compare(values[order[size_t(i)]], pivot) < 0)
+                ++i;
+            while (j > lo && compare(values[order[size_t(j)]], pivot) > 0)
+                --j;
+            if (j < i)
+                break;
+            if (texts[order[size_t(i)]] != texts[order[size_t(j)]])
+                std::swap(order[size_t(i)], order[size_t(j)]);
+            ++i;
+            --j;
+        }
+        if (lo < j)
+            parts.emplace_back(lo, j);
+        if (i < hi)
+            parts.emplace_back(i, hi);
+    }
+    return order;
 }
 
 void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place)

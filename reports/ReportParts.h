@@ -91,6 +91,61 @@ private:
     std::vector<char> m_right;
 };
 
+// A table written row by row straight into out, as a CReportGrid with one
+// fixed row and one fixed column writes it after being filled the same way:
+// the first cell of each row is a header cell, and a cell without an
+// alignment of its own takes that of the cell above it.
+class CReportTableWriter
+{
+public:
+    enum Align : unsigned char { Left, Right, Center };
+
+    // Writes the table's start, its caption and the titles.
+    CReportTableWriter(CTextOut& out, const ReportEnvironment& env, const QString& caption,
+                       const QStringList& titles);
+    // Every cell of a column in the header colour.
+    void ShadeColumn(int col) { m_shadedCol = col; }
+    // Starts a row; shaded: every cell in the header colour.
+    void BeginRow(bool shaded = false);
+    // The next cell with a text as it stands, or escaped.
+    void Text(QStringView text);
+    void Escaped(QStringView text);
+    // The next cell with a number, aligned right from here down.
+    void Number(const QString& format, double value);
+    // Starts the next cell, aligned so from here down, for its text to be
+    // written into Out(); then EndCell.
+    CTextOut& StartCell(Align align);
+    void EndCell();
+    void EndRow();
+    // Writes the table's end.
+    void End();
+    CTextOut& Out() { return m_out; }
+
+private:
+    struct Looks
+    {
+        QString starts[2][3][2];
+        QByteArray bytes[2][3][2];
+    };
+    static const Looks& LooksFor(const QString& fontFace);
+    void CellStart();
+
+    CTextOut& m_out;
+    const Looks& m_looks;
+    CByteSink* m_bytes = nullptr;
+    std::vector<Align> m_align;
+    int m_col = 0;
+    int m_shadedCol = -1;
+    bool m_rowShaded = false;
+};
+
+// The order in which CReportGrid::SortByValues leaves rows holding these
+// values, each shown as its text (rows whose texts are the same are not
+// swapped): the grid's own quicksort, so that equal values come out in the
+// same order. Indices of the rows, first to last.
+std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
+                                      const std::vector<QString>& texts, bool ascending);
+
 // Starts a grid with the treatment column titles of a report place.
 void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place);
 // Sets a grid row to a treatment as a report place shows it: the species and

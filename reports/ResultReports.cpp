@@ -5,13 +5,14 @@
 #include "model/RowColumns.h"
 #include "platform/TextOut.h"
 #include "platform/TextUtil.h"
-#include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
 #include "reports/ReportParts.h"
 #include "reports/StandResultsTable.h"
 #include "reports/StandRunMemo.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -100,46 +101,44 @@ std::vector<ClassTally> ClassTallyColumns()
     return classes;
 }
 
-// Adds every tally row with a species to its species' row (made on first
-// sight, in order of appearance): the class counts before or after the
-// treatment, added to the numbers the cells hold. Each cell is written once,
-// with its sum.
-void AddTallies(CReportGrid& grid, const TAVRO3_StandStruct* stand,
-                QHash<const TAVRO3_SpeciesStruct*, int>* rows, bool post)
+// The class counts of each species in a stand's tallies, species in order of
+// first sight: as tallied and after the treatment.
+struct SpeciesTallies
 {
-    const std::vector<ClassTally> classes = ClassTallyColumns();
+    std::vector<const TAVRO3_SpeciesStruct*> species;
+    std::vector<double> initial;  // classes.size() per species
+    std::vector<double> post;
+};
+
+SpeciesTallies CountTallies(const TAVRO3_StandStruct* stand, const std::vector<ClassTally>& classes,
+                            bool post)
+{
+    SpeciesTallies t;
     const size_t n = classes.size();
-    std::vector<double> sums;  // n per grid row
-    std::vector<char> touched;  // per grid row
+    QHash<const TAVRO3_SpeciesStruct*, size_t> rows;
     for (const auto& plot : stand->plots) {
         for (const auto& obs : plot->observations) {
             if (!obs->species)
                 continue;
-            int r = rows->value(obs->species, -1);
-            if (r < 0) {
-                r = grid.AppendRow();
-                rows->insert(obs->species, r);
-                grid.SetItemText(r, 0, SpeciesLabel(obs->species));
+            auto it = rows.find(obs->species);
+            if (it == rows.end()) {
+                it = rows.insert(obs->species, t.species.size());
+                t.species.push_back(obs->species);
+                t.initial.resize(t.species.size() * n, 0.0);
+                if (post)
+                    t.post.resize(t.species.size() * n, 0.0);
             }
-            if (size_t(r) >= touched.size()) {
-                touched.resize(size_t(r) + 1, 0);
-                sums.resize(touched.size() * n, 0.0);
-            }
-            double* sum = sums.data() + size_t(r) * n;
-            if (!touched[size_t(r)]) {
-                touched[size_t(r)] = 1;
-                for (size_t i = 0; i < n; ++i)
-                    grid.GetItemValue(r, int(i) + 1, &sum[i]);
-            }
+            double* initial = t.initial.data() + *it * n;
             for (size_t i = 0; i < n; ++i)
-                sum[i] += post ? classes[i].stems->postTally(*obs)
-                               : RowColumnValue(*classes[i].tally, *obs);
+                initial[i] += RowColumnValue(*classes[i].tally, *obs);
+            if (post) {
+                double* after = t.post.data() + *it * n;
+                for (size_t i = 0; i < n; ++i)
+                    after[i] += classes[i].stems->postTally(*obs);
+            }
         }
     }
-    for (size_t r = 0; r < touched.size(); ++r)
-        if (touched[r])
-            for (size_t i = 0; i < n; ++i)
-                grid.SetItemValue(int(r), int(i) + 1, kF3, sums[r * n + i]);
+    return t;
 }
 
 double PerAcreDivisor(const TAVRO3_StandStruct* stand)
@@ -197,26 +196,23 @@ struct StemCounts
 
     // The cells from column 2, then the totals: two lines each untreated,
     // three (or a blank middle where nothing is treated) treated.
-    void Fill(CReportGrid& grid, int row, bool treated) const
+    void Fill(CReportTableWriter& table, bool treated) const
     {
-        const QString one = QStringLiteral(" <BR> ");
-        const QString gap = QStringLiteral(" <BR><BR> ");
         for (size_t i = 0; i <= columns.size(); ++i) {
             const bool total = i == columns.size();
-            const double in = total ? initialTotal : initial[i];
-            const double re = total ? resultTotal : result[i];
-            QString text;
-            text.reserve(48);
-            text += FormatDouble(kF3, in);
-            if (!treated)
-                text += one;
-            else if (!total && columns[i].stems->post)
-                text += one + FormatDouble(kF3, post[i]) + one;
-            else
-                text += gap;
-            text += FormatDouble(kF3, re);
-            grid.SetItemText(row, int(i) + 2, text);
-            grid.SetItemFormat(row, int(i) + 2, GridFormat::Center);
+            CTextOut& out = table.StartCell(CReportTableWriter::Center);
+            out.AddNumber(kF3, total ? initialTotal : initial[i]);
+            if (!treated) {
+                out << " <BR> ";
+            } else if (!total && columns[i].stems->post) {
+                out << " <BR> ";
+                out.AddNumber(kF3, post[i]);
+                out << " <BR> ";
+            } else {
+                out << " <BR><BR> ";
+            }
+            out.AddNumber(kF3, total ? resultTotal : result[i]);
+            table.EndCell();
         }
     }
 };
@@ -266,35 +262,56 @@ void WriteStandTreatments(CTextOut& out, TAVRO3_StandStruct* stand, bool standal
     }
     RunStandForReport(stand);
 
-    CReportGrid grid(env);
-    StartTreatmentGrid(&grid, ColumnPlace::Results);
-    const int nCols = grid.GetColumnCount();
-    QHash<const TAVRO3_SpeciesStruct*, int> rows;
-    AddTallies(grid, stand, &rows, false);
-    grid.Html(out, QStringLiteral("Pre-Treatment counts"));
+    const QStringList titles = ColumnTitles(kTreatmentColumns, ColumnPlace::Results);
+    const std::vector<ClassTally> classes = ClassTallyColumns();
+    const size_t n = classes.size();
+    const bool treated = !stand->treatments.empty();
+    const SpeciesTallies tallies = CountTallies(stand, classes, treated);
+    auto species = [&](CReportTableWriter& table, size_t r) {
+        table.BeginRow();
+        table.Escaped(tallies.species[r]->commonName);
+    };
+    auto counts = [&](const QString& caption, const std::vector<double>& values) {
+        CReportTableWriter table(out, env, caption, titles);
+        for (size_t r = 0; r < tallies.species.size(); ++r) {
+            species(table, r);
+            for (size_t i = 0; i < n; ++i)
+                table.Number(kF3, values[r * n + i]);
+            table.EndRow();
+        }
+        table.End();
+    };
+    counts(QStringLiteral("Pre-Treatment counts"), tallies.initial);
     out << "<BR>\n\n";
 
-    if (stand->treatments.empty()) {
+    if (!treated) {
         out << "<P>no treatments</P>\n\n";
     } else {
-        const int nRows = grid.GetRowCount();
-        for (int r = 1; r < nRows; ++r)
-            for (int c = 1; c < nCols; ++c)
-                grid.SetItemText(r, c, QString());
+        // Each species' last treatment.
+        std::vector<const TAVRO3_TreatmentStruct*> last(tallies.species.size(), nullptr);
         for (const auto& t : stand->treatments) {
-            const int r = rows.value(t->species, -1);
-            if (r < 0)
-                continue;
-            SetTreatmentCells(&grid, r, *t, ColumnPlace::Results);
+            const auto it = std::find(tallies.species.begin(), tallies.species.end(), t->species);
+            if (it != tallies.species.end())
+                last[size_t(it - tallies.species.begin())] = t.get();
         }
-        grid.Html(out, QStringLiteral("Treatments (probability of mortality)"));
+        const auto columns = ColumnsIn(kTreatmentColumns, ColumnPlace::Results);
+        CReportTableWriter table(out, env, QStringLiteral("Treatments (probability of mortality)"),
+                                 titles);
+        for (size_t r = 0; r < tallies.species.size(); ++r) {
+            species(table, r);
+            // The count cells keep their alignment.
+            for (size_t c = 1; c < columns.size(); ++c) {
+                CTextOut& cell = table.StartCell(c <= n ? CReportTableWriter::Right
+                                                        : CReportTableWriter::Left);
+                if (last[r])
+                    cell << RowColumnText(*columns[c], *last[r], ColumnPlace::Results);
+                table.EndCell();
+            }
+            table.EndRow();
+        }
+        table.End();
         out << "<BR>\n\n";
-
-        for (int r = 1; r < nRows; ++r)
-            for (int c = 1; c < nCols; ++c)
-                grid.SetItemValue(r, c, QString(), 0.0);
-        AddTallies(grid, stand, &rows, true);
-        grid.Html(out, QStringLiteral("Post-Treatment counts"));
+        counts(QStringLiteral("Post-Treatment counts"), tallies.post);
     }
     if (standalone)
         out << HtmlPageEnd();
@@ -307,54 +324,82 @@ void WriteStandSummary(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnv
 
     const double divisor = PerAcreDivisor(stand);
     const int plots = int(stand->plots.size());
-    CReportGrid grid(env);
-    grid.Start(1, {"Species", "Plot Count", "Stem Count", "TPA", "Percent"});
-    for (const auto& r : stand->results) {
-        const int row = grid.AppendRow();
-        const double stems = ResultStemCount(*r);
-        grid.SetItemText(row, 0, SpeciesLabel(r->species));
-        grid.SetItemValue(row, 1, kF0, double(r->tallyPlots.size()));
-        grid.SetItemValue(row, 2, kF3, stems);
-        grid.SetItemValue(row, 3, kF3, PerAcre(stems, divisor));
+    auto species = [](CReportTableWriter& table, const TAVRO3_SpeciesStruct* sp) {
+        if (sp)
+            table.Escaped(sp->commonName);
+        else
+            table.Text({});
+    };
+    {
+        std::vector<double> perAcre;
+        perAcre.reserve(stand->results.size());
+        double perAcreTotal = 0.0;
+        for (const auto& r : stand->results) {
+            perAcre.push_back(PerAcre(ResultStemCount(*r), divisor));
+            perAcreTotal += perAcre.back();
+        }
+        CReportTableWriter table(out, env, QStringLiteral("TAVRO Stand Summary Results"),
+                                 {QStringLiteral("Species"), QStringLiteral("Plot Count"),
+                                  QStringLiteral("Stem Count"), QStringLiteral("TPA"),
+                                  QStringLiteral("Percent")});
+        double stemSum = 0.0, perAcreSum = 0.0, percentSum = 0.0;
+        for (size_t i = 0; i < stand->results.size(); ++i) {
+            const TAVRO3_StandResultsStruct& r = *stand->results[i];
+            const double stems = ResultStemCount(r);
+            const double percent = perAcreTotal == 0.0 ? 0.0 : perAcre[i] / perAcreTotal * 100.0;
+            table.BeginRow();
+            species(table, r.species);
+            table.Number(kF0, double(r.tallyPlots.size()));
+            table.Number(kF3, stems);
+            table.Number(kF3, perAcre[i]);
+            table.Number(kF3, percent);
+            table.EndRow();
+            stemSum += stems;
+            perAcreSum += perAcre[i];
+            percentSum += percent;
+        }
+        table.BeginRow(true);
+        table.Text(u"TOTALS");
+        table.Number(kF0, double(plots));
+        table.Number(kF3, stemSum);
+        table.Number(kF3, perAcreSum);
+        table.Number(kF3, percentSum);
+        table.EndRow();
+        table.End();
     }
-    const int last = grid.GetRowCount() - 1;
-    grid.ColumnPercentOfTotal(4, 3, 1, last, kF3);
-    const int totals = grid.AppendRow();
-    grid.SetItemText(totals, 0, QStringLiteral("TOTALS"));
-    grid.SetItemValue(totals, 1, kF0, double(plots));
-    grid.SumColumns(2, 4, 1, last, totals, kF3);
-    grid.SetRowBkColor(totals, kReportHeaderColour);
-    grid.Html(out, QStringLiteral("TAVRO Stand Summary Results"));
     out << "<BR><BR>\n\n";
 
     const bool treated = StandTreated(stand);
     const std::vector<SummaryColumn> columns = SummaryColumns();
-    grid.Start(1, {"Species", "Plot Count"});
+    QStringList titles = {QStringLiteral("Species"), QStringLiteral("Plot Count")};
     for (const SummaryColumn& c : columns)
-        grid.AddColumn(c.title);
-    grid.AddColumn(QStringLiteral("TOTALS"));
+        titles.append(c.title);
+    titles.append(QStringLiteral("TOTALS"));
+    CReportTableWriter table(
+        out, env,
+        treated ? QStringLiteral("Stand summary (initial; post-treatment; results) stem counts\n")
+                : QStringLiteral("Stand summary (initial; results) stem counts"),
+        titles);
+    table.ShadeColumn(int(titles.size()) - 1);
     StemCounts sums(columns);
     for (const auto& r : stand->results) {
-        const int row = grid.AppendRow();
-        grid.SetItemText(row, 0, SpeciesLabel(r->species));
-        grid.SetItemValue(row, 1, kF0, double(r->tallyPlots.size()));
+        table.BeginRow();
+        species(table, r->species);
+        table.Number(kF0, double(r->tallyPlots.size()));
         StemCounts one(columns);
         one.Add(*r);
-        one.Fill(grid, row, treated);
+        one.Fill(table, treated);
+        table.EndRow();
         sums.Add(*r);
     }
-    const int sumRow = grid.AppendRow();
-    grid.SetItemText(sumRow, 0, QStringLiteral("TOTALS"));
-    grid.SetItemValue(sumRow, 1, kF0, double(plots));
-    sums.Fill(grid, sumRow, treated);
-    grid.SetRowBkColor(sumRow, kReportHeaderColour);
-    grid.SetColumnBkColor(grid.GetColumnCount() - 1, kReportHeaderColour);
-    if (treated) {
-        grid.Html(out, QStringLiteral("Stand summary (initial; post-treatment; results) stem counts\n"));
-    } else {
-        grid.Html(out, QStringLiteral("Stand summary (initial; results) stem counts"));
+    table.BeginRow(true);
+    table.Text(u"TOTALS");
+    table.Number(kF0, double(plots));
+    sums.Fill(table, treated);
+    table.EndRow();
+    table.End();
+    if (!treated)
         out << "Note: no treatments were applied to the initial stand data<BR>\n";
-    }
     out << PlotSizeNotes(stand->plotSize);
 }
 
@@ -363,7 +408,6 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
     if (!stand || !HeadingListAndRun(stand, out))
         return;
 
-    CReportGrid grid(env);
     const QString source = QStringLiteral("source");
     // The source names, found once each.
     QHash<int, QString> sourceTexts;
@@ -373,6 +417,12 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
             it = sourceTexts.insert(value, CTAVRO3DataStructs::GetEnumText(value, source));
         return *it;
     };
+    const QStringList titles = {QStringLiteral("Species"), QStringLiteral("Source"),
+                                QStringLiteral("Rank"),    QStringLiteral("Initial"),
+                                QStringLiteral("Post-Treatment"), QStringLiteral("Result"),
+                                QStringLiteral("SPA")};
+    std::vector<double> added;
+    std::vector<QString> addedTexts;
     for (const auto& plot : stand->plots) {
         const QString name = HtmlEscape(plot->name);
         out << "<H3>Plot " << name << "</H3>\n";
@@ -385,25 +435,43 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
         tally.End();
         out << "<BR>\n\n";
 
-        grid.Start(1, {"Species", "Source", "Rank", "Initial", "Post-Treatment", "Result",
-                       "SPA"});
-        for (const auto& pr : plot->results) {
-            const int r = grid.AppendRow();
-            grid.SetItemText(r, 0, SpeciesLabel(pr->species));
-            grid.SetItemText(r, 1, sourceText(pr->source));
-            grid.SetItemValue(r, 2, kF0, pr->rank);
-            grid.SetItemValue(r, 3, kF3, pr->count());
-            grid.SetItemValue(r, 4, kF3, pr->expected);
-            grid.SetItemValue(r, 5, kF3, pr->countAdded());
-            grid.SetItemValue(r, 6, kF3, PerAcre(pr->countAdded(), stand->plotSize));
-        }
         // By the numbers: "9.000" is less than "10.000".
-        grid.SortByValues(5, false, 1, -1);
-        const int last = grid.GetRowCount() - 1;
-        const int totals = grid.AppendRow();
-        grid.SetItemText(totals, 0, QStringLiteral("Totals"));
-        grid.SumColumns(3, 5, 1, last, totals, kF3);
-        grid.SetRowBkColor(totals, kReportHeaderColour);
-        grid.Html(out, QStringLiteral("Plot ") + name + QStringLiteral(" TAVRO Results"));
+        added.clear();
+        addedTexts.clear();
+        for (const auto& pr : plot->results) {
+            added.push_back(pr->countAdded());
+            addedTexts.push_back(FormatDouble(kF3, added.back()));
+        }
+        CReportTableWriter table(out, env, QStringLiteral("Plot ") + name +
+                                               QStringLiteral(" TAVRO Results"),
+                                 titles);
+        double sums[3] = {0.0, 0.0, 0.0};
+        for (const size_t i : GridOrderByValues(added, addedTexts, false)) {
+            const TAVRO3_PlotResultsStruct& pr = *plot->results[i];
+            table.BeginRow();
+            if (pr.species)
+                table.Escaped(pr.species->commonName);
+            else
+                table.Text({});
+            table.Text(sourceText(pr.source));
+            table.Number(kF0, pr.rank);
+            table.Number(kF3, pr.count());
+            table.Number(kF3, pr.expected);
+            table.StartCell(CReportTableWriter::Right) << addedTexts[i];
+            table.EndCell();
+            table.Number(kF3, PerAcre(added[i], stand->plotSize));
+            table.EndRow();
+            sums[0] += pr.count();
+            sums[1] += pr.expected;
+            sums[2] += added[i];
+        }
+        table.BeginRow(true);
+        table.Text(u"Totals");
+        table.Text({});
+        table.Text({});
+        for (const double sum : sums)
+            table.Number(kF3, sum);
+        table.EndRow();
+        table.End();
     }
 }

@@ -75,7 +75,7 @@ int FillStandResultsTable(CGridTable* grid, const TAVRO3_StandStruct* stand,
     grid->SetItemValue(totals, plotCol, f0, double(plots));
     if (last >= 1) {
         grid->ColumnPercentOfTotal(percentCol, spaCol, 1, last, f2);
-        grid->RowStatistic(QStringLiteral("sum"), stemCol, percentCol, 1, last, totals, f2);
+        grid->ColumnStatistics(QStringLiteral("sum"), stemCol, percentCol, 1, last, totals, f2);
     } else {
         for (int c = stemCol; c <= percentCol; ++c)
             grid->SetItemValue(totals, c, f2, 0.0);

@@ -699,6 +699,16 @@ double CGridTable::RowStatistic(const QString& keyword, int firstCol, int lastCo
     return ComputeStatistic(keyword, all);
 }
 
+void CGridTable::ColumnStatistics(const QString& keyword, int firstCol, int lastCol, int firstRow,
+                                  int lastRow, int targetRow, const QString& format)
+{
+    if (firstCol < 0 || firstCol >= m_nCols || lastCol < 0 || lastCol >= m_nCols || firstRow < 0 ||
+        firstRow >= m_nRows || lastRow < 0 || lastRow >= m_nRows)
+        return;
+    for (int col = firstCol; col <= lastCol; ++col)
+        ColumnStatistic(keyword, col, firstRow, lastRow, targetRow, format);
+}
+
 bool CGridTable::ColumnPercentOfTotal(int targetCol, int sourceCol, int firstRow, int lastRow,
                                          const QString& format)
 {

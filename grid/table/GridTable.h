@@ -87,6 +87,9 @@ public:
                            const QString& format);
     double RowStatistic(const QString& keyword, int firstCol, int lastCol, int firstRow, int lastRow,
                         int targetRow, const QString& format);
+    // RowStatistic's cells in the target row, without the whole block's statistic.
+    void ColumnStatistics(const QString& keyword, int firstCol, int lastCol, int firstRow,
+                          int lastRow, int targetRow, const QString& format);
     bool ColumnPercentOfTotal(int targetCol, int sourceCol, int firstRow, int lastRow,
                               const QString& format);
 

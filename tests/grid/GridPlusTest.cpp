@@ -135,6 +135,12 @@ TEST(GridPlus, RowStatisticWritesEachColumnAndReturnsTheBlock)
     EXPECT_EQ(grid.GetItemText(3, 1), "3.00");
     EXPECT_EQ(grid.GetItemText(3, 2), "30.00");
     EXPECT_EQ(grid.RowStatistic("Total", 1, 3, 1, 2, 3, "%0.2f"), 0.0);
+    // the same cells without the block's statistic
+    grid.ColumnStatistics("mean", 1, 2, 1, 2, 3, "%0.1f");
+    EXPECT_EQ(grid.GetItemText(3, 1), "1.5");
+    EXPECT_EQ(grid.GetItemText(3, 2), "15.0");
+    grid.ColumnStatistics("sum", 1, 3, 1, 2, 3, "%0.1f");
+    EXPECT_EQ(grid.GetItemText(3, 1), "1.5");
 }
 
 TEST(GridPlus, PercentOfTotal)

@@ -143,6 +143,21 @@ TEST(TextUtil, PlainFormatsMatchTheGeneralFormatter)
                 << f << " " << v;
 }
 
+// A format is known by where its characters lie: a text changed in place, or
+// made and dropped one after another at the same address, is still read anew.
+TEST(TextUtil, FormatCacheFollowsChangedTexts)
+{
+    QString f = QString::fromLatin1("%.2f");
+    EXPECT_EQ(FormatDouble(f, 1.5), "1.50");
+    f[2] = u'3';
+    EXPECT_EQ(FormatDouble(f, 1.5), "1.500");
+    for (int round = 0; round < 2; ++round)
+        for (int d = 0; d < 12; ++d) {
+            const QString g = QString::fromLatin1("%.") + QString::number(d) + u'f';
+            EXPECT_EQ(FormatDouble(g, 0.5), QString::asprintf(qPrintable(g), 0.5)) << d;
+        }
+}
+
 TEST(TextUtil, FormatRefusesMismatchedFormats)
 {
     const char* badInt[] = {"%s", "%d %d", "%f", "no conversion", "%", "%*d", "%n", "%d%s"};

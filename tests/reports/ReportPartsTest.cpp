@@ -3,6 +3,7 @@
 #include "model/RowColumns.h"
 #include "platform/TextFile.h"
 #include "platform/TextOut.h"
+#include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportParts.h"
 
@@ -56,6 +57,139 @@ TEST_F(ReportParts, TallyTableWriterWritesTheGridsTable)
         EXPECT_EQ(text.text, expected) << int(place);
         EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(expected)) << int(place);
     }
+}
+
+// A table written row by row is the table a report grid writes after being
+// filled with the same cells: header cells in the first column, alignments
+// carried down to the cells below, a shaded row and a shaded column, escaped
+// and empty cells; as text and as bytes.
+TEST_F(ReportParts, ReportTableWriterWritesTheGridsTable)
+{
+    const QString caption = QStringLiteral("Stand <1> & \u00e9\n");
+    const QStringList titles = {"Species", "Count", "Middle", "Note", "TOTALS"};
+    CReportGrid grid(env);
+    grid.Start(1, titles.value(0));
+    for (qsizetype i = 1; i < titles.size(); ++i)
+        grid.AddColumn(titles[i]);
+    CStringOut text;
+    CByteSink bytes;
+    std::vector<std::unique_ptr<CReportTableWriter>> writers;
+    writers.push_back(std::make_unique<CReportTableWriter>(text, env, caption, titles));
+    writers.push_back(std::make_unique<CReportTableWriter>(bytes, env, caption, titles));
+    for (auto& w : writers)
+        w->ShadeColumn(4);
+
+    // Row 1: every kind of cell; row 2: alignments carried down into plain
+    // and missing cells; row 3: a shaded row with a number.
+    const QString name = QStringLiteral("Fir <&> \u00e9");
+    int r = grid.AppendRow();
+    grid.SetItemText(r, 0, HtmlEscape(name));
+    grid.SetItemValue(r, 1, "%0.3f", 2.0 / 3.0);
+    grid.SetItemText(r, 2, "1.000 <BR> 2.000");
+    grid.SetItemFormat(r, 2, GridFormat::Center);
+    grid.SetItemText(r, 3, "left");
+    for (auto& w : writers) {
+        w->BeginRow();
+        w->Escaped(name);
+        w->Number("%0.3f", 2.0 / 3.0);
+        w->StartCell(CReportTableWriter::Center) << "1.000 <BR> 2.000";
+        w->EndCell();
+        w->Text(u"left");
+        w->EndRow();
+    }
+    r = grid.AppendRow();
+    grid.SetItemText(r, 1, "plain");
+    grid.SetItemText(r, 2, "mid");
+    for (auto& w : writers) {
+        w->BeginRow();
+        w->Text({});
+        w->Text(u"plain");
+        w->Text(u"mid");
+        w->EndRow();
+    }
+    r = grid.AppendRow();
+    grid.SetItemText(r, 0, "TOTALS");
+    grid.SetItemValue(r, 3, "%0.0f", 12.0);
+    grid.SetRowBkColor(r, kReportHeaderColour);
+    for (auto& w : writers) {
+        w->BeginRow(true);
+        w->Text(u"TOTALS");
+        w->Text({});
+        w->Text({});
+        w->Number("%0.0f", 12.0);
+        w->EndRow();
+        w->End();
+    }
+    grid.SetColumnBkColor(4, kReportHeaderColour);
+
+    const QString expected = grid.Html(caption);
+    EXPECT_EQ(text.text, expected);
+    EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(expected));
+}
+
+// Rows sorted by value come out in the grid's order, also where values are
+// equal or differ but show the same text.
+TEST_F(ReportParts, GridOrderByValuesIsTheGridsOrder)
+{
+    const std::vector<std::vector<double>> cases = {
+        {},
+        {1.0},
+        {2.0, 1.0},
+        {0.0, 0.0, 0.0, 0.0},
+        {3.0, 1.0, 2.0, 1.0, 3.0, 0.0, 2.0, 1.0},
+        {1.0004, 1.0001, 1.0003, 1.0, 2.0, 1.0002, 1.0004, 0.5},
+        {5.5, -1.0, 5.5, 7.25, 0.0, 5.5, 7.25, 10.0, 9.0, 0.0, 5.5, 1.0},
+    };
+    for (const bool ascending : {false, true})
+        for (const std::vector<double>& values : cases) {
+            CReportGrid grid(env);
+            grid.Start(1, {"Row", "Value"});
+            std::vector<QString> texts;
+            for (size_t i = 0; i < values.size(); ++i) {
+                const int r = grid.AppendRow();
+                grid.SetItemText(r, 0, QString::number(i));
+                grid.SetItemValue(r, 1, "%0.3f", values[i]);
+                texts.push_back(grid.GetItemText(r, 1));
+            }
+            grid.SortByValues(1, ascending, 1, -1);
+            std::vector<size_t> expected;
+            for (int r = 1; r < grid.GetRowCount(); ++r)
+                expected.push_back(size_t(grid.GetItemText(r, 0).toInt()));
+            EXPECT_EQ(GridOrderByValues(values, texts, ascending), expected)
+                << values.size() << " " << ascending;
+        }
+}
+
+// A column's text written into a page is its text, for every tally and
+// treatment column in every place, as text and as bytes.
+TEST_F(ReportParts, WrittenColumnTextIsTheColumnsText)
+{
+    auto check = [](const auto& column, const auto& row, ColumnPlace place) {
+        const QString expected = RowColumnText(column, row, place);
+        CStringOut text;
+        CByteSink bytes;
+        WriteRowColumnText(text, column, row, place);
+        WriteRowColumnText(bytes, column, row, place);
+        EXPECT_EQ(text.text, expected) << int(place);
+        EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(expected)) << int(place);
+    };
+    size_t rows = 0;
+    for (const auto& stand : data->stands) {
+        for (int p = 0; p < kColumnPlaceCount; ++p) {
+            for (const auto& plot : stand->plots)
+                for (const auto& obs : plot->observations) {
+                    for (const auto& column : kObsColumns)
+                        check(column, *obs, ColumnPlace(p));
+                    ++rows;
+                }
+            for (const auto& t : stand->treatments) {
+                for (const auto& column : kTreatmentColumns)
+                    check(column, *t, ColumnPlace(p));
+                ++rows;
+            }
+        }
+    }
+    EXPECT_GT(rows, 0u);
 }
 
 }  // namespace
