@@ -432,12 +432,14 @@ void CGridCtrl::EnsureVisible(int row, int col)
 bool CGridCtrl::event(QEvent* e)
 {
     if (e->type() == QEvent::ShortcutOverride) {
-        // The paste keys are the grid's own, before any window shortcut.
+        // The paste and cut keys are the grid's own, before any window
+        // shortcut.
         auto* k = static_cast<QKeyEvent*>(e);
         const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
                                             Qt::AltModifier | Qt::MetaModifier);
-        if ((k->key() == Qt::Key_V && mods == Qt::ControlModifier) ||
-            (k->key() == Qt::Key_Insert && mods == Qt::ShiftModifier)) {
+        if (((k->key() == Qt::Key_V || k->key() == Qt::Key_X) && mods == Qt::ControlModifier) ||
+            ((k->key() == Qt::Key_Insert || k->key() == Qt::Key_Delete) &&
+             mods == Qt::ShiftModifier)) {
             e->accept();
             return true;
         }
@@ -917,7 +919,8 @@ bool CGridCtrl::OnKeyDown(int key, Qt::KeyboardModifiers mods)
     const bool isTab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
     const bool backTab = key == Qt::Key_Backtab || (key == Qt::Key_Tab && shift);
 
-    // The Edit keys act and move nothing; Shift+Insert pastes as Ctrl+V does.
+    // The Edit keys act and move nothing; Shift+Insert pastes as Ctrl+V
+    // does, Shift+Delete cuts as Ctrl+X does.
     bool editKey = true;
     if (mods & Qt::ControlModifier) {
         switch (key) {
@@ -929,6 +932,8 @@ bool CGridCtrl::OnKeyDown(int key, Qt::KeyboardModifiers mods)
         }
     } else if (key == Qt::Key_Insert && shift) {
         OnEditPaste();
+    } else if (key == Qt::Key_Delete && shift) {
+        OnEditCut();
     } else {
         editKey = false;
     }

@@ -334,6 +334,30 @@ TEST(GridClipboard, CtrlVAndShiftInsertPaste)
     EXPECT_EQ(frameCommands, 0);
 }
 
+// So do the cut keys: the selected cells go to the clipboard and are emptied;
+// read-only cells keep their text.
+TEST(GridClipboard, CtrlXAndShiftDeleteCut)
+{
+    Fixture f;
+    int frameCommands = 0;
+    QAction cut(&f.owner);
+    cut.setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
+    QObject::connect(&cut, &QAction::triggered, [&] { ++frameCommands; });
+    f.owner.addAction(&cut);
+
+    f.grid->SetItemState(1, 3, f.grid->GetItemState(1, 3) | GridState::ReadOnly);
+    f.grid->SelectCell(1, 2);
+    f.grid->SetSelectedRange(1, 2, 1, 3);
+    QTest::keyClick(f.grid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "r1c2\tr1c3");
+    EXPECT_EQ(f.Row(1), "r1c0|r1c1||r1c3");
+    f.grid->SelectCell(2, 1);
+    QTest::keyClick(f.grid, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "r2c1");
+    EXPECT_EQ(f.Row(2), "r2c0||r2c2|r2c3");
+    EXPECT_EQ(frameCommands, 0);
+}
+
 // A copy with headings and a paste of it elsewhere give the same cells.
 TEST(GridClipboard, CopyWithHeadingsPastesBackTheCells)
 {
