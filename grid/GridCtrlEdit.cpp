@@ -146,7 +146,12 @@ void CGridCtrl::OnEditPaste()
 int CGridCtrl::PastedHeadingLines(const QStringList& lines, int col, bool* rowHeaders) const
 {
     *rowHeaders = false;
-    if (m_nFixedRows <= 0 || lines.size() <= m_nFixedRows)
+    // A copy with headings may begin with the grid's title line.
+    const int title = !m_strTitleLine.trimmed().isEmpty() && !lines.isEmpty() &&
+                              lines[0].trimmed() == m_strTitleLine.trimmed()
+                          ? 1
+                          : 0;
+    if (m_nFixedRows <= 0 || lines.size() <= title + m_nFixedRows)
         return 0;
     // The fields of a line as a copy writes them: a tab between cells.
     const auto fields = [](const QString& line) {
@@ -155,27 +160,39 @@ int CGridCtrl::PastedHeadingLines(const QStringList& lines, int col, bool* rowHe
             f = f.trimmed();
         return out;
     };
-    const auto matches = [&](bool withRowHeaders) {
+    // The headings of the columns from `from` on, after the row headings
+    // when withRowHeaders.
+    const auto matchesAt = [&](bool withRowHeaders, int from) {
         const int skip = withRowHeaders ? m_nFixedCols : 0;
         for (int row = 0; row < m_nFixedRows; ++row) {
-            const QStringList f = fields(lines[row]);
+            const QStringList f = fields(lines[title + row]);
             const int pasted = int(f.size()) - skip;
-            if (pasted <= 0 || col + pasted > m_nCols)
+            if (pasted <= 0 || from + pasted > m_nCols)
                 return false;
             for (int c = 0; c < skip; ++c)
                 if (f[c] != CopyText(row, c).trimmed())
                     return false;
             for (int j = 0; j < pasted; ++j)
-                if (f[skip + j] != CopyText(row, col + j).trimmed())
+                if (f[skip + j] != CopyText(row, from + j).trimmed())
                     return false;
         }
         return true;
     };
+    // The copied columns' headings, over the columns pasted into or over the
+    // columns they were copied from.
+    const auto matches = [&](bool withRowHeaders) {
+        if (matchesAt(withRowHeaders, col))
+            return true;
+        for (int from = 0; from < m_nCols; ++from)
+            if (from != col && matchesAt(withRowHeaders, from))
+                return true;
+        return false;
+    };
     if (matches(false))
-        return m_nFixedRows;
+        return title + m_nFixedRows;
     if (m_nFixedCols > 0 && matches(true)) {
         *rowHeaders = true;
-        return m_nFixedRows;
+        return title + m_nFixedRows;
     }
     return 0;
 }

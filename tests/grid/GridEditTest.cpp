@@ -280,6 +280,7 @@ TEST_P(GridPaste, SplitsAtTabsCommasAndLineFeeds)
 {
     const PasteCase& c = GetParam();
     Fixture f(5, 6);
+    f.grid->SetTitleLine("Stand 1");
     for (int r = 1; r < 5; ++r)
         for (int col = 1; col < 6; ++col)
             f.grid->SetItemText(r, col, ".");
@@ -306,8 +307,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"r1c0|.|7|8|.|.", "r2c0|.|.|.|.|."}},
         PasteCase{"HeadingsWithRowHeadingsSkipped", "r0c0\tr0c3\r\nr4c0\t7\r\nr1c0\t8", 3,
                   {"r1c0|.|.|7|.|.", "r2c0|.|.|8|.|."}},
-        PasteCase{"HeadingsOfOtherColumnsArePasted", "r0c3\n7", 2,
-                  {"r1c0|.|r0c3|.|.|.", "r2c0|.|7|.|.|."}},
+        // Copied from other columns, with or without row headings and the
+        // title line: the values go where the paste is.
+        PasteCase{"HeadingsOfOtherColumnsSkipped", "r0c3\n7", 2, {"r1c0|.|7|.|.|.", "r2c0|.|.|.|.|."}},
+        PasteCase{"OtherColumnsWithRowHeadingsSkipped", "r0c0\tr0c4\tr0c5\nr1c0\t7\t8", 1,
+                  {"r1c0|7|8|.|.|.", "r2c0|.|.|.|.|."}},
+        PasteCase{"TitleLineSkipped", "Stand 1\nr0c0\tr0c4\nr1c0\t7", 2, {"r1c0|.|7|.|.|."}},
+        PasteCase{"UnknownHeadingsArePasted", "Small\n7", 2, {"r1c0|.|Small|.|.|.", "r2c0|.|7|.|.|."}},
         PasteCase{"HeadingsAloneArePasted", "r0c2", 2, {"r1c0|.|r0c2|.|.|."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
