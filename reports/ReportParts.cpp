@@ -143,36 +143,6 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
 
 namespace {
 
-// The cell starts of the tally tables for a face, made once per face.
-const CTallyTableWriter::Looks& TallyLooks(const QString& fontFace)
-{
-    thread_local std::map<QString, CTallyTableWriter::Looks> made;
-    const auto found = made.find(fontFace);
-    if (found != made.end())
-        return found->second;
-    CTallyTableWriter::Looks& looks = made[fontFace];
-    // The face a report grid gives its cells.
-    QFont font;
-    font.setFamilies({fontFace});
-    const QString face = font.family();
-    for (int header = 0; header < 2; ++header)
-        for (int right = 0; right < 2; ++right)
-            for (int shaded = 0; shaded < 2; ++shaded) {
-                QString& s = looks.starts[header][right][shaded];
-                s = header ? QStringLiteral("<TH ") : QStringLiteral("<TD ");
-                s += right ? QStringLiteral("align=right ") : QStringLiteral("align=left ");
-                s += QStringLiteral("valign=top ");
-                if (header || shaded)
-                    s += QStringLiteral("bgcolor=#E1E1E1 ");
-                s += QStringLiteral("><FONT face=\"") + face + QStringLiteral("\" ");
-                if (header)
-                    s += QStringLiteral("color=#000000 ");
-                s += u'>';
-                looks.bytes[header][right][shaded] = TextFileBytes(s);
-            }
-    return looks;
-}
-
 // The titles and number formats of the tally columns of each place.
 struct TallyColumnTexts
 {
@@ -210,32 +180,89 @@ void Plain(CTextOut& out, CByteSink* bytes, const char (&text)[N])
 
 }  // namespace
 
+// Cell starts of a report table up to the cell's text, by header, alignment
+// (CReportTableWriter::Align) and shading, as text and as bytes.
+struct ReportCellLooks
+{
+    QString starts[2][3][2];
+    QByteArray bytes[2][3][2];
+};
+
+namespace {
+
+// The cell starts for a face, made once per face.
+const ReportCellLooks& CellLooksFor(const QString& fontFace)
+{
+    thread_local std::map<QString, ReportCellLooks> made;
+    const auto found = made.find(fontFace);
+    if (found != made.end())
+        return found->second;
+    ReportCellLooks& looks = made[fontFace];
+    // The face a report grid gives its cells.
+    QFont font;
+    font.setFamilies({fontFace});
+    const QString face = font.family();
+    for (int header = 0; header < 2; ++header)
+        for (int align = 0; align < 3; ++align)
+            for (int shaded = 0; shaded < 2; ++shaded) {
+                QString& s = looks.starts[header][align][shaded];
+                s = header ? QStringLiteral("<TH ") : QStringLiteral("<TD ");
+                s += align == CReportTableWriter::Right    ? QStringLiteral("align=right ")
+                     : align == CReportTableWriter::Center ? QStringLiteral("align=center ")
+                                                           : QStringLiteral("align=left ");
+                s += QStringLiteral("valign=top ");
+                if (header || shaded)
+                    s += QStringLiteral("bgcolor=#E1E1E1 ");
+                s += QStringLiteral("><FONT face=\"") + face + QStringLiteral("\" ");
+                if (header)
+                    s += QStringLiteral("color=#000000 ");
+                s += u'>';
+                looks.bytes[header][align][shaded] = TextFileBytes(s);
+            }
+    return looks;
+}
+
+void WriteCellStart(CTextOut& out, CByteSink* bytes, const ReportCellLooks& looks, bool header,
+                    int align, bool shaded)
+{
+    if (bytes) {
+        const QByteArray& start = looks.bytes[header][align][shaded];
+        bytes->AddRaw(start.constData(), start.size());
+    } else {
+        out << looks.starts[header][align][shaded];
+    }
+}
+
+// The table's start, its caption and a row of the titles.
+void WriteTableStart(CTextOut& out, const ReportCellLooks& looks, const QString& caption,
+                     const QStringList& titles)
+{
+    out << "<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
+           "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
+        << "   <CAPTION>" << caption << "</CAPTION>\n"
+        << "   <TR> ";
+    for (const QString& title : titles)
+        out << looks.starts[1][CReportTableWriter::Left][0] << title << "</FONT></TH> ";
+    out << " </TR>\n";
+}
+
+}  // namespace
+
 CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env,
                                      ColumnPlace place, const QString& caption)
-    : m_out(out), m_place(place), m_looks(TallyLooks(env.fontFace)), m_bytes(out.Bytes()),
+    : m_out(out), m_place(place), m_looks(CellLooksFor(env.fontFace)), m_bytes(out.Bytes()),
       m_formats(TallyTexts(place).formats)
 {
     m_right.assign(m_formats.size(), 0);
-    m_out << "<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
-             "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
-          << "   <CAPTION>" << caption << "</CAPTION>\n"
-          << "   <TR> ";
-    for (const QString& title : TallyTexts(place).titles)
-        m_out << m_looks.starts[1][0][0] << title << "</FONT></TH> ";
-    m_out << " </TR>\n";
+    WriteTableStart(m_out, m_looks, caption, TallyTexts(place).titles);
 }
 
 void CTallyTableWriter::CellStart(int col, bool right, bool shaded)
 {
     if (right)
         m_right[size_t(col)] = 1;
-    const bool alignRight = m_right[size_t(col)] != 0;
-    if (m_bytes) {
-        const QByteArray& start = m_looks.bytes[col == 0][alignRight][shaded];
-        m_bytes->AddRaw(start.constData(), start.size());
-    } else {
-        m_out << m_looks.starts[col == 0][alignRight][shaded];
-    }
+    const int align = m_right[size_t(col)] ? CReportTableWriter::Right : CReportTableWriter::Left;
+    WriteCellStart(m_out, m_bytes, m_looks, col == 0, align, shaded);
 }
 
 void CTallyTableWriter::CellEnd(int col)
@@ -298,49 +325,12 @@ void CTallyTableWriter::End()
     m_out << "</TABLE>\n";
 }
 
-const CReportTableWriter::Looks& CReportTableWriter::LooksFor(const QString& fontFace)
-{
-    thread_local std::map<QString, Looks> made;
-    const auto found = made.find(fontFace);
-    if (found != made.end())
-        return found->second;
-    Looks& looks = made[fontFace];
-    // The face a report grid gives its cells.
-    QFont font;
-    font.setFamilies({fontFace});
-    const QString face = font.family();
-    for (int header = 0; header < 2; ++header)
-        for (int align = 0; align < 3; ++align)
-            for (int shaded = 0; shaded < 2; ++shaded) {
-                QString& s = looks.starts[header][align][shaded];
-                s = header ? QStringLiteral("<TH ") : QStringLiteral("<TD ");
-                s += align == Right    ? QStringLiteral("align=right ")
-                     : align == Center ? QStringLiteral("align=center ")
-                                       : QStringLiteral("align=left ");
-                s += QStringLiteral("valign=top ");
-                if (header || shaded)
-                    s += QStringLiteral("bgcolor=#E1E1E1 ");
-                s += QStringLiteral("><FONT face=\"") + face + QStringLiteral("\" ");
-                if (header)
-                    s += QStringLiteral("color=#000000 ");
-                s += u'>';
-                looks.bytes[header][align][shaded] = TextFileBytes(s);
-            }
-    return looks;
-}
-
 CReportTableWriter::CReportTableWriter(CTextOut& out, const ReportEnvironment& env,
                                        const QString& caption, const QStringList& titles)
-    : m_out(out), m_looks(LooksFor(env.fontFace)), m_bytes(out.Bytes()),
+    : m_out(out), m_looks(CellLooksFor(env.fontFace)), m_bytes(out.Bytes()),
       m_align(size_t(titles.size()), Left)
 {
-    m_out << "<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
-             "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
-          << "   <CAPTION>" << caption << "</CAPTION>\n"
-          << "   <TR> ";
-    for (const QString& title : titles)
-        m_out << m_looks.starts[1][Left][0] << title << "</FONT></TH> ";
-    m_out << " </TR>\n";
+    WriteTableStart(m_out, m_looks, caption, titles);
 }
 
 void CReportTableWriter::BeginRow(bool shaded)
@@ -354,13 +344,7 @@ void CReportTableWriter::CellStart()
 {
     const bool header = m_col == 0;
     const bool shaded = m_rowShaded || m_col == m_shadedCol;
-    const Align align = m_align[size_t(m_col)];
-    if (m_bytes) {
-        const QByteArray& start = m_looks.bytes[header][align][shaded];
-        m_bytes->AddRaw(start.constData(), start.size());
-    } else {
-        m_out << m_looks.starts[header][align][shaded];
-    }
+    WriteCellStart(m_out, m_bytes, m_looks, header, m_align[size_t(m_col)], shaded);
 }
 
 CTextOut& CReportTableWriter::StartCell(Align align)

@@ -8,6 +8,7 @@
 #include <vector>
 
 enum class ColumnPlace;
+struct ReportCellLooks;
 class CReportGrid;
 class CByteSink;
 class CTextOut;
@@ -55,14 +56,6 @@ void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_Obs
 class CTallyTableWriter
 {
 public:
-    // Cell starts by header, alignment and shading, as text and as bytes,
-    // for a face.
-    struct Looks
-    {
-        QString starts[2][2][2];
-        QByteArray bytes[2][2][2];
-    };
-
     // Writes the table's start, its caption and the titles.
     CTallyTableWriter(CTextOut& out, const ReportEnvironment& env, ColumnPlace place,
                       const QString& caption);
@@ -82,7 +75,7 @@ private:
 
     CTextOut& m_out;
     ColumnPlace m_place;
-    const Looks& m_looks;
+    const ReportCellLooks& m_looks;
     CByteSink* m_bytes = nullptr;
     // The format of each column's numbers.
     const std::vector<QString>& m_formats;
@@ -122,16 +115,10 @@ public:
     CTextOut& Out() { return m_out; }
 
 private:
-    struct Looks
-    {
-        QString starts[2][3][2];
-        QByteArray bytes[2][3][2];
-    };
-    static const Looks& LooksFor(const QString& fontFace);
     void CellStart();
 
     CTextOut& m_out;
-    const Looks& m_looks;
+    const ReportCellLooks& m_looks;
     CByteSink* m_bytes = nullptr;
     std::vector<Align> m_align;
     int m_col = 0;
