@@ -1,5 +1,6 @@
 #include "reports/ReportParts.h"
 
+#include "grid/table/GridSort.h"
 #include "model/PlotSize.h"
 #include "model/Records.h"
 #include "model/RowColumns.h"
@@ -407,33 +408,15 @@ std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
     const int last = int(order.size()) - 1;
     if (last < 1)
         return order;
-    auto compare = [ascending](double a, double b) {
-        const int r = a < b ? -1 : (a > b ? 1 : 0);
-        return ascending ? r : -r;
-    };
-    std::vector<std::pair<int, int>> parts{{0, last}};
-    while (!parts.empty()) {
-        const auto [lo, hi] = parts.back();
-        parts.pop_back();
-        const double pivot = values[order[size_t((lo + hi) / 2)]];
-        int i = lo, j = hi;
-        while (i <= j) {
-            while (i < hi && compare(values[order[size_t(i)]], pivot) < 0)
-                ++i;
-            while (j > lo && compare(values[order[size_t(j)]], pivot) > 0)
-                --j;
-            if (j < i)
-                break;
-            if (texts[order[size_t(i)]] != texts[order[size_t(j)]])
-                std::swap(order[size_t(i)], order[size_t(j)]);
-            ++i;
-            --j;
-        }
-        if (lo < j)
-            parts.emplace_back(lo, j);
-        if (i < hi)
-            parts.emplace_back(i, hi);
-    }
+    GridQuickSort(
+        0, last, [&](int row) { return values[order[size_t(row)]]; },
+        [&](int row, double pivot) {
+            const double v = values[order[size_t(row)]];
+            const int r = v < pivot ? -1 : (v > pivot ? 1 : 0);
+            return ascending ? r : -r;
+        },
+        [&](int i, int j) { return texts[order[size_t(i)]] == texts[order[size_t(j)]]; },
+        [&](int i, int j) { std::swap(order[size_t(i)], order[size_t(j)]); });
     return order;
 }
 

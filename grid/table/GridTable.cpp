@@ -1,4 +1,5 @@
 #include "grid/table/GridTable.h"
+#include "grid/table/GridSort.h"
 
 #include "platform/TextUtil.h"
 
@@ -470,37 +471,16 @@ bool CGridTable::SortTextItems(int col, bool ascending, int firstRow, int lastRo
     if (firstRow < 0 || lastRow >= m_nRows || firstRow >= lastRow)
         return false;
 
-    // Quicksort with the middle row as pivot; the parts are kept on a list
-    // rather than by recursion, which gives the same order without a deep stack.
     static const CGridCell blank;
     auto cellAt = [this, col](int row) {
         const CGridCell* c = PeekCell(row, col);
         return c ? c : &blank;
     };
-    std::vector<std::pair<int, int>> parts{{firstRow, lastRow}};
-    while (!parts.empty()) {
-        const auto [lo, hi] = parts.back();
-        parts.pop_back();
-        // A copy of the pivot cell, which keeps its content while rows move.
-        const CGridCell pivot = *cellAt((lo + hi) / 2);
-        int i = lo, j = hi;
-        while (i <= j) {
-            while (i < hi && CompareCells(cellAt(i), &pivot, ascending) < 0)
-                ++i;
-            while (j > lo && CompareCells(cellAt(j), &pivot, ascending) > 0)
-                --j;
-            if (j < i)
-                break;
-            if (GetItemText(i, col) != GetItemText(j, col))
-                SwapRows(i, j);
-            ++i;
-            --j;
-        }
-        if (lo < j)
-            parts.emplace_back(lo, j);
-        if (i < hi)
-            parts.emplace_back(i, hi);
-    }
+    GridQuickSort(
+        firstRow, lastRow, [&](int row) { return *cellAt(row); },
+        [&](int row, const CGridCell& pivot) { return CompareCells(cellAt(row), &pivot, ascending); },
+        [&](int i, int j) { return GetItemText(i, col) == GetItemText(j, col); },
+        [&](int i, int j) { SwapRows(i, j); });
     return true;
 }
 
