@@ -152,12 +152,6 @@ bool inNumberRun(char16_t u)
     return (u >= '0' && u <= '9') || u == '.';
 }
 
-// The value of one run of digits and points (digits, one point, digits).
-double runValue(const char16_t* run, qsizetype size)
-{
-    return ParseDoublePrefix(QStringView(run, size));
-}
-
 template <class List>
 int parseNumberList(const QString& text, List* values)
 {
@@ -174,7 +168,8 @@ int parseNumberList(const QString& text, List* values)
         const qsizetype start = i;
         while (i < size && inNumberRun(chars[i]))
             ++i;
-        const double v = runValue(chars + start, i - start);
+        // Digits, one point, digits: the rest of the run is not read.
+        const double v = ParseDoublePrefix(QStringView(chars + start, i - start));
         // A run of hundreds of digits reads as infinity, which no list could
         // write back as a number: drop it.
         if (std::isfinite(v))
