@@ -128,8 +128,9 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     // The file is only read: opened read only, it is never changed.
     CDatabase database;
     if (!database.Open(path, false, true, CAccessRecordset::GetAccessConnect(path), true)) {
+        // The reason goes on a line of its own under the usual words.
         error = QStringLiteral("Could not open new Access file: '") + path + QStringLiteral("'  ");
-        if (database.IsLocked())
+        if (!database.GetError().isEmpty())
             error += QStringLiteral("\n") + database.GetError();
         return false;
     }

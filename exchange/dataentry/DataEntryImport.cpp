@@ -293,13 +293,17 @@ bool CExcelAccessStand::ImportFile()
     m_overBudget = false;
 
     bool ok = false;
-    if (!QFileInfo(m_filePath).isFile()) {
+    const QFileInfo file(m_filePath);
+    const bool database = m_fileType.compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0
+                          || m_fileType.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0;
+    // The database reader says why a folder, a link or a file it cannot
+    // read is refused.
+    if (database ? !file.exists() && !file.isSymLink() : !file.isFile()) {
         m_problems.AddError(QStringLiteral("The file '") + m_filePath + QStringLiteral("' does not exist"),
                             m_filePath);
     } else if (m_fileType.compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0) {
         ok = ImportExcel(&m_problems);
-    } else if (m_fileType.compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0
-               || m_fileType.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0) {
+    } else if (database) {
         ok = ImportAccess(&m_problems);
     }
     if (!ok && m_overBudget)
