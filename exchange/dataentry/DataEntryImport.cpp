@@ -222,12 +222,29 @@ TAVRO3_SpeciesStruct* StandRead::findSpecies(const QString& code)
     return species;
 }
 
+qint64 StandRead::specifiedPlots(TAVRO3_StandStruct* stand) const
+{
+    const auto it = m_specified.find(stand);
+    return it == m_specified.end() ? 0 : qMax(it->second, 0);
+}
+
+qint64 StandRead::PlotsToAdd() const
+{
+    qint64 n = 0;
+    for (const auto& owned : m_data->stands) {
+        const qint64 s = specifiedPlots(owned.get());
+        const qint64 a = qint64(owned->plots.size());
+        if (s > a && s <= kMaxSpecifiedPlots)
+            n += s - a;
+    }
+    return n;
+}
+
 bool StandRead::Reconcile()
 {
     for (const auto& owned : m_data->stands) {
         TAVRO3_StandStruct* stand = owned.get();
-        const auto it = m_specified.find(stand);
-        const qint64 s = it == m_specified.end() ? 0 : qMax(it->second, 0);
+        const qint64 s = specifiedPlots(stand);
         const qint64 a = qint64(stand->plots.size());
         if (s == 0 || s == a)
             continue;

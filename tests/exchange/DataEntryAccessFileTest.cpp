@@ -464,3 +464,43 @@ TEST_F(DataEntryAccessFile, RepeatedWarningsAreCountedBeyondAHundredOfEachKind)
         EXPECT_EQ(x.m_problems.warnings[i].line, line) << i;
     }
 }
+
+TEST_F(DataEntryAccessFile, FilesDescribingMoreThanTheirSizeAllowsAreRefusedBeforeTheMemoryIsTaken)
+{
+    const QString refused = QStringLiteral("The file describes more stands, plots and tally rows than can be imported "
+                                           "from a file of its size (more than 64 MB of records)- nothing was imported.");
+    // 100,000 stands of the multiple form given by their index alone (a file
+    // of 1.4 MB): each would get a default name, description and plot size,
+    // each with its warning.
+    const std::string multiple =
+        "CREATE TABLE [SETTINGS] ([Version]TEXT(255) , [Created by]TEXT(255) , [Creation date]TEXT(255) , "
+        "[Single stand]YESNO , [Plot size units]TEXT(255) );"
+        "INSERT INTO [SETTINGS] VALUES ('1.1.0', 'script', '03/05/2024', 0, 'acres');"
+        "CREATE TABLE [SPECIES] ([Symbol]TEXT(255) , [Name]TEXT(255) , [Scientific]TEXT(255) , "
+        "[Mnemonic]TEXT(255) , [Numeric]INTEGER );"
+        "CREATE TABLE [Stand] ([STAND]INTEGER , [Stand name]TEXT(255) , [Description]TEXT(255) , "
+        "[Plot size (acres)]DOUBLE , [Plot count]INTEGER );"
+        "CREATE TABLE [Plots] ([STAND]INTEGER , [PLOT]INTEGER , [Species]TEXT(255) , [Small seedling]INTEGER , "
+        "[Medium seedling]INTEGER , [Large seedling]INTEGER , [Sprout DBHs]TEXT(255) );";
+    EXPECT_FALSE(import(multiple
+                        + "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 100000) "
+                          "INSERT INTO Stand SELECT n, NULL, NULL, NULL, NULL FROM r;"));
+    EXPECT_EQ(x.ErrorText(), refused);
+    EXPECT_EQ(x.GetImportData(), nullptr);
+
+    // 900 stands of 1,000 plots each by their Plot count: refused before
+    // the empty plots are made.
+    EXPECT_FALSE(import(multiple
+                        + "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 900) "
+                          "INSERT INTO Stand SELECT n, 'S' || n, 'd', 0.01, 1000 FROM r;"));
+    EXPECT_EQ(x.ErrorText(), refused);
+    EXPECT_EQ(x.GetImportData(), nullptr);
+
+    // A tenth of them fits.
+    ASSERT_TRUE(import(multiple
+                       + "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 90) "
+                         "INSERT INTO Stand SELECT n, 'S' || n, 'd', 0.01, 1000 FROM r;"))
+        << x.ErrorText().toStdString();
+    EXPECT_EQ(x.GetImportData()->stands.size(), 90u);
+    EXPECT_EQ(stand(89)->plots.size(), 1000u);
+}
