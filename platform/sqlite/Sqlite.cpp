@@ -121,7 +121,7 @@ QString Connection::privateCopy(const QString& path)
     const QString log = path + QStringLiteral("-wal");
     auto dir = std::make_unique<QTemporaryDir>();
     if (!dir->isValid()) {
-        SetError(QStringLiteral("A private copy to read it could not be made: %1").arg(dir->errorString()));
+        SetError(QStringLiteral("A private copy to read it could not be made: %1.").arg(dir->errorString()));
         return QString();
     }
     const QString copy = dir->filePath(QStringLiteral("copy.sqlite"));
@@ -136,7 +136,7 @@ QString Connection::privateCopy(const QString& path)
         QFile sourceLog(log);
         if (!source.copy(copy) || (logFile.exists && !sourceLog.copy(copyLog))) {
             const QString why = source.error() != QFileDevice::NoError ? source.errorString() : sourceLog.errorString();
-            SetError(QStringLiteral("A private copy to read it could not be made: %1").arg(why));
+            SetError(QStringLiteral("A private copy to read it could not be made: %1.").arg(why));
             return QString();
         }
         if (stampOf(path) == file && stampOf(log) == logFile) {
@@ -169,7 +169,6 @@ bool Connection::Open(const QString& path, OpenMode mode)
         file = privateCopy(path);
         if (file.isEmpty())
             return false;
-        m_copyPath = file;
     }
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     const char* options = "";
@@ -218,7 +217,6 @@ void Connection::Close()
         m_db = nullptr;
     }
     m_copy.reset();
-    m_copyPath.clear();
 }
 
 bool Connection::Execute(const QString& sql)

@@ -55,8 +55,6 @@ public:
     bool Execute(const QString& sql);
     QString Error() const { return m_error; }
     Failure LastFailure() const { return m_failure; }
-    // The file read in place of the one opened (a private copy), or empty.
-    QString CopyPath() const { return m_copyPath; }
 
     // No statement may work longer than this between two rows it delivers;
     // past it the statement stops with Failure::TimedOut. 0 lifts the bound.
@@ -93,8 +91,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_error;
     Failure m_failure = Failure::None;
-    std::unique_ptr<QTemporaryDir> m_copy;
-    QString m_copyPath;
+    std::unique_ptr<QTemporaryDir> m_copy;   // the private copy read, if any
     int m_workLimit = kDefaultWorkLimitMs;
     quint64 m_call = 0;
     quint64 m_clockCall = ~quint64(0);
