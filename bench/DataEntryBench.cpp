@@ -3,6 +3,7 @@
 // database import also runs at three sizes beside a bare SQLite loop over the
 // same Plots rows (the floor any reader of the file has to pay).
 
+#include "DataEntryTables.h"
 #include "QtBenchMain.h"
 #include "exchange/access/Database.h"
 #include "exchange/dataentry/ExcelAccessStand.h"
@@ -63,18 +64,7 @@ bool writeDatabaseRows(const QString& path, int rows)
     CDatabase db;
     if (!db.Open(path))
         return false;
-    QStringList sql{
-        "BEGIN",
-        "CREATE TABLE [Stand] ([STAND]INTEGER , [Stand name]TEXT(255) , [Description]TEXT(255) , "
-        "[Plot size (acres)]DOUBLE , [Plot count]INTEGER )",
-        "CREATE TABLE [Plots] ([STAND]INTEGER , [PLOT]INTEGER , [Species]TEXT(255) , [Small seedling]INTEGER , "
-        "[Medium seedling]INTEGER , [Large seedling]INTEGER , [Sprout DBHs]TEXT(255) )",
-        "CREATE TABLE [SPECIES] ([Symbol]TEXT(255) , [Name]TEXT(255) , [Scientific]TEXT(255) , "
-        "[Mnemonic]TEXT(255) , [Numeric]INTEGER )",
-        "CREATE TABLE [SETTINGS] ([Version]TEXT(255) , [Created by]TEXT(255) , [Creation date]TEXT(255) , "
-        "[Single stand]YESNO , [Plot size units]TEXT(255) )",
-        "INSERT INTO [SETTINGS] VALUES ('1.1.0', 'bench', '03/05/2024', 0, 'acres')",
-    };
+    QStringList sql = QStringList{"BEGIN"} + DataEntryTables();
     for (int s = 1; s <= kStands; ++s)
         sql += QStringLiteral("INSERT INTO [Stand] VALUES (%1, 'Stand %1', 'd', 0.01, %2)")
                    .arg(s)

@@ -573,6 +573,11 @@ QString CAccessRecordset::failureText(sqlite::Connection* connection) const
             .arg(m_table)
             .arg(connection->WorkLimit() / 1000.0);
     case sqlite::Failure::None:
+    case sqlite::Failure::Damaged:
+    case sqlite::Failure::NotDatabase:
+    case sqlite::Failure::HotJournal:
+    case sqlite::Failure::Denied:
+    case sqlite::Failure::Unreadable:
     case sqlite::Failure::Other:
         break;
     }

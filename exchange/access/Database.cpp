@@ -2,7 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,7 +41,6 @@ bool CDatabase::fail(const QString& message)
 void CDatabase::Close()
 {
     m_sqlite.Close();
-    m_copy.reset();
     m_mdb.Close();
     m_kind = Kind::None;
     m_path.clear();
@@ -50,13 +55,9 @@ bool CDatabase::Open(const QString& dataSource, bool exclusive, bool readOnly, c
     m_error.clear();
     m_locked = false;
     const QString path = dataSource.isEmpty() ? connectEntry(connect, QStringLiteral("DBQ")) : dataSource;
-    QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return fail(QStringLiteral("The database file '%1' does not exist.").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("The database file '%1' cannot be read: %2.").arg(path, file.errorString()));
-    const QByteArray head = file.read(32);
-    file.close();
+    QByteArray head;
+    if (!readHead(path, &head))
+        return false;
 
     if (mdb::LooksLikeAccessFile(head)) {
         if (!m_mdb.Open(path))
@@ -64,29 +65,62 @@ bool CDatabase::Open(const QString& dataSource, bool exclusive, bool readOnly, c
         m_kind = Kind::Access;
     } else if (head.isEmpty() || head.startsWith(QByteArrayView("SQLite format 3\0", 16))) {
         QString why;
-        if (!openSqlite(path, readOnly, &why)) {
-            // A WAL database is read with its log's index beside it; where
-            // that index cannot be made (a folder the user cannot write), a
-            // copy of the file and its log in a private folder is read.
-            const QString log = path + QStringLiteral("-wal");
-            if (m_locked || !readOnly || !QFileInfo(log).isFile())
-                return fail(why);
-            m_copy = std::make_unique<QTemporaryDir>();
-            const QString copy = m_copy->isValid() ? m_copy->filePath(QStringLiteral("copy.sqlite")) : QString();
-            QString copyWhy;
-            if (copy.isEmpty() || !QFile::copy(path, copy) || !QFile::copy(log, copy + QStringLiteral("-wal"))
-                || !openSqlite(copy, true, &copyWhy)) {
-                m_copy.reset();
-                return fail(why);
-            }
-        }
+        if (!openSqlite(path, readOnly, &why))
+            return fail(why);
         m_kind = Kind::Sqlite;
     } else {
-        return fail(QStringLiteral("'%1' is not a database file.").arg(path));
+        return fail(QStringLiteral("The file is not a database."));
     }
     m_readOnly = readOnly;
     m_path = path;
     return true;
+}
+
+bool CDatabase::readHead(const QString& path, QByteArray* head)
+{
+    if (path.isEmpty())
+        return fail(QStringLiteral("No database file was named."));
+    if (path.contains(QChar(0)))
+        return fail(QStringLiteral("The file name holds a zero character."));
+    // Opened without waiting, so that a pipe or a device cannot hold the read.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        switch (error) {
+        case ENOENT:
+            return fail(QFileInfo(path).isSymLink() ? QStringLiteral("The file is a link to a file that does not exist.")
+                                                    : QStringLiteral("The file does not exist."));
+        case EACCES:
+        case EPERM:
+            return fail(QStringLiteral("Permission denied: the file cannot be read."));
+        case ELOOP:
+            return fail(QStringLiteral("The name is a loop of links that never reaches a file."));
+        case ENOTDIR:
+            return fail(QStringLiteral("A part of the path is not a folder."));
+        default:
+            return fail(QStringLiteral("The file cannot be read: %1.").arg(QString::fromLocal8Bit(strerror(error))));
+        }
+    }
+    struct stat info {};
+    const bool statted = ::fstat(fd, &info) == 0;
+    QString why;
+    if (!statted)
+        why = QStringLiteral("The file cannot be read: %1.").arg(QString::fromLocal8Bit(strerror(errno)));
+    else if (S_ISDIR(info.st_mode))
+        why = QStringLiteral("It is a folder, not a file.");
+    else if (!S_ISREG(info.st_mode))
+        why = QStringLiteral("It is not a plain file (a device, pipe or socket).");
+    if (why.isEmpty()) {
+        char bytes[32];
+        const ssize_t n = ::read(fd, bytes, sizeof bytes);
+        if (n < 0)
+            why = QStringLiteral("The file cannot be read: %1.").arg(QString::fromLocal8Bit(strerror(errno)));
+        else
+            *head = QByteArray(bytes, qsizetype(n));
+    }
+    ::close(fd);
+    return why.isEmpty() || fail(why);
 }
 
 bool CDatabase::ExecuteSQL(const QString& sql)
@@ -104,19 +138,42 @@ bool CDatabase::ExecuteSQL(const QString& sql)
 bool CDatabase::openSqlite(const QString& path, bool readOnly, QString* why)
 {
     m_locked = false;
-    if (!m_sqlite.Open(path, readOnly ? sqlite::OpenMode::ReadOnly : sqlite::OpenMode::ReadWrite)) {
-        *why = m_sqlite.Error();
-        return false;
-    }
     // Reading the schema finds a file that is no database, or one that
     // another program holds locked.
-    if (!m_sqlite.Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+    if (!m_sqlite.Open(path, readOnly ? sqlite::OpenMode::ReadOnly : sqlite::OpenMode::ReadWrite)
+        || !m_sqlite.Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         m_locked = m_sqlite.LastFailure() == sqlite::Failure::Locked;
-        *why = m_locked ? LockedText(path) : m_sqlite.Error();
+        *why = m_locked ? LockedText(path) : sqliteReason(path);
         m_sqlite.Close();
         return false;
     }
     return true;
+}
+
+QString CDatabase::sqliteReason(const QString& path) const
+{
+    const QString said = m_sqlite.Error();
+    switch (m_sqlite.LastFailure()) {
+    case sqlite::Failure::Damaged:
+        return QStringLiteral("The database is damaged (%1).").arg(said);
+    case sqlite::Failure::NotDatabase:
+        return QStringLiteral("The file is not a database, or its header is damaged (%1).").arg(said);
+    case sqlite::Failure::HotJournal:
+        return QStringLiteral("A program that was writing the database stopped part way: the journal '%1' "
+                              "beside it holds changes that must be undone first. Open the database once in the "
+                              "program that wrote it, then try again.")
+            .arg(path + QStringLiteral("-journal"));
+    case sqlite::Failure::Denied:
+        return QStringLiteral("Permission denied (%1).").arg(said);
+    case sqlite::Failure::Unreadable:
+        return QStringLiteral("The file could not be read (%1).").arg(said);
+    case sqlite::Failure::None:
+    case sqlite::Failure::Locked:
+    case sqlite::Failure::TimedOut:
+    case sqlite::Failure::Other:
+        break;
+    }
+    return said;
 }
 
 QString CDatabase::LockedText(const QString& path)

@@ -8,9 +8,6 @@
 #include "platform/sqlite/Sqlite.h"
 
 #include <QString>
-#include <QTemporaryDir>
-
-#include <memory>
 
 class CDatabase
 {
@@ -35,6 +32,8 @@ public:
     bool IsReadOnly() const { return m_kind == Kind::Access || m_readOnly; }
     // The path of the open file.
     QString GetDatabaseName() const { return m_path; }
+    // Why the last call failed: one sentence, which names no path unless
+    // the file is locked.
     QString GetError() const { return m_error; }
     // The last open failed because another program holds the file locked.
     bool IsLocked() const { return m_locked; }
@@ -53,7 +52,12 @@ public:
 
 private:
     bool fail(const QString& message);
+    // The file's first bytes; false with the reason set for a path that is
+    // no readable plain file.
+    bool readHead(const QString& path, QByteArray* head);
     bool openSqlite(const QString& path, bool readOnly, QString* why);
+    // Why SQLite refused the file, in the user's words.
+    QString sqliteReason(const QString& path) const;
 
     Kind m_kind = Kind::None;
     bool m_readOnly = false;
@@ -61,6 +65,5 @@ private:
     QString m_path;
     QString m_error;
     sqlite::Connection m_sqlite;
-    std::unique_ptr<QTemporaryDir> m_copy;   // a WAL file read from a copy
     mdb::File m_mdb;
 };

@@ -9,10 +9,16 @@
 #include "model/DataStructs.h"
 #include "platform/Version.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using dataentry::PlotRow;
 using dataentry::StandRead;
@@ -102,6 +108,56 @@ void checkValues(const char* table, int line, std::initializer_list<const Column
     }
 }
 
+// The heap the records of an import may add: ten times the file, at least
+// 64 MB. A small file can describe far more: 14 bytes of a table row make a
+// stand of about a kilobyte with its default texts and their warnings. The
+// heap in use is looked at every few hundred rows, and the read is refused
+// once it comes near the bound (a table growing between two looks adds
+// less than the margin).
+class MemoryBound
+{
+public:
+    explicit MemoryBound(qint64 fileSize)
+        : m_start(heapInUse()), m_limit(std::max<qint64>(10 * fileSize, qint64(64) << 20))
+    {
+    }
+    // False once the records made so far, and the bytes still to come,
+    // leave no margin.
+    bool Fits(qint64 toCome = 0)
+    {
+        if (m_start < 0 || (toCome == 0 && ++m_rows % kRowsBetweenLooks != 0))
+            return !m_exceeded;
+        m_exceeded = m_exceeded || heapInUse() - m_start + toCome > m_limit - m_limit / 8;
+        return !m_exceeded;
+    }
+    bool Exceeded() const { return m_exceeded; }
+    QString TooMuchText() const
+    {
+        return QStringLiteral("The file describes more stands, plots and tally rows than can be imported from a "
+                              "file of its size (more than %1 MB of records)- nothing was imported.")
+            .arg(m_limit >> 20);
+    }
+    // What one empty plot takes, with its name and its place in the stand.
+    static constexpr qint64 kEmptyPlotBytes = 192;
+
+private:
+    static constexpr int kRowsBetweenLooks = 256;
+    static qint64 heapInUse()
+    {
+#if defined(__GLIBC__)
+        const struct mallinfo2 m = ::mallinfo2();
+        return qint64(m.uordblks + m.hblkhd);
+#else
+        return -1;   // no bound where the heap cannot be measured
+#endif
+    }
+
+    qint64 m_start;
+    qint64 m_limit;
+    qint64 m_rows = 0;
+    bool m_exceeded = false;
+};
+
 // Why a table was refused, as a line under its "missing or contains errors" line.
 QString refusalLine(const CAccessRecordset& rs)
 {
@@ -128,8 +184,9 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     // The file is only read: opened read only, it is never changed.
     CDatabase database;
     if (!database.Open(path, false, true, CAccessRecordset::GetAccessConnect(path), true)) {
+        // The reason goes on a line of its own under the usual words.
         error = QStringLiteral("Could not open new Access file: '") + path + QStringLiteral("'  ");
-        if (database.IsLocked())
+        if (!database.GetError().isEmpty())
             error += QStringLiteral("\n") + database.GetError();
         return false;
     }
@@ -208,6 +265,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     }
 
     StandRead read(data, path, multiple, dataentry::Wording::Database, problems, m_recordBudget);
+    MemoryBound memory(QFileInfo(path).size());
     // line: of the table, 0 for none.
     auto warn = [&read](const char* kind, int line, const auto& text) {
         if (read.KeepWarning(kind))
@@ -233,6 +291,11 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
             error = read.Budget().TooManyRecordsText();
             return true;
         }
+        if (memory.Exceeded()) {
+            m_overBudget = true;
+            error = memory.TooMuchText();
+            return true;
+        }
         if (!rs.GetLastError().isEmpty()) {
             error = rs.GetLastError();
             return true;
@@ -244,7 +307,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
         const Column symbol(species, QStringLiteral("Symbol"));
         const Column mnemonic(species, QStringLiteral("Mnemonic"));
         const Column numeric(species, QStringLiteral("Numeric"));
-        for (int line = 1; !species.IsEOF() && read.Budget().Take(); species.MoveNext(), ++line) {
+        for (int line = 1; !species.IsEOF() && read.Budget().Take() && memory.Fits(); species.MoveNext(), ++line) {
             checkValues("SPECIES", line, {&symbol, &mnemonic, &numeric}, warn);
             read.SpeciesRow(symbol.Text(), mnemonic.Text(), numeric.IntOr0());
         }
@@ -259,7 +322,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
         const Column description(stands, dataentry::StandColumnName(StandField::Description, columnUnit));
         const Column plotSize(stands, dataentry::StandColumnName(StandField::PlotSize, columnUnit));
         const Column plotCount(stands, dataentry::StandColumnName(StandField::PlotCount, columnUnit));
-        for (int line = 1; !stands.IsEOF() && read.Budget().Take(); stands.MoveNext(), ++line) {
+        for (int line = 1; !stands.IsEOF() && read.Budget().Take() && memory.Fits(); stands.MoveNext(), ++line) {
             checkValues("Stand", line, {&index, &name, &description, &plotSize, &plotCount}, warn);
             int standIndex = 0;
             if (multiple && !index.Int(&standIndex)) {
@@ -283,10 +346,15 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
         }
         if (rowsFailed(stands))
             return false;
+        // Default texts and their warnings may take more than the rows did.
         for (int standIndex : read.InputOrder()) {
             bool isNew = false;
+            if (!memory.Fits())
+                break;
             read.ApplyDefaults(read.InputFor(standIndex, &isNew), unit);
         }
+        if (rowsFailed(stands))
+            return false;
         read.CheckStandTable();
     }
 
@@ -300,7 +368,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
         const Column medium(plots, PlotColumnName(PlotField::Medium));
         const Column large(plots, PlotColumnName(PlotField::Large));
         const Column dbhs(plots, PlotColumnName(PlotField::Dbhs));
-        for (int line = 1; !plots.IsEOF() && read.Budget().Take(); plots.MoveNext(), ++line) {
+        for (int line = 1; !plots.IsEOF() && read.Budget().Take() && memory.Fits(); plots.MoveNext(), ++line) {
             checkValues("Plots", line,
                         {&standIndex, &plot, &speciesCode, &germinantCount, &small, &medium, &large, &dbhs}, warn);
             PlotRow row;
@@ -336,6 +404,9 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
 
     read.WarnCounts();
     read.CheckAnyStand();
+    // The empty plots of the Plot counts are weighed before they are made.
+    if (!memory.Fits(read.PlotsToAdd() * MemoryBound::kEmptyPlotBytes) && rowsFailed(plots))
+        return false;
     if (!read.Reconcile()) {
         m_overBudget = true;
         error = read.Budget().TooManyRecordsText();

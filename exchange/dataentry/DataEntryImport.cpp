@@ -222,12 +222,29 @@ TAVRO3_SpeciesStruct* StandRead::findSpecies(const QString& code)
     return species;
 }
 
+qint64 StandRead::specifiedPlots(TAVRO3_StandStruct* stand) const
+{
+    const auto it = m_specified.find(stand);
+    return it == m_specified.end() ? 0 : qMax(it->second, 0);
+}
+
+qint64 StandRead::PlotsToAdd() const
+{
+    qint64 n = 0;
+    for (const auto& owned : m_data->stands) {
+        const qint64 s = specifiedPlots(owned.get());
+        const qint64 a = qint64(owned->plots.size());
+        if (s > a && s <= kMaxSpecifiedPlots)
+            n += s - a;
+    }
+    return n;
+}
+
 bool StandRead::Reconcile()
 {
     for (const auto& owned : m_data->stands) {
         TAVRO3_StandStruct* stand = owned.get();
-        const auto it = m_specified.find(stand);
-        const qint64 s = it == m_specified.end() ? 0 : qMax(it->second, 0);
+        const qint64 s = specifiedPlots(stand);
         const qint64 a = qint64(stand->plots.size());
         if (s == 0 || s == a)
             continue;
@@ -293,13 +310,17 @@ bool CExcelAccessStand::ImportFile()
     m_overBudget = false;
 
     bool ok = false;
-    if (!QFileInfo(m_filePath).isFile()) {
+    const QFileInfo file(m_filePath);
+    const bool database = m_fileType.compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0
+                          || m_fileType.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0;
+    // The database reader says why a folder, a link or a file it cannot
+    // read is refused.
+    if (database ? !file.exists() && !file.isSymLink() : !file.isFile()) {
         m_problems.AddError(QStringLiteral("The file '") + m_filePath + QStringLiteral("' does not exist"),
                             m_filePath);
     } else if (m_fileType.compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0) {
         ok = ImportExcel(&m_problems);
-    } else if (m_fileType.compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0
-               || m_fileType.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0) {
+    } else if (database) {
         ok = ImportAccess(&m_problems);
     }
     if (!ok && m_overBudget)

@@ -90,6 +90,8 @@ public:
     // Reconciles every stand's plots with its Plot count; false when the
     // empty plots to add go beyond the budget.
     bool Reconcile();
+    // How many empty plots Reconcile is to add.
+    qint64 PlotsToAdd() const;
     void CheckAnyStand();
 
 private:
@@ -108,6 +110,8 @@ private:
     uint64_t m_lastKey = 0;
     TAVRO3_PlotStruct* m_lastPlot = nullptr;
     std::vector<std::pair<const char*, qint64>> m_warningKinds;  // kind, warnings of it so far
+    // The Plot count a stand was given; 0 for none.
+    qint64 specifiedPlots(TAVRO3_StandStruct* stand) const;
     // The species of the codes met so far: a file holds few codes in many rows.
     TAVRO3_SpeciesStruct* findSpecies(const QString& code);
     std::vector<std::pair<QString, TAVRO3_SpeciesStruct*>> m_codes;

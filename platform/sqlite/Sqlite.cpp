@@ -1,5 +1,9 @@
 #include "platform/sqlite/Sqlite.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -14,6 +18,34 @@ QByteArray fileUri(const QString& path, const char* options)
     QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
     uri += options;
     return uri;
+}
+
+// The header of a database in WAL mode holds 2 as its read or write version.
+bool isWalDatabase(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(20);
+    return head.size() == 20 && head.startsWith(QByteArrayView("SQLite format 3\0", 16))
+           && (head[18] == 2 || head[19] == 2);
+}
+
+// What tells whether a file changed while it was copied.
+struct FileStamp
+{
+    bool exists = false;
+    qint64 size = 0;
+    QDateTime modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    return {info.exists(), info.size(), info.lastModified()};
 }
 
 // Our word for one of SQLite's fundamental types.
@@ -45,13 +77,32 @@ Connection::~Connection()
 void Connection::SetError(int rc, const QString& message)
 {
     m_error = message;
-    const int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
         m_failure = Failure::Locked;
-    else if (primary == SQLITE_INTERRUPT)
+        break;
+    case SQLITE_INTERRUPT:
         m_failure = Failure::TimedOut;
-    else
-        m_failure = Failure::Other;
+        break;
+    case SQLITE_CORRUPT:
+        m_failure = Failure::Damaged;
+        break;
+    case SQLITE_NOTADB:
+        m_failure = Failure::NotDatabase;
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        m_failure = Failure::Denied;
+        break;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        m_failure = Failure::Unreadable;
+        break;
+    default:
+        m_failure = rc == SQLITE_READONLY_ROLLBACK ? Failure::HotJournal : Failure::Other;
+        break;
+    }
 }
 
 int Connection::progress(void* self)
@@ -65,14 +116,59 @@ int Connection::progress(void* self)
     return c->m_workLimit > 0 && c->m_clock.elapsed() > c->m_workLimit ? 1 : 0;
 }
 
+QString Connection::privateCopy(const QString& path)
+{
+    const QString log = path + QStringLiteral("-wal");
+    auto dir = std::make_unique<QTemporaryDir>();
+    if (!dir->isValid()) {
+        SetError(QStringLiteral("A private copy to read it could not be made: %1.").arg(dir->errorString()));
+        return QString();
+    }
+    const QString copy = dir->filePath(QStringLiteral("copy.sqlite"));
+    const QString copyLog = copy + QStringLiteral("-wal");
+    // A file another program writes meanwhile is copied again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QFile::remove(copy);
+        QFile::remove(copyLog);
+        const FileStamp file = stampOf(path);
+        const FileStamp logFile = stampOf(log);
+        QFile source(path);
+        QFile sourceLog(log);
+        if (!source.copy(copy) || (logFile.exists && !sourceLog.copy(copyLog))) {
+            const QString why = source.error() != QFileDevice::NoError ? source.errorString() : sourceLog.errorString();
+            SetError(QStringLiteral("A private copy to read it could not be made: %1.").arg(why));
+            return QString();
+        }
+        if (stampOf(path) == file && stampOf(log) == logFile) {
+            const auto own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+            QFile::setPermissions(copy, own);
+            if (logFile.exists)
+                QFile::setPermissions(copyLog, own);
+            m_copy = std::move(dir);
+            return copy;
+        }
+    }
+    m_error = QStringLiteral("The file is being written by another program.");
+    m_failure = Failure::Locked;
+    return QString();
+}
+
 bool Connection::Open(const QString& path, OpenMode mode)
 {
     Close();
-    m_error.clear();
-    m_failure = Failure::None;
+    ClearError();
     if (path.contains(QChar(0))) {
         SetError(QStringLiteral("The file name holds a zero character."));
         return false;
+    }
+    // Reading a database in WAL mode in place would leave its log and the
+    // log's index beside it (or fail where the folder cannot be written):
+    // its copy and the copy of its log, committed rows and all, are read.
+    QString file = path;
+    if (mode == OpenMode::ReadOnly && isWalDatabase(path)) {
+        file = privateCopy(path);
+        if (file.isEmpty())
+            return false;
     }
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     const char* options = "";
@@ -93,10 +189,12 @@ bool Connection::Open(const QString& path, OpenMode mode)
         break;
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(fileUri(path, options).constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(fileUri(file, options).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        SetError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        SetError(db ? sqlite3_extended_errcode(db) : rc,
+                 db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close(db);
+        Close();
         return false;
     }
     m_db = db;
@@ -118,6 +216,7 @@ void Connection::Close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_copy.reset();
 }
 
 bool Connection::Execute(const QString& sql)

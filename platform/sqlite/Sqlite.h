@@ -8,6 +8,9 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
+
+class QTemporaryDir;
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
@@ -15,13 +18,24 @@ struct sqlite3_value;
 namespace sqlite {
 
 enum class OpenMode {
-    ReadOnly,    // never writes the file nor anything beside it
+    ReadOnly,    // never writes the file nor anything beside it: a database in
+                 // WAL mode is read from a private copy of it and its log
     ReadWrite,   // the file must exist
     Create,      // makes the file when it is missing
 };
 
 // Why the last open or step failed, beyond SQLite's own message.
-enum class Failure { None, Locked, TimedOut, Other };
+enum class Failure {
+    None,
+    Locked,
+    TimedOut,
+    Damaged,       // the file's pages or schema are malformed
+    NotDatabase,   // no database header, or a damaged one
+    HotJournal,    // a writer stopped part way; its journal must be rolled back
+    Denied,        // the system refused access
+    Unreadable,    // the file could not be opened or read
+    Other,
+};
 
 class Connection
 {
@@ -70,10 +84,14 @@ public:
 
 private:
     static int progress(void* self);
+    // Copies a WAL database and its log into a private folder; the path of
+    // the copy, or empty with the error set.
+    QString privateCopy(const QString& path);
 
     sqlite3* m_db = nullptr;
     QString m_error;
     Failure m_failure = Failure::None;
+    std::unique_ptr<QTemporaryDir> m_copy;   // the private copy read, if any
     int m_workLimit = kDefaultWorkLimitMs;
     quint64 m_call = 0;
     quint64 m_clockCall = ~quint64(0);

@@ -1,17 +1,22 @@
 // The database import of files written by other programs: SQLite's own type
 // words, values that do not fit their column, long texts, views, a file held
-// locked, a file left as it was, and warnings that repeat once per record.
+// locked, a file left as it was, files refused with their reason, and
+// warnings that repeat once per record.
 
 #include "DataEntryFixture.h"
 
 #include "exchange/dataentry/ExcelAccessStand.h"
 #include "platform/Messages.h"
 
+#include "TestUtil.h"
+
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -84,6 +89,24 @@ protected:
 
     void SetUp() override { x.m_pDocData = doc.get(); }
 };
+
+// Runs f as a user without rights beyond those of everyone (in a child
+// process when the test runs as the superuser, who may read and write all).
+template <class F>
+bool AsAnotherUser(F f)
+{
+    if (::geteuid() != 0)
+        return f();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(dropped ? (f() ? 0 : 1) : 2);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 QByteArray Digest(const QString& path)
 {
@@ -248,44 +271,176 @@ TEST_F(DataEntryAccessFile, TheFileIsLeftAsItWas)
 
 TEST_F(DataEntryAccessFile, WalDatabaseInAFolderTheUserCannotWriteIsRead)
 {
-    // The file and its log, without the log's index, in a folder that only
-    // its owner (not the user who imports) may write.
-    const QString folder = dir.filePath(QStringLiteral("shared"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString source = dir.filePath(QStringLiteral("open.sqlite"));
-    sqlite3* writer = nullptr;
-    ASSERT_EQ(sqlite3_open(source.toUtf8().constData(), &writer), SQLITE_OK);
-    const std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; BEGIN;" + kTemplateSettings
-                            + kTemplateStand + kTemplatePlots
-                            + "INSERT INTO Stand VALUES ('In the log', 'd', 0.01, 1); COMMIT;";
-    ASSERT_EQ(sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    x.m_filePath = folder + QStringLiteral("/tally.sqlite");
-    x.m_fileType = QStringLiteral("sqlite");
-    ASSERT_TRUE(QFile::copy(source, x.m_filePath));
-    ASSERT_TRUE(QFile::copy(source + QStringLiteral("-wal"), x.m_filePath + QStringLiteral("-wal")));
-    sqlite3_close(writer);
-    ::chmod(dir.path().toUtf8().constData(), 0755);
-    ::chmod(folder.toUtf8().constData(), 0555);
-
-    auto importsTheLog = [this] { return importFile() && stand(0) && stand(0)->name == u"In the log"; };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(importsTheLog()) << x.ErrorText().toStdString();
-    } else {
-        // The superuser writes any folder: the import runs as another user.
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-            ::_exit(dropped ? (importsTheLog() ? 0 : 1) : 2);
+    // The file, with and without its log (but never the log's index), in a
+    // folder that only its owner (not the user who imports) may write.
+    for (const bool withLog : {true, false}) {
+        const QString folder = dir.filePath(withLog ? QStringLiteral("shared") : QStringLiteral("shared2"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString source = folder + QStringLiteral(".sqlite");
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(source.toUtf8().constData(), &writer), SQLITE_OK);
+        const std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; BEGIN;" + kTemplateSettings
+                                + kTemplateStand + kTemplatePlots
+                                + "INSERT INTO Stand VALUES ('In the log', 'd', 0.01, 1); COMMIT;";
+        ASSERT_EQ(sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        x.m_filePath = folder + QStringLiteral("/tally.sqlite");
+        x.m_fileType = QStringLiteral("sqlite");
+        if (withLog) {
+            ASSERT_TRUE(QFile::copy(source, x.m_filePath));
+            ASSERT_TRUE(QFile::copy(source + QStringLiteral("-wal"), x.m_filePath + QStringLiteral("-wal")));
+            sqlite3_close(writer);
+        } else {
+            sqlite3_close(writer);   // the last to close moves the log into the file
+            ASSERT_FALSE(QFile::exists(source + QStringLiteral("-wal")));
+            ASSERT_TRUE(QFile::copy(source, x.m_filePath));
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        ::chmod(dir.path().toUtf8().constData(), 0755);
+        ::chmod(folder.toUtf8().constData(), 0555);
+
+        EXPECT_TRUE(AsAnotherUser([this] { return importFile() && stand(0) && stand(0)->name == u"In the log"; }))
+            << withLog;
+        ::chmod(folder.toUtf8().constData(), 0755);
+        EXPECT_FALSE(QFile::exists(x.m_filePath + QStringLiteral("-shm"))) << withLog;
+        EXPECT_EQ(QFile::exists(x.m_filePath + QStringLiteral("-wal")), withLog);
     }
-    ::chmod(folder.toUtf8().constData(), 0755);
-    EXPECT_FALSE(QFile::exists(x.m_filePath + QStringLiteral("-shm")));
-    EXPECT_TRUE(QFile::exists(x.m_filePath + QStringLiteral("-wal")));
+}
+
+TEST_F(DataEntryAccessFile, ReadingChangesNothingAndLeavesNothingBeside)
+{
+    const std::string rows = kTemplateSettings + kTemplateStand + kTemplatePlots
+                             + "INSERT INTO Stand VALUES ('Read', 'd', 0.01, 1);"
+                               "INSERT INTO Plots VALUES (1, 'ACRU', 5, 0, 0, NULL);";
+    const QDateTime past(QDate(2020, 1, 2), QTime(3, 4, 5), QTimeZone::utc());
+    // What the folder holds: each file's name, bytes and time of change.
+    auto folder = [](const QString& path) {
+        QStringList out;
+        for (const QFileInfo& f : QDir(path).entryInfoList(QDir::Files, QDir::Name))
+            out += f.fileName() + u' ' + QString::fromLatin1(Digest(f.filePath()).toHex())
+                   + u' ' + f.lastModified().toString(Qt::ISODateWithMs);
+        return out;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string sql;
+    };
+    const Case cases[] = {
+        {"rollback journal", rows},
+        {"WAL, its log moved into the file", "PRAGMA journal_mode=WAL;" + rows},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir own;
+        x.m_filePath = own.filePath(QStringLiteral("tally.sqlite"));
+        x.m_fileType = QStringLiteral("sqlite");
+        std::string error;
+        ASSERT_TRUE(WriteWithSqlite(x.m_filePath, c.sql, &error)) << error;
+        {
+            QFile file(x.m_filePath);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(past, QFileDevice::FileModificationTime));
+        }
+        const QStringList before = folder(own.path());
+        ASSERT_EQ(before.size(), 1) << c.what;
+        ASSERT_TRUE(importFile()) << c.what << x.ErrorText().toStdString();
+        EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 5/0/0 ")) << c.what;
+        EXPECT_EQ(folder(own.path()), before) << c.what;
+    }
+
+    // Another program has the WAL database open, its last rows only in the
+    // log: they are read, and its files are left to it as they were.
+    QTemporaryDir own;
+    x.m_filePath = own.filePath(QStringLiteral("open.sqlite"));
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(x.m_filePath.toUtf8().constData(), &writer), SQLITE_OK);
+    const std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;" + rows;
+    ASSERT_EQ(sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    const QStringList before = folder(own.path());
+    ASSERT_EQ(before.size(), 3);   // the file, its log and the log's index
+    EXPECT_TRUE(importFile()) << x.ErrorText().toStdString();
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 5/0/0 "));
+    EXPECT_EQ(folder(own.path()), before);
+    sqlite3_close(writer);
+}
+
+TEST_F(DataEntryAccessFile, FilesThatCannotBeOpenedSayWhy)
+{
+    write(kTemplateSettings + kTemplateStand + kTemplatePlots + "INSERT INTO Stand VALUES ('S', 'd', 0.01, 1);");
+    QFile good(x.m_filePath);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    ASSERT_GT(bytes.size(), 4096);
+    QByteArray pageSize = bytes;
+    pageSize[16] = char(0x03);   // 1000 bytes a page: no power of two
+    pageSize[17] = char(0xe8);
+
+    // A writer stopped part way through a transaction large enough to reach
+    // the file: the file and its journal as it left them.
+    write(kTemplateSettings + kTemplateStand + kTemplatePlots, QStringLiteral("writer.sqlite"));
+    const QString writing = x.m_filePath;
+    const QString hot = dir.filePath(QStringLiteral("hot.sqlite"));
+    {
+        sqlite3* w = nullptr;
+        ASSERT_EQ(sqlite3_open(writing.toUtf8().constData(), &w), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(w,
+                               "PRAGMA cache_size=1; BEGIN; WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                               "FROM r WHERE n < 5000) INSERT INTO Plots SELECT n, 'ACRU', 1, 0, 0, NULL FROM r;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(QFile::copy(writing, hot));
+        ASSERT_TRUE(QFile::copy(writing + QStringLiteral("-journal"), hot + QStringLiteral("-journal")));
+        sqlite3_exec(w, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(w);
+    }
+    const QByteArray hotJournal = Digest(hot + QStringLiteral("-journal"));
+
+    write(kTemplateSettings + "PRAGMA writable_schema=ON;"
+                              "UPDATE sqlite_master SET sql = 'CREATE TABLE SPECIES (' WHERE name = 'SPECIES';",
+          QStringLiteral("schema.sqlite"));
+    const QString badSchema = x.m_filePath;
+    const QString folder = dir.filePath(QStringLiteral("folder.sqlite"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString loop = dir.filePath(QStringLiteral("loop.sqlite"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("loop2.sqlite")), loop));
+    ASSERT_TRUE(QFile::link(loop, dir.filePath(QStringLiteral("loop2.sqlite"))));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.sqlite"));
+    ASSERT_EQ(::mkfifo(pipe.toUtf8().constData(), 0644), 0);
+
+    const QString damaged = QStringLiteral("The database is damaged (database disk image is malformed).");
+    struct Case
+    {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {WriteTestFile(dir, QStringLiteral("cut99.sqlite"), bytes.left(99)), damaged},
+        {WriteTestFile(dir, QStringLiteral("cut100.sqlite"), bytes.left(100)), damaged},
+        {WriteTestFile(dir, QStringLiteral("cut4096.sqlite"), bytes.left(4096)), damaged},
+        {WriteTestFile(dir, QStringLiteral("pagesize.sqlite"), pageSize),
+         QStringLiteral("The file is not a database, or its header is damaged (file is not a database).")},
+        {badSchema, QStringLiteral("The database is damaged (malformed database schema (SPECIES) - incomplete input).")},
+        {hot, QStringLiteral("A program that was writing the database stopped part way: the journal '") + hot
+                  + QStringLiteral("-journal' beside it holds changes that must be undone first. Open the database "
+                                   "once in the program that wrote it, then try again.")},
+        {WriteTestFile(dir, QStringLiteral("text.sqlite"), "just some text"), QStringLiteral("The file is not a database.")},
+        {folder, QStringLiteral("It is a folder, not a file.")},
+        {loop, QStringLiteral("The name is a loop of links that never reaches a file.")},
+        {pipe, QStringLiteral("It is not a plain file (a device, pipe or socket).")},
+    };
+    for (const Case& c : cases) {
+        x.m_filePath = c.path;
+        EXPECT_FALSE(importFile()) << c.path.toStdString();
+        EXPECT_EQ(x.ErrorText(), QStringLiteral("Could not open new Access file: '") + c.path
+                                     + QStringLiteral("'  \n") + c.reason);
+    }
+    // The journal is left for the program that wrote it.
+    EXPECT_EQ(Digest(hot + QStringLiteral("-journal")), hotJournal);
+
+    // A file the user may not read.
+    x.m_filePath = WriteTestFile(dir, QStringLiteral("private.sqlite"), bytes);
+    ::chmod(dir.path().toUtf8().constData(), 0755);
+    ::chmod(x.m_filePath.toUtf8().constData(), 0);
+    const QString denied = QStringLiteral("Could not open new Access file: '") + x.m_filePath
+                           + QStringLiteral("'  \nPermission denied: the file cannot be read.");
+    EXPECT_TRUE(AsAnotherUser([&] { return !importFile() && x.ErrorText() == denied; }));
 }
 
 TEST_F(DataEntryAccessFile, RepeatedWarningsAreCountedBeyondAHundredOfEachKind)
@@ -308,4 +463,44 @@ TEST_F(DataEntryAccessFile, RepeatedWarningsAreCountedBeyondAHundredOfEachKind)
         EXPECT_EQ(x.m_problems.warnings[i].file, x.m_filePath) << i;
         EXPECT_EQ(x.m_problems.warnings[i].line, line) << i;
     }
+}
+
+TEST_F(DataEntryAccessFile, FilesDescribingMoreThanTheirSizeAllowsAreRefusedBeforeTheMemoryIsTaken)
+{
+    const QString refused = QStringLiteral("The file describes more stands, plots and tally rows than can be imported "
+                                           "from a file of its size (more than 64 MB of records)- nothing was imported.");
+    // 100,000 stands of the multiple form given by their index alone (a file
+    // of 1.4 MB): each would get a default name, description and plot size,
+    // each with its warning.
+    const std::string multiple =
+        "CREATE TABLE [SETTINGS] ([Version]TEXT(255) , [Created by]TEXT(255) , [Creation date]TEXT(255) , "
+        "[Single stand]YESNO , [Plot size units]TEXT(255) );"
+        "INSERT INTO [SETTINGS] VALUES ('1.1.0', 'script', '03/05/2024', 0, 'acres');"
+        "CREATE TABLE [SPECIES] ([Symbol]TEXT(255) , [Name]TEXT(255) , [Scientific]TEXT(255) , "
+        "[Mnemonic]TEXT(255) , [Numeric]INTEGER );"
+        "CREATE TABLE [Stand] ([STAND]INTEGER , [Stand name]TEXT(255) , [Description]TEXT(255) , "
+        "[Plot size (acres)]DOUBLE , [Plot count]INTEGER );"
+        "CREATE TABLE [Plots] ([STAND]INTEGER , [PLOT]INTEGER , [Species]TEXT(255) , [Small seedling]INTEGER , "
+        "[Medium seedling]INTEGER , [Large seedling]INTEGER , [Sprout DBHs]TEXT(255) );";
+    EXPECT_FALSE(import(multiple
+                        + "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 100000) "
+                          "INSERT INTO Stand SELECT n, NULL, NULL, NULL, NULL FROM r;"));
+    EXPECT_EQ(x.ErrorText(), refused);
+    EXPECT_EQ(x.GetImportData(), nullptr);
+
+    // 900 stands of 1,000 plots each by their Plot count: refused before
+    // the empty plots are made.
+    EXPECT_FALSE(import(multiple
+                        + "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 900) "
+                          "INSERT INTO Stand SELECT n, 'S' || n, 'd', 0.01, 1000 FROM r;"));
+    EXPECT_EQ(x.ErrorText(), refused);
+    EXPECT_EQ(x.GetImportData(), nullptr);
+
+    // A tenth of them fits.
+    ASSERT_TRUE(import(multiple
+                       + "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 90) "
+                         "INSERT INTO Stand SELECT n, 'S' || n, 'd', 0.01, 1000 FROM r;"))
+        << x.ErrorText().toStdString();
+    EXPECT_EQ(x.GetImportData()->stands.size(), 90u);
+    EXPECT_EQ(stand(89)->plots.size(), 1000u);
 }

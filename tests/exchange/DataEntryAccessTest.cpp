@@ -124,7 +124,8 @@ TEST_F(DataEntryAccess, DatabasesThatCannotBeReadFailWithOneError)
 
     x.m_filePath = WriteTestFile(dir, QStringLiteral("junk.sqlite"), "not a database");
     EXPECT_FALSE(x.ImportFile());
-    EXPECT_EQ(x.ErrorText(), QStringLiteral("Could not open new Access file: '") + x.m_filePath + QStringLiteral("'  "));
+    EXPECT_EQ(x.ErrorText(), QStringLiteral("Could not open new Access file: '") + x.m_filePath
+                                 + QStringLiteral("'  \nThe file is not a database."));
     QFile::remove(x.m_filePath);
     ASSERT_TRUE(WriteDatabase(x.m_filePath, {"CREATE TABLE t (a INTEGER)"}));
     EXPECT_FALSE(x.ImportFile());
