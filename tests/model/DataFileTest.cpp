@@ -377,6 +377,30 @@ TEST_F(DataFileTest, SaveNamesFieldsThatLostCharacters)
     EXPECT_TRUE(text.contains(QStringLiteral("Plot name=\"?\"")));
 }
 
+// A letter typed with a combining accent is saved as the accented letter's
+// byte and loses nothing.
+TEST_F(DataFileTest, SavesDecomposedAccentsAsTheirBytes)
+{
+    using D = CTAVRO3DataStructs;
+    Data d = newData();
+    const QString cafe = QString::fromUtf16(u"Cafe\u0301");
+    sp(d.get(), "QURU")->mnemonic = QString::fromUtf16(u"E\u0301");
+    TAVRO3_KnowledgebaseStruct* kb = D::NewKnowledgebase(d.get());
+    kb->name = cafe;
+    kb->description = QString::fromUtf16(u"a\n\u0301e\u0301");
+    TAVRO3_StandStruct* st = D::NewStand(d.get());
+    st->name = cafe;
+    D::NewPlot(st)->name = cafe;
+    DataFileWriteResult result;
+    ASSERT_TRUE(D::WriteDataFile(d.get(), path("accents.tavro3"), &result));
+    EXPECT_EQ(result.lostFields, QStringList({QStringLiteral("Knowledgebase 1 description")}));
+    const QByteArray bytes = fileBytes(path("accents.tavro3"));
+    EXPECT_TRUE(bytes.contains("\r\nQURU=\"\xC9\"\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nName=\"Caf\xE9\"\r\nDescription=\"a<BR>?\xE9\"\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nStand name=\"Caf\xE9\"\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nPlot name=\"Caf\xE9\"\r\n"));
+}
+
 // A one-line field keeps its place in the file with blanks for its line
 // breaks, and the save names it.
 TEST_F(DataFileTest, SaveNamesFieldsWhoseLineBreaksBecameBlanks)

@@ -230,6 +230,25 @@ TEST_F(KbSubmissionPage, CharactersWithoutAByte)
     EXPECT_EQ(KbSubmissionLostMessage(QString::fromUtf8("\u00c5s \u20ac"), "plain"), "");
 }
 
+// A letter typed with a combining accent shows as the accented letter on the
+// page and keeps its byte in the knowledgebase text the page carries.
+TEST_F(KbSubmissionPage, DecomposedAccentsKeepTheirByte)
+{
+    sub.name = QString::fromUtf16(u"Cafe\u0301");
+    EXPECT_EQ(KbSubmissionLostMessage(sub.name, sub.description), "");
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/page.html";
+    QString error;
+    ASSERT_TRUE(WriteKbSubmission(path, KbSubmissionHtml(sub, env), &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("Name: <B>Caf\xE9</B>"));
+    EXPECT_TRUE(bytes.contains("\r\nName=\"Caf\xE9\"\r\n"));
+    EXPECT_FALSE(bytes.contains("&#769;"));
+    EXPECT_FALSE(bytes.contains("Cafe"));
+}
+
 TEST_F(KbSubmissionPage, FailedWriteNamesThePathAndReason)
 {
     QTemporaryDir dir;
