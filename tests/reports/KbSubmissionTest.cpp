@@ -26,6 +26,12 @@ DataPtr ReadDocument(const QString& path, ReadProblems* problems)
     return data;
 }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // The knowledgebase text between the comment's markers.
 QString CommentText(const QString& page)
 {
@@ -240,9 +246,7 @@ TEST_F(KbSubmissionPage, DecomposedAccentsKeepTheirByte)
     const QString path = dir.path() + "/page.html";
     QString error;
     ASSERT_TRUE(WriteKbSubmission(path, KbSubmissionHtml(sub, env), &error)) << error.toStdString();
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = FileBytes(path);
     EXPECT_TRUE(bytes.contains("Name: <B>Caf\xE9</B>"));
     EXPECT_TRUE(bytes.contains("\r\nName=\"Caf\xE9\"\r\n"));
     EXPECT_FALSE(bytes.contains("&#769;"));
