@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/IniRules.h"
 #include "platform/TextFile.h"
+#include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 #include "platform/Version.h"
 
@@ -22,6 +23,7 @@
 #include <deque>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -69,156 +71,160 @@ QString storedDescription(QString text)
 
 // ---------------------------------------------------------------- writer
 
-// Whether a value holds a character that the file cannot hold as it is.
-bool mayLose(QStringView text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return true;
-    return false;
-}
-
-// The heading and code sections go through a CIniFile; the knowledgebase,
-// stand and plot sections, where nearly all of the text is, are appended
-// straight to a text as CIniFile::ToText writes them, with the refusals of
-// CIniFile::SetString, and that text to the file's bytes record by record.
-// Their keys are fixed and never repeat in a section.
+// The file is written straight as its bytes, line by line as CIniFile saves
+// its text: a section line, its key lines, an empty line; text values and
+// rows in quotes, counts and the plot size bare. Every key is fixed and
+// written once in its section.
 class Writer
 {
 public:
-    explicit Writer(QStringList* lostFields, QStringList* flattenedFields = nullptr)
-        : m_lost(lostFields), m_flattened(flattenedFields)
+    explicit Writer(DataFileWriteResult* result)
+        : m_lost(result ? &result->lostFields : nullptr),
+          m_flattened(result ? &result->flattenedFields : nullptr)
     {
+        m_out.SetSpill(kSpillSize, [this](QByteArrayView piece) { bytes.append(piece); });
     }
 
-    CIniFile ini;      // the heading and the codes
-    QString body;      // the sections after them, not yet in bytes
-    QByteArray bytes;  // of the file
+    QByteArray bytes;  // of the file, complete after finish()
+    void finish() { m_out.SpillNow(); }
 
-    // Adds the body to the bytes.
-    void flush()
+    void raw(std::string_view ascii) { m_out.AddRaw(ascii.data(), qsizetype(ascii.size())); }
+    void integer(qint64 value) { m_out.AddInt(value); }
+    void add(QStringView text) { m_out.Add(text); }
+
+    // "[name]": begun with raw and the index, then ended.
+    void endSectionName() { raw("]\r\n"); }
+    void endSection() { raw("\r\n"); }
+
+    void intLine(std::string_view key, qint64 value)
     {
-        AppendTextFileBytes(&bytes, body);
-        body.truncate(0);
+        raw(key);
+        raw("=");
+        integer(value);
+        raw("\r\n");
+    }
+    void quotedLine(QStringView key, QStringView value)
+    {
+        add(key);
+        raw("=\"");
+        add(value);
+        raw("\"\r\n");
     }
 
-    void text(const QString& section, const QString& key, const QString& value,
-              const QString& field)
+    // A text the user gave; field() names it when characters were lost.
+    template <class Field>
+    void textLine(QStringView key, QStringView value, const Field& field)
     {
-        noteLost(value, field);
-        ini.SetString(section, key, value, true);
+        add(key);
+        raw("=\"");
+        const int lost = m_out.Lost();
+        add(value);
+        if (m_out.Lost() != lost && m_lost)
+            m_lost->append(field());
+        raw("\"\r\n");
     }
-    void quoted(const QString& section, const QString& key, const QString& value)
+    // A one-line text: its line breaks are written as blanks, and noted.
+    template <class Field>
+    void oneLineText(QStringView key, const QString& value, const Field& field)
     {
-        ini.SetString(section, key, value, true);
-    }
-    void bare(const QString& section, const QString& key, const QString& value)
-    {
-        ini.SetString(section, key, value, false);
-    }
-
-    // Sections of the body: begin, then its keys, then end.
-    void begin(QStringView section) { AppendIniSection(&body, section); }
-    void end() { body += u'\n'; }
-    void put(QStringView key, QStringView value, bool quote)
-    {
-        if (value.contains(u'\n'))
-            return;
-        AppendIniKey(&body, key, value, quote);
-    }
-    void putText(QStringView key, const QString& value, const QString& field)
-    {
-        noteLost(value, field);
-        put(key, value, true);
-    }
-    void putInt(QStringView key, int value)
-    {
-        body += key;
-        body += u'=';
-        body += QString::number(value);
-        body += u'\n';
-    }
-    // A row as AppendRowText writes it, in quotes, under key and its index.
-    template <class Row>
-    void putRow(QStringView key, int index, const RowTable<Row>& table, const Row& row)
-    {
-        const qsizetype start = body.size();
-        body += key;
-        body += QString::number(index);
-        body += u"=\"";
-        const qsizetype valueStart = body.size();
-        AppendRowText(&body, table, row);
-        if (QStringView(body).sliced(valueStart).contains(u'\n')) {
-            body.truncate(start);
+        if (!hasLineBreak(value)) {
+            textLine(key, value, field);
             return;
         }
-        body += u"\"\n";
+        if (m_flattened)
+            m_flattened->append(field());
+        textLine(key, singleLine(value), field);
+    }
+    // A description: each line break (CR LF or LF) as "<BR>".
+    template <class Field>
+    void descriptionText(QStringView key, const QString& value, const Field& field)
+    {
+        if (!value.contains(u'\n')) {
+            textLine(key, value, field);
+            return;
+        }
+        textLine(key, storedDescription(value), field);
     }
 
-    // A one-line value: its line breaks become blanks, and the field is noted.
-    QString oneLine(const QString& value, const QString& field)
+    // One row in quotes under key and its index.
+    template <class Row>
+    void row(std::string_view key, size_t index, const RowTable<Row>& table, const Row& r)
     {
-        if (!hasLineBreak(value))
-            return value;
-        if (m_flattened)
-            m_flattened->append(field);
-        return singleLine(value);
+        raw(key);
+        integer(qint64(index));
+        raw("=\"");
+        WriteRowText(m_out, table, r);
+        raw("\"\r\n");
     }
+
     static bool hasLineBreak(QStringView value)
     {
         return value.contains(u'\n') || value.contains(u'\r');
     }
 
-    void noteLost(const QString& value, const QString& field)
-    {
-        if (m_lost && mayLose(value)) {
-            int lost = 0;
-            EncodeAnsi(value, &lost);
-            if (lost > 0)
-                m_lost->append(field);
-        }
-    }
-
 private:
+    static constexpr qsizetype kSpillSize = 64 * 1024;
+    CByteSink m_out;
     QStringList* m_lost;
     QStringList* m_flattened;
 };
+
+// The field names of the save's report, made only when a field is named.
+auto fieldName(const char* what, size_t index, const char* which)
+{
+    return [=] {
+        return QLatin1StringView(what) + u' ' + number(int(index) + 1) + u' ' +
+               QLatin1StringView(which);
+    };
+}
 
 // A row kind's column list and delimiter in the heading.
 template <class Row>
 void writeColumns(Writer& w, const RowTable<Row>& table)
 {
-    w.quoted(kHeading, QString::fromUtf16(table.listKey), ColumnListText(table));
-    w.quoted(kHeading, QString::fromUtf16(table.delimiterKey), QString::fromUtf16(kRowDelimiter));
+    w.quotedLine(QStringView(table.listKey), ColumnListText(table));
+    w.quotedLine(QStringView(table.delimiterKey), QStringView(kRowDelimiter));
 }
 
-void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
+void writeDataFile(const CTAVRO3DataStructs& data, Writer& w)
 {
-    w.quoted(kHeading, QStringLiteral("File Type"), kFileType);
-    w.quoted(kHeading, QStringLiteral("Version"), kFormatVersion);
-    w.quoted(kHeading, QStringLiteral("TAVRO-3 Version"), CVersionInfo().GetVersionString());
-    w.quoted(kHeading, QString::fromUtf16(kCodesCompleteKey), QStringLiteral("TRUE"));
-
-    const QString mnemonics = QStringLiteral("Mnemonics");
-    for (const auto& s : data.speciesList) {
-        if (!s->mnemonic.isEmpty()) {
-            const QString field = QStringLiteral("Mnemonic code of ") + s->symbol;
-            w.text(mnemonics, s->symbol, w.oneLine(s->mnemonic, field), field);
-        }
-    }
-    const QString numeric = QStringLiteral("Numeric codes");
-    for (const auto& s : data.speciesList)
-        if (s->numericCode > 0)
-            w.quoted(numeric, s->symbol, number(s->numericCode));
-
-    w.bare(kHeading, QStringLiteral("Knowledgebase count"), number(int(data.knowledgebases.size())));
+    w.raw("[Heading]\r\n");
+    w.quotedLine(u"File Type", kFileType);
+    w.quotedLine(u"Version", kFormatVersion);
+    w.quotedLine(u"TAVRO-3 Version", CVersionInfo().GetVersionString());
+    w.quotedLine(QStringView(kCodesCompleteKey), u"TRUE");
+    w.intLine("Knowledgebase count", qint64(data.knowledgebases.size()));
     writeColumns(w, kKbRowTable);
-    w.bare(kHeading, QStringLiteral("Stand count"), number(int(data.stands.size())));
+    w.intLine("Stand count", qint64(data.stands.size()));
     writeColumns(w, kObsRowTable);
-    w.quoted(kHeading, QStringLiteral("Observation DBH list delimiter"),
-             QString::fromUtf16(kRowListDelimiter));
+    w.quotedLine(u"Observation DBH list delimiter", QStringView(kRowListDelimiter));
     writeColumns(w, kTreatmentRowTable);
-    w.bytes = TextFileBytes(w.ini.ToText());  // all of the heading and the codes
+    w.endSection();
+
+    bool any = false;
+    for (const auto& s : data.speciesList) {
+        if (s->mnemonic.isEmpty())
+            continue;
+        if (!std::exchange(any, true))
+            w.raw("[Mnemonics]\r\n");
+        w.oneLineText(s->symbol, s->mnemonic,
+                      [&] { return QStringLiteral("Mnemonic code of ") + s->symbol; });
+    }
+    if (any)
+        w.endSection();
+    any = false;
+    for (const auto& s : data.speciesList) {
+        if (s->numericCode <= 0)
+            continue;
+        if (!std::exchange(any, true))
+            w.raw("[Numeric codes]\r\n");
+        w.add(s->symbol);
+        w.raw("=\"");
+        w.integer(s->numericCode);
+        w.raw("\"\r\n");
+    }
+    if (any)
+        w.endSection();
 
     QHash<const TAVRO3_KnowledgebaseStruct*, int> kbIndex;
     for (size_t i = 0; i < data.knowledgebases.size(); ++i)
@@ -226,70 +232,67 @@ void buildDataFile(const CTAVRO3DataStructs& data, Writer& w)
 
     for (size_t i = 0; i < data.knowledgebases.size(); ++i) {
         const TAVRO3_KnowledgebaseStruct& kb = *data.knowledgebases[i];
-        const QString label = QStringLiteral("Knowledgebase ") + number(int(i) + 1);
-        w.begin(QStringLiteral("Knowledgebase") + number(int(i)));
-        const QString nameField = label + QStringLiteral(" name");
-        w.putText(u"Name", w.oneLine(kb.name, nameField), nameField);
-        w.putText(u"Description", storedDescription(kb.description),
-                  label + QStringLiteral(" description"));
-        w.putInt(u"Species count", int(kb.rows.size()));
+        w.raw("[Knowledgebase");
+        w.integer(qint64(i));
+        w.endSectionName();
+        w.oneLineText(u"Name", kb.name, fieldName("Knowledgebase", i, "name"));
+        w.descriptionText(u"Description", kb.description,
+                          fieldName("Knowledgebase", i, "description"));
+        w.intLine("Species count", qint64(kb.rows.size()));
         for (size_t j = 0; j < kb.rows.size(); ++j)
             if (kb.rows[j]->species)
-                w.putRow(u"Species", int(j), kKbRowTable, *kb.rows[j]);
-        w.end();
-        w.flush();
+                w.row("Species", j, kKbRowTable, *kb.rows[j]);
+        w.endSection();
     }
 
-    // A stand's section holds its treatments, written after its plots'
-    // sections are begun; so the plots are written into a text of their own.
-    Writer plots(nullptr);
+    // A stand's section, its treatments included, comes before its plots'.
     for (size_t i = 0; i < data.stands.size(); ++i) {
         const TAVRO3_StandStruct& st = *data.stands[i];
-        const QString sec = QStringLiteral("Stand") + number(int(i));
-        const QString label = QStringLiteral("Stand ") + number(int(i) + 1);
-        w.begin(sec);
-        const QString nameField = label + QStringLiteral(" name");
-        w.putText(u"Stand name", w.oneLine(st.name, nameField), nameField);
-        w.putText(u"Description", storedDescription(st.description),
-                  label + QStringLiteral(" description"));
-        const QString dateField = label + QStringLiteral(" tally date");
-        w.putText(u"Tally date", w.oneLine(st.tallyDate, dateField), dateField);
-        w.put(u"Plot size", decimal(st.plotSize), false);
-        w.putInt(u"Site class", st.siteClass);
+        w.raw("[Stand");
+        w.integer(qint64(i));
+        w.endSectionName();
+        w.oneLineText(u"Stand name", st.name, fieldName("Stand", i, "name"));
+        w.descriptionText(u"Description", st.description, fieldName("Stand", i, "description"));
+        w.oneLineText(u"Tally date", st.tallyDate, fieldName("Stand", i, "tally date"));
+        w.raw("Plot size=");
+        w.add(decimal(st.plotSize));
+        w.raw("\r\n");
+        w.intLine("Site class", st.siteClass);
         const auto kb = kbIndex.constFind(st.knowledgebase);
         if (st.knowledgebase && kb != kbIndex.constEnd())
-            w.putInt(u"Knowledgebase index", *kb);
+            w.intLine("Knowledgebase index", *kb);
         if (st.ccfVariant)
-            w.put(u"JYR variant", singleLine(st.ccfVariant->code), true);
-        QString seedlings;
-        for (const TAVRO3_SpeciesStruct* s : st.newSeedlings)
-            if (s)
-                seedlings += s->symbol + u',';
-        w.put(u"New Seedlings", seedlings, true);
-        w.putInt(u"Plot count", int(st.plots.size()));
-        plots.body.clear();
+            w.quotedLine(u"JYR variant", singleLine(st.ccfVariant->code));
+        w.raw("New Seedlings=\"");
+        for (const TAVRO3_SpeciesStruct* s : st.newSeedlings) {
+            if (s) {
+                w.add(s->symbol);
+                w.raw(",");
+            }
+        }
+        w.raw("\"\r\n");
+        w.intLine("Plot count", qint64(st.plots.size()));
+        w.intLine("Treatment count", qint64(st.treatments.size()));
+        for (size_t t = 0; t < st.treatments.size(); ++t)
+            w.row("Treatment", t, kTreatmentRowTable, *st.treatments[t]);
+        w.endSection();
+
         for (size_t k = 0; k < st.plots.size(); ++k) {
             const TAVRO3_PlotStruct& plot = *st.plots[k];
-            plots.begin(sec + QStringLiteral("Plot") + number(int(k)));
-            if (mayLose(plot.name) || Writer::hasLineBreak(plot.name)) {
-                const QString field =
-                    label + QStringLiteral(" plot ") + number(int(k) + 1) + QStringLiteral(" name");
-                w.noteLost(plot.name, field);
-                plots.put(u"Plot name", w.oneLine(plot.name, field), true);
-            } else {
-                plots.put(u"Plot name", plot.name, true);
-            }
-            plots.putInt(u"Observation count", int(plot.observations.size()));
+            w.raw("[Stand");
+            w.integer(qint64(i));
+            w.raw("Plot");
+            w.integer(qint64(k));
+            w.endSectionName();
+            w.oneLineText(u"Plot name", plot.name, [&] {
+                return fieldName("Stand", i, "plot")() + u' ' + number(int(k) + 1) +
+                       QLatin1StringView(" name");
+            });
+            w.intLine("Observation count", qint64(plot.observations.size()));
             for (size_t m = 0; m < plot.observations.size(); ++m)
-                plots.putRow(u"Observation", int(m), kObsRowTable, *plot.observations[m]);
-            plots.end();
+                w.row("Observation", m, kObsRowTable, *plot.observations[m]);
+            w.endSection();
         }
-        w.putInt(u"Treatment count", int(st.treatments.size()));
-        for (size_t t = 0; t < st.treatments.size(); ++t)
-            w.putRow(u"Treatment", int(t), kTreatmentRowTable, *st.treatments[t]);
-        w.end();
-        w.body += plots.body;
-        w.flush();
     }
 }
 
@@ -1373,8 +1376,9 @@ bool CTAVRO3DataStructs::WriteDataFile(const CTAVRO3DataStructs* data, const QSt
             result->error = QStringLiteral("There is no document to write.");
         return false;
     }
-    Writer w(result ? &result->lostFields : nullptr, result ? &result->flattenedFields : nullptr);
-    buildDataFile(*data, w);
+    Writer w(result);
+    writeDataFile(*data, w);
+    w.finish();
     QString error;
     if (!WriteFileAtomically(path, w.bytes, &error)) {
         if (result)

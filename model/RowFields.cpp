@@ -2,6 +2,7 @@
 
 #include "model/Probability.h"
 
+#include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 
 #include <algorithm>
@@ -143,9 +144,16 @@ const RowTable<Obs> kObsRowTable{u"Observation fields", u"Observation field deli
 const RowTable<Trt> kTreatmentRowTable{u"Treatment fields", u"Treatment field delimiter",
                                        kTrtFields, kTrtRules};
 
+namespace {
+double finiteOrZero(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+}  // namespace
+
 QString RowDecimalText(double value)
 {
-    return FormatDouble(QStringLiteral("%f"), std::isfinite(value) ? value : 0.0);
+    return FormatDouble(QStringLiteral("%f"), finiteOrZero(value));
 }
 
 template <class Row>
@@ -164,38 +172,63 @@ QString ColumnListText(const RowTable<Row>& table, bool withRetired)
     return text;
 }
 
-template <class Row>
-void AppendRowText(QString* text, const RowTable<Row>& table, const Row& row)
+namespace {
+
+// The row's text on out: a CStringOut, or the byte sink itself so that its
+// calls are not virtual.
+template <class Row, class Out>
+void writeRow(Out& out, const RowTable<Row>& table, const Row& row)
 {
+    const QString decimal = QStringLiteral("%f");
     int group = 0;
     bool first = true;
     for (const RowField<Row>& f : table.fields) {
         if (f.retired())
             continue;
         if (!first)
-            *text += f.group == group ? QStringLiteral(",") : QStringLiteral(", ");
+            out.Add(f.group == group ? QLatin1StringView(",") : QLatin1StringView(", "));
         first = false;
         group = f.group;
         const RowMember<Row>& m = f.member;
         switch (m.type) {
         case FieldType::Species:
             if (const TAVRO3_SpeciesStruct* s = row.*m.species)
-                *text += s->symbol;
+                out.Add(QStringView(s->symbol));
             break;
-        case FieldType::Int: *text += QString::number(row.*m.integer); break;
-        case FieldType::Double: *text += RowDecimalText(row.*m.decimal); break;
+        case FieldType::Int: out.AddInt(row.*m.integer); break;
+        case FieldType::Double: out.AddNumber(decimal, finiteOrZero(row.*m.decimal)); break;
         case FieldType::DoubleList: {
             const DoubleList& list = row.*m.list;
             for (size_t i = 0; i < list.size(); ++i) {
                 if (i > 0)
-                    *text += QStringView(kRowListDelimiter);
-                *text += RowDecimalText(list[i]);
+                    out.Add(QLatin1StringView(";"));
+                out.AddNumber(decimal, finiteOrZero(list[i]));
             }
             break;
         }
         case FieldType::None: break;
         }
     }
+}
+
+}  // namespace
+
+template <class Row>
+void WriteRowText(CTextOut& out, const RowTable<Row>& table, const Row& row)
+{
+    if (CByteSink* bytes = out.Bytes())
+        writeRow(*bytes, table, row);
+    else
+        writeRow(out, table, row);
+}
+
+template <class Row>
+void AppendRowText(QString* text, const RowTable<Row>& table, const Row& row)
+{
+    CStringOut out;
+    out.text.swap(*text);
+    writeRow(out, table, row);
+    text->swap(out.text);
 }
 
 template <class Row>
@@ -248,6 +281,7 @@ void RepairRow(const RowTable<Row>& table, Row* row)
 #define TAVRO_ROW_FIELDS_FOR(Row)                                                              \
     template QString ColumnListText(const RowTable<Row>&, bool);                               \
     template void AppendRowText(QString*, const RowTable<Row>&, const Row&);                   \
+    template void WriteRowText(CTextOut&, const RowTable<Row>&, const Row&);                   \
     template std::vector<const ColumnRule<Row>*> ColumnRules(const RowTable<Row>&, QStringView); \
     template void CopyRowValues(const RowTable<Row>&, Row*, const Row&);                       \
     template void RepairRow(const RowTable<Row>&, Row*);

@@ -29,6 +29,8 @@
 #include <QString>
 #include <QStringView>
 #include <span>
+
+class CTextOut;
 #include <vector>
 
 enum class FieldType { None, Species, Int, Double, DoubleList };
@@ -114,6 +116,9 @@ QString ColumnListText(const RowTable<Row>& table, bool withRetired = false);
 // a species), integers "%d", decimals "%f", a list's decimals joined by ";".
 template <class Row>
 void AppendRowText(QString* text, const RowTable<Row>& table, const Row& row);
+// The same on an output, straight to bytes when it is a byte sink.
+template <class Row>
+void WriteRowText(CTextOut& out, const RowTable<Row>& table, const Row& row);
 
 // The rules a lower-case column name passes, in the table's order.
 template <class Row>

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -65,8 +66,35 @@ QString DecodeAnsi(QByteArrayView bytes)
     return out;
 }
 
+namespace {
+
+// Nothing below U+0300 combines with the character before it or has another
+// composed form, so text without such a character is composed already.
+constexpr char16_t kFirstComposing = 0x300;
+
+bool mayCompose(QStringView text)
+{
+    const char16_t* chars = text.utf16();
+    char16_t high = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        high = std::max(high, chars[i]);
+    return high >= kFirstComposing;
+}
+
+}  // namespace
+
+QStringView ComposedText(QStringView text, QString* storage)
+{
+    if (!mayCompose(text))
+        return text;
+    *storage = text.toString().normalized(QString::NormalizationForm_C);
+    return *storage;
+}
+
 QByteArray EncodeAnsi(QStringView text, int* lost)
 {
+    QString composed;
+    text = ComposedText(text, &composed);
     QByteArray out(text.size(), Qt::Uninitialized);
     char* d = out.data();
     const char16_t* chars = text.utf16();
@@ -379,17 +407,22 @@ QByteArray TextFileBytes(QStringView text, int* lost)
     return out;
 }
 
-// Encoded with CR LF in one pass into room for the longest result (every
-// character a line feed), then cut to what was written.
+// Encoded with CR LF in one pass into room for the longest result, then cut
+// to what was written.
 void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost)
 {
     const qsizetype start = out->size();
-    out->resize(start + 2 * text.size());
+    out->resize(start + kTextFileBytesPerChar * text.size());
     char* const begin = out->data() + start;
     out->resize(start + (EncodeTextFileBytes(begin, text, lost) - begin));
 }
 
-char* EncodeTextFileBytes(char* d, QStringView text, int* lost)
+namespace {
+
+// The bytes of text; with compose set, the rest of the text is composed from
+// the character before the first one that may compose (every character before
+// it, a line feed aside, took one byte).
+char* encodeTextFileBytes(char* d, QStringView text, int* lost, bool compose)
 {
     const char16_t* chars = text.utf16();
     const qsizetype n = text.size();
@@ -418,6 +451,15 @@ char* EncodeTextFileBytes(char* d, QStringView text, int* lost)
         }
         if (c == u'\n')
             *d++ = '\r';
+        if (compose && c >= kFirstComposing) {
+            if (i > 0 && chars[i - 1] != u'\n') {
+                --i;
+                --d;
+            }
+            const QString composed =
+                text.sliced(i).toString().normalized(QString::NormalizationForm_C);
+            return encodeTextFileBytes(d, composed, lost, false);
+        }
         int b = byteFor(c);
         if (b < 0) {
             b = '?';
@@ -427,6 +469,18 @@ char* EncodeTextFileBytes(char* d, QStringView text, int* lost)
         *d++ = char(b);
     }
     return d;
+}
+
+}  // namespace
+
+char* EncodeTextFileBytes(char* d, QStringView text, int* lost)
+{
+    return encodeTextFileBytes(d, text, lost, true);
+}
+
+char* EncodeComposedTextFileBytes(char* d, QStringView text, int* lost)
+{
+    return encodeTextFileBytes(d, text, lost, false);
 }
 
 bool WriteTextFile(const QString& path, QStringView text, int* lost, QString* error)

@@ -13,7 +13,13 @@ QString DecodeAnsi(QByteArrayView bytes);
 // Whether the character has a byte of its own in these files.
 bool HasAnsiByte(char16_t c);
 // Characters without a byte become '?'; *lost (optional) is increased by their number.
+// Every encoder here writes the text composed (ComposedText): "e" and a
+// combining acute accent have the byte of "é".
 QByteArray EncodeAnsi(QStringView text, int* lost = nullptr);
+
+// The text in Unicode composed form (NFC): text itself when nothing in it can
+// compose, else the composed form, kept in *storage.
+QStringView ComposedText(QStringView text, QString* storage);
 
 // Calls f with each line of decoded file text, by the rules above, without
 // copying the text.
@@ -117,9 +123,13 @@ QByteArray TextFileBytes(QStringView text, int* lost = nullptr);
 // Appends those bytes to *out: text written piece by piece gives the bytes of
 // the whole.
 void AppendTextFileBytes(QByteArray* out, QStringView text, int* lost = nullptr);
-// Writes those bytes at d, which has room for 2 * text.size() bytes; the end
-// of what was written.
+// Writes those bytes at d, which has room for kTextFileBytesPerChar *
+// text.size() bytes (a line feed takes two, and composing may lengthen the
+// text); the end of what was written.
+inline constexpr qsizetype kTextFileBytesPerChar = 3;
 char* EncodeTextFileBytes(char* d, QStringView text, int* lost = nullptr);
+// The same for text that is composed already.
+char* EncodeComposedTextFileBytes(char* d, QStringView text, int* lost = nullptr);
 
 // For files in the temporary folder: writes a new file of its own (created
 // exclusively, mode 0600, never through a link) and renames it over the path,

@@ -60,16 +60,19 @@ void CTextOut::AddInt(qint64 value)
 
 QString HtmlEscapeText(const QString& text)
 {
-    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
-    const qsizetype n = text.size();
+    // Composed first: "e" and a combining accent show as the one character.
+    QString composed;
+    const QStringView view = ComposedText(text, &composed);
+    const char16_t* chars = view.utf16();
+    const qsizetype n = view.size();
     qsizetype i = 0;
     while (i < n && !needsEscape(chars[i]))
         ++i;
     if (i == n)
-        return text;
+        return composed.isNull() ? text : composed;
     QString out;
     out.reserve(n + 16);
-    out += QStringView(text).left(i);
+    out += view.left(i);
     for (; i < n; ++i) {
         const char16_t c = chars[i];
         if (!needsEscape(c)) {
@@ -115,8 +118,15 @@ void CByteSink::SpillNow()
 
 void CByteSink::Add(QStringView text)
 {
-    char* d = Room(2 * text.size());
+    char* d = Room(kTextFileBytesPerChar * text.size());
     m_size = EncodeTextFileBytes(d, text, &m_lost) - m_data;
+    Spill();
+}
+
+void CByteSink::AddComposed(QStringView text)
+{
+    char* d = Room(kTextFileBytesPerChar * text.size());
+    m_size = EncodeComposedTextFileBytes(d, text, &m_lost) - m_data;
     Spill();
 }
 
@@ -146,6 +156,8 @@ void CByteSink::AddAscii(const char* ascii, qsizetype n)
 
 void CByteSink::AddEscaped(QStringView text)
 {
+    QString composed;
+    text = ComposedText(text, &composed);
     const char16_t* chars = text.utf16();
     const qsizetype n = text.size();
     qsizetype plain = 0;
@@ -153,7 +165,7 @@ void CByteSink::AddEscaped(QStringView text)
         const char16_t c = chars[i];
         if (!needsEscape(c))
             continue;
-        Add(text.sliced(plain, i - plain));
+        AddComposed(text.sliced(plain, i - plain));
         if (const char* entity = entityOf(c)) {
             AddRaw(entity, qsizetype(std::strlen(entity)));
         } else {
@@ -163,7 +175,7 @@ void CByteSink::AddEscaped(QStringView text)
         }
         plain = i + 1;
     }
-    Add(text.sliced(plain));
+    AddComposed(text.sliced(plain));
 }
 
 void CByteSink::AddNumber(const QString& format, double value)

@@ -85,6 +85,8 @@ public:
     CByteSink* Bytes() override { return this; }
     using CTextOut::Add;
 
+    // Text that is composed already (ComposedText in TextFile.h).
+    void AddComposed(QStringView text);
     // ASCII text: each line feed as CR LF.
     void AddAscii(const char* ascii, qsizetype n);
     // Bytes as they stand, with no change at all.

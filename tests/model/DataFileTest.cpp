@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -376,6 +377,30 @@ TEST_F(DataFileTest, SaveNamesFieldsThatLostCharacters)
     EXPECT_TRUE(text.contains(QStringLiteral("Plot name=\"?\"")));
 }
 
+// A letter typed with a combining accent is saved as the accented letter's
+// byte and loses nothing.
+TEST_F(DataFileTest, SavesDecomposedAccentsAsTheirBytes)
+{
+    using D = CTAVRO3DataStructs;
+    Data d = newData();
+    const QString cafe = QString::fromUtf16(u"Cafe\u0301");
+    sp(d.get(), "QURU")->mnemonic = QString::fromUtf16(u"E\u0301");
+    TAVRO3_KnowledgebaseStruct* kb = D::NewKnowledgebase(d.get());
+    kb->name = cafe;
+    kb->description = QString::fromUtf16(u"a\n\u0301e\u0301");
+    TAVRO3_StandStruct* st = D::NewStand(d.get());
+    st->name = cafe;
+    D::NewPlot(st)->name = cafe;
+    DataFileWriteResult result;
+    ASSERT_TRUE(D::WriteDataFile(d.get(), path("accents.tavro3"), &result));
+    EXPECT_EQ(result.lostFields, QStringList({QStringLiteral("Knowledgebase 1 description")}));
+    const QByteArray bytes = fileBytes(path("accents.tavro3"));
+    EXPECT_TRUE(bytes.contains("\r\nQURU=\"\xC9\"\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nName=\"Caf\xE9\"\r\nDescription=\"a<BR>?\xE9\"\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nStand name=\"Caf\xE9\"\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nPlot name=\"Caf\xE9\"\r\n"));
+}
+
 // A one-line field keeps its place in the file with blanks for its line
 // breaks, and the save names it.
 TEST_F(DataFileTest, SaveNamesFieldsWhoseLineBreaksBecameBlanks)
@@ -408,6 +433,130 @@ TEST_F(DataFileTest, SaveNamesFieldsWhoseLineBreaksBecameBlanks)
     fillDocument(other.get());
     ASSERT_TRUE(D::WriteDataFile(other.get(), path("flat2.tavro3"), &result));
     EXPECT_TRUE(result.flattenedFields.isEmpty());
+}
+
+// A document with every row kind and the values a writer gets wrong:
+// quotes, blanks, characters with and without a byte, line breaks in one-line
+// fields and descriptions, empty texts, numbers that round, overflow or are
+// not finite, missing species, codes and references.
+void fillOddDocument(CTAVRO3DataStructs* d, TAVRO3_KnowledgebaseStruct* elsewhere)
+{
+    using D = CTAVRO3DataStructs;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    sp(d, "ABAM")->mnemonic = QStringLiteral("A\r\nB");
+    sp(d, "ACRU")->mnemonic = QString::fromUtf16(u"\u00c9\u20ac\u6797");
+    sp(d, "QURU")->mnemonic = QStringLiteral("\"RO\"");
+    sp(d, "QURU")->numericCode = 2147483647;
+    sp(d, "ACRU")->numericCode = -4;
+
+    TAVRO3_KnowledgebaseStruct* kb = D::NewKnowledgebase(d);
+    kb->name = QString::fromUtf16(u" \"Oak\" \u0394\nmix ");
+    kb->description = QString::fromUtf16(u"\r\r\n\u00e9\u0153\u2122\n\n<BR>\r\u6797\r\n");
+    TAVRO3_KbSpeciesStruct* r = D::NewKbSpecies(kb, sp(d, "QURU"));
+    *r = TAVRO3_KbSpeciesStruct{kb, r->species, -1, 2147483647, -2147483647 - 1, 8, 1.0 / 3.0,
+                                -2.5e-7, 5e-7, 0, 9, nan, 12, 8, 1e300};
+    D::NewKbSpecies(kb, nullptr);
+    r = D::NewKbSpecies(kb, sp(d, "ACRU"));
+    r->stumpB0 = -0.0;
+    r->stumpB1 = -inf;
+    r->seedProb = 0.0000005;
+    r->rootProb = 2.0000005;
+    TAVRO3_KnowledgebaseStruct* emptyKb = D::NewKnowledgebase(d);
+    emptyKb->name.clear();
+    emptyKb->description.clear();
+
+    TAVRO3_StandStruct* st = D::NewStand(d);
+    st->name = QString::fromUtf16(u"North \"block\"\r");
+    st->description = QString::fromUtf16(u"\u20ac two\nlines \u03a9");
+    st->tallyDate = QStringLiteral("06/01/2023\n");
+    st->plotSize = 1.0 / 300.0;
+    st->siteClass = -3;
+    st->knowledgebase = emptyKb;
+    st->ccfVariant = variant(d, "QW");
+    D::SetStandSpecies(sp(d, "QURU"), st, true);
+    D::SetStandSpecies(sp(d, "ACRU"), st, true);
+    TAVRO3_PlotStruct* p = D::NewPlot(st);
+    p->name = QString::fromUtf16(u"\u6797\r\nB \"2\"");
+    TAVRO3_ObsStruct* o = D::NewObservation(p);
+    o->species = sp(d, "QURU");
+    o->smSeed = 12;
+    o->mdSeed = -3;
+    o->lgSeed = 2147483647;
+    o->dbhList = {4.5, nan, -10.25, 1e20, 0.0000015};
+    o = D::NewObservation(p);
+    o->species = sp(d, "ACRU");
+    o->dbhList = {7};
+    D::NewObservation(p);
+    p = D::NewPlot(st);
+    p->name.clear();
+    p = D::NewPlot(st);
+    p->name = QString::fromUtf16(u"\u00e9t\u00e9");
+    D::NewObservation(p)->species = sp(d, "MALUS");
+    TAVRO3_TreatmentStruct* t = D::GetTreatment(st, sp(d, "QURU"));
+    t->smSeed = 0.25;
+    t->mdSeed = nan;
+    t->lgSeed = 1.0 / 3.0;
+    t->stump = -inf;
+    D::GetTreatment(st, sp(d, "ACRU"))->stump = 0.1;
+    auto* noSpecies = new TAVRO3_TreatmentStruct;  // as an older file may give
+    noSpecies->owner = st;
+    noSpecies->smSeed = 0.5;
+    st->treatments.emplace_back(noSpecies);
+
+    TAVRO3_StandStruct* bare = D::NewStand(d);
+    bare->name.clear();
+    bare->tallyDate.clear();
+    bare->plotSize = nan;
+    D::NewPlot(bare);
+
+    // A stand whose knowledgebase is not in the list has no index.
+    TAVRO3_StandStruct* stray = D::NewStand(d);
+    stray->name = QStringLiteral("stray");
+    stray->knowledgebase = elsewhere;
+    stray->ccfVariant = variant(d, "QV");
+    D::NewKnowledgebase(d);
+    D::SetStandSpecies(sp(d, "MALUS"), stray, true);
+}
+
+// Saving writes exactly the bytes that the program has always written for
+// such a document, under a comma locale too, and names the same fields. The
+// fixture was saved by the writer that built each line as 16-bit text and
+// encoded it afterwards, with the program's version replaced by "0.0.0.0".
+TEST_F(DataFileTest, SavesTheSameBytesAsBefore)
+{
+    using D = CTAVRO3DataStructs;
+    const QByteArray expected =
+        fileBytes(TestDataPath(QStringLiteral("docfile/every_case_written.tavro3")));
+    ASSERT_FALSE(expected.isEmpty());
+    const QByteArray version = "TAVRO-3 Version=\"" + CVersionInfo().GetVersionString().toLatin1();
+    const QStringList lost = {
+        QStringLiteral("Mnemonic code of ACRU"), QStringLiteral("Knowledgebase 1 name"),
+        QStringLiteral("Knowledgebase 1 description"), QStringLiteral("Stand 1 description"),
+        QStringLiteral("Stand 1 plot 1 name")};
+    const QStringList flattened = {
+        QStringLiteral("Mnemonic code of ABAM"), QStringLiteral("Knowledgebase 1 name"),
+        QStringLiteral("Stand 1 name"), QStringLiteral("Stand 1 tally date"),
+        QStringLiteral("Stand 1 plot 1 name")};
+    for (bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "comma locale" : "C locale");
+        std::unique_ptr<CommaLocale> locale;
+        if (comma) {
+            locale = std::make_unique<CommaLocale>();
+            if (!locale->ok())
+                GTEST_SKIP() << "no comma-decimal locale installed";
+        }
+        Data d = newData();
+        Data other = newData();
+        fillOddDocument(d.get(), D::NewKnowledgebase(other.get()));
+        DataFileWriteResult result;
+        ASSERT_TRUE(D::WriteDataFile(d.get(), path("odd.tavro3"), &result));
+        const QByteArray written = fileBytes(path("odd.tavro3"))
+                                       .replace(version, "TAVRO-3 Version=\"0.0.0.0");
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(result.lostFields, lost);
+        EXPECT_EQ(result.flattenedFields, flattened);
+    }
 }
 
 // ------------------------------------------------------------- round trip

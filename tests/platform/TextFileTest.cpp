@@ -1,4 +1,5 @@
 #include "platform/TextFile.h"
+#include "platform/TextOut.h"
 
 #include <QFile>
 #include <QDir>
@@ -26,6 +27,42 @@ TEST(TextFile, DecodeAndEncodeWindows1252)
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(EncodeAnsi(u"a\u4e2db\u0394", &lost), QByteArray("a?b?"));
     EXPECT_EQ(lost, 2);
+}
+
+// Text is composed before it is encoded: a letter and its combining accent
+// take the letter's byte where there is one, wherever the pair stands.
+TEST(TextFile, EncodesComposedText)
+{
+    struct Case
+    {
+        const char16_t* text;
+        QByteArray bytes;  // of the file, CR LF line ends
+        int lost;
+    };
+    const Case cases[] = {
+        {u"Cafe\u0301", "Caf\xE9", 0},
+        {u"abcdefghijklmnou\u0308", "abcdefghijklmno\xFC", 0},  // after a run of ASCII
+        {u"e\u0301\u0301", "\xE9?", 1},
+        {u"\u212B", "\xC5", 0},        // a character whose composed form is another
+        {u"a\n\u0301b", "a\r\n?b", 1},  // nothing to join after a line feed
+        {u"\u00e9\u20ac\u6797", "\xE9\x80?", 1},
+        {u"\uFB2C\n\uFB2C", "???\r\n???", 6},  // composing lengthens these threefold
+    };
+    for (const Case& c : cases) {
+        const QStringView text(c.text);
+        SCOPED_TRACE(text.toString().toStdString());
+        int lost = 0;
+        EXPECT_EQ(TextFileBytes(text, &lost), c.bytes);
+        EXPECT_EQ(lost, c.lost);
+        lost = 0;
+        EXPECT_EQ(EncodeAnsi(text, &lost), QByteArray(c.bytes).replace("\r\n", "\n"));
+        EXPECT_EQ(lost, c.lost);
+        CByteSink sink;
+        sink.Add(QLatin1StringView("x"));
+        sink.Add(text);
+        EXPECT_EQ(sink.View().toByteArray(), "x" + c.bytes);
+        EXPECT_EQ(sink.Lost(), c.lost);
+    }
 }
 
 TEST(TextFile, SplitLines)

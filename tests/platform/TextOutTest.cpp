@@ -30,6 +30,8 @@ TEST(TextOut, EscapedBytesAreTheFileBytesOfTheEscapedText)
         {QString(QChar(0xD800)) + "x", "&#65533;x"},
         {QString(QChar(0x80)) + QChar(0x81), QStringLiteral("&#65533;") + QChar(0x81)},
         {"two\nlines", "two\nlines"},
+        // Composed first: the accent joins its letter, or stays a reference.
+        {QString::fromUtf8("Cafe\u0301 & x\u0301"), QString::fromUtf8("Caf\u00e9 &amp; x&#769;")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HtmlEscapeText(c.text), c.escaped) << c.escaped.toStdString();

@@ -26,6 +26,12 @@ DataPtr ReadDocument(const QString& path, ReadProblems* problems)
     return data;
 }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // The knowledgebase text between the comment's markers.
 QString CommentText(const QString& page)
 {
@@ -228,6 +234,23 @@ TEST_F(KbSubmissionPage, CharactersWithoutAByte)
               "text it carries for loading and were written there as \"?\" in these fields:\n"
               "\n     - Knowledgebase name\n     - Knowledgebase description");
     EXPECT_EQ(KbSubmissionLostMessage(QString::fromUtf8("\u00c5s \u20ac"), "plain"), "");
+}
+
+// A letter typed with a combining accent shows as the accented letter on the
+// page and keeps its byte in the knowledgebase text the page carries.
+TEST_F(KbSubmissionPage, DecomposedAccentsKeepTheirByte)
+{
+    sub.name = QString::fromUtf16(u"Cafe\u0301");
+    EXPECT_EQ(KbSubmissionLostMessage(sub.name, sub.description), "");
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/page.html";
+    QString error;
+    ASSERT_TRUE(WriteKbSubmission(path, KbSubmissionHtml(sub, env), &error)) << error.toStdString();
+    const QByteArray bytes = FileBytes(path);
+    EXPECT_TRUE(bytes.contains("Name: <B>Caf\xE9</B>"));
+    EXPECT_TRUE(bytes.contains("\r\nName=\"Caf\xE9\"\r\n"));
+    EXPECT_FALSE(bytes.contains("&#769;"));
+    EXPECT_FALSE(bytes.contains("Cafe"));
 }
 
 TEST_F(KbSubmissionPage, FailedWriteNamesThePathAndReason)

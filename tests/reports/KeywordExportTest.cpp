@@ -107,6 +107,19 @@ TEST_F(KeywordExport, NamesTheFieldsThatLoseCharacters)
               "Stand name\n     - Knowledgebase description");
 }
 
+// A letter typed with a combining accent has a byte: the file holds it and
+// nothing is reported lost.
+TEST_F(KeywordExport, DecomposedAccentsKeepTheirByte)
+{
+    Stand(0)->name = QString::fromUtf16(u"Cafe\u0301");
+    QStringList lost{"stale"};
+    const QString text = GetKeywordFileText(Stand(0), Variant("QV"), "/data/north.tavro3", kenv, &lost);
+    EXPECT_EQ(lost, QStringList());
+    int count = 0;
+    EXPECT_TRUE(TextFileBytes(text, &count).contains("\r\nStand: Caf\xE9\r\n"));
+    EXPECT_EQ(count, 0);
+}
+
 TEST_F(KeywordExport, YearIsTheTallyDatesLastFourCharacters)
 {
     const struct
