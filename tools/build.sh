@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
 # Configures and builds into build/. Arguments that start with -D go to CMake;
-# the others name the targets to build (all when none). The program and the
-# tests share this one configuration, so neither command undoes the other's work.
+# --warnings-fail makes any compiler warning fail the build (the test command
+# and CI); the others name the targets to build (all when none). The program
+# and the tests share this one configuration, so neither command undoes the
+# other's work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 defs=()
 targets=()
+strict=0
 for a in "$@"; do
   case "$a" in
+    --warnings-fail) strict=1 ;;
     -D*) defs+=("$a") ;;
     *) targets+=(--target "$a") ;;
   esac
 done
+# Warnings are not made errors in the compile itself: a compiler or Qt update
+# that adds one must not stop the program's build, and switching between the
+# run and the test command must not recompile everything.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DTAVRO_WERROR=ON -DTAVRO_BUILD_TESTS=ON "${defs[@]}" >/dev/null
-cmake --build build -j"$(nproc)" "${targets[@]}"
+      -DTAVRO_WERROR=OFF -DTAVRO_BUILD_TESTS=ON "${defs[@]}" >/dev/null
+if [ "$strict" -eq 0 ]; then
+  exec cmake --build build -j"$(nproc)" "${targets[@]}"
+fi
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+cmake --build build -j"$(nproc)" "${targets[@]}" 2>&1 | tee "$log"
+if grep -qE '(^|[: ])warning:' "$log"; then
+  echo "The build printed warnings (above); the tests treat them as errors." >&2
+  exit 1
+fi

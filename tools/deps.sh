@@ -6,6 +6,7 @@ PKGS=(cmake ninja-build g++ ccache pkg-config locales
       libgtest-dev libgmock-dev libbenchmark-dev
       libsqlite3-dev mdbtools-dev                        # databases: exchange/
       libxlsxwriter-dev libzip-dev                       # workbooks: exchange/
+      xdg-utils                                          # opens help, reports and folders
       clang libclang-rt-14-dev)  # clang and libFuzzer: tools/fuzz.sh
 missing=()
 for p in "${PKGS[@]}"; do
