@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -216,6 +217,24 @@ TEST(TextFile, FullDiskKeepsTheOldFile)
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"keep.txt"}));
 }
 
+// A stream that is not synced and cannot write its file keeps the old one.
+TEST(TextFile, UnsyncedStreamOnAFullDiskKeepsTheOldFile)
+{
+    TmpfsMount disk(QStringLiteral("size=64k"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    const QString path = disk.path() + QStringLiteral("/keep.html");
+    ASSERT_TRUE(WriteTextFile(path, u"old"));
+    CTextFileStream stream;
+    ASSERT_TRUE(stream.Open(path, nullptr, CTextFileStream::Sync::None));
+    stream.WriteBytes(QByteArray(200000, 'x'));
+    QString error;
+    EXPECT_FALSE(stream.Commit(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(contents(path), QByteArray("old"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.html"}));
+}
+
 TEST(TextFile, ReadOnlyFolderKeepsTheOldFile)
 {
     QTemporaryDir dir;
@@ -313,6 +332,44 @@ TEST(TextFile, EncodingOfLongRunsMatchesCharacterByCharacter)
         }
     }
     EXPECT_EQ(TextFileBytes(u"abcdefgh\nabcdefgh"), QByteArray("abcdefgh\r\nabcdefgh"));
+}
+
+// A stream that is not synced replaces an old file by removing its name
+// before the new file is renamed to it: a rename over an existing file makes
+// ext4 write the new file out at once, at many times the cost of writing it.
+// The name itself is never opened, so it never holds a part of a file.
+TEST(TextFile, UnsyncedStreamFreesTheNameBeforeTheRename)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    ASSERT_TRUE(WriteTextFile(path, u"old page"));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(),
+                                  IN_CREATE | IN_OPEN | IN_MODIFY | IN_DELETE | IN_MOVED_TO),
+              0);
+    {
+        CTextFileStream stream;
+        ASSERT_TRUE(stream.Open(path, nullptr, CTextFileStream::Sync::None));
+        stream.Write(u"new page\n");
+        ASSERT_TRUE(stream.Commit());
+    }
+    QStringList events;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            if (e->len && QByteArray(e->name) == "page.html")
+                events << (e->mask & IN_DELETE     ? "delete"
+                           : e->mask & IN_MOVED_TO ? "renamed to"
+                                                   : "written");
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(events, QStringList({"delete", "renamed to"}));
+    EXPECT_EQ(contents(path), QByteArray("new page\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"page.html"}));
 }
 
 // A stream that is not synced file by file still replaces the file only when
