@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 TEST(TextFile, DecodeAndEncodeWindows1252)
 {
@@ -203,36 +204,32 @@ private:
     bool m_mounted = false;
 };
 
+// A file that does not fit on the disk keeps the old one, whether written
+// whole or streamed without a sync (as report pages are).
 TEST(TextFile, FullDiskKeepsTheOldFile)
 {
     TmpfsMount disk(QStringLiteral("size=64k"));
     if (!disk.mounted())
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     const QString path = disk.path() + QStringLiteral("/keep.txt");
-    ASSERT_TRUE(WriteTextFile(path, u"old"));
-    QString error;
-    EXPECT_FALSE(WriteTextFile(path, QString(200000, u'x'), nullptr, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(contents(path), QByteArray("old"));
-    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"keep.txt"}));
-}
-
-// A stream that is not synced and cannot write its file keeps the old one.
-TEST(TextFile, UnsyncedStreamOnAFullDiskKeepsTheOldFile)
-{
-    TmpfsMount disk(QStringLiteral("size=64k"));
-    if (!disk.mounted())
-        GTEST_SKIP() << "mounting a small tmpfs needs root";
-    const QString path = disk.path() + QStringLiteral("/keep.html");
-    ASSERT_TRUE(WriteTextFile(path, u"old"));
-    CTextFileStream stream;
-    ASSERT_TRUE(stream.Open(path, nullptr, CTextFileStream::Sync::None));
-    stream.WriteBytes(QByteArray(200000, 'x'));
-    QString error;
-    EXPECT_FALSE(stream.Commit(&error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(contents(path), QByteArray("old"));
-    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.html"}));
+    const std::function<bool(QString*)> writes[] = {
+        [&](QString* error) { return WriteTextFile(path, QString(200000, u'x'), nullptr, error); },
+        [&](QString* error) {
+            CTextFileStream stream;
+            if (!stream.Open(path, error, CTextFileStream::Sync::None))
+                return false;
+            stream.WriteBytes(QByteArray(200000, 'x'));
+            return stream.Commit(error);
+        },
+    };
+    for (const auto& write : writes) {
+        ASSERT_TRUE(WriteTextFile(path, u"old"));
+        QString error;
+        EXPECT_FALSE(write(&error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(contents(path), QByteArray("old"));
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.txt"}));
+    }
 }
 
 TEST(TextFile, ReadOnlyFolderKeepsTheOldFile)
