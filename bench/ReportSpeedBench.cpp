@@ -1,14 +1,14 @@
 // "Generate Reports" as the program runs it (GenerateReportFiles: every file
-// report and every stand report, written to a temporary folder) at three
-// sizes, against a baseline in the same run: the same bytes, made beforehand,
-// copied into one buffer per page and written. Each benchmark also reports
-// the peak heap one run adds, the largest page and the whole output, in MB.
-// BaselineAtomic writes each file as documents are saved (WriteFileAtomically:
-// a temporary file synced and renamed over the name), BaselineReplace as the
-// reports are written (a temporary file renamed over the name, not synced),
-// Baseline plainly.
-//   Generate/layout:L/stands:N   time per stand (per_stand) should stay flat
-//   Baseline/layout:L/stands:N
+// report and every stand report) at three sizes, into an empty folder and
+// into a full one (the pages of the run before in place, as when a user
+// generates again), against a baseline in the same run: the same bytes, made
+// beforehand and held in memory, each page copied into one buffer that the
+// run reuses and written the way the program writes its pages (a file of its
+// own, then renamed to the page's name). Each benchmark also reports the peak
+// heap its first run adds (the pages made beforehand not counted), the
+// largest page and the whole output, in MB.
+//   Generate/layout:L/stands:N/full:F   time per stand (per_stand) should stay flat;
+//   Baseline/layout:L/stands:N/full:F   full:1 should cost about what full:0 does
 
 #include "BenchDocument.h"
 #include "HeapCounter.h"
@@ -18,20 +18,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// ------------------------------------------------------------ the runs
 
 struct Setup
 {
@@ -57,26 +53,49 @@ struct Setup
 
     bool Run() { return GenerateReportFiles(doc.data.get(), request, env).empty(); }
 
-    // The pages the run writes, by file name.
-    std::map<QString, QByteArray> Pages() const
+    // Removes every file of the folder.
+    void Empty() const
     {
-        std::map<QString, QByteArray> pages;
-        const QDir d(dir.path());
-        for (const QString& name : d.entryList(QDir::Files)) {
-            QFile f(d.filePath(name));
-            if (f.open(QIODevice::ReadOnly))
-                pages[name] = f.readAll();
-        }
-        return pages;
+        QDir d(dir.path());
+        for (const QString& name : d.entryList(QDir::Files | QDir::Hidden))
+            d.remove(name);
+    }
+
+    // The sizes of the files in the folder.
+    std::vector<qint64> Sizes() const
+    {
+        std::vector<qint64> sizes;
+        for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
+            sizes.push_back(f.size());
+        return sizes;
     }
 };
 
-void Counters(benchmark::State& state, double peak, const std::map<QString, QByteArray>& pages)
+// The bytes of every page of a request, built once for the baselines of
+// one layout and size (the last one asked for is kept).
+using Pages = std::map<QString, QByteArray>;
+const Pages& MadePages(Setup& s)
 {
-    qsizetype total = 0, largest = 0;
-    for (const auto& [name, bytes] : pages) {
-        total += bytes.size();
-        largest = std::max(largest, bytes.size());
+    static std::pair<int, int> key{-1, -1};
+    static Pages pages;
+    const std::pair<int, int> wanted{s.request.layout, int(s.doc.data->stands.size())};
+    if (key != wanted) {
+        pages.clear();
+        BuildReportPages(s.doc.data.get(), s.request, s.env,
+                         [](const QString& name, const QString& html) {
+                             pages[name] = TextFileBytes(html);
+                         });
+        key = wanted;
+    }
+    return pages;
+}
+
+void Counters(benchmark::State& state, double peak, const std::vector<qint64>& sizes)
+{
+    qint64 total = 0, largest = 0;
+    for (qint64 size : sizes) {
+        total += size;
+        largest = std::max(largest, size);
     }
     using benchmark::Counter;
     state.counters["peakMB"] = peak;
@@ -87,85 +106,81 @@ void Counters(benchmark::State& state, double peak, const std::map<QString, QByt
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(total));
 }
 
+// Runs one pass per iteration, into a folder emptied beforehand (not timed)
+// or into the folder as the pass before left it; the heap peak of the first
+// pass, which goes into an empty folder either way.
+template <class Pass>
+double Passes(benchmark::State& state, Setup& s, Pass&& pass)
+{
+    const bool full = state.range(2) != 0;
+    double peak = -1;
+    if (full)
+        peak = HeapCounter::PeakMb(pass);  // the pages a user generated before
+    for (auto _ : state) {
+        if (!full) {
+            state.PauseTiming();
+            s.Empty();
+            state.ResumeTiming();
+        }
+        if (peak < 0)
+            peak = HeapCounter::PeakMb(pass);
+        else
+            pass();
+    }
+    return peak;
+}
+
 void Generate(benchmark::State& state)
 {
     Setup s(int(state.range(0)), int(state.range(1)));
     bool ok = true;
-    const double peak = HeapCounter::PeakMb([&] { ok = s.Run(); });
-    for (auto _ : state)
-        ok &= s.Run();
+    const double peak = Passes(state, s, [&] { ok &= s.Run(); });
     if (!ok)
         state.SkipWithError("a page could not be written");
-    Counters(state, peak, s.Pages());
-}
-
-// The same bytes, made once beforehand: each page copied into one buffer that
-// the run reuses and written, plainly or atomically.
-enum class Write { Plain, Atomic, Replace };
-
-void RunBaseline(benchmark::State& state, Write how)
-{
-    Setup s(int(state.range(0)), int(state.range(1)));
-    s.Run();
-    const std::map<QString, QByteArray> pages = s.Pages();
-    QByteArray buffer;
-    bool ok = true;
-    auto run = [&] {
-        for (const auto& [name, bytes] : pages) {
-            buffer.resize(0);
-            buffer.append(bytes);
-            const QString path = s.request.folder + name;
-            if (how == Write::Atomic) {
-                ok &= WriteFileAtomically(path, buffer);
-            } else if (how == Write::Replace) {
-                CTextFileStream file;
-                ok &= file.Open(path, nullptr, CTextFileStream::Sync::None);
-                file.WriteBytes(buffer);
-                ok &= file.Commit();
-            } else {
-                QFile f(path);
-                ok &= f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                      f.write(buffer) == buffer.size();
-            }
-        }
-    };
-    const double peak = HeapCounter::PeakMb(run);
-    for (auto _ : state)
-        run();
-    if (!ok)
-        state.SkipWithError("a page could not be written");
-    Counters(state, peak, pages);
+    Counters(state, peak, s.Sizes());
 }
 
 void Baseline(benchmark::State& state)
 {
-    RunBaseline(state, Write::Plain);
+    Setup s(int(state.range(0)), int(state.range(1)));
+    const Pages& pages = MadePages(s);
+    QByteArray buffer;
+    qsizetype largest = 0;
+    for (const auto& page : pages)
+        largest = std::max(largest, page.second.size());
+    bool ok = true;
+    const double peak = Passes(state, s, [&] {
+        buffer.reserve(largest);  // counted: the one buffer the pages are copied into
+        for (const auto& [name, bytes] : pages) {
+            buffer.resize(0);
+            buffer.append(bytes.constData(), bytes.size());  // a copy, not a shared reference
+            CTextFileStream file;
+            ok &= file.Open(s.request.folder + name, nullptr, CTextFileStream::Sync::None);
+            file.WriteBytes(buffer);
+            ok &= file.Commit();
+        }
+    });
+    if (!ok)
+        state.SkipWithError("a page could not be written");
+    Counters(state, peak, s.Sizes());
 }
 
-void BaselineAtomic(benchmark::State& state)
+// Each size's runs one after the other, so that the pages made for its
+// baselines are made once and only one size's are held at a time.
+void Register()
 {
-    RunBaseline(state, Write::Atomic);
+    for (int layout : {0, 2})
+        for (int stands : {250, 1000, 2000})
+            for (int full : {0, 1})
+                for (auto [name, fn] : {std::pair{"Generate", &Generate}, {"Baseline", &Baseline}})
+                    benchmark::RegisterBenchmark(name, fn)
+                        ->Args({layout, stands, full})
+                        ->ArgNames({"layout", "stands", "full"})
+                        ->Unit(benchmark::kMillisecond)
+                        ->Iterations(3);
 }
-
-void BaselineReplace(benchmark::State& state)
-{
-    RunBaseline(state, Write::Replace);
-}
-
-void Sizes(benchmark::internal::Benchmark* b)
-{
-    b->ArgsProduct({{0, 2}, {250, 1000, 2000}})
-        ->ArgNames({"layout", "stands"})
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(2);
-}
-BENCHMARK(Generate)->Apply(Sizes);
-BENCHMARK(Baseline)->Apply(Sizes);
-BENCHMARK(BaselineAtomic)->Apply(Sizes);
-BENCHMARK(BaselineReplace)->Apply(Sizes);
 
 }  // namespace
-
 
 int main(int argc, char** argv)
 {
@@ -173,6 +188,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Reports need no windows.
     QCoreApplication app(argc, argv);
+    Register();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

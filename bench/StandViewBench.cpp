@@ -3,12 +3,18 @@
 // Switching the current plot of a stand of N plots of 30 tally rows refills
 // the tally grid: time per refill, and rows per second, by the number of plots.
 //
-// Opening a document of N stands, from the read to the stand view's first
-// paint, as the program does when it starts on a document: the document is
-// read, the view is made and filled, the document's data-replaced update
-// reaches it, and it paints. Against reading the same file alone, in the same
-// run: the ratio of the two is what counts. The view's making costs about the
-// same at every size, so the small documents' ratio is mostly that.
+// Reading a document of N stands, and opening it from the read to the stand
+// view's first paint, as the program does when it starts on a document: the
+// document is read, the view is made with the program's readers and filled,
+// the document's data-replaced update reaches it, and it paints. Each of
+// these is a first read: every iteration runs in a fresh process of this
+// program (started with --first, which times itself), so nothing a read
+// before it built or warmed is there; the process's start is not timed. The
+// ratio of the open to the read is what counts; the view's making costs
+// about the same at every size, so the small documents' ratio is mostly that.
+//
+// Opening in a view that is already shown is a read in a running program:
+// the process has read and shown documents before.
 
 #include "QtBenchMain.h"
 
@@ -16,14 +22,20 @@
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
+#include "views/FileReaders.h"
 #include "views/common/ImportReaders.h"
 #include "views/stand/FormViewStand.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -32,7 +44,7 @@ void BM_SwitchPlotRefill(benchmark::State& state)
 {
     const int plots = int(state.range(0));
     constexpr int kRows = 30;
-    CFakeFileReaders readers;
+    const std::unique_ptr<IFileReaders> readers = MakeProgramFileReaders();
     CTAVRO3Doc doc;
     doc.OnNewDocument();
     CTAVRO3DataStructs* data = doc.GetData();
@@ -48,7 +60,7 @@ void BM_SwitchPlotRefill(benchmark::State& state)
             obs->dbhList = {4.5, double(r)};
         }
     }
-    auto view = std::make_unique<CFormViewStand>(readers);
+    auto view = std::make_unique<CFormViewStand>(*readers);
     view->resize(1000, 800);
     doc.AddView(view.get());
     view->OnInitialUpdate();
@@ -82,49 +94,70 @@ QString DocumentFile(int stands)
     return files.value(stands);
 }
 
-void BM_ReadDocument(benchmark::State& state)
+// What a fresh process times (--first read|open <file> <stands>): the read
+// alone, or the open to the first paint. Nanoseconds, or -1 when the
+// document was not read or the first stand is not shown.
+qint64 FirstRead(bool open, const QString& path, int stands)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!open) {
+        std::unique_ptr<CTAVRO3DataStructs, DataDeleter> data(CTAVRO3DataStructs::Create());
+        if (!CTAVRO3DataStructs::ReadDataFile(data.get(), path) || int(data->stands.size()) != stands)
+            return -1;
+        return timer.nsecsElapsed();
+    }
+    const std::unique_ptr<IFileReaders> readers = MakeProgramFileReaders();
+    auto doc = std::make_unique<CTAVRO3Doc>();
+    if (!doc->OnOpenDocument(path) || int(doc->GetData()->stands.size()) != stands)
+        return -1;
+    auto view = std::make_unique<CFormViewStand>(*readers);
+    view->resize(1000, 800);
+    doc->AddView(view.get());
+    view->OnInitialUpdate();
+    view->show();
+    QPixmap target(view->size());
+    QPainter painter(&target);
+    view->render(&painter);
+    painter.end();
+    const qint64 elapsed = timer.nsecsElapsed();
+    const bool shown = view->GetCurrentStand() == doc->GetData()->stands.front().get();
+    doc->RemoveView(view.get());
+    return shown ? elapsed : -1;
+}
+
+// One iteration per fresh process, timed by the process itself.
+void FirstReadInFreshProcess(benchmark::State& state, const char* what)
 {
     const int stands = int(state.range(0));
     const QString path = DocumentFile(stands);
     for (auto _ : state) {
-        std::unique_ptr<CTAVRO3DataStructs, DataDeleter> data(CTAVRO3DataStructs::Create());
-        if (!CTAVRO3DataStructs::ReadDataFile(data.get(), path)
-            || int(data->stands.size()) != stands)
-            state.SkipWithError("the document was not read");
-        state.PauseTiming();  // freeing it is not reading it
-        data.reset();
-        state.ResumeTiming();
+        QProcess child;  // its messages shown only when it fails
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--first"), QString::fromLatin1(what), path,
+                     QString::number(stands)});
+        bool ok = false;
+        const qint64 ns = child.waitForFinished(-1) && child.exitCode() == 0
+                              ? child.readAllStandardOutput().trimmed().toLongLong(&ok)
+                              : -1;
+        if (!ok || ns < 0) {
+            std::fputs(child.readAllStandardError().constData(), stderr);
+            state.SkipWithError("the document was not read and shown in a fresh process");
+            break;
+        }
+        state.SetIterationTime(double(ns) / 1e9);
     }
     state.counters["stands"] = stands;
 }
 
+void BM_ReadDocument(benchmark::State& state)
+{
+    FirstReadInFreshProcess(state, "read");
+}
+
 void BM_OpenToFirstPaint(benchmark::State& state)
 {
-    const int stands = int(state.range(0));
-    const QString path = DocumentFile(stands);
-    CFakeFileReaders readers;
-    for (auto _ : state) {
-        auto doc = std::make_unique<CTAVRO3Doc>();
-        if (!doc->OnOpenDocument(path))
-            state.SkipWithError("the document was not read");
-        auto view = std::make_unique<CFormViewStand>(readers);
-        view->resize(1000, 800);
-        doc->AddView(view.get());
-        view->OnInitialUpdate();
-        view->show();
-        QPixmap target(view->size());
-        QPainter painter(&target);
-        view->render(&painter);
-        painter.end();
-        if (view->GetCurrentStand() != doc->GetData()->stands.front().get())
-            state.SkipWithError("the first stand is not shown");
-        state.PauseTiming();
-        doc->RemoveView(view.get());
-        view.reset();
-        doc.reset();
-        state.ResumeTiming();
-    }
-    state.counters["stands"] = stands;
+    FirstReadInFreshProcess(state, "open");
 }
 
 // The same document opened in a program that already shows the stand view:
@@ -134,10 +167,10 @@ void BM_OpenInShownView(benchmark::State& state)
 {
     const int stands = int(state.range(0));
     const QString path = DocumentFile(stands);
-    CFakeFileReaders readers;
+    const std::unique_ptr<IFileReaders> readers = MakeProgramFileReaders();
     CTAVRO3Doc doc;
     doc.OnNewDocument();
-    auto view = std::make_unique<CFormViewStand>(readers);
+    auto view = std::make_unique<CFormViewStand>(*readers);
     view->resize(1000, 800);
     doc.AddView(view.get());
     view->OnInitialUpdate();
@@ -162,11 +195,20 @@ void BM_OpenInShownView(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_SwitchPlotRefill)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDocument)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenToFirstPaint)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocument)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenToFirstPaint)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenInShownView)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "--first") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        const qint64 ns = FirstRead(std::strcmp(argv[2], "open") == 0, QString::fromLocal8Bit(argv[3]),
+                                    std::atoi(argv[4]));
+        std::printf("%lld\n", static_cast<long long>(ns));
+        return 0;
+    }
     return RunBenchmarksWithQt(argc, argv);
 }

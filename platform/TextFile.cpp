@@ -245,8 +245,20 @@ int createTemporary(const QByteArray& target, QByteArray* temp)
         errno = EISDIR;
         return -1;
     }
+    // Named after the target, cut (at a character's start) so that the
+    // name with its ending fits where the target's own name fits.
+    constexpr qsizetype kMaxName = 255;
+    constexpr qsizetype kEnding = 12;  // '.', up to 7 digits, ".tmp"
+    const qsizetype slash = target.lastIndexOf('/');
+    qsizetype end = target.size();
+    if (end - (slash + 1) > kMaxName - kEnding) {
+        end = slash + 1 + kMaxName - kEnding;
+        while (end > slash + 1 && (target[end] & 0xC0) == 0x80)
+            --end;
+    }
+    const QByteArray stem = target.left(end);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) +
+        *temp = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) +
                 ".tmp";
         const int fd = ::open(temp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
@@ -382,6 +394,15 @@ bool CTextFileStream::Commit(QString* error)
         const int fd = d->fd;
         d->fd = -1;
         int code = ::close(fd) == 0 ? 0 : errno;
+        // A rename over an existing file makes ext4 write the new one out at
+        // once (its auto_da_alloc rule), which costs far more than the
+        // writing: the old name is removed first, so the rename only gives
+        // the new file its name. The name holds the old file, then none,
+        // then the whole new one; never a part of either.
+        // A name that cannot be removed is left to the rename, which
+        // replaces it or says why it cannot.
+        if (code == 0)
+            (void)::unlink(d->target.constData());
         if (code == 0 && ::rename(d->temp.constData(), d->target.constData()) != 0)
             code = errno;
         if (code != 0) {

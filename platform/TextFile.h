@@ -95,9 +95,11 @@ public:
     CTextFileStream& operator=(const CTextFileStream&) = delete;
 
     // How a committed file is kept: synced to the disk before it replaces
-    // the old one, or only renamed over it, for files that can be made again
-    // (never half written under the name after a failure or a crash of the
-    // program, but not kept through a power loss).
+    // the old one, or, for files that can be made again, not synced: the old
+    // file's name is removed and the new file renamed to it (never half
+    // written under the name after a failure or a crash of the program, but
+    // not kept through a power loss; a rename that fails then, which is
+    // reported, leaves no file under the name).
     enum class Sync { File, None };
     // False, with *error set, when the file cannot be started.
     bool Open(const QString& path, QString* error = nullptr, Sync sync = Sync::File);

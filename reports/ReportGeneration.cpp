@@ -23,15 +23,38 @@ const QLatin1StringView kListEnd("</UL>\n\n<HR>\n\n");
 // Bytes of a page gathered before they go to its file.
 constexpr qsizetype kReportChunk = 1 << 20;
 
-// Hands out file names, each once per run.
+// The longest file name the file system takes, in bytes (UTF-8).
+constexpr qsizetype kMaxNameBytes = 255;
+
+// base, cut at its end by whole characters where needed, followed by tail,
+// in no more than kMaxNameBytes.
+QString FitFileName(const QString& base, const QString& tail)
+{
+    const qsizetype room = kMaxNameBytes - tail.toUtf8().size();
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < base.size()) {
+        const char16_t c = base[end].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && end + 1 < base.size() &&
+                          QChar::isLowSurrogate(base[end + 1].unicode());
+        const qsizetype size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (bytes + size > room)
+            break;
+        bytes += size;
+        end += pair ? 2 : 1;
+    }
+    return base.left(end) + tail;
+}
+
+// Hands out file names, each once per run, each short enough to be a file's name.
 class FileNames
 {
 public:
     QString Claim(const QString& base)
     {
-        QString name = base + kHtml;
+        QString name = FitFileName(base, kHtml);
         for (int n = 2; m_used.contains(name.toLower()); ++n)
-            name = base + QLatin1Char('_') + QString::number(n) + kHtml;
+            name = FitFileName(base, QLatin1Char('_') + QString::number(n) + kHtml);
         m_used.insert(name.toLower());
         return name;
     }

@@ -64,7 +64,10 @@ using ReportPageSink = std::function<void(const QString& fileName, const QString
 // stand). A file name already used in the run gets "_2", "_3", ... before
 // ".html" (compared without case, so a stand named "Species" cannot replace
 // the species page); a stand name with nothing fit for a file name becomes
-// "Stand_<position from 1>". Each stand report runs the model for its stand.
+// "Stand_<position from 1>". A name longer than a file system takes (255
+// bytes of UTF-8 with the number and ".html") is cut at its end, by whole
+// characters, before a number is given. Each stand report runs the model for
+// its stand.
 void BuildReportPages(CTAVRO3DataStructs* data, const ReportGenerationRequest& request,
                       const ReportEnvironment& env, const ReportPageSink& sink);
 

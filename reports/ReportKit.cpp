@@ -94,6 +94,8 @@ QString MakeSafeFileName(const QString& name, bool dots, bool blanks)
         s.replace(u'.', u'_');
     if (blanks)
         s.replace(u' ', u'_');
+    // Line breaks, tabs and other control characters have no place in a name.
+    s.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     return s;
 }
 

@@ -43,7 +43,8 @@ ReportEnvironment CurrentReportEnvironment();
 int BuildReportList(std::vector<std::unique_ptr<TAVRO3_ReportStruct>>* list);
 
 // The name fit to be part of a file name: characters a file name cannot hold
-// removed or replaced; dots and blanks become "_" when their flags are set.
+// and control characters removed or replaced; dots and blanks become "_" when
+// their flags are set.
 QString MakeSafeFileName(const QString& name, bool dots, bool blanks);
 
 // "a", "a and b", "a, b and c"; empty for no list.

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 TEST(TextFile, DecodeAndEncodeWindows1252)
 {
@@ -239,18 +241,32 @@ private:
     bool m_mounted = false;
 };
 
+// A file that does not fit on the disk keeps the old one, whether written
+// whole or streamed without a sync (as report pages are).
 TEST(TextFile, FullDiskKeepsTheOldFile)
 {
     TmpfsMount disk(QStringLiteral("size=64k"));
     if (!disk.mounted())
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     const QString path = disk.path() + QStringLiteral("/keep.txt");
-    ASSERT_TRUE(WriteTextFile(path, u"old"));
-    QString error;
-    EXPECT_FALSE(WriteTextFile(path, QString(200000, u'x'), nullptr, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(contents(path), QByteArray("old"));
-    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"keep.txt"}));
+    const std::function<bool(QString*)> writes[] = {
+        [&](QString* error) { return WriteTextFile(path, QString(200000, u'x'), nullptr, error); },
+        [&](QString* error) {
+            CTextFileStream stream;
+            if (!stream.Open(path, error, CTextFileStream::Sync::None))
+                return false;
+            stream.WriteBytes(QByteArray(200000, 'x'));
+            return stream.Commit(error);
+        },
+    };
+    for (const auto& write : writes) {
+        ASSERT_TRUE(WriteTextFile(path, u"old"));
+        QString error;
+        EXPECT_FALSE(write(&error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(contents(path), QByteArray("old"));
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.txt"}));
+    }
 }
 
 TEST(TextFile, ReadOnlyFolderKeepsTheOldFile)
@@ -350,6 +366,44 @@ TEST(TextFile, EncodingOfLongRunsMatchesCharacterByCharacter)
         }
     }
     EXPECT_EQ(TextFileBytes(u"abcdefgh\nabcdefgh"), QByteArray("abcdefgh\r\nabcdefgh"));
+}
+
+// A stream that is not synced replaces an old file by removing its name
+// before the new file is renamed to it: a rename over an existing file makes
+// ext4 write the new file out at once, at many times the cost of writing it.
+// The name itself is never opened, so it never holds a part of a file.
+TEST(TextFile, UnsyncedStreamFreesTheNameBeforeTheRename)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    ASSERT_TRUE(WriteTextFile(path, u"old page"));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(),
+                                  IN_CREATE | IN_OPEN | IN_MODIFY | IN_DELETE | IN_MOVED_TO),
+              0);
+    {
+        CTextFileStream stream;
+        ASSERT_TRUE(stream.Open(path, nullptr, CTextFileStream::Sync::None));
+        stream.Write(u"new page\n");
+        ASSERT_TRUE(stream.Commit());
+    }
+    QStringList events;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            if (e->len && QByteArray(e->name) == "page.html")
+                events << (e->mask & IN_DELETE     ? "delete"
+                           : e->mask & IN_MOVED_TO ? "renamed to"
+                                                   : "written");
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(events, QStringList({"delete", "renamed to"}));
+    EXPECT_EQ(contents(path), QByteArray("new page\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"page.html"}));
 }
 
 // A stream that is not synced file by file still replaces the file only when

@@ -188,6 +188,57 @@ TEST_F(ReportGeneration, CollidingNamesGetANumber)
     EXPECT_EQ(got, expected);
 }
 
+// A stand's file name holds no control characters and is cut, by whole
+// characters, to the 255 bytes of UTF-8 a file name may have with its number
+// and ".html"; equal names cut alike still get their numbers. Every page is written.
+TEST_F(ReportGeneration, StandFileNamesFitTheFileSystem)
+{
+    const QString e = QString::fromUtf8("\u00e9");              // 2 bytes
+    const QString pair = QString::fromUtf8("\U0001D538");       // 4 bytes, two UTF-16 units
+    const struct
+    {
+        QString name;
+        QString want;
+    } cases[] = {
+        {"North\r\nslope\tone\x7f", "Northslopeone.html"},
+        {QString(3000, u'a'), QString(250, u'a') + ".html"},
+        {QString(3000, u'a'), QString(248, u'a') + "_2.html"},
+        {e.repeated(200), e.repeated(125) + ".html"},
+        {pair.repeated(100), pair.repeated(62) + ".html"},
+        {"xxx" + pair.repeated(100), "xxx" + pair.repeated(61) + ".html"},
+        {QString(9, u'\n'), "Stand_7.html"},
+    };
+    Stand(0)->name = cases[0].name;
+    Stand(1)->name = cases[1].name;
+    for (size_t i = 2; i < std::size(cases); ++i)
+        CTAVRO3DataStructs::NewStand(data.get())->name = cases[i].name;
+    const QStringList names = FileNames(Request(LAYOUT_FILE_PER_STAND, {}, {201}));
+    ASSERT_EQ(names.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(names[i], cases[i].want) << i;
+        EXPECT_LE(QFile::encodeName(names[i]).size(), 255) << i;
+    }
+
+    QTemporaryDir dir;
+    ReportGenerationRequest request = Request(LAYOUT_FILE_PER_STAND, {}, {201});
+    request.folder = dir.path() + "/";
+    EXPECT_TRUE(GenerateReportFiles(data.get(), request, env).empty());
+    QStringList written = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList wanted = names;
+    written.sort();
+    wanted.sort();
+    EXPECT_EQ(written, wanted);
+}
+
+// A prefix takes its share of the name's bytes.
+TEST_F(ReportGeneration, LongPrefixShortensTheName)
+{
+    ReportGenerationRequest request = Request(LAYOUT_FILE_PER_REPORT, {101}, {201});
+    request.prefix = QString(300, u'p');
+    EXPECT_EQ(FileNames(request),
+              QStringList({QString(250, u'p') + ".html", QString(248, u'p') + "_2.html"}));
+}
+
 TEST_F(ReportGeneration, StandNamesAreEscapedInHeadingsAndLists)
 {
     Stand(0)->name = "<I>Oak & \"maple\"</I>";
@@ -326,6 +377,32 @@ TEST_F(ReportGeneration, WrittenFilesEscapeAsThePagesDo)
             EXPECT_FALSE(bytes.contains('?')) << p.fileName.toStdString();
         }
     }
+}
+
+// Generating again into the same folder, as a user does, replaces every page
+// whole with the new run's page and leaves no other file.
+TEST_F(ReportGeneration, GeneratingAgainReplacesEveryPage)
+{
+    QTemporaryDir dir;
+    ReportGenerationRequest request = Request(LAYOUT_FILE_PER_STAND, {101, 103}, {201, 203});
+    request.folder = dir.path() + "/";
+    ASSERT_TRUE(GenerateReportFiles(data.get(), request, env).empty());
+    Stand(0)->description = QString(300000, u'd');  // pages longer than the first run's
+    Stand(1)->name = "Stand renamed";
+    ASSERT_TRUE(GenerateReportFiles(data.get(), request, env).empty());
+    const std::vector<Page> pages = Pages(request);
+    QStringList names;
+    for (const Page& p : pages) {
+        names << p.fileName;
+        QFile f(dir.filePath(p.fileName));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << p.fileName.toStdString();
+        EXPECT_TRUE(f.readAll() == TextFileBytes(p.html)) << p.fileName.toStdString();
+    }
+    names << "Stand_B.html";  // the old name of the renamed stand stays as it was
+    names.sort();
+    QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, names);
 }
 
 // A file that cannot be written does not stop the others, and is named with its reason.
