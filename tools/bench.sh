@@ -20,9 +20,18 @@ for a in "$@"; do
 done
 jobs=$(nproc)
 if [ "$jobs" -gt 4 ]; then jobs=4; fi
+# The same compile options as build/, so the compiler cache serves the
+# libraries the tests built; a warning fails the build as it does the tests'.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DTAVRO_WERROR=ON -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCH=ON "${defs[@]}" >/dev/null
-cmake --build build-bench -j"${TAVRO_BENCH_JOBS:-$jobs}" --target bench/all
+      -DTAVRO_WERROR=OFF -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCH=ON "${defs[@]}" >/dev/null
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+cmake --build build-bench -j"${TAVRO_BENCH_JOBS:-$jobs}" --target bench/all 2>&1 | tee "$log"
+if grep -qE '(^|[: ])warning:' "$log"; then
+  echo "bench.sh: the build printed warnings (above)." >&2
+  exit 1
+fi
 [ "$smoke" = 1 ] || exit 0
 
 export QT_QPA_PLATFORM=offscreen

@@ -19,6 +19,9 @@ done
 # Warnings are not made errors in the compile itself: a compiler or Qt update
 # that adds one must not stop the program's build, and switching between the
 # run and the test command must not recompile everything.
+# Paths relative to the tree in the compiler cache: the benchmark build
+# (tools/bench.sh) shares the objects.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTAVRO_WERROR=OFF -DTAVRO_BUILD_TESTS=ON "${defs[@]}" >/dev/null
 if [ "$strict" -eq 0 ]; then
