@@ -247,9 +247,9 @@ void CGridCtrl::ResetScrollBars()
     const QRect client = GetClientRect();
     const int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
     const int pageW = client.width() - fixedW, pageH = client.height() - fixedH;
+    // A grid without rows (or columns) beyond its fixed ones gets no range
+    // for them either: an emptied grid keeps no bar of what it held.
     if (pageW <= 0 || pageH <= 0)
-        return;
-    if (!IsValid(GetUnobstructedNonFixedCellRange()))
         return;
     const qint64 virtualW = m_colWidths.Total() - fixedW;
     const qint64 virtualH = m_rowHeights.Total() - fixedH;

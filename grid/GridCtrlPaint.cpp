@@ -62,21 +62,49 @@ double ContrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+namespace {
+
+// The colour at another HSL lightness (0 to 1), its hue and saturation kept.
+QColor WithLightness(const QColor& c, double lightness)
+{
+    const double hue = c.hslHueF();
+    return QColor::fromHslF(hue < 0 ? 0.0f : float(hue), float(c.hslSaturationF()),
+                            float(std::clamp(lightness, 0.0, 1.0)));
+}
+
+// A colour with a hue of its own (not a grey).
+bool HasHue(const QColor& c)
+{
+    return c.hslHueF() >= 0 && c.hslSaturationF() > 0.15;
+}
+
+}  // namespace
+
 QColor ReadableTextColor(const QColor& text, const QColor& back)
 {
     if (ContrastRatio(text, back) >= kReadableContrast)
         return text;
-    const QColor black(0, 0, 0), white(255, 255, 255);
-    const QColor target = ContrastRatio(black, back) >= ContrastRatio(white, back) ? black : white;
-    for (int step = 1; step < 10; ++step) {
-        const double t = step / 10.0;
-        const QColor mixed(int(text.red() + (target.red() - text.red()) * t + 0.5),
-                           int(text.green() + (target.green() - text.green()) * t + 0.5),
-                           int(text.blue() + (target.blue() - text.blue()) * t + 0.5));
-        if (ContrastRatio(mixed, back) >= kAdjustedContrast)
-            return mixed;
+    // Lighter on a dark background, darker on a light one; a colour keeps its
+    // hue and stops as soon as it reads, a grey goes on until it reads well.
+    const bool lighter = ContrastRatio(Qt::white, back) > ContrastRatio(Qt::black, back);
+    const double wanted = HasHue(text) ? kReadableContrast : kAdjustedContrast;
+    const double from = text.lightnessF();
+    const double to = lighter ? 1.0 : 0.0;
+    for (int step = 1; step < 40; ++step) {
+        const QColor moved = WithLightness(text, from + (to - from) * step / 40.0);
+        if (ContrastRatio(moved, back) >= wanted)
+            return moved;
     }
-    return target;
+    return lighter ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor MarkBackColor(const QColor& mark, const QColor& plainBack, const QColor& plainText)
+{
+    if (Luminance(plainText) <= Luminance(plainBack) || mark.lightnessF() <= 0.5)
+        return mark;
+    // a dark shade, not too vivid, of the mark's hue
+    const float hue = mark.hslHueF();
+    return QColor::fromHslF(hue < 0 ? 0.0f : hue, std::min(mark.hslSaturationF(), 0.5f), 0.22f);
 }
 
 void CGridCtrl::GetCellDrawColours(int row, int col, QColor* text, QColor* back) const
@@ -85,17 +113,26 @@ void CGridCtrl::GetCellDrawColours(int row, int col, QColor* text, QColor* back)
     const COLORREF bk = c ? c->bkColor : CLR_DEFAULT;
     const COLORREF fg = c ? c->fgColor : CLR_DEFAULT;
     const quint32 state = c ? c->state : 0;
+    // A background of the cell's own marks it (the look's plain and fixed
+    // colours do not); on screen it follows the look, its hue kept.
+    const bool marked = bk != CLR_DEFAULT && bk != m_crTextBkColour && bk != m_crFixedBkColour;
+    auto backOf = [&](COLORREF plain) {
+        if (!marked)
+            return ColorFromRef(bk == CLR_DEFAULT ? plain : bk);
+        return m_bPrinting ? ColorFromRef(bk)
+                           : MarkBackColor(ColorFromRef(bk), ColorFromRef(m_crTextBkColour),
+                                           ColorFromRef(m_crTextColour));
+    };
     QColor b, t;
     if (row < m_nFixedRows || col < m_nFixedCols) {
         // printed fixed cells are not filled: they stand on the paper
-        b = m_bPrinting ? QColor(Qt::white)
-                        : ColorFromRef(bk == CLR_DEFAULT ? m_crFixedBkColour : bk);
+        b = m_bPrinting ? QColor(Qt::white) : backOf(m_crFixedBkColour);
         t = ColorFromRef(fg == CLR_DEFAULT ? m_crFixedTextColour : fg);
     } else if ((state & GridState::Selected) && !(state & GridState::Focused) && !m_bPrinting) {
         b = SysColor(QPalette::Highlight);
         t = SysColor(QPalette::HighlightedText);
     } else {
-        b = ColorFromRef(bk == CLR_DEFAULT ? m_crTextBkColour : bk);
+        b = backOf(m_crTextBkColour);
         t = ColorFromRef(fg == CLR_DEFAULT ? m_crTextColour : fg);
     }
     if (back)

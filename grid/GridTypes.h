@@ -12,9 +12,13 @@ double ContrastRatio(const QColor& a, const QColor& b);
 constexpr double kReadableContrast = 4.5;
 // The contrast a colour that did not read is moved to.
 constexpr double kAdjustedContrast = 7.0;
-// The text colour as it is when it reads on the background, else moved
-// towards black or white (whichever stands out more) until it reads well.
+// The text colour as it is when it reads on the background, else made lighter
+// or darker (whichever stands out more), its hue kept, until it reads.
 QColor ReadableTextColor(const QColor& text, const QColor& back);
+// A cell's own background colour as the look shows it: where the plain text
+// is light on a dark background, a light mark becomes a dark shade of its
+// hue, so the look's text reads on it.
+QColor MarkBackColor(const QColor& mark, const QColor& plainBack, const QColor& plainText);
 
 // Notification codes a grid sends to its owner.
 constexpr int GRIDN_FOCUSCHANGING = -100;

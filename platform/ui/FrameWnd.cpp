@@ -106,6 +106,9 @@ void CFrameWnd::CreateStatusPanes(const QStringList& widthTexts)
     QStatusBar* bar = statusBar();
     auto* message = new QLabel(bar);
     message->setText(IdleMessage());
+    // a long message is cut at the bar's end rather than widening the window
+    message->setMinimumWidth(1);
+    message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(message, 1);
     // As a menu or toolbar hint goes away, the idle text comes back.
     connect(bar, &QStatusBar::messageChanged, this, [this](const QString& shown) {
@@ -131,7 +134,11 @@ QLabel* CFrameWnd::GetPane(int pane) const
 void CFrameWnd::SetPaneText(int pane, const QString& text)
 {
     if (QLabel* label = GetPane(pane)) {
-        label->setText(text);
+        // the bar keeps one line: a text's line breaks show as spaces
+        QString line = text;
+        line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        label->setText(line);
         label->repaint();
     }
 }

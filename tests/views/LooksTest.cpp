@@ -149,3 +149,69 @@ TEST_F(KbView, ParameterGridReadsInEveryLook)
         ExpectTextSeen(parameters, 1, 0, look, "species");
     }
 }
+
+namespace {
+
+// Reads as red: its hue within 15 degrees of red and well saturated.
+bool IsRed(const QColor& c)
+{
+    const int hue = c.hslHue();
+    return hue >= 0 && (hue <= 15 || hue >= 345) && c.hslSaturationF() >= 0.5;
+}
+
+bool IsGreen(const QColor& c)
+{
+    const int hue = c.hslHue();
+    return hue >= 90 && hue <= 150 && c.hslSaturationF() >= 0.2;
+}
+
+}  // namespace
+
+// Stands without a knowledgebase or variant are named in red in every look,
+// a red that reads on the look's background; the rendered cell shows it.
+TEST_F(ModelRunView, UnassignedStandsAreRedInEveryLook)
+{
+    KeepLook keep;
+    CGridCtrlPlus* grid = view->AssignGrid();
+    ASSERT_EQ(grid->GetItemText(1, 0), "North slope");
+    ASSERT_EQ(grid->GetItemText(2, 0), "Stand B");  // no variant
+    for (int look : kLooks) {
+        ApplyApplicationLook(look);
+        QApplication::processEvents();
+        QColor marked, markedBack, plain, plainBack;
+        grid->GetCellDrawColours(2, 0, &marked, &markedBack);
+        grid->GetCellDrawColours(1, 0, &plain, &plainBack);
+        EXPECT_TRUE(IsRed(marked)) << "look " << look << " " << marked.name().toStdString();
+        EXPECT_FALSE(IsRed(plain)) << "look " << look << " " << plain.name().toStdString();
+        EXPECT_GE(ContrastRatio(marked, markedBack), kReadableContrast) << "look " << look;
+
+        QRect cell;
+        ASSERT_TRUE(grid->GetCellRect(2, 0, &cell));
+        const QImage image = grid->viewport()->grab().toImage();
+        int red = 0;
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+            for (int x = cell.left() + 1; x < cell.right(); ++x)
+                red += IsRed(image.pixelColor(x, y)) ? 1 : 0;
+        EXPECT_GT(red, 5) << "look " << look;
+    }
+}
+
+// The current plot's rows keep a green background in every look, with text
+// that reads on it, apart from the plain cells.
+TEST_F(StandLooks, CurrentPlotRowsStayGreenInEveryLook)
+{
+    KeepLook keep;
+    addStand({2, 1});
+    open();
+    CGridCtrlPlus* grid = tally();
+    for (int look : kLooks) {
+        ApplyApplicationLook(look);
+        QApplication::processEvents();
+        QColor text, back, plainText, plainBack;
+        grid->GetCellDrawColours(1, 0, &text, &back);
+        grid->GetCellDrawColours(3, 0, &plainText, &plainBack);
+        EXPECT_TRUE(IsGreen(back)) << "look " << look << " " << back.name().toStdString();
+        EXPECT_FALSE(IsGreen(plainBack)) << "look " << look;
+        EXPECT_GE(ContrastRatio(text, back), kReadableContrast) << "look " << look;
+    }
+}

@@ -3,6 +3,7 @@
 #include "grid/GridCtrlPlus.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
+#include "platform/TextUtil.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/WindowPlacement.h"
@@ -12,10 +13,12 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -137,6 +140,21 @@ void PlaceOkCancelAndIntro(CDialogEx* dialog, int introId, int extraHeight)
     StretchDlgItemWidth(dialog, introId, 0, IDOK, 5);
     SetDlgItemHeight(dialog, introId, 2 * ok->height() + 5 + extraHeight);
     FitWrappedText(dialog, introId);
+}
+
+void SortListIgnoringCase(QListWidget* list)
+{
+    if (!list)
+        return;
+    list->setSortingEnabled(false);
+    QList<QListWidgetItem*> items;
+    while (list->count() > 0)
+        items.append(list->takeItem(0));
+    std::stable_sort(items.begin(), items.end(), [](const QListWidgetItem* a, const QListWidgetItem* b) {
+        return AsciiCompareNoCase(a->text(), b->text()) < 0;
+    });
+    for (QListWidgetItem* item : items)
+        list->addItem(item);
 }
 
 void FitWrappedText(CDialogEx* dialog, int id)

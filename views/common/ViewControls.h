@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+class QListWidget;
+
 // The layout of a form or dialog, after registering the control classes the
 // views' layouts use.
 const DlgResource* ViewLayout(int resourceId);
@@ -57,6 +59,10 @@ private:
 void PlaceOkCancelAndIntro(CDialogEx* dialog, int introId, int extraHeight = 0);
 // A word-wrapped text that needs more lines at its width grows to show them.
 void FitWrappedText(CDialogEx* dialog, int id);
+// Puts a sorted list's items in the order of their texts without regard to
+// case (a to z), as a sorted list box orders them; items of equal text keep
+// their order. The list sorts no more by itself.
+void SortListIgnoringCase(QListWidget* list);
 
 void ErrorBeep();
 int ErrorBeepCount();

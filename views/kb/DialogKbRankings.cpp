@@ -12,6 +12,7 @@
 #include "resources/Resources.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QStringList>
 #include <array>
 
@@ -57,6 +58,22 @@ QString JoinSorted(QStringList entries, QStringList keys)
 bool HoldsAfterFirst(const QString& text, const char* marker)
 {
     return text.indexOf(QLatin1StringView(marker), 1) > 0;
+}
+
+// Each row as tall as its species list wrapped at the list column's width
+// (at least one line).
+void FitRowsToWrappedLists(CGridCtrlPlus* grid)
+{
+    const int margin = grid->GetMargin();
+    const int width = grid->GetColumnWidth(1) - 1 - 2 * margin;
+    for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
+        const QFontMetrics fm(grid->GetItemFont(r, 1));
+        const QRect text = fm.boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20),
+                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                           grid->GetItemText(r, 1));
+        grid->AutoSizeRow(r);
+        grid->SetRowHeight(r, std::max(grid->GetRowHeight(r), text.height() + 1 + 2 * margin));
+    }
 }
 
 }  // namespace
@@ -212,10 +229,18 @@ void CDialogKbRankings::SizeGrid()
     if (!grid)
         return;
     grid->AutoSize();
-    grid->FitColumnToClient(1, 50);
-    grid->AutoSize();  // word-wrapped rows take the height of the new width
-    grid->FitColumnToClient(1, 50);
-    grid->ExpandRowsToFit();
+    // Twice: rows that grow past the grid's height bring a scroll bar, which
+    // narrows the column the lists wrap in.
+    for (int pass = 0; pass < 2; ++pass) {
+        grid->FitColumnToClient(1, 50);
+        FitRowsToWrappedLists(grid);
+    }
+    // stretched, never squeezed, to the grid's height
+    qint64 total = 0;
+    for (int r = 0; r < grid->GetRowCount(); ++r)
+        total += grid->GetRowHeight(r);
+    if (total < grid->GetClientRect().height())
+        grid->ExpandRowsToFit();
     grid->update();
 }
 

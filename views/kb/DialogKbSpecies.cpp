@@ -170,7 +170,7 @@ void CDialogKbSpecies::FillSpeciesList()
                 list->addItem(item);
             }
         }
-        list->sortItems();
+        SortListIgnoringCase(list);
     }
     QListWidgetItem* edited = nullptr;
     for (int i = 0; i < list->count(); ++i) {
@@ -399,67 +399,94 @@ void CDialogKbSpecies::OnSpin(int upDownId, int delta)
     }
 }
 
-void CDialogKbSpecies::OnSize(int cx, int cy)
-{
-    (void)cx;
-    (void)cy;
-    PlaceOkCancelAndIntro(this, Ids::Intro);
-    PlaceDlgItemBeside(this, Ids::Genus, Ids::Intro, 0, 5);
-    if (QWidget* species = GetDlgItem(Ids::SpeciesList))
-        SetDlgItemWidth(this, Ids::Genus, species->width() - 35);
-    PlaceDlgItemBeside(this, Ids::CheckedCount, Ids::Genus, 5, 0);
-    SetDlgItemWidth(this, Ids::CheckedCount, 30);
-    PlaceDlgItemBeside(this, Ids::SpeciesList, Ids::Genus, 0, 5);
-    StretchDlgItemHeight(this, Ids::SpeciesList, Ids::Genus, 0, 5);
+namespace {
 
-    // The four groups right of the species list, each with its rows of controls.
-    struct Row
-    {
-        int label, field, upDown;
-    };
-    struct Group
-    {
-        int box;
-        std::initializer_list<Row> rows;
-    };
-    const Group groups[] = {
-        {Ids::SeedlingBox, {{Ids::SmallLabel, Ids::SmallRank, Ids::SmallSpin}, {Ids::MediumLabel, Ids::MediumRank, Ids::MediumSpin}, {Ids::LargeLabel, Ids::LargeRank, Ids::LargeSpin}}},
-        {Ids::StumpBox, {{Ids::StumpConstant, 0, 0}, {0, Ids::StumpProb, 0}, {Ids::StumpLogistic, Ids::StumpSettings, 0}, {Ids::StumpB0Label, Ids::StumpB0, 0}, {Ids::StumpB1Label, Ids::StumpB1, 0},
-                {Ids::StumpRankLabel, Ids::StumpRank, Ids::StumpSpin}}},
-        {Ids::SeedBox, {{Ids::SeedProbLabel, Ids::SeedProb, 0}, {Ids::SeedRankLabel, Ids::SeedRank, Ids::SeedRankSpin}, {Ids::SeedCountLabel, Ids::SeedCount, Ids::SeedCountSpin}}},
-        {Ids::RootBox, {{Ids::RootProbLabel, Ids::RootProb, 0}, {Ids::RootRankLabel, Ids::RootRank, Ids::RootRankSpin}, {Ids::RootCountLabel, Ids::RootCount, Ids::RootCountSpin}}},
-    };
-    QWidget* list = GetDlgItem(Ids::SpeciesList);
-    QWidget* genus = GetDlgItem(Ids::Genus);
-    if (!list || !genus)
-        return;
-    // The groups start level with the genus list, so that all four fit the
-    // smallest window; every row is 26 pixels high.
-    const int rowHeight = 26;
-    const int caption = 18;
-    int top = genus->y();
-    const int left = list->geometry().right() + 1 + 5;
-    for (const Group& g : groups) {
-        int y = top + caption;
+// The four groups right of the species list, each with its rows of controls.
+struct GroupRow
+{
+    int label, field, upDown;
+};
+struct Group
+{
+    int box;
+    std::initializer_list<GroupRow> rows;
+};
+const Group kGroups[] = {
+    {Ids::SeedlingBox, {{Ids::SmallLabel, Ids::SmallRank, Ids::SmallSpin}, {Ids::MediumLabel, Ids::MediumRank, Ids::MediumSpin}, {Ids::LargeLabel, Ids::LargeRank, Ids::LargeSpin}}},
+    {Ids::StumpBox, {{Ids::StumpConstant, 0, 0}, {0, Ids::StumpProb, 0}, {Ids::StumpLogistic, Ids::StumpSettings, 0}, {Ids::StumpB0Label, Ids::StumpB0, 0}, {Ids::StumpB1Label, Ids::StumpB1, 0},
+            {Ids::StumpRankLabel, Ids::StumpRank, Ids::StumpSpin}}},
+    {Ids::SeedBox, {{Ids::SeedProbLabel, Ids::SeedProb, 0}, {Ids::SeedRankLabel, Ids::SeedRank, Ids::SeedRankSpin}, {Ids::SeedCountLabel, Ids::SeedCount, Ids::SeedCountSpin}}},
+    {Ids::RootBox, {{Ids::RootProbLabel, Ids::RootProb, 0}, {Ids::RootRankLabel, Ids::RootRank, Ids::RootRankSpin}, {Ids::RootCountLabel, Ids::RootCount, Ids::RootCountSpin}}},
+};
+constexpr int kGroupCaption = 18;
+constexpr int kGroupIndent = 15;
+constexpr int kGap = 5;
+
+}  // namespace
+
+int CDialogKbSpecies::LayoutGroups(int left, int top, int rowHeight)
+{
+    int right = left;
+    for (const Group& g : kGroups) {
+        int y = top + kGroupCaption;
         QList<int> ids;
-        for (const Row& r : g.rows) {
-            int x = left + 25;
+        for (const GroupRow& r : g.rows) {
+            int x = left + kGroupIndent;
             for (int id : {r.label, r.field, r.upDown}) {
                 QWidget* w = id ? GetDlgItem(id) : nullptr;
                 if (!w)
                     continue;
                 const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w);
-                MoveDlgItem(this, id, x, y + (text ? 1 : 0), 0, rowHeight - 2);
+                // a label or button as wide as its text needs
+                const int width = text ? std::max(w->width(), w->sizeHint().width()) : 0;
+                MoveDlgItem(this, id, x, y + (text ? 1 : 0), width, rowHeight - 2);
                 if (r.label == Ids::SeedCountLabel || r.label == Ids::RootCountLabel || id != r.label)
-                    x += w->width() + (id == r.field && r.upDown ? 2 : 5);
+                    x += w->width() + (id == r.field && r.upDown ? 2 : kGap);
                 else
-                    x = left + 130;
+                    x = left + kGroupIndent + 105;
                 ids.append(id);
             }
             y += rowHeight;
         }
-        LayoutDlgItemGroup(this, g.box, ids, 25, caption);
-        if (QWidget* box = GetDlgItem(g.box))
-            top = box->geometry().bottom() + 1 + 5;
+        LayoutDlgItemGroup(this, g.box, ids, kGroupIndent, kGroupCaption);
+        if (QWidget* box = GetDlgItem(g.box)) {
+            top = box->geometry().bottom() + 1 + kGap;
+            right = std::max(right, box->geometry().right());
+        }
     }
+    // one column of boxes as wide as the widest
+    for (const Group& g : kGroups)
+        SetDlgItemWidth(this, g.box, right - left + 1);
+    return right;
+}
+
+void CDialogKbSpecies::OnSize(int cx, int cy)
+{
+    PlaceOkCancelAndIntro(this, Ids::Intro);
+    QWidget* intro = GetDlgItem(Ids::Intro);
+    QWidget* genus = GetDlgItem(Ids::Genus);
+    QWidget* count = GetDlgItem(Ids::CheckedCount);
+    if (!intro || !genus || !count)
+        return;
+    // The genus list and its count span the width below the intro, so that
+    // the list's first item reads whole in the smallest window.
+    const int countWidth = 30;
+    const int genusTop = intro->geometry().bottom() + 1 + kGap;
+    MoveDlgItem(this, Ids::Genus, kGap, genusTop, cx - 3 * kGap - countWidth, 0);
+    MoveDlgItem(this, Ids::CheckedCount, genus->geometry().right() + 1 + kGap, genusTop + 3, countWidth, 0);
+
+    // The groups stand at the right edge from the species list's top, their
+    // rows as high as fits the window (26 at most, 22 at least); the list
+    // takes the width left of them.
+    const int top = genus->geometry().bottom() + 1 + kGap;
+    int rows = 0;
+    for (const Group& g : kGroups)
+        rows += int(g.rows.size());
+    const int groupCount = int(std::size(kGroups));
+    const int room = cy - kGap - top - groupCount * (kGroupCaption + kGap) - (groupCount - 1) * kGap;
+    const int rowHeight = std::clamp(room / rows, 22, 26);
+    const int width = LayoutGroups(0, top, rowHeight) + 1;
+    const int left = cx - kGap - width;
+    LayoutGroups(left, top, rowHeight);
+    MoveDlgItem(this, Ids::SpeciesList, kGap, top, std::max(left - 2 * kGap, 50), cy - kGap - top);
 }
