@@ -84,6 +84,36 @@ TEST_F(StandCreate, ANewStandIsNamedByItsPlaceAndShown)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// The rightmost column of a cell's text ink (pixels darker than mid grey),
+// -1 for none.
+int InkRight(const QImage& image, const QRect& cell)
+{
+    int right = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                right = std::max(right, x);
+    return right - cell.left();
+}
+
+// The copy list shows names as they are: "&" is text, not an access-key
+// mark, so the name with "&" is drawn wider than the same name without it.
+TEST_F(StandCreate, TheCopyListShowsAmpersandsInNames)
+{
+    addStand({1})->name = "Tom &amp; Jerry";
+    addStand({1})->name = "Tom amp; Jerry";
+    openAddTab();
+    click(1037);
+    ASSERT_EQ(listed(), (QStringList{"Tom &amp; Jerry", "Tom amp; Jerry"}));
+    const QImage image = source()->viewport()->grab().toImage();
+    QRect with;
+    QRect without;
+    ASSERT_TRUE(source()->GetCellRect(1, 1, &with));
+    ASSERT_TRUE(source()->GetCellRect(2, 1, &without));
+    const int ampersand = source()->fontMetrics().horizontalAdvance(QLatin1Char('&'));
+    EXPECT_GT(InkRight(image, with), InkRight(image, without) + ampersand / 2);
+}
+
 TEST_F(StandCreate, TheOnlyStandIsChosenAtOnceAndCopiedWithItsName)
 {
     TAVRO3_StandStruct* only = addStand({2, 1});
