@@ -127,6 +127,38 @@ TEST_F(PlotsDialog, APlotDroppedUnderTheLastRowGoesToTheEnd)
     EXPECT_EQ(stand->plots[2].get(), before[0]);
 }
 
+// A plot deleted while Manage Plots is open leaves the list; the other rows
+// still delete and keep their plots, and OK applies them.
+TEST_F(PlotsDialog, APlotDeletedWhileTheDialogIsOpenLeavesItsList)
+{
+    TAVRO3_StandStruct* stand = addStand({1, 2, 3});
+    TAVRO3_PlotStruct* first = stand->plots[0].get();
+    TAVRO3_PlotStruct* third = stand->plots[2].get();
+    open();
+    messages.answers = {Msg::IdYes};
+    OnNextDialog([&](QWidget* w) {
+        auto* list = qobject_cast<QListWidget*>(FindControl(w, 1183));
+        ASSERT_EQ(list->count(), 3);
+        ClickRow(list, 1);
+        CTAVRO3DataStructs::DeletePlot(stand->plots[1].get());
+        EXPECT_EQ(Labels(list), QStringList({"Existing plot 1 (1 records)",
+                                             "Existing plot 3 (3 records)"}));
+        // The plot made next must not pass for the one that went.
+        CTAVRO3DataStructs::NewPlot(stand);
+        ClickRow(list, 1);
+        QTest::mouseClick(FindControl(w, 1021), Qt::LeftButton);
+        EXPECT_EQ(Labels(list), QStringList({"Existing plot 1 (1 records)"}));
+        QTest::mouseClick(FindControl(w, IDOK), Qt::LeftButton);
+    });
+    ChooseItem(item(1034), "Manage plots");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains("(6 stems)")) << messages.shown[0].text.toStdString();
+    ASSERT_EQ(stand->plots.size(), 2u);
+    EXPECT_EQ(stand->plots[0].get(), first);
+    EXPECT_NE(stand->plots[1].get(), third);
+    EXPECT_EQ(stand->plots[1]->name, "2");
+}
+
 TEST_F(PlotsDialog, DeletedRowsCountInTheNextNumber)
 {
     TAVRO3_StandStruct* stand = addStand({0, 0, 0, 0, 0});
