@@ -339,7 +339,8 @@ void CFormViewTavro::OnUpdate(CView* sender, int hint, intptr_t arg)
         const QSignalBlocker quiet(m_prefixEdit);
         m_prefixEdit->setText(m_strFilePrefix);
     }
-    Refill();
+    if (RefillNowOrWhenShown())
+        Refill();
 }
 
 void CFormViewTavro::EditCopy()

@@ -367,7 +367,8 @@ void CFormViewStand::OnUpdate(CView* sender, int hint, intptr_t arg)
     } else if (hint == HINT_SHOW_HTML && IsCurrentModule()) {
         ShowHtmlPage();
     }
-    UpdateData(false);
+    if (RefillNowOrWhenShown())
+        UpdateData(false);
 }
 
 void CFormViewStand::ShowHtmlPage()
