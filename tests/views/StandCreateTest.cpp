@@ -4,6 +4,7 @@
 #include "StandFixture.h"
 
 #include "platform/Profile.h"
+#include "views/FileReaders.h"
 #include "views/ReaderBoxes.h"
 
 #include <QAbstractButton>
@@ -308,6 +309,28 @@ TEST_F(StandCreate, CancelledOrUnreadableFilesGiveTheirMessageOnCreate)
     }
     EXPECT_TRUE(data()->stands.empty());
     EXPECT_FALSE(doc.IsModified());
+}
+
+// An older stand file cut off in the middle: the reader says why, and the
+// path box names no file beside the empty list.
+TEST_F(StandCreate, AnXmlFileThatDoesNotParseLeavesNoPathBehind)
+{
+    std::unique_ptr<IFileReaders> program = MakeProgramFileReaders();
+    viewReaders = program.get();
+    const QString broken = WriteTestFile(dir, "cut.xml", "<TAVRO_STAND_DEFINITION><STAND NAME=\"A\"");
+    openAddTab();
+    fileDialogs.answers = {broken};
+    click(1038);
+    EXPECT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(view->GetDlgItemText(1040), "");
+    EXPECT_EQ(source()->GetRowCount(), 1);
+    messages.shown.clear();
+    click(1039);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "There was no stand data in the file- click 'Import stand from file' again to "
+              "select a file");
+    view.reset();
 }
 
 TEST_F(StandCreate, AFormatNotWiredInYetSaysSoAndTheNextImportOffersItFirst)

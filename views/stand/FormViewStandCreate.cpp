@@ -108,7 +108,9 @@ void CFormViewStand::ImportStandFile()
         }
     }
     m_fileDialogOpen = false;
-    SetDlgItemText(Id::ImportPath, path);
+    // A file that gave no stand is not named as the source of the list.
+    SetDlgItemText(Id::ImportPath,
+                   m_importData && !m_importData->stands.empty() ? path : QString());
     m_sourceStand.Clear();
     UpdateData(false);
 }
