@@ -30,6 +30,25 @@ void CTAVRO3FormView::OnUpdate(CView* sender, int hint, intptr_t arg)
         OpenProgramDocument(m_helpFile);
 }
 
+bool CTAVRO3FormView::RefillNowOrWhenShown()
+{
+    if (IsCurrentModule()) {
+        m_refillWhenShown = false;
+        return true;
+    }
+    m_refillWhenShown = true;
+    return false;
+}
+
+void CTAVRO3FormView::showEvent(QShowEvent* event)
+{
+    CFormView::showEvent(event);
+    if (m_refillWhenShown) {
+        m_refillWhenShown = false;
+        UpdateData(false);
+    }
+}
+
 bool CTAVRO3FormView::OnHelpInfo()
 {
     OpenProgramDocument(m_helpFile);

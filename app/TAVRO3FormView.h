@@ -36,10 +36,18 @@ public:
     // The module shown now (the switcher hides the others).
     bool IsCurrentModule() const { return !isHidden(); }
 
+    // The refill after an update: true when the view is on show and refills
+    // now; a hidden view refills when it is next shown.
+    bool RefillNowOrWhenShown();
+
 protected:
     // Shows text in the main frame's message pane; a module the switcher has
     // hidden keeps out of the pane.
     void SetMessageText(const QString& text);
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_refillWhenShown = false;
 };
 
 // Stands in for a module view until the module's own view exists: it names

@@ -94,7 +94,9 @@ CTAVRO3FormView* CTAVRO3View::GetFormView()
 {
     const int module = validModule(m_module);
     if (CTAVRO3FormView* view = m_viewMap.value(module)) {
-        view->UpdateData(false);
+        // A hidden view refills as it is shown.
+        if (view->RefillNowOrWhenShown())
+            view->UpdateData(false);
         return view;
     }
     CTAVRO3FormView* view = m_moduleViews ? m_moduleViews(module, this) : nullptr;

@@ -230,14 +230,36 @@ int CGridCtrl::GetFixedColumnWidth() const
     return int(m_colWidths.Sum(0, m_nFixedCols));
 }
 
+QSize CGridCtrl::TextExtent(const QFont& font, const QString& text) const
+{
+    // A few fonts at most (normal and fixed cells); more start afresh.
+    constexpr size_t kFonts = 8;
+    constexpr qsizetype kTexts = 200000;
+    auto it = std::find_if(m_textWidths.begin(), m_textWidths.end(),
+                           [&font](const TextWidths& t) { return t.font == font; });
+    if (it == m_textWidths.end()) {
+        if (m_textWidths.size() >= kFonts)
+            m_textWidths.clear();
+        m_textWidths.push_back({font, QFontMetrics(font).height(), {}});
+        it = m_textWidths.end() - 1;
+    }
+    auto known = it->widths.constFind(text);
+    if (known != it->widths.constEnd())
+        return QSize(*known, it->height);
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    if (it->widths.size() >= kTexts)
+        it->widths.clear();
+    it->widths.insert(text, width);
+    return QSize(width, it->height);
+}
+
 QSize CGridCtrl::GetCellExtent(int row, int col) const
 {
     QFont font = GetItemFont(row, col);
     if (IsCellFixed(row, col))
         font.setWeight(QFont::DemiBold);
-    const QFontMetrics fm(font);
-    const QString text = GetItemText(row, col);
-    QSize size(fm.horizontalAdvance(text) + 4 * m_nMargin, fm.height() + 2 * m_nMargin);
+    const QSize text = TextExtent(font, GetItemText(row, col));
+    QSize size(text.width() + 4 * m_nMargin, text.height() + 2 * m_nMargin);
     QSize image;
     if (m_pImageList && GetItemImage(row, col) >= 0 &&
         m_pImageList->GetImageInfo(GetItemImage(row, col), &image)) {

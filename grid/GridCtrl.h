@@ -372,6 +372,17 @@ protected:
     int m_nDefCellHeight = 10;
     int m_nVScrollMax = 0, m_nHScrollMax = 0;
     CGridImageList* m_pImageList = nullptr;
+    // Text widths measured so far, per font: a refill of the same texts
+    // measures none again.
+    struct TextWidths
+    {
+        QFont font;
+        int height = 0;
+        QHash<QString, int> widths;
+    };
+    mutable std::vector<TextWidths> m_textWidths;
+    // The text's width and the font's line height.
+    QSize TextExtent(const QFont& font, const QString& text) const;
 
     int m_MouseMode = MOUSE_NOTHING;
     QPoint m_LeftClickDownPoint, m_LastMousePoint;

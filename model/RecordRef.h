@@ -50,6 +50,8 @@ public:
     TAVRO3_StandStruct* Get(const CTAVRO3DataStructs* data) const;
     // The data object the stand was set in; null once it went.
     CTAVRO3DataStructs* Data() const { return m_data; }
+    // The stand while it is one of the stands of the data object it was set in.
+    TAVRO3_StandStruct* Get() const { return Get(m_data); }
 };
 
 // A plot of a stand of a data object.
@@ -63,6 +65,8 @@ public:
     TAVRO3_PlotStruct* Get(const CTAVRO3DataStructs* data) const;
     // The same, and only while it is a plot of that stand.
     TAVRO3_PlotStruct* GetIn(const CTAVRO3DataStructs* data, const TAVRO3_StandStruct* stand) const;
+    // The plot while it is one of the plots of the data object it was set in.
+    TAVRO3_PlotStruct* Get() const { return Get(m_data); }
 };
 
 // A knowledgebase of a data object.
@@ -86,3 +90,22 @@ public:
     void Set(CTAVRO3DataStructs* data);
     bool Is(const CTAVRO3DataStructs* data) const { return data && m_data == data; }
 };
+
+// A reference used as a pointer: set by assignment, read as the record while
+// it is one of its data object's, else null.
+template <class Ref, class T>
+class CRecordPointer : public Ref
+{
+public:
+    CRecordPointer() = default;
+    CRecordPointer& operator=(T* record)
+    {
+        Ref::Set(record);
+        return *this;
+    }
+    operator T*() const { return Ref::Get(); }
+    T* operator->() const { return Ref::Get(); }
+};
+
+using CStandPointer = CRecordPointer<CStandRef, TAVRO3_StandStruct>;
+using CKnowledgebasePointer = CRecordPointer<CKnowledgebaseRef, TAVRO3_KnowledgebaseStruct>;

@@ -74,6 +74,12 @@ QString StoredDescription(QString text)
     return text;
 }
 
+// Escaped for the page, each line break shown as one.
+QString HtmlWithBreaks(const QString& text)
+{
+    return StoredDescription(HtmlEscape(text));
+}
+
 bool LosesCharacters(const QString& text)
 {
     int lost = 0;
@@ -227,7 +233,7 @@ QString KbSubmissionHtml(const KbSubmission& sub, const ReportEnvironment& env)
     s += QStringLiteral("Submitted by: <B>") + HtmlEscape(sub.submitter) + QStringLiteral("</B><BR>\n");
     s += QStringLiteral("Contact information: <B>") + HtmlEscape(sub.contact) +
          QStringLiteral("</B><BR>\n");
-    s += QStringLiteral("Explanation/Justification: <B>") + HtmlEscape(sub.explanation) +
+    s += QStringLiteral("Explanation/Justification: <B>") + HtmlWithBreaks(sub.explanation) +
          QStringLiteral("</B><BR>\n");
     if (replace)
         s += QStringLiteral("Replacement for existing knowledgebase: <B>") +

@@ -81,6 +81,25 @@ int CDragListBoxPlus::ItemFromPt(const QPoint& screenPoint, bool autoScroll)
     return index.isValid() ? index.row() : -1;
 }
 
+int CDragListBoxPlus::DropIndexFromPt(const QPoint& screenPoint)
+{
+    const int index = ItemFromPt(screenPoint, false);
+    if (index >= 0)
+        return index;
+    // Under the last row (the empty area of the list, or just below the list
+    // while the last row is in view): the row goes to the end.
+    const QPoint p = viewport()->mapFromGlobal(screenPoint);
+    const QRect area = viewport()->rect();
+    if (p.x() < area.left() || p.x() > area.right())
+        return -1;
+    if (count() == 0)
+        return p.y() >= area.top() ? 0 : -1;
+    const QRect last = visualItemRect(item(count() - 1));
+    if (last.bottom() <= area.bottom() && p.y() > last.bottom())
+        return count();
+    return -1;
+}
+
 void CDragListBoxPlus::drawInsert(int index)
 {
     if (m_insertMark != index) {
@@ -100,7 +119,7 @@ bool CDragListBoxPlus::BeginDrag(const QPoint& point)
 
 bool CDragListBoxPlus::Dragging(const QPoint& point)
 {
-    const int index = ItemFromPt(point, false);
+    const int index = DropIndexFromPt(point);
     drawInsert(index);
     ItemFromPt(point, true);
     notify(kDragging, -1, point);
@@ -110,8 +129,8 @@ bool CDragListBoxPlus::Dragging(const QPoint& point)
 void CDragListBoxPlus::Dropped(int sourceIndex, const QPoint& point)
 {
     drawInsert(-1);
-    int dest = ItemFromPt(point, false);
-    if (sourceIndex >= 0 && dest >= 0 && dest != sourceIndex && dest != sourceIndex + 1) {
+    int dest = DropIndexFromPt(point);
+    if (sourceIndex >= 0 && sourceIndex < count() && dest >= 0 && dest != sourceIndex && dest != sourceIndex + 1) {
         QListWidgetItem* row = takeItem(sourceIndex);
         if (sourceIndex < dest)
             --dest;
@@ -151,8 +170,10 @@ void CDragListBoxPlus::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         m_dragging = BeginDrag(screen);
+        m_dragOnRow = ItemFromPt(screen, false) >= 0;
+    }
     const auto before = SelectionState();
     QListWidget::mousePressEvent(event);
     if (SelectionState() != before)
@@ -175,7 +196,8 @@ void CDragListBoxPlus::mouseReleaseEvent(QMouseEvent* event)
     if (m_dragging && event->button() == Qt::LeftButton) {
         m_dragging = false;
         unsetCursor();
-        Dropped(currentRow(), event->globalPosition().toPoint());
+        // A drag that began off the rows carries no row.
+        Dropped(m_dragOnRow ? currentRow() : -1, event->globalPosition().toPoint());
     }
     QListWidget::mouseReleaseEvent(event);
 }
@@ -212,9 +234,12 @@ void CDragListBoxPlus::focusOutEvent(QFocusEvent* event)
 void CDragListBoxPlus::paintEvent(QPaintEvent* event)
 {
     QListWidget::paintEvent(event);
-    if (m_insertMark < 0 || m_insertMark >= count())
+    if (m_insertMark < 0 || m_insertMark > count() || count() == 0)
         return;
-    const QRect r = visualItemRect(item(m_insertMark));
+    // Before its row, or under the last row for the end.
+    const QRect r = m_insertMark < count() ? visualItemRect(item(m_insertMark))
+                                           : visualItemRect(item(count() - 1)).translated(
+                                                 0, visualItemRect(item(count() - 1)).height());
     QPainter p(viewport());
     p.fillRect(QRect(r.left(), r.top() - 1, r.width(), 2), palette().color(QPalette::Text));
 }

@@ -11,8 +11,8 @@
 //   kRightDown    the right button went down; item under the mouse (-1 none)
 //
 // The point is in screen coordinates, for kRightDown in the list's own.
-// A drop on row k puts the dragged row before k; a drop outside the rows
-// moves nothing. A change of the current row by the user is also sent to
+// A drop on row k puts the dragged row before k; a drop under the last row
+// puts it at the end; a drop elsewhere outside the rows moves nothing. A change of the current row by the user is also sent to
 // the owner as the command Cmd::SelChange, a double click as Cmd::DblClick.
 // Each notification and command is followed by its signal (below).
 
@@ -45,15 +45,19 @@ public:
     // The row under a screen point, -1 when the point is on no row. With
     // autoScroll, a point just above or below the list scrolls it one row.
     int ItemFromPt(const QPoint& screenPoint, bool autoScroll = true);
+    // Where a row dropped at a screen point goes: the row it goes before,
+    // the row count for the end (under the last row), -1 for nowhere.
+    int DropIndexFromPt(const QPoint& screenPoint);
     bool IsDragging() const { return m_dragging; }
-    // The row the insertion mark stands before, -1 when none is shown.
+    // The row the insertion mark stands before (the row count: after the
+    // last row), -1 when none is shown.
     int InsertMark() const { return m_insertMark; }
 
     // The steps of a drag (points in screen coordinates). Each tells the
     // owner after the list's own work; BeginDrag asks it first.
     virtual bool BeginDrag(const QPoint& point);
     virtual void CancelDrag(const QPoint& point);
-    // True when the point is over a row the dragged row can go before.
+    // True when the point is where the dragged row can go.
     virtual bool Dragging(const QPoint& point);
     virtual void Dropped(int sourceIndex, const QPoint& point);
 
@@ -92,6 +96,7 @@ private:
     std::pair<int, bool> SelectionState() const;
 
     bool m_dragging = false;
+    bool m_dragOnRow = false;  // the drag began on a row
     int m_insertMark = -1;
     QElapsedTimer m_lastScroll;
 };

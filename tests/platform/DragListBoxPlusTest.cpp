@@ -60,7 +60,8 @@ TEST(DragListBoxPlus, DropPutsTheRowBeforeTheTargetRow)
         {"up", 4, 1, {"1", "5", "2", "3", "4"}, 1},
         {"on itself", 2, 2, {"1", "2", "3", "4", "5"}, 2},
         {"on the next row: no move", 2, 3, {"1", "2", "3", "4", "5"}, 2},
-        {"below the rows: no move", 1, -1, {"1", "2", "3", "4", "5"}, 1},
+        {"below the rows: to the end", 1, -1, {"1", "3", "4", "5", "2"}, 4},
+        {"last row below the rows: no move", 4, -1, {"1", "2", "3", "4", "5"}, 4},
     };
     for (const Case& c : cases) {
         ListFixture f;
@@ -95,9 +96,21 @@ TEST(DragListBoxPlus, MarkShowsWhereTheRowWillGo)
     EXPECT_EQ(f.list->InsertMark(), 3);
     EXPECT_EQ(f.list->currentRow(), 0);  // moving does not select
     DragMoveTo(f.view(), f.below());
+    EXPECT_EQ(f.list->InsertMark(), 5);  // after the last row
+    DragMoveTo(f.view(), QPoint(f.view()->width() + 20, f.rowPoint(2).y()));
     EXPECT_EQ(f.list->InsertMark(), -1);
     QTest::mouseRelease(f.view(), Qt::LeftButton, {}, f.below());
     EXPECT_FALSE(f.list->IsDragging());
+}
+
+// A press on the empty area under the rows carries no row to drop.
+TEST(DragListBoxPlus, DragFromUnderTheRowsMovesNothing)
+{
+    ListFixture f;
+    f.list->setCurrentRow(1);
+    f.drag(f.below(), f.rowPoint(0));
+    f.drag(f.below(), QPoint(50, f.view()->height() - 2));
+    EXPECT_EQ(f.rows(), QStringList({"1", "2", "3", "4", "5"}));
 }
 
 TEST(DragListBoxPlus, OwnerThatRefusesTheBeginPreventsEveryDrag)

@@ -210,6 +210,15 @@ TEST_F(KbSubmissionPage, LineBreaksReadBackWhole)
     EXPECT_EQ(kb->rows.size(), 5u);
 }
 
+// On the page itself each line break of the explanation shows as one.
+TEST_F(KbSubmissionPage, PageShowsTheExplanationsLineBreaks)
+{
+    sub.explanation = "Why:\r\nbecause\nof <this>";
+    const QString page = KbSubmissionHtml(sub, env);
+    EXPECT_TRUE(page.contains("Explanation/Justification: <B>Why:<BR>because<BR>of &lt;this&gt;</B><BR>\n"))
+        << page.toStdString();
+}
+
 // The visible page keeps every character as a reference; the embedded
 // document text cannot, and the warning names its fields.
 TEST_F(KbSubmissionPage, CharactersWithoutAByte)

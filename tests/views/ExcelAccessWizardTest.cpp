@@ -268,6 +268,91 @@ TEST_F(ExcelAccessWizard, AFilledDatabaseReachesTheDocumentThroughTheStandView)
     EXPECT_TRUE(data()->stands.empty());
 }
 
+// The wizard's unit choice is the stand form's: a stand shown afterwards has
+// its plot size in that unit, not the number of the unit used before.
+TEST_F(ExcelAccessWizard, TheStandFormFollowsTheUnitChosenInTheWizard)
+{
+    addStand({1})->plotSize = 0.005;
+    open();
+    EXPECT_EQ(GetWindowText(item(1016)), "0.0050");
+    clickTab(standTabs(), standTabs()->count() - 1);
+    onWizard([&](CDialogExcelAccessStand* w) {
+        dlg = w;
+        clickStep(0);
+        ChooseItem(ctl(1090), "meter radius");
+    });
+    click(1080);
+    EXPECT_EQ(GetProfileString("screen", "plot size units"), "meter radius");
+    click(1039);  // a new stand of 0.01 acre
+    ASSERT_EQ(data()->stands.size(), 2u);
+    EXPECT_EQ(qobject_cast<QComboBox*>(item(1090))->currentText(), "meter radius");
+    EXPECT_EQ(GetWindowText(item(1016)), "3.59");
+    clickTab(standTabs(), 0);
+    EXPECT_EQ(GetWindowText(item(1016)), "2.54");
+}
+
+// Bands of rows with text ink (pixels darker than mid grey) inside a rect.
+int TextBands(const QImage& image, const QRect& rect)
+{
+    int bands = 0;
+    bool inked = false;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        bool any = false;
+        for (int x = rect.left(); x <= rect.right() && !any; ++x)
+            any = qGray(image.pixel(x, y)) < 128;
+        if (any && !inked)
+            ++bands;
+        inked = any;
+    }
+    return bands;
+}
+
+// At the wizard's first size a warning longer than the preview is wrapped
+// onto further lines, not cut at the right edge.
+TEST_F(ExcelAccessWizard, LongWarningsWrapInThePreview)
+{
+    const QString path = dir.filePath("long.xlsx");
+    const QString code = QStringLiteral("NOPE") + QString(120, QLatin1Char('X'));
+    ASSERT_TRUE(WriteWorkbookRows(
+        path, {{"Instructions", {{"text"}}},
+               {"Stand", {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}}},
+               {"Plots", {{"PLOT", "Species", "Small seedling", "Medium seedling", "Large seedling",
+                           "Sprout DBHs"},
+                          {"1", code}}},
+               {"SPECIES", {{"Symbol", "Name", "Latin", "Mnemonic", "Numeric"}}},
+               {"SETTINGS", {{"banner"}, {"Version", "1.1.0"}, {"Single stand", "single"},
+                             {"Plot size units", "acres"}}}}));
+    openDialog();
+    clickStep(2);
+    fileDialogs.answers = QStringList{path};
+    clickCtl(1081);
+    ASSERT_TRUE(previewText().contains(code));
+    auto* preview = qobject_cast<CGridCtrlPlus*>(ctl(1093));
+    QRect cell;
+    ASSERT_TRUE(preview->GetCellRect(0, 0, &cell));
+    const QImage image = preview->viewport()->grab().toImage();
+    // "WARNINGS:" and the warning, itself on more than one line.
+    EXPECT_GE(TextBands(image, cell.intersected(image.rect()).adjusted(3, 3, -3, -3)), 3);
+}
+
+// A workbook whose Plots sheet is no well-formed XML (made by
+// tests/data/workbook/make_broken_plots.py): the error is said, and neither
+// the path box nor the list names a file that was not read.
+TEST_F(ExcelAccessWizard, AWorkbookThatDoesNotParseLeavesNoPathBehind)
+{
+    openDialog();
+    clickStep(2);
+    messages.shown.clear();
+    fileDialogs.answers = QStringList{TestDataPath("workbook/broken-plots.xlsx")};
+    clickCtl(1081);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(dlg->m_filePath.isEmpty());
+    EXPECT_EQ(dlg->GetDlgItemText(1082), "<--- press to select a file");
+    EXPECT_TRUE(previewText().startsWith("ERROR:\n")) << previewText().toStdString();
+    clickCtl(IDOK);
+    EXPECT_EQ(messages.shown.back().text, "Use the 'File' button to select a file");
+}
+
 TEST_F(ExcelAccessWizard, FailedImportsLeaveTheDocumentUntouched)
 {
     const QString good = filledDatabase();

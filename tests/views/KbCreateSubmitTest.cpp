@@ -228,6 +228,28 @@ TEST_F(KbSubmit, WritesThePageWithTheNewNameThenRenames)
     EXPECT_EQ(GetProfileString("settings", "submission contact"), "555-0100");
 }
 
+// Lines typed into the explanation stay lines on the page.
+TEST_F(KbSubmit, ExplanationKeepsItsLineBreaksOnThePage)
+{
+    const QString out = dir.filePath("lines.html");
+    RunSubmit([&](CDialogKbSubmit* dlg) {
+        Fill(dlg, out);
+        auto* explanation = qobject_cast<QPlainTextEdit*>(dlg->GetDlgItem(1018));
+        explanation->clear();
+        explanation->setFocus();
+        QTest::keyClicks(explanation, "Remeasured plots.");
+        QTest::keyClick(explanation, Qt::Key_Return);
+        QTest::keyClicks(explanation, "Two new <sites>.");
+        QTest::mouseClick(dlg->GetDlgItem(IDOK), Qt::LeftButton);
+    });
+    QFile page(out);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains(
+        "Explanation/Justification: <B>Remeasured plots.<BR>Two new &lt;sites&gt;.</B><BR>"))
+        << html.toStdString();
+}
+
 // The page shows every character; its document text cannot, and the dialog
 // names the fields that lost characters there.
 TEST_F(KbSubmit, NamesFieldsThatLoseCharactersInTheDocumentText)

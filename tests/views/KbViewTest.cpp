@@ -220,6 +220,28 @@ TEST_F(KbView, DroppedKnowledgebasesAreForgotten)
     EXPECT_EQ(view->GetSourceGrid()->GetRowCount(), 1);
 }
 
+// A stand deleted while the rankings are open takes nothing of theirs: they
+// still show their knowledgebase and change tabs.
+TEST_F(KbView, AStandDeletedWhileTheRankingsAreOpenLeavesThemWhole)
+{
+    TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data());
+    stand->knowledgebase = Kb(0);
+    Click(1095);
+    CDialogKbRankings* rankings = view->GetRankingsDialog();
+    ASSERT_NE(rankings, nullptr);
+    auto* g = qobject_cast<CGridCtrlPlus*>(rankings->GetDlgItem(1007));
+    const QString shown = g->GetItemText(1, 1);
+    CTAVRO3DataStructs::DeleteStand(stand, true);
+    doc->SetModified(QStringLiteral("dat"), true);
+    EXPECT_TRUE(rankings->isVisible());
+    EXPECT_EQ(rankings->Knowledgebase(), Kb(0));
+    auto* tabs = qobject_cast<CTabCtrlPlus*>(rankings->GetDlgItem(1010));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(rankings->m_tabIndex, 1);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(g->GetItemText(1, 1), shown);
+}
+
 TEST_F(KbView, NameAndDescriptionEditsMarkTheDocument)
 {
     auto* name = qobject_cast<QLineEdit*>(view->GetDlgItem(1012));

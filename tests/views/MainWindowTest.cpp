@@ -6,6 +6,7 @@
 #include "platform/Profile.h"
 #include "views/ModuleViews.h"
 #include "views/common/ImportReaders.h"
+#include "views/modelrun/FormViewTavro.h"
 #include "views/stand/FormViewStand.h"
 
 #include <QGuiApplication>
@@ -87,4 +88,33 @@ TEST(MainWindow, AMaximisedWindowIsRememberedWithItsNormalRectangle)
     EXPECT_EQ(f.frame()->size(), QSize(700, 560));
     f.stop();
     EXPECT_EQ(GetProfileInt("screen", "window maximized", -1), 0);
+}
+
+// A hidden module view is not refilled by the updates of a switch between
+// other modules; it refills as it is shown, with what changed meanwhile.
+TEST(ModuleSwitch, AHiddenViewRefillsWhenItIsShown)
+{
+    CFakeFileReaders readers;
+    ShellFixture f(true);
+    f.parts.moduleViews = ModuleViews(readers);
+    f.start({"tavro3", TestDataPath("reports/small.tavro3")});
+    f.frame()->show();
+    QTest::mouseClick(f.switcher()->GetDlgItem(1008), Qt::LeftButton);  // Run TAVRO
+    QApplication::processEvents();
+    auto* run = dynamic_cast<CFormViewTavro*>(f.switcher()->FindModuleView(3));
+    ASSERT_NE(run, nullptr);
+    const CGridCtrlPlus* grid = run->AssignGrid();
+    const int before = grid->GetRowCount() + grid->GetColumnCount();
+
+    QTest::mouseClick(f.switcher()->GetDlgItem(1005), Qt::LeftButton);
+    CTAVRO3DataStructs::NewStand(f.doc()->GetData())->name = "Added";
+    QTest::mouseClick(f.switcher()->GetDlgItem(1006), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(run->isHidden());
+    EXPECT_EQ(grid->GetRowCount() + grid->GetColumnCount(), before);
+
+    QTest::mouseClick(f.switcher()->GetDlgItem(1008), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(run->isHidden());
+    EXPECT_EQ(grid->GetRowCount() + grid->GetColumnCount(), before + 1);
 }

@@ -1,6 +1,7 @@
 #include "StandFixture.h"
 
 #include "platform/ui/DragListBoxPlus.h"
+#include "tests/platform/NotifyRecorder.h"
 #include "views/stand/DialogPlots.h"
 
 #include <QListWidget>
@@ -17,18 +18,30 @@ QStringList Labels(QListWidget* list)
     return labels;
 }
 
+std::vector<TAVRO3_PlotStruct*> PlotsOf(const TAVRO3_StandStruct* stand)
+{
+    std::vector<TAVRO3_PlotStruct*> plots;
+    for (const auto& p : stand->plots)
+        plots.push_back(p.get());
+    return plots;
+}
+
+// A row per plot, as the view gives them, then the dialog made.
+void OpenOn(CDialogPlots& dlg, const std::vector<TAVRO3_PlotStruct*>& plots)
+{
+    for (TAVRO3_PlotStruct* p : plots)
+        dlg.AddRow(p);
+    dlg.Create();
+}
+
 }  // namespace
 
 TEST_F(PlotsDialog, LabelsRenumberingAndOrder)
 {
     TAVRO3_StandStruct* stand = addStand({3, 0, 1});
-    std::vector<TAVRO3_PlotStruct*> before;
-    for (const auto& p : stand->plots)
-        before.push_back(p.get());
+    const std::vector<TAVRO3_PlotStruct*> before = PlotsOf(stand);
     CDialogPlots dlg;
-    for (TAVRO3_PlotStruct* p : before)
-        dlg.AddRow(p);
-    dlg.Create();
+    OpenOn(dlg, before);
     auto* list = qobject_cast<CDragListBoxPlus*>(dlg.GetDlgItem(1183));
     EXPECT_EQ(Labels(list), QStringList({"Existing plot 1 (3 records)", "Existing plot 2 (empty)",
                                          "Existing plot 3 (1 records)"}));
@@ -84,6 +97,66 @@ TEST_F(PlotsDialog, AClickOnTheFirstRowEnablesDeleteAndInsert)
     EXPECT_FALSE(dlg.GetDlgItem(1021)->isEnabled());
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_TRUE(dlg.GetDlgItem(1021)->isEnabled());
+}
+
+// Dragged with the mouse onto the empty area under the rows, the first plot
+// becomes the last.
+TEST_F(PlotsDialog, APlotDroppedUnderTheLastRowGoesToTheEnd)
+{
+    TAVRO3_StandStruct* stand = addStand({1, 0, 2});
+    const std::vector<TAVRO3_PlotStruct*> before = PlotsOf(stand);
+    CDialogPlots dlg;
+    OpenOn(dlg, before);
+    dlg.resize(400, 400);
+    dlg.show();
+    auto* list = qobject_cast<CDragListBoxPlus*>(dlg.GetDlgItem(1183));
+    QWidget* view = list->viewport();
+    const QPoint under(view->width() / 2, view->height() - 3);
+    ASSERT_GT(under.y(), list->visualItemRect(list->item(2)).bottom());
+    QTest::mousePress(view, Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    DragMoveTo(view, under);
+    EXPECT_EQ(list->InsertMark(), 3);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, under);
+    EXPECT_EQ(Labels(list), QStringList({"Existing plot 2 (empty)", "Existing plot 3 (2 records)",
+                                         "Existing plot 1 (1 records)"}));
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), IDOK);
+    ASSERT_TRUE(dlg.ApplyToStand(stand));
+    EXPECT_EQ(stand->plots[0].get(), before[1]);
+    EXPECT_EQ(stand->plots[1].get(), before[2]);
+    EXPECT_EQ(stand->plots[2].get(), before[0]);
+}
+
+// A plot deleted while Manage Plots is open leaves the list; the other rows
+// still delete and keep their plots, and OK applies them.
+TEST_F(PlotsDialog, APlotDeletedWhileTheDialogIsOpenLeavesItsList)
+{
+    TAVRO3_StandStruct* stand = addStand({1, 2, 3});
+    TAVRO3_PlotStruct* first = stand->plots[0].get();
+    TAVRO3_PlotStruct* third = stand->plots[2].get();
+    open();
+    messages.answers = {Msg::IdYes};
+    OnNextDialog([&](QWidget* w) {
+        auto* list = qobject_cast<QListWidget*>(FindControl(w, 1183));
+        ASSERT_EQ(list->count(), 3);
+        ClickRow(list, 1);
+        CTAVRO3DataStructs::DeletePlot(stand->plots[1].get());
+        EXPECT_EQ(Labels(list), QStringList({"Existing plot 1 (1 records)",
+                                             "Existing plot 3 (3 records)"}));
+        // The plot made next must not pass for the one that went.
+        CTAVRO3DataStructs::NewPlot(stand);
+        ClickRow(list, 1);
+        QTest::mouseClick(FindControl(w, 1021), Qt::LeftButton);
+        EXPECT_EQ(Labels(list), QStringList({"Existing plot 1 (1 records)"}));
+        QTest::mouseClick(FindControl(w, IDOK), Qt::LeftButton);
+    });
+    ChooseItem(item(1034), "Manage plots");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains("(6 stems)")) << messages.shown[0].text.toStdString();
+    ASSERT_EQ(stand->plots.size(), 2u);
+    EXPECT_EQ(stand->plots[0].get(), first);
+    EXPECT_NE(stand->plots[1].get(), third);
+    EXPECT_EQ(stand->plots[1]->name, "2");
 }
 
 TEST_F(PlotsDialog, DeletedRowsCountInTheNextNumber)

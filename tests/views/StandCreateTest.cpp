@@ -4,6 +4,7 @@
 #include "StandFixture.h"
 
 #include "platform/Profile.h"
+#include "views/FileReaders.h"
 #include "views/ReaderBoxes.h"
 
 #include <QAbstractButton>
@@ -82,6 +83,36 @@ TEST_F(StandCreate, ANewStandIsNamedByItsPlaceAndShown)
     EXPECT_EQ(standTabs()->tabText(2), "Stand 3");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// The rightmost column of a cell's text ink (pixels darker than mid grey),
+// -1 for none.
+int InkRight(const QImage& image, const QRect& cell)
+{
+    int right = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                right = std::max(right, x);
+    return right - cell.left();
+}
+
+// The copy list shows names as they are: "&" is text, not an access-key
+// mark, so the name with "&" is drawn wider than the same name without it.
+TEST_F(StandCreate, TheCopyListShowsAmpersandsInNames)
+{
+    addStand({1})->name = "Tom &amp; Jerry";
+    addStand({1})->name = "Tom amp; Jerry";
+    openAddTab();
+    click(1037);
+    ASSERT_EQ(listed(), (QStringList{"Tom &amp; Jerry", "Tom amp; Jerry"}));
+    const QImage image = source()->viewport()->grab().toImage();
+    QRect with;
+    QRect without;
+    ASSERT_TRUE(source()->GetCellRect(1, 1, &with));
+    ASSERT_TRUE(source()->GetCellRect(2, 1, &without));
+    const int ampersand = source()->fontMetrics().horizontalAdvance(QLatin1Char('&'));
+    EXPECT_GT(InkRight(image, with), InkRight(image, without) + ampersand / 2);
 }
 
 TEST_F(StandCreate, TheOnlyStandIsChosenAtOnceAndCopiedWithItsName)
@@ -278,6 +309,28 @@ TEST_F(StandCreate, CancelledOrUnreadableFilesGiveTheirMessageOnCreate)
     }
     EXPECT_TRUE(data()->stands.empty());
     EXPECT_FALSE(doc.IsModified());
+}
+
+// An older stand file cut off in the middle: the reader says why, and the
+// path box names no file beside the empty list.
+TEST_F(StandCreate, AnXmlFileThatDoesNotParseLeavesNoPathBehind)
+{
+    std::unique_ptr<IFileReaders> program = MakeProgramFileReaders();
+    viewReaders = program.get();
+    const QString broken = WriteTestFile(dir, "cut.xml", "<TAVRO_STAND_DEFINITION><STAND NAME=\"A\"");
+    openAddTab();
+    fileDialogs.answers = {broken};
+    click(1038);
+    EXPECT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(view->GetDlgItemText(1040), "");
+    EXPECT_EQ(source()->GetRowCount(), 1);
+    messages.shown.clear();
+    click(1039);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "There was no stand data in the file- click 'Import stand from file' again to "
+              "select a file");
+    view.reset();
 }
 
 TEST_F(StandCreate, AFormatNotWiredInYetSaysSoAndTheNextImportOffersItFirst)

@@ -109,18 +109,20 @@ void CDialogKbSubmit::DoDataExchange(CDataExchange* pDX)
             if (!m_pExpertData) {
                 combo->clear();
             } else if (combo->count() == 0) {
+                m_listedExperts.Reset(m_pExpertData);
                 for (const auto& kb : m_pExpertData->knowledgebases) {
                     // A sorted list, compared without case.
                     int at = 0;
                     while (at < combo->count() &&
                            AsciiCompareNoCase(combo->itemText(at), kb->name) <= 0)
                         ++at;
-                    combo->insertItem(at, kb->name, QVariant::fromValue<quintptr>(quintptr(kb.get())));
+                    combo->insertItem(at, kb->name,
+                                      QVariant::fromValue(m_listedExperts.Add(kb.get())));
                 }
             }
             SetComboDroppedWidth(this, Ids::Replaced);
-            if (m_pExpertKb)
-                combo->setCurrentIndex(combo->findText(m_pExpertKb->name,
+            if (const TAVRO3_KnowledgebaseStruct* expert = m_pExpertKb)
+                combo->setCurrentIndex(combo->findText(expert->name,
                                                        Qt::MatchStartsWith | Qt::MatchCaseSensitive));
             combo->setEnabled(m_mode == 1);
         }
@@ -252,7 +254,7 @@ void CDialogKbSubmit::OnRecipient(int checkId)
 void CDialogKbSubmit::OnReplacedSelect()
 {
     if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Ids::Replaced)))
-        m_pExpertKb = reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(combo->currentData().value<quintptr>());
+        m_pExpertKb = m_listedExperts.At(combo->currentData().value<quintptr>());
     UpdateData(false);
 }
 

@@ -3,6 +3,7 @@
 // submission page to a file the user chooses.
 
 #include "model/RecordRef.h"
+#include "views/common/RowRecords.h"
 #include "views/common/ViewControls.h"
 
 #include <QString>
@@ -26,7 +27,7 @@ public:
     QString m_description;
     int m_mode = 0;  // 0 new knowledgebase, 1 replacement
     CTAVRO3DataStructs* m_pExpertData = nullptr;  // owned
-    TAVRO3_KnowledgebaseStruct* m_pExpertKb = nullptr;  // in the expert data object
+    CKnowledgebasePointer m_pExpertKb;  // in the expert data object
     int m_firstRecipient = 1;
     int m_secondRecipient = 1;
     QString m_submitter;
@@ -54,5 +55,7 @@ public:
 
 private:
     CKnowledgebaseRef m_knowledgebase;
+    // The expert knowledgebases the list shows; an item's data is its key here.
+    CRowRecords<TAVRO3_KnowledgebaseStruct> m_listedExperts;
     bool m_bFilling = false;
 };

@@ -49,32 +49,13 @@ void CDialogModel::Open(CTAVRO3DataStructs* data, TAVRO3_StandStruct* stand)
         m_pVariant = data->ccfVariantsByCode.value(QStringLiteral("QV"));
     if (!data)
         return;
-    // A record that goes while the dialog is open is never chosen: a new one
-    // may come at its address.
+    // A stand that goes while the dialog is open is never chosen: a new one
+    // may come at its address. The references forget their records themselves.
     CRecordEvents* events = data->events.get();
-    connect(events, &CRecordEvents::standRemoved, this, [this](TAVRO3_StandStruct* gone) {
-        m_stands.remove(gone);
-        if (gone == m_pStand)
-            m_pStand = nullptr;
-        if (QListWidget* list = m_standList)
-            for (int i = 0; i < list->count(); ++i)
-                if (list->item(i)->data(Qt::UserRole).value<quintptr>() == quintptr(gone))
-                    list->item(i)->setData(Qt::UserRole, QVariant::fromValue(quintptr(0)));
-    });
-    connect(events, &CRecordEvents::knowledgebaseRemoved, this,
-            [this](TAVRO3_KnowledgebaseStruct* gone) {
-                if (gone == m_pKnowledgebase)
-                    m_pKnowledgebase = nullptr;
-                if (QComboBox* combo = m_knowledgebaseCombo) {
-                    const int at = combo->findData(QVariant::fromValue(quintptr(gone)));
-                    if (at >= 0)
-                        combo->setItemData(at, QVariant::fromValue(quintptr(0)));
-                }
-            });
+    connect(events, &CRecordEvents::standRemoved, this,
+            [this](TAVRO3_StandStruct* gone) { m_stands.remove(gone); });
     connect(events, &CRecordEvents::dataReplaced, this, [this] {
         m_pData = nullptr;
-        m_pStand = nullptr;
-        m_pKnowledgebase = nullptr;
         m_stands.clear();
     });
 }
@@ -138,10 +119,11 @@ void CDialogModel::FillKnowledgebaseCombo()
     QComboBox* combo = m_knowledgebaseCombo;
     if (!combo || combo->count() > 0)
         return;
+    m_listedKnowledgebases.Reset(m_pData);
     combo->addItem(kNoKnowledgebase, QVariant::fromValue(quintptr(0)));
     if (m_pData)
         for (const auto& kb : m_pData->knowledgebases)
-            combo->addItem(kb->name, QVariant::fromValue(quintptr(kb.get())));
+            combo->addItem(kb->name, QVariant::fromValue(m_listedKnowledgebases.Add(kb.get())));
     SetComboDroppedWidth(this, Id::Knowledgebase);
 }
 
@@ -152,19 +134,26 @@ void CDialogModel::FillStandList()
         return;
     const QSignalBlocker quiet(list);
     if (list->count() == 0) {
+        m_listedStands.Reset(m_pData);
+        const TAVRO3_StandStruct* own = m_pStand;
         for (const auto& stand : m_pData->stands) {
-            if (stand.get() == m_pStand)
+            if (stand.get() == own)
                 continue;
             auto* item = new QListWidgetItem(stand->name, list);
-            item->setData(Qt::UserRole, QVariant::fromValue(quintptr(stand.get())));
+            item->setData(Qt::UserRole, QVariant::fromValue(m_listedStands.Add(stand.get())));
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         }
     }
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem* item = list->item(i);
-        auto* stand = reinterpret_cast<TAVRO3_StandStruct*>(item->data(Qt::UserRole).value<quintptr>());
-        item->setCheckState(m_stands.contains(stand) ? Qt::Checked : Qt::Unchecked);
+        TAVRO3_StandStruct* stand = ItemStand(item);
+        item->setCheckState(stand && m_stands.contains(stand) ? Qt::Checked : Qt::Unchecked);
     }
+}
+
+TAVRO3_StandStruct* CDialogModel::ItemStand(const QListWidgetItem* item) const
+{
+    return item ? m_listedStands.At(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
 }
 
 void CDialogModel::DoDataExchange(CDataExchange* pDX)
@@ -175,11 +164,12 @@ void CDialogModel::DoDataExchange(CDataExchange* pDX)
         return;
     }
     m_bLoading = true;
-    setWindowTitle((m_pStand ? m_pStand->name : QString()) + QStringLiteral(": Model Settings"));
+    const TAVRO3_StandStruct* stand = m_pStand;
+    setWindowTitle((stand ? stand->name : QString()) + QStringLiteral(": Model Settings"));
     FillKnowledgebaseCombo();
     if (QComboBox* combo = m_knowledgebaseCombo) {
-        const int index = m_pKnowledgebase ? combo->findText(m_pKnowledgebase->name, Qt::MatchExactly)
-                                           : 0;
+        const TAVRO3_KnowledgebaseStruct* kb = m_pKnowledgebase;
+        const int index = kb ? combo->findText(kb->name, Qt::MatchExactly) : 0;
         combo->setCurrentIndex(index);
     }
     if (QComboBox* combo = m_variantCombo) {
@@ -215,8 +205,8 @@ void CDialogModel::DoDataExchange(CDataExchange* pDX)
 
 void CDialogModel::OnSelChangeKnowledgebase()
 {
-    m_pKnowledgebase = reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(
-        m_knowledgebaseCombo->currentData().value<quintptr>());
+    m_pKnowledgebase =
+        m_listedKnowledgebases.At(m_knowledgebaseCombo->currentData().value<quintptr>());
 }
 
 void CDialogModel::OnSelChangeVariant()
@@ -254,8 +244,9 @@ void CDialogModel::OnOptionsCloseUp()
     const int action = options->currentIndex() >= 0 ? options->currentData().toInt() : 0;
     if (action >= 1 && action <= 3) {
         for (int i = 0; i < list->count(); ++i) {
-            auto* stand = reinterpret_cast<TAVRO3_StandStruct*>(
-                list->item(i)->data(Qt::UserRole).value<quintptr>());
+            TAVRO3_StandStruct* stand = ItemStand(list->item(i));
+            if (!stand)
+                continue;
             if (action == 1 || (action == 3 && !m_stands.contains(stand)))
                 m_stands.insert(stand, true);
             else
@@ -269,7 +260,9 @@ void CDialogModel::OnStandChecked(QListWidgetItem* item)
 {
     if (m_bLoading || !item)
         return;
-    auto* stand = reinterpret_cast<TAVRO3_StandStruct*>(item->data(Qt::UserRole).value<quintptr>());
+    TAVRO3_StandStruct* stand = ItemStand(item);
+    if (!stand)
+        return;
     if (m_stands.contains(stand))
         m_stands.remove(stand);
     else

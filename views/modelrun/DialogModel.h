@@ -3,6 +3,8 @@
 // one stand, and the other stands to give the same two. The dialog changes
 // nothing itself; its opener stores what was chosen after OK.
 
+#include "model/RecordRef.h"
+#include "views/common/RowRecords.h"
 #include "views/common/ViewControls.h"
 
 #include <QHash>
@@ -45,14 +47,15 @@ public:
 
     CTAVRO3DataStructs* m_pData = nullptr;
     QString m_strMessage;
-    TAVRO3_KnowledgebaseStruct* m_pKnowledgebase = nullptr;
+    CKnowledgebasePointer m_pKnowledgebase;
     CCF_VariantStruct* m_pVariant = nullptr;
-    TAVRO3_StandStruct* m_pStand = nullptr;
+    CStandPointer m_pStand;
     QHash<TAVRO3_StandStruct*, bool> m_stands;  // the other stands chosen
     bool m_bApply = false;
 
 private:
     void OnStandChecked(QListWidgetItem* item);
+    TAVRO3_StandStruct* ItemStand(const QListWidgetItem* item) const;
     bool m_bLoading = false;
 
     QLabel* m_intro = nullptr;
@@ -61,4 +64,7 @@ private:
     QAbstractButton* m_applyBox = nullptr;
     CComboBoxCtrl* m_optionsCombo = nullptr;
     QListWidget* m_standList = nullptr;  // the check-list of the other stands
+    // The records the items show; an item's data is its key here.
+    CRowRecords<TAVRO3_StandStruct> m_listedStands;
+    CRowRecords<TAVRO3_KnowledgebaseStruct> m_listedKnowledgebases;
 };

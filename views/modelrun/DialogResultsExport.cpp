@@ -56,19 +56,12 @@ CDialogResultsExport::~CDialogResultsExport()
 
 bool CDialogResultsExport::OnInitDialog()
 {
-    // A stand that goes while the dialog is open is not exported.
-    if (m_pStand && m_pStand->owner) {
-        CRecordEvents* events = m_pStand->owner->events.get();
-        connect(events, &CRecordEvents::standRemoved, this, [this](TAVRO3_StandStruct* gone) {
-            if (gone == m_pStand) {
-                m_pStand = nullptr;
-                UpdatePreview();
-            }
-        });
-        connect(events, &CRecordEvents::dataReplaced, this, [this] {
-            m_pStand = nullptr;
-            UpdatePreview();
-        });
+    // A stand that goes while the dialog is open is not exported; the
+    // reference forgets it, the preview says so.
+    if (const TAVRO3_StandStruct* stand = m_pStand; stand && stand->owner) {
+        CRecordEvents* events = stand->owner->events.get();
+        connect(events, &CRecordEvents::standRemoved, this, [this] { UpdatePreview(); });
+        connect(events, &CRecordEvents::dataReplaced, this, [this] { UpdatePreview(); });
     }
     auto* intro = Control<QLabel>(this, Id::Intro);
     auto* file = Control<QAbstractButton>(this, Id::File);
@@ -154,7 +147,7 @@ QString CDialogResultsExport::GetKeywordFileText(QStringList* lostFields) const
 void CDialogResultsExport::UpdatePreview()
 {
     QString text;
-    if (!m_pStand || !m_pStand->knowledgebase)
+    if (const TAVRO3_StandStruct* stand = m_pStand; !stand || !stand->knowledgebase)
         text = NoKnowledgebaseMessage();
     else if (m_pVariant)
         text = GetKeywordFileText();
@@ -182,7 +175,7 @@ void CDialogResultsExport::DoDataExchange(CDataExchange* pDX)
         pDX->PrepareCtrl(focusId);
         pDX->Fail();
     };
-    if (!m_pStand || !m_pStand->knowledgebase)
+    if (const TAVRO3_StandStruct* stand = m_pStand; !stand || !stand->knowledgebase)
         return fail(NoKnowledgebaseMessage(), IDCANCEL);
     if (!m_pVariant)
         return fail(QStringLiteral("Select an JYR variant from the combo-box."), Id::Variant);

@@ -3,6 +3,7 @@
 // file for the growth simulator, in the species codes of a chosen regional
 // variant, with a preview of the file.
 
+#include "model/RecordRef.h"
 #include "views/common/ViewControls.h"
 
 #include <QString>
@@ -40,7 +41,7 @@ public:
 
     const JYR_VariantTable* m_pVariants = nullptr;
     const JYR_VariantStruct* m_pVariant = nullptr;
-    TAVRO3_StandStruct* m_pStand = nullptr;
+    CStandPointer m_pStand;
     QString m_strDocumentPath;
     QString m_strMessage;
     QString m_strOutputFile;

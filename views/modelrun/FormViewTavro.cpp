@@ -339,7 +339,8 @@ void CFormViewTavro::OnUpdate(CView* sender, int hint, intptr_t arg)
         const QSignalBlocker quiet(m_prefixEdit);
         m_prefixEdit->setText(m_strFilePrefix);
     }
-    Refill();
+    if (RefillNowOrWhenShown())
+        Refill();
 }
 
 void CFormViewTavro::EditCopy()
@@ -662,21 +663,21 @@ void CFormViewTavro::FillStandList()
     bool same = list->count() == int(count);
     for (int i = 0; same && i < list->count(); ++i) {
         const TAVRO3_StandStruct* stand = data->stands[size_t(i)].get();
-        same = list->item(i)->data(Qt::UserRole).value<quintptr>() == quintptr(stand) &&
-               list->item(i)->text() == stand->name;
+        same = ListedStand(list->item(i)) == stand && list->item(i)->text() == stand->name;
     }
     if (!same) {
         list->clear();
+        m_listedStands.Reset(data);
         if (data)
             for (const auto& stand : data->stands) {
                 auto* item = new QListWidgetItem(stand->name, list);
-                item->setData(Qt::UserRole, QVariant::fromValue(quintptr(stand.get())));
+                item->setData(Qt::UserRole, QVariant::fromValue(m_listedStands.Add(stand.get())));
             }
     }
     TAVRO3_StandStruct* current = CurrentStand();
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem* item = list->item(i);
-        const bool picked = item->data(Qt::UserRole).value<quintptr>() == quintptr(current);
+        const bool picked = current && ListedStand(item) == current;
         if (picked && list->currentItem() != item)
             list->setCurrentItem(item);
         item->setSelected(picked);
@@ -689,9 +690,13 @@ void CFormViewTavro::OnStandListChange()
     QListWidgetItem* item = list ? list->currentItem() : nullptr;
     m_currentStand.Clear();
     if (item && item->isSelected())
-        m_currentStand.Set(StandInData(
-            Data(), reinterpret_cast<TAVRO3_StandStruct*>(item->data(Qt::UserRole).value<quintptr>())));
+        m_currentStand.Set(ListedStand(item));
     Refill();
+}
+
+TAVRO3_StandStruct* CFormViewTavro::ListedStand(const QListWidgetItem* item) const
+{
+    return item ? m_listedStands.At(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
 }
 
 void CFormViewTavro::ShowStandResults()

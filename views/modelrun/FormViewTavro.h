@@ -28,6 +28,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class CTAVRO3DataStructs;
 struct CCF_VariantStruct;
 struct TAVRO3_StandStruct;
@@ -136,6 +137,9 @@ private:
     // The assignment grid's stands and headings (knowledgebases or variants).
     CRowRecords<TAVRO3_StandStruct> m_assignStands;
     CRowRecords<void> m_assignHeadings;
+    // The stands of the Pick Stand list; an item's data is its key here.
+    CRowRecords<TAVRO3_StandStruct> m_listedStands;
+    TAVRO3_StandStruct* ListedStand(const QListWidgetItem* item) const;
     CRowRecords<const TAVRO3_ReportStruct> m_reportRows;  // the report list's reports
     CGridCtrlPlus* m_resultsGrid = nullptr;
     CGridCtrlPlus* m_reportGrid = nullptr;

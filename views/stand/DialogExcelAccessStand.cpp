@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <algorithm>
@@ -461,9 +462,31 @@ void CDialogExcelAccessStand::ShowPreviewMessage(const QString& text)
     m_preview->SetFixedRowCount(1);
     m_preview->SetFixedColumnCount(1);
     m_preview->SetItemText(0, 0, text);
+    m_preview->SetItemFormat(0, 0, GridFormat::WordBreak | GridFormat::NoPrefix);
+    FitPreviewMessage();
+}
+
+void CDialogExcelAccessStand::FitPreviewMessage()
+{
+    // The message fills the pane; lines longer than the pane wrap, and the
+    // row grows to the wrapped height.
     m_preview->ExpandColumnsToFit();
     m_preview->ExpandRowsToFit();
     m_preview->ExpandColumnsToFit();
+    QFont font = m_preview->GetItemFont(0, 0);
+    font.setWeight(QFont::DemiBold);
+    const QFontMetrics fm(font);
+    const int inset = 2 + 2 * m_preview->GetMargin();
+    const int textWidth = std::max(1, m_preview->GetColumnWidth(0) - inset);
+    const int needed = fm.boundingRect(QRect(0, 0, textWidth, 1 << 24),
+                                       Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                       m_preview->GetItemText(0, 0))
+                           .height()
+                       + inset;
+    if (needed > m_preview->GetRowHeight(0)) {
+        m_preview->SetRowHeight(0, needed);
+        m_preview->ResetScrollBars();
+    }
 }
 
 bool CDialogExcelAccessStand::PreviewShowsMessage() const
@@ -595,9 +618,7 @@ void CDialogExcelAccessStand::OnSplitterMoved()
     MoveDlgItem(this, Id::Preview, previewLeft, top, width() - 10 - previewLeft, bottom - top);
     if (m_preview) {
         if (PreviewShowsMessage()) {
-            m_preview->ExpandColumnsToFit();
-            m_preview->ExpandRowsToFit();
-            m_preview->ExpandColumnsToFit();
+            FitPreviewMessage();
         } else {
             m_preview->FitColumnToClient(1, 50);
         }

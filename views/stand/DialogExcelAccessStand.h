@@ -52,6 +52,7 @@ private:
     void SetUpTabs();
     void ShowPreviewMessage(const QString& text);
     bool PreviewShowsMessage() const;
+    void FitPreviewMessage();
     QString Step1Notes() const;
     void ShowDlgItem(int id, bool visible, bool enabled = true);
 

@@ -1,7 +1,8 @@
 #include "views/stand/DialogPlots.h"
 
-#include "model/RecordRef.h"
 #include "model/DataStructs.h"
+#include "model/RecordEvents.h"
+#include "model/RecordRef.h"
 #include "model/RowColumns.h"
 #include "platform/Messages.h"
 #include "platform/Sort.h"
@@ -46,7 +47,8 @@ CDialogPlots::~CDialogPlots() = default;
 std::unique_ptr<DialogPlotsStruct> CDialogPlots::MakeRow(TAVRO3_PlotStruct* plot) const
 {
     auto row = std::make_unique<DialogPlotsStruct>();
-    row->plot = plot;
+    row->plot.Set(plot);
+    row->existing = plot != nullptr;
     const int n = int(m_rows.size()) + 1;
     if (!plot)
         row->label = FormatInt(QStringLiteral("New empty plot %d"), n);
@@ -61,7 +63,26 @@ std::unique_ptr<DialogPlotsStruct> CDialogPlots::MakeRow(TAVRO3_PlotStruct* plot
 DialogPlotsStruct* CDialogPlots::AddRow(TAVRO3_PlotStruct* plot)
 {
     m_rows.push_back(MakeRow(plot));
+    const TAVRO3_StandStruct* stand = plot ? plot->owner : nullptr;
+    if (!m_plotRemoved && stand && stand->owner)
+        m_plotRemoved = connect(stand->owner->events.get(), &CRecordEvents::plotRemoved, this,
+                                &CDialogPlots::OnPlotRemoved);
     return m_rows.back().get();
+}
+
+void CDialogPlots::OnPlotRemoved(const TAVRO3_PlotStruct* gone)
+{
+    bool changed = false;
+    for (const auto& row : m_rows)
+        if (row->existing && row->stays && (!row->Plot() || row->Plot() == gone)) {
+            row->stays = false;
+            changed = true;
+        }
+    if (!changed)
+        return;
+    SyncRowsFromList();
+    FillList();
+    UpdateButtons();
 }
 
 bool CDialogPlots::ApplyToStand(TAVRO3_StandStruct* stand)
@@ -77,15 +98,16 @@ bool CDialogPlots::ApplyToStand(TAVRO3_StandStruct* stand)
         return it == old.end() ? nullptr : std::move(*it);
     };
     for (const auto& row : m_rows) {
+        TAVRO3_PlotStruct* rowPlot = row->Plot();
         if (!row->stays) {
-            if (row->plot)
-                if (std::unique_ptr<TAVRO3_PlotStruct> gone = take(row->plot))
+            if (rowPlot)
+                if (std::unique_ptr<TAVRO3_PlotStruct> gone = take(rowPlot))
                     CTAVRO3DataStructs::DeletePlot(gone.release());  // not in the stand's list: freed directly
             continue;
         }
-        if (!row->plot) {
+        if (!row->existing) {
             CTAVRO3DataStructs::NewPlot(stand);
-        } else if (std::unique_ptr<TAVRO3_PlotStruct> plot = take(row->plot)) {
+        } else if (std::unique_ptr<TAVRO3_PlotStruct> plot = take(rowPlot)) {
             stand->plots.push_back(std::move(plot));
         }
     }
@@ -162,8 +184,8 @@ void CDialogPlots::UpdateButtons()
 void CDialogPlots::OnSelChange()
 {
     if (const DialogPlotsStruct* row = SelectedRow())
-        if (row->plot)
-            m_currentPlot = row->plot;
+        if (TAVRO3_PlotStruct* plot = row->Plot())
+            m_currentPlot.Set(plot);
     UpdateButtons();
 }
 
@@ -220,11 +242,12 @@ void CDialogPlots::OnDelete()
     if (!row)
         return;
     bool remove = true;
-    if (row->plot && !row->plot->observations.empty()) {
+    const TAVRO3_PlotStruct* plot = row->Plot();
+    if (plot && !plot->observations.empty()) {
         // Stems per species, most first, then by common name.
         std::vector<const TAVRO3_SpeciesStruct*> species;
         QHash<const TAVRO3_SpeciesStruct*, int> stems;
-        for (const auto& obs : row->plot->observations) {
+        for (const auto& obs : plot->observations) {
             if (!obs->species)
                 continue;
             if (!stems.contains(obs->species))

@@ -3,6 +3,7 @@
 // dialog works on rows of its own; the view applies them to the stand after
 // OK, which renumbers every plot.
 
+#include "model/RecordRef.h"
 #include "views/common/ViewControls.h"
 
 #include <QString>
@@ -15,9 +16,11 @@ struct TAVRO3_StandStruct;
 
 struct DialogPlotsStruct
 {
-    TAVRO3_PlotStruct* plot = nullptr;  // none for a plot still to be made
+    CPlotRef plot;          // the stand's plot while it is one
+    bool existing = false;  // made for a plot of the stand; else a plot still to be made
     QString label;
-    bool stays = true;                  // false once deleted
+    bool stays = true;      // false once deleted, or once its plot went
+    TAVRO3_PlotStruct* Plot() const { return plot.Get(); }
 };
 
 class CDialogPlots : public CResizableDialog
@@ -35,7 +38,7 @@ public:
 
     const std::vector<std::unique_ptr<DialogPlotsStruct>>& Rows() const { return m_rows; }
     QString m_introText;
-    TAVRO3_PlotStruct* m_currentPlot = nullptr;
+    CPlotRef m_currentPlot;
     bool IsModified() const { return m_modified; }
 
     void DoDataExchange(CDataExchange* pDX) override;
@@ -58,10 +61,13 @@ private:
     DialogPlotsStruct* SelectedRow() const;
     void FillList();
     void SelectRow(const DialogPlotsStruct* row);
+    // Rows whose plot went while the dialog is open leave the list.
+    void OnPlotRemoved(const TAVRO3_PlotStruct* gone);
 
     std::vector<std::unique_ptr<DialogPlotsStruct>> m_rows;
     bool m_modified = false;
     bool m_orderChanged = false;
     bool m_insertMode = false;
     CDragListBoxPlus* m_list = nullptr;
+    QMetaObject::Connection m_plotRemoved;
 };

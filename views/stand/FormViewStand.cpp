@@ -71,7 +71,6 @@ CFormViewStand::CFormViewStand(IFileReaders& readers, QWidget* parent)
                   + QStringLiteral("Plus there is an additional tab, labeled \u201C+Add+\u201D, "
                                    "for creating new stands.  ")
                   + QStringLiteral("Use the <F1> key for help using this module.  ");
-    m_plotSizeUnit = GetProfileString(kScreen, kPlotSizeUnits, kAcres);
     if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro))) {
         intro->setWordWrap(true);
         intro->setTextFormat(Qt::PlainText);
@@ -368,7 +367,8 @@ void CFormViewStand::OnUpdate(CView* sender, int hint, intptr_t arg)
     } else if (hint == HINT_SHOW_HTML && IsCurrentModule()) {
         ShowHtmlPage();
     }
-    UpdateData(false);
+    if (RefillNowOrWhenShown())
+        UpdateData(false);
 }
 
 void CFormViewStand::ShowHtmlPage()
@@ -484,15 +484,21 @@ void CFormViewStand::OnTallyDateChange()
     MarkModified();
 }
 
+QString CFormViewStand::GetPlotSizeUnit() const
+{
+    // Read each time: the import wizard changes the same entry.
+    return GetProfileString(kScreen, kPlotSizeUnits, kAcres);
+}
+
 void CFormViewStand::ShowPlotSize()
 {
     const TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!stand)
         return;
-    const double value = CTAVRO3DataStructs::ConvertArea(stand->plotSize, kAcres, m_plotSizeUnit);
+    const QString unit = GetPlotSizeUnit();
+    const double value = CTAVRO3DataStructs::ConvertArea(stand->plotSize, kAcres, unit);
     m_plotSizeGuard = true;
-    SetDlgItemText(Id::PlotSize,
-                   FormatDouble(CTAVRO3DataStructs::GetAreaFormat(m_plotSizeUnit), value));
+    SetDlgItemText(Id::PlotSize, FormatDouble(CTAVRO3DataStructs::GetAreaFormat(unit), value));
     m_plotSizeGuard = false;
 }
 
@@ -502,10 +508,9 @@ void CFormViewStand::OnPlotSizeChange()
     if (m_plotSizeGuard || !stand)
         return;
     const QString text = GetDlgItemText(Id::PlotSize);
-    stand->plotSize = text.isEmpty()
-                          ? 0.01
-                          : CTAVRO3DataStructs::ConvertArea(ParseDoublePrefix(text), m_plotSizeUnit,
-                                                            kAcres);
+    stand->plotSize = text.isEmpty() ? 0.01
+                                     : CTAVRO3DataStructs::ConvertArea(ParseDoublePrefix(text),
+                                                                       GetPlotSizeUnit(), kAcres);
     MarkModified();
 }
 
@@ -514,11 +519,11 @@ void CFormViewStand::OnPlotSizeKillFocus()
     TAVRO3_StandStruct* stand = GetCurrentStand();
     if (!stand)
         return;
-    auto limitText = [this](double acres) {
-        const double value = CTAVRO3DataStructs::ConvertArea(acres, kAcres, m_plotSizeUnit);
-        return QStringLiteral(" (")
-               + FormatDouble(CTAVRO3DataStructs::GetAreaFormat(m_plotSizeUnit), value)
-               + QLatin1Char(' ') + m_plotSizeUnit + QLatin1Char(')');
+    const QString unit = GetPlotSizeUnit();
+    auto limitText = [&unit](double acres) {
+        const double value = CTAVRO3DataStructs::ConvertArea(acres, kAcres, unit);
+        return QStringLiteral(" (") + FormatDouble(CTAVRO3DataStructs::GetAreaFormat(unit), value)
+               + QLatin1Char(' ') + unit + QLatin1Char(')');
     };
     // A text that is no number (NaN) counts as too small.
     if (stand->plotSize > kMaxPlotSizeMargin) {
@@ -553,9 +558,9 @@ void CFormViewStand::FillUnitsCombo()
         combo->addItem(QStringLiteral("1/300 acre"), 300);
         SetComboDroppedWidth(this, Id::PlotSizeUnits);
     }
-    m_plotSizeUnit = GetProfileString(kScreen, kPlotSizeUnits, kAcres);
+    const QString unit = GetPlotSizeUnit();
     for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i).startsWith(m_plotSizeUnit)) {
+        if (combo->itemText(i).startsWith(unit)) {
             combo->setCurrentIndex(i);
             break;
         }
@@ -580,8 +585,7 @@ void CFormViewStand::OnUnitsChange()
         stand->plotSize = fixed;
         MarkModified();
     } else if (data > 0) {
-        m_plotSizeUnit = combo->currentText();
-        WriteProfileString(kScreen, kPlotSizeUnits, m_plotSizeUnit);
+        WriteProfileString(kScreen, kPlotSizeUnits, combo->currentText());
     }
     FillUnitsCombo();
     ShowPlotSize();

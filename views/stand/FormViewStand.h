@@ -42,7 +42,7 @@ public:
     TAVRO3_StandStruct* GetCurrentStand() const;
     TAVRO3_PlotStruct* GetCurrentPlot() const;
     int GetInnerTab() const { return m_innerTab; }
-    QString GetPlotSizeUnit() const { return m_plotSizeUnit; }
+    QString GetPlotSizeUnit() const;
     CGridCtrlPlus* GetTallyGrid() const { return m_tallyGrid; }
     CGridCtrlPlus* GetTreatmentGrid() const { return m_treatmentGrid; }
 
@@ -190,7 +190,6 @@ private:
         quint64 gridRevision = 0;
     } m_tallyRows;
     QString m_introText;
-    QString m_plotSizeUnit;
     bool m_plotSizeGuard = false;
     // Set while the view writes its controls, whose change signals then are no edits.
     bool m_loading = false;

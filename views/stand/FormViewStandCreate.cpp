@@ -108,7 +108,9 @@ void CFormViewStand::ImportStandFile()
         }
     }
     m_fileDialogOpen = false;
-    SetDlgItemText(Id::ImportPath, path);
+    // A file that gave no stand is not named as the source of the list.
+    SetDlgItemText(Id::ImportPath,
+                   m_importData && !m_importData->stands.empty() ? path : QString());
     m_sourceStand.Clear();
     UpdateData(false);
 }
@@ -171,6 +173,9 @@ void CFormViewStand::FillSourceGrid()
         m_sourceGrid->SetItemData(row, 0, m_sourceRows.Add(stand));
         m_sourceGrid->SetItemImage(row, 0, stand == chosen ? 0 : -1);
         m_sourceGrid->SetItemText(row, 1, stand->name);
+        // The name as it is: "&" is no access-key mark here.
+        m_sourceGrid->SetItemFormat(row, 1,
+                                    m_sourceGrid->GetItemFormat(row, 1) | GridFormat::NoPrefix);
         ++row;
     }
     m_sourceGrid->AutoSize();

@@ -135,18 +135,15 @@ void CFormViewStand::OnPlotComboChange()
                              "order listed here.  ");
         for (const auto& plot : stand->plots)
             dlg.AddRow(plot.get());
-        dlg.m_currentPlot = GetCurrentPlot();
+        dlg.m_currentPlot.Set(GetCurrentPlot());
         const bool ok = dlg.DoModal() == IDOK;
         stand = GetCurrentStand();
         if (ok && stand) {
             dlg.ApplyToStand(stand);
             MarkModified();
         }
-        if (dlg.m_currentPlot && stand) {
-            for (const auto& plot : stand->plots)
-                if (plot.get() == dlg.m_currentPlot)
-                    m_currentPlot.Set(plot.get());
-        }
+        if (TAVRO3_PlotStruct* chosen = dlg.m_currentPlot.GetIn(GetData(), stand))
+            m_currentPlot.Set(chosen);
         // A plot the dialog deleted is no longer current; the refill takes the first.
         if (!GetCurrentPlot())
             m_currentPlot.Clear();
