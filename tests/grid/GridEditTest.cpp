@@ -80,6 +80,11 @@ struct FirstKeyCase
     const char* selected;  // its selected text
 };
 
+void PrintTo(const FirstKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GridFirstKey : public ::testing::TestWithParam<FirstKeyCase> {};
 
 TEST_P(GridFirstKey, OpensTheEditor)
@@ -134,6 +139,11 @@ struct ExitCase
     bool editing;  // an editor open afterwards
     QStringList log;
 };
+
+void PrintTo(const ExitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GridEditExit : public ::testing::TestWithParam<ExitCase> {};
 
@@ -273,6 +283,11 @@ struct PasteCase
     int col;
     std::vector<const char*> rows;  // rows 1.. afterwards
 };
+
+void PrintTo(const PasteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GridPaste : public ::testing::TestWithParam<PasteCase> {};
 

@@ -16,6 +16,11 @@ struct CountCase
     int wantRows, wantFixedRows;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GridCounts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(GridCounts, RowAndFixedCountsStayConsistent)
@@ -271,6 +276,12 @@ struct ExpandCase
     int client;
     std::vector<int> want;
 };
+
+void PrintTo(const ExpandCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(c.widths) << " in " << c.client << " to "
+        << ::testing::PrintToString(c.want);
+}
 
 class GridExpand : public ::testing::TestWithParam<ExpandCase> {};
 

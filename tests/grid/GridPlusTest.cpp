@@ -1,7 +1,9 @@
 #include "grid/GridCtrlPlus.h"
 
+#include "CaseNames.h"
 #include "TestUtil.h"
 
+#include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,15 @@ struct ValueCase
     bool separators;
     const char* text;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os)
+{
+    char value[32];
+    const auto end = std::to_chars(value, value + sizeof value, c.value).ptr;
+    *os << c.format << " " << std::string_view(value, size_t(end - value))
+        << (c.separators ? " grouped" : "") << " to ";
+    PrintCaseText(c.text, os);
+}
 
 class GridValue : public ::testing::TestWithParam<ValueCase> {};
 
@@ -71,6 +82,12 @@ struct StatCase
     std::vector<double> values;
     double want;
 };
+
+void PrintTo(const StatCase& c, std::ostream* os)
+{
+    PrintCaseText(c.keyword, os);
+    *os << " of " << ::testing::PrintToString(c.values);
+}
 
 class GridStatistic : public ::testing::TestWithParam<StatCase> {};
 

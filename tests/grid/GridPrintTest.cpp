@@ -71,6 +71,11 @@ struct TallCase
     std::vector<QSet<int>> pages;  // rows on each page
 };
 
+void PrintTo(const TallCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GridPrintTallRow : public ::testing::TestWithParam<TallCase> {};
 
 // A row taller than the page body is printed once, alone on its page and cut

@@ -148,6 +148,11 @@ struct SignalCase
     QStringList trail;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 QStringList operator+(const QStringList& a, const char* b)
 {
     return a + QStringList{QString::fromUtf8(b)};

@@ -2,6 +2,8 @@
 #include "platform/TextFile.h"
 #include "platform/TextOut.h"
 
+#include "CaseNames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +25,11 @@ struct AttrCase
     const char* given;
     const char* opening;
 };
+
+void PrintTo(const AttrCase& c, std::ostream* os)
+{
+    PrintCaseText(c.given, os);
+}
 
 class GridHtmlAttributes : public ::testing::TestWithParam<AttrCase> {};
 

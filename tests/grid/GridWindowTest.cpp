@@ -150,6 +150,11 @@ struct InputCase
     bool listMode = false;
 };
 
+void PrintTo(const InputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GridInput : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(GridInput, FocusSelectionAndNotifications)
@@ -619,6 +624,12 @@ struct LinesCase
     bool vertical, horizontal;
 };
 
+void PrintTo(const LinesCase& c, std::ostream* os)
+{
+    static const char* const modes[] = {"None", "Horz", "Vert", "Both"};
+    *os << (c.mode >= 0 && c.mode < 4 ? modes[c.mode] : "Unknown");
+}
+
 class GridLines : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(GridLines, DrawnOnlyBetweenNormalCells)
@@ -639,7 +650,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, GridLines,
                          ::testing::Values(LinesCase{CGridCtrl::GVL_NONE, false, false},
                                            LinesCase{CGridCtrl::GVL_HORZ, false, true},
                                            LinesCase{CGridCtrl::GVL_VERT, true, false},
-                                           LinesCase{CGridCtrl::GVL_BOTH, true, true}));
+                                           LinesCase{CGridCtrl::GVL_BOTH, true, true}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(GridPaint, ClipRightOfTheCellsFillsOnlyTheBackground)
 {

@@ -28,6 +28,11 @@ struct StayCase
     Qt::KeyboardModifiers mods;
 };
 
+void PrintTo(const StayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EditorKeepsKey : public ::testing::TestWithParam<StayCase> {};
 
 // An edit opened by the mouse keeps the keys it does not act on: the grid

@@ -1,5 +1,6 @@
 // The older knowledgebase files: the fact file ("qkb") and the ASCII file.
 
+#include "CaseNames.h"
 #include "ImportFixture.h"
 
 #include "import/kb/OldKbImport.h"
@@ -35,6 +36,11 @@ struct KbCase
     QStringList rows;
     QStringList warnings;
 };
+
+void PrintTo(const KbCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 class OldKb : public ImportTest, public ::testing::WithParamInterface<KbCase>
 {
@@ -88,13 +94,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "ACRU 1/1/1/1 0.015 -3 0 seed 0/0/0 root 0/0/0"},
                {"Line 4: empty line", "Line 4: not enough fields- need 15",
                 "Line 5: not enough fields- need 15", "Line 7: unrecognized species code 'XX9'"}},
-        KbCase{"empty.dat", true, "empty.dat", "", {}, {}}));
+        KbCase{"empty.dat", true, "empty.dat", "", {}, {}}),
+    NameFromFile());
 
 struct FailCase
 {
     const char* file;
     QStringList errors;
 };
+
+void PrintTo(const FailCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 class OldKbFailure : public ImportTest, public ::testing::WithParamInterface<FailCase>
 {
@@ -119,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Could not find the knowledgebase name- is this a valid QKB file?",
                   "Could not find the knowledgebase attributes- is this a valid QKB file?"}},
         FailCase{"empty.qkb", {"The file is empty"}},
-        FailCase{"missing.qkb", {"Could not open file"}}));
+        FailCase{"missing.qkb", {"Could not open file"}}),
+    NameFromFile());
 
 // A name from another system's path is cut at its last "\" as well as "/".
 TEST_F(ImportTest, FlatKbNamedAfterTheFileName)

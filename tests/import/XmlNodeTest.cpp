@@ -3,6 +3,8 @@
 
 #include "import/xml/XmlNode.h"
 
+#include "CaseNames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +16,12 @@ struct ParseCase
     int line;
     int column;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    PrintCaseText(c.text, os);
+    *os << " error " << c.error << " at " << c.line << ":" << c.column;
+}
 
 class XmlParse : public ::testing::TestWithParam<ParseCase>
 {
@@ -122,6 +130,12 @@ struct GuessCase
     const char* bytes;
     int encoding;
 };
+
+void PrintTo(const GuessCase& c, std::ostream* os)
+{
+    PrintCaseText(c.bytes, os);
+    *os << " encoding " << c.encoding;
+}
 
 class XmlGuess : public ::testing::TestWithParam<GuessCase>
 {

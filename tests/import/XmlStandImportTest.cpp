@@ -1,5 +1,6 @@
 // The older XML stand file: one stand per file, fixtures by case.
 
+#include "CaseNames.h"
 #include "ImportFixture.h"
 
 #include "import/xml/XmlNode.h"
@@ -17,6 +18,11 @@ struct StandCase
     const char* plots;
     QStringList warnings;
 };
+
+void PrintTo(const StandCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 class XmlStandImport : public ImportTest, public ::testing::WithParamInterface<StandCase>
 {
@@ -57,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"DBH list for stump sprouts should have 2 values, but only has 1- filling "
                    "with zeros.",
                    "DBH list for stump sprouts should have 3 values, but only has 1- filling "
-                   "with zeros."}}));
+                   "with zeros."}}),
+    NameFromFile());
 
 TEST_F(ImportTest, XmlFallbackSetsTheFileCodes)
 {
@@ -72,6 +79,11 @@ struct FailCase
     bool parseError;
     const char* text;
 };
+
+void PrintTo(const FailCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 class XmlStandFailure : public ImportTest, public ::testing::WithParamInterface<FailCase>
 {
@@ -104,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"empty.xml", true, "Error: No XML data"},
         FailCase{"missing.xml", true, "Error: File not found"},
         FailCase{"huge_sp.xml", false,
-                 "The value of 'sp' in plot 1 (2000000000) is more than the file can hold"}));
+                 "The value of 'sp' in plot 1 (2000000000) is more than the file can hold"}),
+    NameFromFile());
 
 // Bounds that keep a hostile file from taking many times its size: plots per
 // stand, and warnings of one kind kept for the message.

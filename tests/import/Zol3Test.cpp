@@ -1,6 +1,7 @@
 // The ZOL-3 data file: typed entries, versions of section names and plots,
 // height completion, the stand import and the plant-list codes.
 
+#include "CaseNames.h"
 #include "ImportFixture.h"
 
 #include "import/zol/Zol3File.h"
@@ -16,6 +17,14 @@ struct ValueCase
     int id;
     int type;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os)
+{
+    PrintCaseText(c.entry, os);
+    *os << " value ";
+    PrintCaseText(c.value, os);
+    *os << " id " << c.id << " type " << c.type;
+}
 
 class Zol3Value : public ::testing::TestWithParam<ValueCase>
 {
@@ -128,6 +137,11 @@ struct StandsCase
     const char* error;   // after "Could not open file", when the read fails
 };
 
+void PrintTo(const StandsCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
 class Zol3Stands : public ImportTest, public ::testing::WithParamInterface<StandsCase>
 {
 };
@@ -170,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         StandsCase{"huge_count.zol3", nullptr,
                    "The value of 'Stand Count' in section 'zol_file' (2000000000) is more than "
                    "the file can hold"},
-        StandsCase{"missing.zol3", nullptr, ""}));
+        StandsCase{"missing.zol3", nullptr, ""}),
+    NameFromFile());
 
 TEST_F(ImportTest, Zol3PlantCodes)
 {

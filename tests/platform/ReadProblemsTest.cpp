@@ -13,6 +13,11 @@ struct ListCase
     QString expected;
 };
 
+void PrintTo(const ListCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ProblemListTextTest : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(ProblemListTextTest, ListsItemsUnderTheHeading)
