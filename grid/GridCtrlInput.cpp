@@ -444,11 +444,18 @@ bool CGridCtrl::event(QEvent* e)
             return true;
         }
     }
-    if (e->type() == QEvent::KeyPress && m_bHandleTabKey) {
+    if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
-            !(k->modifiers() & Qt::ControlModifier)) {
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        if (tab && m_bHandleTabKey && !(k->modifiers() & Qt::ControlModifier)) {
             keyPressEvent(k);
+            return true;
+        }
+        // Ctrl+Tab and Ctrl+Shift+Tab always leave the grid for the next or
+        // previous control.
+        if (tab && (k->modifiers() & Qt::ControlModifier) && !(k->modifiers() & Qt::AltModifier)) {
+            const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(!back);
             return true;
         }
     }

@@ -28,9 +28,7 @@ QMimeData* CGridCtrlPlus::CopyTextFromGrid()
         }
     }
     text += CopyBlockText(block, true);
-    auto* data = new QMimeData;
-    data->setText(text);
-    return data;
+    return CellsMimeData(text);
 }
 
 void CGridCtrlPlus::OnEditPaste()
