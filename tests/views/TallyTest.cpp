@@ -525,6 +525,13 @@ TEST_F(Tally, CtrlTabLeavesTheGridAndButtonsHaveAccessKeys)
     tally()->setFocus();
     QTest::keyClick(tally(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(tally()->hasFocus());
+    // F6 is not the grid's: it reaches the main window's next-pane key.
+    {
+        FrameKeys frame(view.get());
+        tally()->setFocus();
+        QTest::keyClick(tally(), Qt::Key_F6);
+        EXPECT_EQ(frame.commands, QList<int>({57680}));
+    }
 
     const auto text = [&](int id) { return qobject_cast<QAbstractButton*>(item(id))->text(); };
     // "Delete Stand", "Excel/Access" and "Create stand" keep D, E and C.
