@@ -276,6 +276,9 @@ protected:
     // 0 when they are data; *rowHeaders tells whether they, and so each data
     // line, begin with the texts of the fixed columns.
     int PastedHeadingLines(const QStringList& lines, int col, bool* rowHeaders) const;
+    // Ctrl+Tab or Ctrl+Shift+Tab (also as the key that ended an edit): the
+    // focus goes to the next or previous control; false for any other key.
+    bool LeaveOnCtrlTab(int key, Qt::KeyboardModifiers mods);
     // Clipboard data of copied cells: the text, and the same marked as cells.
     static QMimeData* CellsMimeData(const QString& text);
     static constexpr const char* kCellsMimeType = "application/x-tavro3-grid-cells";

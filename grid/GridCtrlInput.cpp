@@ -451,17 +451,23 @@ bool CGridCtrl::event(QEvent* e)
             keyPressEvent(k);
             return true;
         }
-        // Ctrl+Tab and Ctrl+Shift+Tab always leave the grid for the next or
-        // previous control.
-        if (tab && (k->modifiers() & Qt::ControlModifier) && !(k->modifiers() & Qt::AltModifier)) {
-            const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
-            QWidget::focusNextPrevChild(!back);
+        if (LeaveOnCtrlTab(k->key(), k->modifiers()))
             return true;
-        }
     }
     if (e->type() == QEvent::UngrabMouse)
         OnCaptureLost();
     return QAbstractScrollArea::event(e);
+}
+
+bool CGridCtrl::LeaveOnCtrlTab(int key, Qt::KeyboardModifiers mods)
+{
+    // Ctrl+Tab and Ctrl+Shift+Tab always leave the grid for the next or
+    // previous control.
+    const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if (!tab || !(mods & Qt::ControlModifier) || (mods & Qt::AltModifier))
+        return false;
+    QWidget::focusNextPrevChild(!(key == Qt::Key_Backtab || (mods & Qt::ShiftModifier)));
+    return true;
 }
 
 bool CGridCtrl::viewportEvent(QEvent* e)

@@ -771,4 +771,27 @@ TEST(GridKeys, CtrlTabLeavesTheGrid)
     }
 }
 
+// Ctrl+Tab in the editor stores the text and leaves the grid too, with or
+// without Enter as Tab.
+TEST(GridKeys, CtrlTabEndsAnEditAndLeavesTheGrid)
+{
+    for (bool enterAsTab : {false, true}) {
+        SCOPED_TRACE(enterAsTab);
+        Fixture f;
+        auto* after = new QLineEdit(&f.owner);
+        QWidget::setTabOrder(f.grid, after);
+        after->show();
+        f.grid->SetEnterAsTab(enterAsTab);
+        f.grid->setFocus();
+        f.grid->SelectCell(2, 1);
+        QTest::keyClick(f.grid, Qt::Key_7);
+        ASSERT_NE(f.Editor(), nullptr);
+        QTest::keyClick(f.Editor(), Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(f.grid->GetItemText(2, 1), "7");
+        EXPECT_EQ(f.grid->GetFocusCell(), CCellID(2, 1));
+        EXPECT_TRUE(after->hasFocus());
+    }
+}
+
 }  // namespace
