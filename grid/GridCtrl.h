@@ -266,6 +266,9 @@ signals:
     // it; a selection cleared by DeleteRow or DeleteAllItems, and cells that
     // lose their selected bit through SetItemState (paste), are not reported.
     void selectionChanged();
+    // A paste is about to write lines down to lastRow, below the last row;
+    // a receiver may append the rows it needs (the rest is left out).
+    void pasteNeedsRows(int lastRow);
 
 protected:
     // How many first lines of a paste at column col are the grid's own
@@ -273,6 +276,12 @@ protected:
     // 0 when they are data; *rowHeaders tells whether they, and so each data
     // line, begin with the texts of the fixed columns.
     int PastedHeadingLines(const QStringList& lines, int col, bool* rowHeaders) const;
+    // Ctrl+Tab or Ctrl+Shift+Tab (also as the key that ended an edit): the
+    // focus goes to the next or previous control; false for any other key.
+    bool LeaveOnCtrlTab(int key, Qt::KeyboardModifiers mods);
+    // Clipboard data of copied cells: the text, and the same marked as cells.
+    static QMimeData* CellsMimeData(const QString& text);
+    static constexpr const char* kCellsMimeType = "application/x-tavro3-grid-cells";
     // Swaps two rows whole (cells and heights).
     void SwapRows(int row1, int row2) override;
     // The fixed-header click handling; the numeric grid adds notifications.

@@ -3,6 +3,7 @@
 #include "grid/GridCtrl.h"
 #include "grid/InPlaceEdit.h"
 #include "grid/TitleTip.h"
+#include "platform/Messages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,6 +70,8 @@ void CGridCtrl::OnEndInPlaceEdit(GRIDEDITNOTIFY* record)
     InvalidateCellRect(CCellID(item.row, item.col));
     SendNotify(item.row, item.col, GRIDN_ENDEDIT);
     const int key = int(item.param);
+    if (LeaveOnCtrlTab(key, Qt::KeyboardModifiers(int(item.state))))
+        return;
     if (IsGridNavigationKey(key)) {
         // editing goes on in the cell the key moves to
         OnKeyDown(key, Qt::KeyboardModifiers(int(item.state)));
@@ -95,8 +98,15 @@ QMimeData* CGridCtrl::CopyTextFromGrid()
     const CCellBlock block = GetSelectedCellRange();
     if (!IsValid(block))
         return nullptr;
+    return CellsMimeData(CopyBlockText(block, false));
+}
+
+QMimeData* CGridCtrl::CellsMimeData(const QString& text)
+{
+    // Marked as cells, so that a paste keeps the commas of a list cell.
     auto* data = new QMimeData;
-    data->setText(CopyBlockText(block, false));
+    data->setText(text);
+    data->setData(QString::fromLatin1(kCellsMimeType), text.toUtf8());
     return data;
 }
 
@@ -201,11 +211,18 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
 {
     if (!IsCellEditable(cell.row, cell.col) || !data || !data->hasText())
         return false;
-    const QStringList lines = data->text().split(QLatin1Char('\n'));
+    const QString text = data->text();
+    const QStringList lines = text.split(QLatin1Char('\n'));
     // Headings copied with the cells are not pasted: a copy and a paste of
     // the same columns give back the same cells.
     bool rowHeaders = false;
     const int headings = PastedHeadingLines(lines, cell.col, &rowHeaders);
+    // Cells copied from a grid or a spreadsheet are parted by tabs alone: a
+    // list cell keeps its commas. Plain text is parted at commas too.
+    const bool cells = headings > 0 || text.contains(QLatin1Char('\t')) ||
+                       data->hasFormat(QString::fromLatin1(kCellsMimeType));
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(lines.size()));
     for (int i = headings; i < lines.size(); ++i) {
         QString line = lines[i];
         // Each data line then begins with its row's headings: dropped too.
@@ -219,12 +236,12 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
         // An empty line before a line break empties the cell of its row.
         if (line.isEmpty() && i + 1 < lines.size())
             line = QStringLiteral(" ");
-        // Fields at tabs and commas; runs of separators count as one.
+        // Runs of separators count as one.
         QStringList tokens;
         QString token;
         bool inToken = false;
         for (QChar ch : std::as_const(line)) {
-            if (ch == QLatin1Char('\t') || ch == QLatin1Char(',')) {
+            if (ch == QLatin1Char('\t') || (!cells && ch == QLatin1Char(','))) {
                 if (inToken)
                     tokens << token;
                 token.clear();
@@ -236,24 +253,44 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
         }
         if (inToken)
             tokens << token;
+        rows.push_back(tokens);
+    }
+    // Lines below the last row: the owner may add the rows they need.
+    int lastRow = cell.row - 1;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].isEmpty())
+            lastRow = cell.row + int(i);
+    if (lastRow >= m_nRows)
+        emit pasteNeedsRows(lastRow);
 
-        const int row = cell.row + i - headings;
-        for (int j = 0; j < tokens.size(); ++j) {
+    int leftOut = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = cell.row + int(i);
+        for (int j = 0; j < rows[i].size(); ++j) {
             const int col = cell.col + j;
-            if (!IsValid(row, col))
+            if (!IsValid(row, col)) {
+                ++leftOut;
                 continue;
+            }
             // Read-only cells keep their text.
             if (GetItemState(row, col) & GridState::ReadOnly)
                 continue;
-            const QString text = tokens[j].trimmed();
+            const QString value = rows[i][j].trimmed();
             SendNotify(row, col, GRIDN_BEGINEDIT);
-            SetItemText(row, col, text);
+            SetItemText(row, col, value);
             SetModified(row, col);
             SendNotify(row, col, GRIDN_ENDEDIT);
             SetItemState(row, col, GetItemState(row, col) & ~GridState::Selected);
         }
     }
     viewport()->update();
+    if (leftOut > 0)
+        MessageBox(leftOut == 1
+                       ? QStringLiteral("1 pasted value did not fit in the table and was left out.")
+                       : QString::number(leftOut) +
+                             QStringLiteral(" pasted values did not fit in the table and were "
+                                            "left out."),
+                   Msg::Ok | Msg::IconWarning, this);
     return true;
 }
 

@@ -444,17 +444,30 @@ bool CGridCtrl::event(QEvent* e)
             return true;
         }
     }
-    if (e->type() == QEvent::KeyPress && m_bHandleTabKey) {
+    if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
-            !(k->modifiers() & Qt::ControlModifier)) {
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        if (tab && m_bHandleTabKey && !(k->modifiers() & Qt::ControlModifier)) {
             keyPressEvent(k);
             return true;
         }
+        if (LeaveOnCtrlTab(k->key(), k->modifiers()))
+            return true;
     }
     if (e->type() == QEvent::UngrabMouse)
         OnCaptureLost();
     return QAbstractScrollArea::event(e);
+}
+
+bool CGridCtrl::LeaveOnCtrlTab(int key, Qt::KeyboardModifiers mods)
+{
+    // Ctrl+Tab and Ctrl+Shift+Tab always leave the grid for the next or
+    // previous control.
+    const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if (!tab || !(mods & Qt::ControlModifier) || (mods & Qt::AltModifier))
+        return false;
+    QWidget::focusNextPrevChild(!(key == Qt::Key_Backtab || (mods & Qt::ShiftModifier)));
+    return true;
 }
 
 bool CGridCtrl::viewportEvent(QEvent* e)

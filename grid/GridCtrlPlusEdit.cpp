@@ -28,9 +28,7 @@ QMimeData* CGridCtrlPlus::CopyTextFromGrid()
         }
     }
     text += CopyBlockText(block, true);
-    auto* data = new QMimeData;
-    data->setText(text);
-    return data;
+    return CellsMimeData(text);
 }
 
 void CGridCtrlPlus::OnEditPaste()
@@ -104,6 +102,8 @@ void CGridCtrlPlus::OnEndInPlaceEdit(GRIDEDITNOTIFY* record)
     if (int(item.param) == Qt::Key_Return)
         item.param = quintptr(Qt::Key_Tab);
     const int key = int(item.param);
+    if (LeaveOnCtrlTab(key, Qt::KeyboardModifiers(int(item.state))))
+        return;
     if (IsGridNavigationKey(key))
         CGridCtrl::OnKeyDown(key, Qt::KeyboardModifiers(int(item.state)));
 }

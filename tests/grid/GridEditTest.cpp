@@ -1,11 +1,13 @@
 #include "grid/GridCtrlPlus.h"
 #include "grid/InPlaceEdit.h"
 #include "grid/TitleTip.h"
+#include "platform/Messages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -309,7 +311,12 @@ TEST_P(GridPaste, SplitsAtTabsCommasAndLineFeeds)
 INSTANTIATE_TEST_SUITE_P(
     Cases, GridPaste,
     ::testing::Values(
-        PasteCase{"CommaAndTab", "1,234\t5", 2, {"r1c0|.|1|234|5|."}},
+        // Tab-separated cells (a spreadsheet's, the grid's own) keep their
+        // commas; plain text is parted at commas.
+        PasteCase{"CommaAndTab", "1,234\t5", 2, {"r1c0|.|1,234|5|.|."}},
+        PasteCase{"CommaWithoutTab", "1,234", 2, {"r1c0|.|1|234|.|."}},
+        PasteCase{"CommaInRowsOfCells", "4.5, 6\t7\n8,9\t\n", 4, {"r1c0|.|.|.|4.5, 6|7", "r2c0|.|.|.|8,9|."}},
+        PasteCase{"CommaUnderHeadings", "r0c5\n4.5, 6", 5, {"r1c0|.|.|.|.|4.5, 6"}},
         PasteCase{"EmptyFieldSkipped", "x\t\ty", 1, {"r1c0|x|y|.|.|."}},
         PasteCase{"WindowsLineEnds", "a\r\nb\r\n", 1, {"r1c0|a|.|.|.|.", "r2c0|b|.|.|.|.", "r3c0|.|.|.|.|."}},
         PasteCase{"EmptyLineEmptiesItsCell", "a\n\nb", 2,
@@ -408,6 +415,54 @@ TEST(GridClipboard, CopyWithHeadingsPastesBackTheCells)
     f.grid->OnEditPaste();
     EXPECT_EQ(f.grid->GetItemText(6, 2), "8");
     EXPECT_EQ(f.grid->GetItemText(5, 2), "5");
+}
+
+// The grid's own copy of one list cell, with or without headings, pastes
+// back whole.
+TEST(GridClipboard, OwnCopyOfAListCellPastesBackWhole)
+{
+    Fixture f(5, 4);
+    f.grid->SetItemText(1, 3, "4.5, 6");
+    for (bool headings : {false, true}) {
+        f.grid->SetCopyWithHeaders(headings);
+        f.grid->SelectCell(1, 3);
+        QTest::keyClick(f.grid, Qt::Key_C, Qt::ControlModifier);
+        f.grid->SelectCell(headings ? 3 : 2, 3);
+        QTest::keyClick(f.grid, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(f.Row(2), "r2c0|r2c1|r2c2|4.5, 6");
+    EXPECT_EQ(f.Row(3), "r3c0|r3c1|r3c2|4.5, 6");
+    EXPECT_EQ(f.Row(4), "r4c0|r4c1|r4c2|r4c3");
+}
+
+// Values that fall off the grid's edge are counted and the user is told.
+TEST(GridClipboard, APasteThatDoesNotFitSaysHowManyValuesItLeftOut)
+{
+    const struct
+    {
+        const char* clip;
+        int row, col;
+        const char* message;  // none: nothing shown
+    } cases[] = {
+        {"1\t2\t3\n4\n5\n6\n7", 2, 2,
+         "3 pasted values did not fit in the table and were left out."},
+        {"4.5, 6", 1, 3, "1 pasted value did not fit in the table and was left out."},
+        {"1\t2\n3\t4\n", 3, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        Fixture f(5, 4);
+        RecordingMessages messages;
+        f.grid->SelectCell(c.row, c.col);
+        f.Clip(QString::fromLatin1(c.clip));
+        QTest::keyClick(f.grid, Qt::Key_V, Qt::ControlModifier);
+        if (!c.message) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, c.message);
+    }
 }
 
 TEST(GridClipboard, PasteSkipsReadOnlyCellsQuietly)
@@ -695,6 +750,63 @@ TEST(GridTitleTip, ShownOnlyForTextThatDoesNotFit)
     // the numeric grid has them off
     CGridCtrlPlus plus;
     EXPECT_FALSE(plus.GetTitleTips());
+}
+
+}  // namespace
+
+namespace {
+
+// Tab moves between cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid for
+// the next and previous control, with or without the grid's Tab handling.
+TEST(GridKeys, CtrlTabLeavesTheGrid)
+{
+    for (bool handleTab : {true, false}) {
+        SCOPED_TRACE(handleTab);
+        Fixture f;
+        auto* before = new QLineEdit(&f.owner);
+        auto* after = new QLineEdit(&f.owner);
+        QWidget::setTabOrder(before, f.grid);
+        QWidget::setTabOrder(f.grid, after);
+        before->show();
+        after->show();
+        f.grid->SetHandleTabKey(handleTab);
+        f.grid->setFocus();
+        f.grid->SelectCell(2, 1);
+        if (handleTab) {
+            QTest::keyClick(f.grid, Qt::Key_Tab);
+            EXPECT_EQ(f.grid->GetFocusCell(), CCellID(2, 2));
+            EXPECT_TRUE(f.grid->hasFocus());
+        }
+        QTest::keyClick(f.grid, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_TRUE(after->hasFocus());
+        f.grid->setFocus();
+        QTest::keyClick(f.grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(before->hasFocus());
+        EXPECT_EQ(f.grid->GetFocusCell(), CCellID(2, handleTab ? 2 : 1));
+    }
+}
+
+// Ctrl+Tab in the editor stores the text and leaves the grid too, with or
+// without Enter as Tab.
+TEST(GridKeys, CtrlTabEndsAnEditAndLeavesTheGrid)
+{
+    for (bool enterAsTab : {false, true}) {
+        SCOPED_TRACE(enterAsTab);
+        Fixture f;
+        auto* after = new QLineEdit(&f.owner);
+        QWidget::setTabOrder(f.grid, after);
+        after->show();
+        f.grid->SetEnterAsTab(enterAsTab);
+        f.grid->setFocus();
+        f.grid->SelectCell(2, 1);
+        QTest::keyClick(f.grid, Qt::Key_7);
+        ASSERT_NE(f.Editor(), nullptr);
+        QTest::keyClick(f.Editor(), Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(f.grid->GetItemText(2, 1), "7");
+        EXPECT_EQ(f.grid->GetFocusCell(), CCellID(2, 1));
+        EXPECT_TRUE(after->hasFocus());
+    }
 }
 
 }  // namespace

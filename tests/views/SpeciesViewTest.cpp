@@ -534,6 +534,38 @@ TEST_F(SpeciesImport, ReplacingEveryCodeOfAKindIsAskedFirst)
     EXPECT_TRUE(doc.IsModified());
 }
 
+// An import from another document asks too: a user's own code stays on No.
+TEST_F(SpeciesImport, ReplacingCodesFromADocumentIsAskedFirst)
+{
+    const QString path = writeDocument("codes.tavro3", [](CTAVRO3DataStructs* d) {
+        CTAVRO3DataStructs::ClearMnemonics(d);
+        CTAVRO3DataStructs::SetMnemonic(CTAVRO3DataStructs::FindSpeciesBySymbol(d, "ACRU"), "RM");
+    });
+    open();
+    setCodes("ABAM", "ZZQ", 77);
+    const QStringList before = codes(data());
+    messages.answers = {Msg::IdNo};
+    fileDialogs.answers = {path};
+    choose("Import mnemonic codes");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "The file holds 1 mnemonic code.  Importing replaces every mnemonic code: each "
+              "other species is left without one.\n\nImport the mnemonic codes?");
+    EXPECT_EQ(messages.shown[0].flags & 0xF, int(Msg::YesNo));
+    EXPECT_EQ(codes(data()), before);
+    EXPECT_EQ(cell("ABAM", 3), "ZZQ");
+    EXPECT_FALSE(doc.IsModified());
+
+    messages.answers = {Msg::IdYes};
+    fileDialogs.answers = {path};
+    choose("Import mnemonic codes");
+    EXPECT_EQ(species("ACRU")->mnemonic, "RM");
+    EXPECT_EQ(species("ABAM")->mnemonic, "");
+    EXPECT_EQ(species("ABAM")->numericCode, 77);
+    EXPECT_EQ(data()->speciesByMnemonic.size(), 1);
+    EXPECT_TRUE(doc.IsModified());
+}
+
 // The error box is "ERROR:\n" and one "     - " item per error, nothing after.
 TEST_F(SpeciesImport, DefinitionProblemsAreListedAndLeaveTheCodes)
 {

@@ -5,6 +5,7 @@
 #include "views/common/ViewControls.h"
 #include "views/stand/DialogPlots.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QListWidget>
 #include <functional>
@@ -410,4 +411,137 @@ TEST_F(Tally, RenumberedPlotsShowTheirNewNames)
     EXPECT_EQ(tally()->GetItemText(1, 0), "2");
     EXPECT_EQ(tally()->GetItemText(2, 0), "3");
     EXPECT_EQ(tally()->GetItemBkColour(1, 0), ColorRef(220, 255, 220));
+}
+
+// A list cell copied (Ctrl+C, with the headings the tally copies) pastes
+// back whole into another row, and a spreadsheet row keeps its list cell.
+TEST_F(Tally, ListCellsKeepTheirCommasThroughCopyAndPaste)
+{
+    TAVRO3_StandStruct* stand = addStand({3});
+    const auto& rows = stand->plots[0]->observations;
+    rows[0]->dbhList = {4.5, 6};
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    tally()->setFocus();
+    tally()->SelectCell(1, 5);
+    QTest::keyClick(tally(), Qt::Key_C, Qt::ControlModifier);
+    tally()->SelectCell(2, 5);
+    QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rows[1]->dbhList, std::vector<double>({4.5, 6}));
+    EXPECT_EQ(tally()->GetItemText(2, 5), tally()->GetItemText(1, 5));
+
+    // A row of a spreadsheet: species, three counts and the list "8,9".
+    QApplication::clipboard()->setText("QURU\t1\t2\t3\t8,9\n");
+    tally()->SelectCell(3, 1);
+    QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rows[2]->species, species("QURU"));
+    EXPECT_EQ(rows[2]->lgSeed, 3);
+    EXPECT_EQ(rows[2]->dbhList, std::vector<double>({8, 9}));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// Lines pasted below the last row add the rows they need to the last row's
+// plot, as Enter on the last row does; nothing is left out.
+TEST_F(Tally, APasteBelowTheLastRowAddsRows)
+{
+    TAVRO3_StandStruct* stand = addStand({1, 2});
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    tally()->setFocus();
+    tally()->SelectCell(1, 1);  // the first plot is current
+    QApplication::clipboard()->setText("QURU\t5\r\nACRU\t6\r\nABBA\t7\r\n");
+    tally()->SelectCell(3, 1);
+    QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(RowsPerPlot(stand), std::vector<int>({1, 4}));
+    const auto& rows = stand->plots[1]->observations;
+    EXPECT_EQ(rows[1]->species, species("QURU"));
+    EXPECT_EQ(rows[2]->species, species("ACRU"));
+    EXPECT_EQ(rows[3]->species, species("ABBA"));
+    EXPECT_EQ(rows[3]->smSeed, 7);
+    EXPECT_EQ(tally()->GetRowCount(), 6);
+    EXPECT_EQ(tally()->GetItemText(5, 2), "7");
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(doc.IsModified());
+}
+
+// A count beyond the integer range and a number the list reader would read
+// as other numbers ("1e400" as 1 and 400) are refused with the beep; the row
+// and its cell keep their values. Counts that fit and plain lists are taken.
+TEST_F(Tally, CountsAndListsThatWouldBeMisreadAreRefused)
+{
+    TAVRO3_StandStruct* stand = addStand({1});
+    TAVRO3_ObsStruct* obs = stand->plots[0]->observations[0].get();
+    obs->dbhList = {2};
+    open();
+    const QString longNumber(400, QLatin1Char('9'));
+    const struct
+    {
+        int col;
+        QString text;
+    } refused[] = {
+        {2, "99999999999"}, {3, "-99999999999"}, {4, "1e3"}, {5, "1e400"},
+        {5, "3, 2.5E1"},    {5, longNumber},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        const QString shown = tally()->GetItemText(1, c.col);
+        const int beeps = ErrorBeepCount();
+        typeInCell(tally(), 1, c.col, c.text);
+        EXPECT_EQ(ErrorBeepCount(), beeps + 1);
+        EXPECT_EQ(tally()->GetItemText(1, c.col), shown);
+        EXPECT_EQ(obs->smSeed, 1);
+        EXPECT_EQ(obs->mdSeed, 0);
+        EXPECT_EQ(obs->lgSeed, 0);
+        EXPECT_EQ(obs->dbhList, std::vector<double>({2}));
+        EXPECT_FALSE(doc.IsModified());
+    }
+    const int beeps = ErrorBeepCount();
+    typeInCell(tally(), 1, 2, "2147483647");
+    typeInCell(tally(), 1, 5, "8 9.5");
+    EXPECT_EQ(obs->smSeed, 2147483647);
+    EXPECT_EQ(obs->dbhList, std::vector<double>({8, 9.5}));
+    EXPECT_EQ(ErrorBeepCount(), beeps);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave the tally grid; Tab stays in it. The
+// data tabs' buttons answer their access keys where the letter is theirs
+// alone.
+TEST_F(Tally, CtrlTabLeavesTheGridAndButtonsHaveAccessKeys)
+{
+    TAVRO3_StandStruct* stand = addStand({2});
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    tally()->setFocus();
+    tally()->SelectCell(1, 1);
+    QTest::keyClick(tally(), Qt::Key_Tab);
+    EXPECT_TRUE(tally()->hasFocus());
+    EXPECT_EQ(tally()->GetFocusCell(), CCellID(1, 2));
+    QTest::keyClick(tally(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_FALSE(tally()->hasFocus());
+    EXPECT_NE(QApplication::focusWidget(), nullptr);
+    tally()->setFocus();
+    QTest::keyClick(tally(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(tally()->hasFocus());
+    // F6 is not the grid's: it reaches the main window's next-pane key.
+    {
+        FrameKeys frame(view.get());
+        tally()->setFocus();
+        QTest::keyClick(tally(), Qt::Key_F6);
+        EXPECT_EQ(frame.commands, QList<int>({57680}));
+    }
+
+    const auto text = [&](int id) { return qobject_cast<QAbstractButton*>(item(id))->text(); };
+    // "Delete Stand", "Excel/Access" and "Create stand" keep D, E and C.
+    const std::pair<int, const char*> keys[] = {
+        {1042, "&Add"},        {1021, "De&lete"},       {1022, "&Tally Form"}, {1149, "Clear"},
+        {1151, "&Quick set"}, {1150, "Copy/&Import"}, {1152, "&Report"}};
+    for (const auto& [id, expected] : keys)
+        EXPECT_EQ(text(id), expected) << id;
+    tally()->setFocus();
+    QTest::keyClick(tally(), Qt::Key_A, Qt::AltModifier);
+    // An access key clicks its button after a short flash.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stand->plots[0]->observations.size() == 3; }));
 }

@@ -96,14 +96,26 @@ QString NumericText(int code)
 }
 
 
-// A document file gives every code it holds; no count is taken from it.
-bool ReadTavroSpeciesCodes(const QString& path, CTAVRO3DataStructs* data, SpeciesCodeCounts*)
+// A document file gives every code it holds: the codes of the read data
+// object are the ones an import copies.
+bool ReadTavroSpeciesCodes(const QString& path, CTAVRO3DataStructs* data, SpeciesCodeCounts* counts)
 {
-    return CTAVRO3Doc::ReadDocumentFile(data, path);
+    if (!CTAVRO3Doc::ReadDocumentFile(data, path))
+        return false;
+    if (counts) {
+        counts->mnemonic = 0;
+        counts->numeric = 0;
+        for (const auto& s : data->speciesList) {
+            counts->mnemonic += s->mnemonic.isEmpty() ? 0 : 1;
+            counts->numeric += s->numericCode > 0 ? 1 : 0;
+        }
+    }
+    return true;
 }
 
-// Asks before an import replaces every code of its kind by the file's few.
-bool ConfirmCodeImport(int held, bool numeric, QWidget* parent)
+// Asks before an import replaces every code of its kind by the file's few;
+// wholeSet: the file's codes are all the species will hold.
+bool ConfirmCodeImport(int held, bool numeric, bool wholeSet, QWidget* parent)
 {
     const QString kind = numeric ? QStringLiteral("numeric") : QStringLiteral("mnemonic");
     const QString count = held == 0   ? QStringLiteral("no ") + kind + QStringLiteral(" codes")
@@ -112,18 +124,19 @@ bool ConfirmCodeImport(int held, bool numeric, QWidget* parent)
                                             QStringLiteral(" codes");
     const QString text = QStringLiteral("The file holds ") + count +
                          QStringLiteral(".  Importing replaces every ") + kind +
-                         QStringLiteral(" code: each species the file does not name goes back "
-                                        "to the built-in ") +
-                         kind + QStringLiteral(" code (or none).\n\nImport the ") + kind +
-                         QStringLiteral(" codes?");
+                         (wholeSet ? QStringLiteral(" code: each other species is left without one")
+                                   : QStringLiteral(" code: each species the file does not name "
+                                                    "goes back to the built-in ") +
+                                         kind + QStringLiteral(" code (or none)")) +
+                         QStringLiteral(".\n\nImport the ") + kind + QStringLiteral(" codes?");
     return MessageBox(text, Msg::YesNo | Msg::IconQuestion, parent) == Msg::IdYes;
 }
 
 const SpeciesCodeFileType kTypes[] = {
-    {"tavro3", ReadTavroSpeciesCodes},
-    {"def7", CFormViewSpp::ReadDefSpeciesCodes},
-    {"def", CFormViewSpp::ReadDefSpeciesCodes},
-    {"zol3", CFormViewSpp::ReadZolSpeciesCodes},
+    {"tavro3", ReadTavroSpeciesCodes, true},
+    {"def7", CFormViewSpp::ReadDefSpeciesCodes, false},
+    {"def", CFormViewSpp::ReadDefSpeciesCodes, false},
+    {"zol3", CFormViewSpp::ReadZolSpeciesCodes, false},
 };
 
 }  // namespace
@@ -483,7 +496,7 @@ bool CFormViewSpp::ImportCodes(bool numeric)
     if (!ok)
         return false;
     const int held = numeric ? counts.numeric : counts.mnemonic;
-    if (held >= 0 && !ConfirmCodeImport(held, numeric, this)) {
+    if (held >= 0 && !ConfirmCodeImport(held, numeric, type->wholeSet, this)) {
         m_importDeclined = true;
         return false;
     }

@@ -13,6 +13,9 @@ struct SpeciesCodeFileType
 {
     const char* extension;
     bool (*read)(const QString& path, CTAVRO3DataStructs* data, SpeciesCodeCounts* counts);
+    // The file's codes are all a species keeps after an import (a document
+    // file); else a species the file does not name keeps the built-in code.
+    bool wholeSet;
 };
 // The readers by extension (with the view: they are its own readers).
 std::span<const SpeciesCodeFileType> SpeciesCodeFileTypes();

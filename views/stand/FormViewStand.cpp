@@ -100,6 +100,7 @@ CFormViewStand::CFormViewStand(IFileReaders& readers, QWidget* parent)
     m_sourceGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Id::SourceGrid));
     if (m_tallyGrid)
         m_tallyGrid->installEventFilter(this);
+    SetTallyAccessKeys();
     ConnectControls();
 }
 
@@ -113,6 +114,8 @@ void CFormViewStand::ConnectControls()
                        &CFormViewStand::OnInnerTabChange);
     if (m_tallyGrid) {
         ConnectControl(m_tallyGrid, &CGridCtrl::editEnded, this, &CFormViewStand::OnEndEditTally);
+        ConnectControl(m_tallyGrid, &CGridCtrl::pasteNeedsRows, this,
+                       &CFormViewStand::OnPasteNeedsTallyRows);
         ConnectControl(m_tallyGrid, &CGridCtrl::focusCellChanged, this, [this](int row, int col) {
             if (!m_loading)
                 OnTallySelChange(row, col);

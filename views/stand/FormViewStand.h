@@ -81,9 +81,14 @@ public:
     void FillTallyRow(int row);
     void OnTallySelChange(int row, int col);
     void OnEndEditTally(int row, int col);
+    // A paste reaching below the last tally row: rows are added to the last
+    // row's plot, as Enter on the last row adds them.
+    void OnPasteNeedsTallyRows(int lastRow);
     void OnAddTallyRow();
     void OnDeleteTallyRow();
     void OnTallyForm();
+    // Access keys for the buttons of the Plot Data and Treatments tabs.
+    void SetTallyAccessKeys();
     // The keys of the tally grid; true when the key was taken.
     bool OnTallyKey(int key, Qt::KeyboardModifiers modifiers);
     // The tally row a grid row shows, checked against the current stand.

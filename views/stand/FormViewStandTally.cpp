@@ -13,8 +13,13 @@
 #include "views/common/ViewControls.h"
 #include "views/stand/DialogPlots.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <algorithm>
+#include <climits>
 
 namespace Id = Res::StandForm;
 
@@ -45,6 +50,42 @@ QString PlotLabel(const TAVRO3_PlotStruct* plot)
                ? plot->name + QStringLiteral(" (empty)")
                : plot->name + FormatInt(QStringLiteral(" (%d records)"),
                                         int(plot->observations.size()));
+}
+
+// A number written with an exponent, which the count and list readers would
+// read as its digit runs ("1e400" as 1 and 400).
+bool HasExponent(QStringView text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)[eE][+-]?[0-9]+$"));
+    return number.match(text.toString()).hasMatch();
+}
+
+// Whether a typed count or diameter list would be stored as something other
+// than the text reads: a count beyond the integer range, a number with an
+// exponent, a diameter too long to be a number.
+bool RefusedTallyText(ColumnEditor editor, const QString& text)
+{
+    if (editor == ColumnEditor::Int) {
+        static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?0*([0-9]+)"));
+        const QRegularExpressionMatch m = leading.match(text);
+        if (m.hasMatch() && (m.capturedLength(1) > 10 || m.captured(1).toLongLong() > INT_MAX))
+            return true;
+        return HasExponent(text.trimmed());
+    }
+    if (editor == ColumnEditor::List) {
+        static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
+        static const QRegularExpression digit(QStringLiteral("[0-9]"));
+        for (const QString& piece : text.split(separators, Qt::SkipEmptyParts)) {
+            if (HasExponent(piece))
+                return true;
+            std::vector<double> values;
+            CTAVRO3DataStructs::ParseNumberList(piece, &values);
+            if (values.empty() && piece.contains(digit))
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -405,21 +446,28 @@ void CFormViewStand::OnEndEditTally(int row, int col)
     if (col < 1 || col >= int(TallyColumns().size()))
         return;
     const RowColumn<Obs>& column = *TallyColumns()[col];
+    // A refused text beeps and the cell shows the row's value again.
+    const auto refuse = [&] {
+        ErrorBeep();
+        FillTallyRow(row);
+        m_tallyGrid->RedrawRow(row);
+        m_tallyGrid->SelectCell(row, col);
+    };
     if (column.editor == ColumnEditor::Species) {
         TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(data, text);
         if (!species && !text.isEmpty()) {
             // A code that names no species is refused: the row keeps its
             // species (a slip of the keys must not grey out a tally).
-            ErrorBeep();
-            FillTallyRow(row);
-            m_tallyGrid->RedrawRow(row);
-            m_tallyGrid->SelectCell(row, col);
+            refuse();
             return;
         }
         // An emptied cell leaves the row without species, as asked.
         obs->species = species;
         if (!species)
             ErrorBeep();
+    } else if (RefusedTallyText(column.editor, text)) {
+        refuse();
+        return;
     } else if (!SetRowColumnText(column, obs, text)) {
         return;
     }
@@ -429,6 +477,19 @@ void CFormViewStand::OnEndEditTally(int row, int col)
     m_tallyGrid->RedrawRow(row);
     SizeTallyGrid();
     m_tallyGrid->SelectCell(row, col);
+}
+
+void CFormViewStand::OnPasteNeedsTallyRows(int lastRow)
+{
+    const int rows = m_tallyGrid ? m_tallyGrid->GetRowCount() : 0;
+    const TAVRO3_ObsStruct* last = GetRowObservation(rows - 1);
+    TAVRO3_PlotStruct* plot = last ? last->owner : GetCurrentPlot();
+    if (!plot || lastRow < rows)
+        return;
+    for (int row = rows; row <= lastRow; ++row)
+        CTAVRO3DataStructs::NewObservation(plot);
+    MarkModified();
+    UpdateData(false);
 }
 
 void CFormViewStand::OnAddTallyRow()
@@ -465,6 +526,42 @@ void CFormViewStand::OnDeleteTallyRow()
     if (row >= m_tallyGrid->GetFixedRowCount() && row < m_tallyGrid->GetRowCount())
         m_tallyGrid->SelectCell(row, focus.col);
     UpdateControls();
+}
+
+void CFormViewStand::SetTallyAccessKeys()
+{
+    // Each button of the two data tabs takes a letter of its text as access
+    // key, a word's first letter where it can, never one that begins another
+    // button of the view or names a menu of the main window's bar (File,
+    // View, Help, Debug), and no letter twice; a text with no such letter
+    // goes without.
+    const int ids[] = {Id::AddTallyRow,     Id::DeleteTallyRow,     Id::TallyForm,
+                       Id::ClearTreatments, Id::QuickSetTreatments, Id::CopyTreatments,
+                       Id::TreatmentReport};
+    std::vector<QAbstractButton*> ours;
+    for (int id : ids)
+        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id));
+            button && !button->text().contains(QLatin1Char('&')))
+            ours.push_back(button);
+    QString taken = QStringLiteral("FVHD");
+    for (QPushButton* other : findChildren<QPushButton*>())
+        if (std::find(ours.begin(), ours.end(), other) == ours.end() && !other->text().isEmpty())
+            taken += other->text().remove(QLatin1Char('&')).at(0).toUpper();
+    std::vector<bool> done(ours.size(), false);
+    for (bool wordStarts : {true, false}) {
+        for (size_t i = 0; i < ours.size(); ++i) {
+            const QString text = ours[i]->text();
+            for (qsizetype at = 0; at < text.size() && !done[i]; ++at) {
+                const QChar letter = text.at(at).toUpper();
+                const bool wordStart = at == 0 || !text.at(at - 1).isLetter();
+                if (!text.at(at).isLetter() || (wordStarts && !wordStart) || taken.contains(letter))
+                    continue;
+                taken += letter;
+                ours[i]->setText(text.left(at) + QLatin1Char('&') + text.mid(at));
+                done[i] = true;
+            }
+        }
+    }
 }
 
 void CFormViewStand::OnTallyForm()
