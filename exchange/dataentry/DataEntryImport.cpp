@@ -5,6 +5,7 @@
 
 #include "model/DataStructs.h"
 #include "model/PlotSize.h"
+#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
 #include <QFileInfo>
@@ -293,10 +294,13 @@ bool CExcelAccessStand::ImportFile()
     m_overBudget = false;
 
     bool ok = false;
-    if (!QFileInfo(m_filePath).isFile()) {
+    // A workbook name that is there but no file is refused by the workbook
+    // reader, which says what it is.
+    const bool workbook = m_fileType.compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0;
+    if (workbook ? !PathIsThere(m_filePath) : !QFileInfo(m_filePath).isFile()) {
         m_problems.AddError(QStringLiteral("The file '") + m_filePath + QStringLiteral("' does not exist"),
                             m_filePath);
-    } else if (m_fileType.compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0) {
+    } else if (workbook) {
         ok = ImportExcel(&m_problems);
     } else if (m_fileType.compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0
                || m_fileType.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0) {
