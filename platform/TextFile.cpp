@@ -176,30 +176,18 @@ int OpenFileForReading(const QString& path, QString* error)
     return fd;
 }
 
-bool ReadFileBytes(const QString& path, qint64 maxSize, QByteArray* bytes, QString* error)
+namespace {
+
+// Reads from fd until its end or most bytes, into *bytes (room first for
+// expected bytes); closes fd. False with *error set when a read fails.
+bool readAndClose(int fd, qint64 expected, qint64 most, QByteArray* bytes, QString* error)
 {
-    if (bytes)
-        bytes->clear();
-    const int fd = OpenFileForReading(path, error);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    const qint64 stated = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
-    if (stated > maxSize) {
-        ::close(fd);
-        return setError(error, FileTooLargeText(maxSize));
-    }
-    // Read to one byte past the limit whatever the size said: a file that
-    // grows while read stops there too.
     QByteArray out;
-    out.resize(qMax<qint64>(stated, 0) + 1);
+    out.resize(qBound<qint64>(0, expected, most));
     qint64 got = 0;
-    while (true) {
-        if (got == out.size()) {
-            if (got > maxSize)
-                break;
-            out.resize(qMin(maxSize + 1, qMax<qint64>(got * 2, 1 << 16)));
-        }
+    while (got < most) {
+        if (got == out.size())
+            out.resize(qMin(most, qMax<qint64>(got * 2, 1 << 16)));
         const ssize_t n = ::read(fd, out.data() + got, size_t(out.size() - got));
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
@@ -213,9 +201,34 @@ bool ReadFileBytes(const QString& path, qint64 maxSize, QByteArray* bytes, QStri
         got += n;
     }
     ::close(fd);
-    if (got > maxSize)
-        return setError(error, FileTooLargeText(maxSize));
     out.resize(got);
+    if (bytes)
+        *bytes = std::move(out);
+    return true;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const QString& path, qint64 maxSize, QByteArray* bytes, QString* error)
+{
+    if (bytes)
+        bytes->clear();
+    const int fd = OpenFileForReading(path, error);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const qint64 stated = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+    if (stated > maxSize) {
+        ::close(fd);
+        return setError(error, FileTooLargeText(maxSize));
+    }
+    // One byte past the limit whatever the size said: a file that grows
+    // while read, or states too small a size, stops there too.
+    QByteArray out;
+    if (!readAndClose(fd, stated + 1, maxSize + 1, &out, error))
+        return false;
+    if (out.size() > maxSize)
+        return setError(error, FileTooLargeText(maxSize));
     if (bytes)
         *bytes = std::move(out);
     return true;
@@ -226,28 +239,7 @@ bool ReadFileHead(const QString& path, qint64 maxBytes, QByteArray* bytes, QStri
     if (bytes)
         bytes->clear();
     const int fd = OpenFileForReading(path, error);
-    if (fd < 0)
-        return false;
-    QByteArray out(maxBytes, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < maxBytes) {
-        const ssize_t n = ::read(fd, out.data() + got, size_t(maxBytes - got));
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (n < 0) {
-            const int code = errno;
-            ::close(fd);
-            return setError(error, openErrorText(code));
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
-    out.resize(got);
-    if (bytes)
-        *bytes = std::move(out);
-    return true;
+    return fd >= 0 && readAndClose(fd, maxBytes, maxBytes, bytes, error);
 }
 
 bool PathIsThere(const QString& path)

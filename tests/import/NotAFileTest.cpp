@@ -42,13 +42,22 @@ QString joined(const QStringList& list)
     return list.join(u'\n');
 }
 
-template <class Def, class FreeDef>
-QString readDef(const QString& path, Def* def, FreeDef freeDef)
+QString readNek(CTAVRO3DataStructs*, const QString& path)
 {
+    Varnek7NEK_Struct* nek = CVarnek7File::CreateNek();
+    ReadProblemList messages;
+    const bool ok = CVarnek7File::ReadNekFileProblems(nek, &messages, path);
+    CVarnek7File::FreeNek(nek);
+    return ok ? QString() : joined(messages);
+}
+
+QString readDef(CTAVRO3DataStructs*, const QString& path)
+{
+    Varnek7DEF_Struct* def = CVarnek7File::CreateDefaultDef(QString());
     QStringList errors;
     const bool ok = CVarnek7File::ReadDefFile(def, &errors, path);
-    freeDef(def);
-    return ok ? QString() : joined(errors) + u'\n';
+    CVarnek7File::FreeDef(def);
+    return ok ? QString() : joined(errors);
 }
 
 const Reader kReaders[] = {
@@ -72,30 +81,11 @@ const Reader kReaders[] = {
          const ReadProblems r = ImportZol3SpeciesCodes(data, path);
          return r.ok() ? QString() : joined(r.errors);
      }},
-    {"NEK7", "nek7",
-     [](CTAVRO3DataStructs*, const QString& path) {
-         Varnek7NEK_Struct* nek = CVarnek7File::CreateNek();
-         ReadProblemList messages;
-         const bool ok = CVarnek7File::ReadNekFileProblems(nek, &messages, path);
-         CVarnek7File::FreeNek(nek);
-         return ok ? QString() : joined(messages);
-     }},
-    {"old NEK", "nek",
-     [](CTAVRO3DataStructs*, const QString& path) {
-         Varnek7NEK_Struct* nek = CVarnek7File::CreateNek();
-         ReadProblemList messages;
-         const bool ok = CVarnek7File::ReadNekFileProblems(nek, &messages, path);
-         CVarnek7File::FreeNek(nek);
-         return ok ? QString() : joined(messages);
-     }},
-    {"DEF7", "def7",
-     [](CTAVRO3DataStructs*, const QString& path) {
-         return readDef(path, CVarnek7File::CreateDefaultDef(QString()), CVarnek7File::FreeDef);
-     }},
-    {"old DEF", "def",
-     [](CTAVRO3DataStructs*, const QString& path) {
-         return readDef(path, CVarnek7File::CreateDefaultDef(QString()), CVarnek7File::FreeDef);
-     }},
+    // The stand and definition readers take old files by their extension.
+    {"NEK7", "nek7", readNek},
+    {"old NEK", "nek", readNek},
+    {"DEF7", "def7", readDef},
+    {"old DEF", "def", readDef},
     {"flat knowledgebase", "txt",
      [](CTAVRO3DataStructs* data, const QString& path) {
          const ReadProblems r = ImportKbFlatFile(data, path);
