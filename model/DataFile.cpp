@@ -12,6 +12,7 @@
 #include "platform/Version.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QVarLengthArray>
 
@@ -1398,15 +1399,9 @@ bool CTAVRO3DataStructs::ReadDataFile(CTAVRO3DataStructs* data, const QString& p
         return false;
     clearDocument(data);
     QByteArray bytes;
-    QFile file(path);
-    bool opened = file.open(QIODevice::ReadOnly);
-    if (opened) {
-        bytes = file.readAll();
-        opened = file.error() == QFileDevice::NoError;
-    }
-    if (!opened) {
-        p.AddError(QStringLiteral("Could not open file '") + path + u'\'', path);
-        bytes.clear();
+    QString why;
+    if (!ReadFileBytes(path, kMaxDocumentFileSize, &bytes, &why)) {
+        p.AddError(CannotReadText(QStringLiteral("Could not open file '") + path + u'\'', path, why), path);
     }
     readInto(data, bytes, path, &p);
     return p.errors.isEmpty();

@@ -35,9 +35,13 @@ public:
     // where is for example "section 'File'".
     static QString TooLargeText(const QString& key, const QString& where, long long count)
     {
+        return TooLargeText(key, where, QString::number(count));
+    }
+    // The same with the number as the file writes it.
+    static QString TooLargeText(const QString& key, const QString& where, const QString& count)
+    {
         return QStringLiteral("The value of '") + key + QStringLiteral("' in ") + where +
-               QStringLiteral(" (") + QString::number(count) +
-               QStringLiteral(") is more than the file can hold");
+               QStringLiteral(" (") + count + QStringLiteral(") is more than the file can hold");
     }
     // What an import whose real data go beyond the budget says.
     QString TooManyRecordsText() const

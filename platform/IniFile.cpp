@@ -98,14 +98,12 @@ void CIniFile::indexValue(int value)
 }
 
 // Line by line from the file's bytes, without a decoded copy of the whole.
-bool CIniFile::Load(const QString& path)
+bool CIniFile::Load(const QString& path, QString* error, qint64 maxSize)
 {
     Clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadFileBytes(path, maxSize, &bytes, error))
         return false;
-    const QByteArray bytes = f.readAll();
-    f.close();
     QString current;
     qsizetype start = 0;
     const qsizetype n = bytes.size();

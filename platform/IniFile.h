@@ -1,6 +1,8 @@
 #pragma once
 // INI-style text file held in memory, and the field splitters.
 
+#include "platform/TextFile.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -16,8 +18,9 @@ public:
     CIniFile() = default;
     virtual ~CIniFile() = default;
 
-    // Empties the object and reads the file; false when it cannot be opened.
-    bool Load(const QString& path);
+    // Empties the object and reads the file; false, with *error set, when it
+    // is no file or cannot be read or holds more than maxSize bytes.
+    bool Load(const QString& path, QString* error = nullptr, qint64 maxSize = kMaxImportFileSize);
     // Writes every section atomically; false (old file kept) on any failure.
     bool Save(const QString& path, QString* error = nullptr, int* lostChars = nullptr) const;
     void Clear();

@@ -117,20 +117,175 @@ QStringList SplitTextLines(const QString& text)
     return lines;
 }
 
-bool ReadTextFileLines(const QString& path, QStringList* lines, QString* error)
+namespace {
+
+const QString kLinkLoopText = QStringLiteral(
+    "It is a symbolic link that cannot be resolved: its links lead round in a loop.");
+
+// Why a file of this kind is no file to read or replace; empty for a regular file.
+QString notAFileText(mode_t mode)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
+    if (S_ISDIR(mode))
+        return QStringLiteral("It is a folder, not a file.");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("It is a device, not a file.");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("It is a named pipe (FIFO), not a file.");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("It is a socket, not a file.");
+    if (!S_ISREG(mode))
+        return QStringLiteral("It is not a file.");
+    return QString();
+}
+
+// Why a file could not be opened or read, from errno.
+QString openErrorText(int code)
+{
+    switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("The file does not exist.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Permission denied: the file may not be read.");
+    case ELOOP:
+        return kLinkLoopText;
+    case EISDIR:
+        return notAFileText(S_IFDIR);
+    default:
+        return qt_error_string(code) + u'.';
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return false;
+}
+
+bool setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+}  // namespace
+
+QString FileTooLargeText(qint64 maxSize)
+{
+    return QStringLiteral("The file is larger than %1 MB, more than can be read.")
+        .arg(maxSize / (1 << 20));
+}
+
+int OpenFileForReading(const QString& path, QString* error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    // Looked at before it is opened: opening a device may already do something.
+    if (::stat(name.constData(), &st) != 0) {
+        setError(error, openErrorText(errno));
+        return -1;
     }
+    if (!S_ISREG(st.st_mode)) {
+        setError(error, notAFileText(st.st_mode));
+        return -1;
+    }
+    // Without blocking, and looked at again, in case the name was replaced
+    // by a pipe in between.
+    int fd;
+    do
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        setError(error, openErrorText(errno));
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString why = S_ISREG(st.st_mode) ? openErrorText(errno) : notAFileText(st.st_mode);
+        ::close(fd);
+        setError(error, why);
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
+
+// Reads from fd until its end or most bytes, into *bytes (room first for
+// expected bytes); closes fd. False with *error set when a read fails.
+bool readAndClose(int fd, qint64 expected, qint64 most, QByteArray* bytes, QString* error)
+{
+    QByteArray out;
+    out.resize(qBound<qint64>(0, expected, most));
+    qint64 got = 0;
+    while (got < most) {
+        if (got == out.size())
+            out.resize(qMin(most, qMax<qint64>(got * 2, 1 << 16)));
+        const ssize_t n = ::read(fd, out.data() + got, size_t(out.size() - got));
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n < 0) {
+            const int code = errno;
+            ::close(fd);
+            return setError(error, openErrorText(code));
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    out.resize(got);
+    if (bytes)
+        *bytes = std::move(out);
+    return true;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const QString& path, qint64 maxSize, QByteArray* bytes, QString* error)
+{
+    if (bytes)
+        bytes->clear();
+    const int fd = OpenFileForReading(path, error);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const qint64 stated = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+    if (stated > maxSize) {
+        ::close(fd);
+        return setError(error, FileTooLargeText(maxSize));
+    }
+    // One byte past the limit whatever the size said: a file that grows
+    // while read, or states too small a size, stops there too.
+    QByteArray out;
+    if (!readAndClose(fd, stated + 1, maxSize + 1, &out, error))
+        return false;
+    if (out.size() > maxSize)
+        return setError(error, FileTooLargeText(maxSize));
+    if (bytes)
+        *bytes = std::move(out);
+    return true;
+}
+
+bool ReadFileHead(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* error)
+{
+    if (bytes)
+        bytes->clear();
+    const int fd = OpenFileForReading(path, error);
+    return fd >= 0 && readAndClose(fd, maxBytes, maxBytes, bytes, error);
+}
+
+bool PathIsThere(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QString CannotReadText(const QString& first, const QString& path, const QString& why)
+{
+    return why.isEmpty() || !PathIsThere(path) ? first : first + u'\n' + why;
+}
+
+bool ReadTextFileLines(const QString& path, QStringList* lines, QString* error, qint64 maxSize)
+{
+    QByteArray bytes;
+    if (!ReadFileBytes(path, maxSize, &bytes, error))
+        return false;
     if (lines)
         *lines = SplitTextLines(DecodeAnsi(bytes));
     return true;
@@ -144,28 +299,22 @@ namespace {
 // replace (a device, a pipe or a socket would become a plain file).
 QString saveTarget(const QString& path, QString* error)
 {
-    const QString loop = QStringLiteral(
-        "It is a symbolic link that cannot be resolved: its links lead round in a loop.");
     QString target = QFileInfo(path).absoluteFilePath();
     for (int links = 0; QFileInfo(target).isSymLink(); ++links) {
         if (links == 40) {
-            *error = loop;
+            *error = kLinkLoopText;
             return QString();
         }
         target = QFileInfo(target).symLinkTarget();
     }
     struct stat st;
     if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
-        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-            *error = QStringLiteral("It is a device, not a file.");
-        else if (S_ISFIFO(st.st_mode))
-            *error = QStringLiteral("It is a named pipe (FIFO), not a file.");
-        else if (S_ISSOCK(st.st_mode))
-            *error = QStringLiteral("It is a socket, not a file.");
+        if (!S_ISDIR(st.st_mode))
+            *error = notAFileText(st.st_mode);
         return error->isEmpty() ? target : QString();
     }
     if (errno == ELOOP) {
-        *error = loop;
+        *error = kLinkLoopText;
         return QString();
     }
     if (target != QFileInfo(path).absoluteFilePath() &&

@@ -67,8 +67,37 @@ void ForEachTextLine(QByteArrayView text, F&& f)
 // Splits decoded file text into lines by the rules above.
 QStringList SplitTextLines(const QString& text);
 
-// Reads the whole file as lines; false when it cannot be opened.
-bool ReadTextFileLines(const QString& path, QStringList* lines, QString* error = nullptr);
+// Reading files: only a regular file is read. A folder, a device, a named
+// pipe and a socket are refused before anything is read (a pipe never waits
+// for a writer), and no more than a reader's size limit is read, even from a
+// file that grows or states a wrong size. Errors are sentences that say why
+// ("It is a device, not a file.").
+
+// The size limits of the readers.
+constexpr qint64 kMaxDocumentFileSize = qint64(1) << 30;   // a document
+constexpr qint64 kMaxImportFileSize = qint64(256) << 20;   // another program's file
+
+// "The file is larger than <n> MB, more than can be read."
+QString FileTooLargeText(qint64 maxSize);
+
+// Opens a regular file for reading (non-blocking, close-on-exec): its
+// descriptor, or -1 with *error set.
+int OpenFileForReading(const QString& path, QString* error = nullptr);
+// The whole file, at most maxSize bytes; false with *error set when it is no
+// regular file, cannot be read or holds more.
+bool ReadFileBytes(const QString& path, qint64 maxSize, QByteArray* bytes, QString* error = nullptr);
+// The first maxBytes of a file at most (fewer when it is shorter).
+bool ReadFileHead(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* error = nullptr);
+
+// A reader's refusal: its first line, then why on the next when there is
+// something under the name (a missing file needs no reason).
+QString CannotReadText(const QString& first, const QString& path, const QString& why);
+// Whether there is anything under the name (a broken link counts).
+bool PathIsThere(const QString& path);
+
+// Reads the whole file as lines; false with *error set when it cannot be read.
+bool ReadTextFileLines(const QString& path, QStringList* lines, QString* error = nullptr,
+                       qint64 maxSize = kMaxImportFileSize);
 
 // Writes text (lines separated by "\n") as an 8-bit file with CR LF line ends,
 // atomically: the file is replaced only when everything was written.

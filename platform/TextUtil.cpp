@@ -474,6 +474,21 @@ int ReadLeadingInt(QByteArrayView text)
     return readLeadingInt(text.data(), text.data() + text.size());
 }
 
+QString LeadingIntText(QByteArrayView text)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = skipSpaceAndSign(&p, end);
+    const char* digits = p;
+    while (p < end && isDigit(unit(*p)))
+        ++p;
+    while (p - digits > 1 && *digits == '0')
+        ++digits;
+    if (p == digits || (p - digits == 1 && *digits == '0'))
+        return QStringLiteral("0");
+    return (negative ? QStringLiteral("-") : QString()) + QString::fromLatin1(digits, p - digits);
+}
+
 double ParseDoublePrefix(QStringView text, qsizetype* consumed)
 {
     return parseDoublePrefix(text.utf16(), text.utf16() + text.size(), consumed);

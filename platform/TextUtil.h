@@ -17,6 +17,9 @@ int AsciiCompareNoCase(QStringView a, QStringView b);
 int ReadLeadingInt(QStringView text);
 // The same on 8-bit text: each byte one character.
 int ReadLeadingInt(QByteArrayView text);
+// The digits ReadLeadingInt reads, as the text holds them (sign kept, leading
+// zeros dropped, not saturated): "0" without a digit.
+QString LeadingIntText(QByteArrayView text);
 
 // The decimal number at the start of text, read as strtod reads it in the
 // "C" locale (white space, sign, digits, point, exponent, "inf", "nan").

@@ -240,9 +240,11 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, ReadProblems* proble
 
     CXlsxReader reader;
     if (!reader.Open(path)) {
-        // Say what the file is when it is something else.
-        const QString kind = CXlsxReader::DescribeNonWorkbook(path);
-        error = kind.isEmpty() ? cannotOpen : cannotOpen + QStringLiteral("- ") + kind;
+        // Say what the file is when it is something else, or why it cannot be read.
+        QString why = CXlsxReader::DescribeNonWorkbook(path);
+        if (why.isEmpty())
+            why = reader.Reason();
+        error = why.isEmpty() ? cannotOpen : cannotOpen + QStringLiteral("- ") + why;
         return false;
     }
     const QStringList sheets = reader.WorksheetNames();

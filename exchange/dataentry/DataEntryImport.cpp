@@ -5,6 +5,7 @@
 
 #include "model/DataStructs.h"
 #include "model/PlotSize.h"
+#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
 #include <QFileInfo>
@@ -310,15 +311,16 @@ bool CExcelAccessStand::ImportFile()
     m_overBudget = false;
 
     bool ok = false;
-    const QFileInfo file(m_filePath);
+    const bool workbook = m_fileType.compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0;
     const bool database = m_fileType.compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0
                           || m_fileType.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0;
-    // The database reader says why a folder, a link or a file it cannot
-    // read is refused.
-    if (database ? !file.exists() && !file.isSymLink() : !file.isFile()) {
+    // A name that is there but no file (a folder, a link, a pipe, a file it
+    // cannot read) is refused by the workbook or database reader, which says
+    // what it is.
+    if (workbook || database ? !PathIsThere(m_filePath) : !QFileInfo(m_filePath).isFile()) {
         m_problems.AddError(QStringLiteral("The file '") + m_filePath + QStringLiteral("' does not exist"),
                             m_filePath);
-    } else if (m_fileType.compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0) {
+    } else if (workbook) {
         ok = ImportExcel(&m_problems);
     } else if (database) {
         ok = ImportAccess(&m_problems);

@@ -116,8 +116,9 @@ ReadProblems ImportKbFlatLines(CTAVRO3DataStructs* data, const QStringList& line
 ReadProblems ImportKbFlatFile(CTAVRO3DataStructs* data, const QString& path)
 {
     QStringList lines;
-    ReadProblems p = data && !ReadTextFileLines(path, &lines)
-                           ? ImportError(QStringLiteral("Could not open file"))
+    QString why;
+    ReadProblems p = data && !ReadTextFileLines(path, &lines, &why)
+                           ? ImportError(CannotReadText(QStringLiteral("Could not open file"), path, why))
                            : ImportKbFlatLines(data, lines, BaseFileName(path));
     p.SetFile(path);
     return p;

@@ -316,8 +316,9 @@ ReadProblems ImportOldKbLines(CTAVRO3DataStructs* data, const QStringList& lines
 ReadProblems ImportOldKb(CTAVRO3DataStructs* data, const QString& path)
 {
     QStringList lines;
-    ReadProblems p = data && !ReadTextFileLines(path, &lines)
-                           ? ImportError(QStringLiteral("Could not open file"))
+    QString why;
+    ReadProblems p = data && !ReadTextFileLines(path, &lines, &why)
+                           ? ImportError(CannotReadText(QStringLiteral("Could not open file"), path, why))
                            : ImportOldKbLines(data, lines);
     p.SetFile(path);
     return p;

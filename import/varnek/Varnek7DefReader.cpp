@@ -5,6 +5,7 @@
 #include "import/varnek/VarnekText.h"
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
+#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "platform/Version.h"
 
@@ -97,8 +98,9 @@ bool CVarnek7File::ReadDefFile(Varnek7DEF_Struct* def, QStringList* errors, cons
 
     CIniFile ini;
     QString error;
-    if (!ini.Load(path))
-        error = QStringLiteral("The file could not be opened");
+    QString why;
+    if (!ini.Load(path, &why, kMaxImportFileSize))
+        error = CannotReadText(QStringLiteral("The file could not be opened"), path, why);
     else if (ini.GetString(kHeader, QStringLiteral("File type"), true) != u"VARNEK DEF7")
         error = QStringLiteral("The file is not recognized as a VARNEK DEF7 file");
     if (!error.isEmpty()) {

@@ -385,7 +385,8 @@ ReadProblem TakeCount(RecordBudget& budget, const Reader& r, const char* key, in
         return ReadProblem();
     return {QString(), r.index.LineOf(r.Raw(key)),
             RecordBudget::TooLargeText(QString::fromLatin1(key),
-                                       QStringLiteral("section '") + r.section + u'\'', count)};
+                                       QStringLiteral("section '") + r.section + u'\'',
+                                       LeadingIntText(r.Raw(key)))};
 }
 
 // Called with each understory plot once it is read, checked and summarized.
@@ -594,14 +595,11 @@ bool ReadNek(Varnek7NEK_Struct* nek, ReadProblemList* messages, const QString& g
 
     ReadProblem error;
     QByteArray bytes;
-    QFile file(path);
-    if (!QFileInfo::exists(path))
+    QString why;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         error.text = QStringLiteral("Could not open file for import, does it exist?");
-    else if (!file.open(QIODevice::ReadOnly))
-        error.text = QStringLiteral("The file could not be opened");
-    else {
-        bytes = file.readAll();
-    }
+    else if (!ReadFileBytes(path, kMaxImportFileSize, &bytes, &why))
+        error.text = CannotReadText(QStringLiteral("The file could not be opened"), path, why);
     const CIniIndex ini(bytes);
     if (error.text.isEmpty()) {
         QByteArrayView type;

@@ -2,9 +2,12 @@
 
 #include "import/varnek/VarnekFile.h"
 #include "import/varnek/Varnek7File.h"
+#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
 #include <QFile>
+
+#include <unistd.h>
 
 namespace {
 
@@ -40,16 +43,25 @@ QString VarnekChooser::ChooseAndTest(const QString& extension, const QString& fo
     const QString path = g_chooser->Choose(open, initial, filter, extension);
     if (path.isEmpty())
         return QString();
-    QFile file(path);
-    const bool ok = open ? file.open(QIODevice::ReadOnly)
-                         : file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QString why;
+    bool ok;
+    if (open) {
+        // Only a file: a pipe or a device is refused before it is opened.
+        const int fd = OpenFileForReading(path, &why);
+        ok = fd >= 0;
+        if (ok)
+            ::close(fd);
+    } else {
+        QFile file(path);
+        ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
     if (!ok) {
         ReadProblems problems;
-        problems.AddError(QStringLiteral("Could not open file '") + path + u'\'', path);
+        problems.AddError(CannotReadText(QStringLiteral("Could not open file '") + path + u'\'', path, why),
+                          path);
         g_chooser->NotOpened(problems);
         return QString();
     }
-    file.close();
     return path;
 }
 

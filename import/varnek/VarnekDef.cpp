@@ -251,9 +251,10 @@ bool CVarnekFile::ReadDefFile(VarnekDEF_Struct* def, QStringList* errors, const 
     if (path.isEmpty())
         return false;
     QStringList lines;
-    if (!ReadTextFileLines(path, &lines)) {
+    QString why;
+    if (!ReadTextFileLines(path, &lines, &why)) {
         if (errors)
-            errors->append(QStringLiteral("The file could not be opened"));
+            errors->append(CannotReadText(QStringLiteral("The file could not be opened"), path, why));
         return false;
     }
     if (lines.isEmpty()) {

@@ -466,17 +466,20 @@ bool CVarnekFile::ReadNekFile(VarnekNEK_Struct* nek, QStringList* messages, cons
             messages->append(QString::fromLatin1(text));
         return false;
     };
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return fail("Could not open file for import, does it exist?");
-    QFile file(path);
     QStringList lines;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (bytes.startsWith("\xFF\xFE"))
-            lines = Utf16Lines(bytes);
-        else
-            lines = SplitTextLines(DecodeAnsi(bytes));
+    QByteArray bytes;
+    QString why;
+    if (!ReadFileBytes(path, kMaxImportFileSize, &bytes, &why)) {
+        if (messages)
+            messages->append(CannotReadText(QStringLiteral("The file could not be opened"), path, why));
+        return false;
     }
+    if (bytes.startsWith("\xFF\xFE"))
+        lines = Utf16Lines(bytes);
+    else
+        lines = SplitTextLines(DecodeAnsi(bytes));
     if (lines.isEmpty())
         return fail("The file is empty");
     nek->FilePath = path;

@@ -125,6 +125,7 @@ struct OutlineBuild
     const QList<QByteArray>* attributes = nullptr;
     std::vector<CXmlOutline::Node> nodes;
     std::vector<CXmlOutline::Attribute> attrs;
+    std::vector<qsizetype> starts;  // where each node's name starts
     QByteArray values;
     int rootChildren = 0;
     bool rootHasContent = false;  // a text or a section at the top level
@@ -570,6 +571,7 @@ void Parser::openElement(qsizetype nameStart, qsizetype nameEnd, bool declaratio
                 o.nodes[size_t(parent)].hasNamedChild = true;
             }
             o.nodes.push_back(n);
+            o.starts.push_back(nameStart);
             m_kept.push_back(index);
         }
     }
@@ -1033,6 +1035,21 @@ CXmlOutline CXmlOutline::Parse(QByteArrayView bytes, const QList<QByteArray>& pa
     }
     if (r.error != 0)
         lineAndColumn(s, r.error == 1 ? parser.errorPos : parser.stopPos, &r);
+    // Each node's line, in one pass: nodes are in document order.
+    int line = 1;
+    qsizetype at = 0;
+    for (size_t i = 0; i < build.nodes.size(); ++i) {
+        const qsizetype start = build.starts[i];
+        while (at < start) {
+            const void* hit = std::memchr(s + at, '\n', size_t(start - at));
+            if (!hit)
+                break;
+            ++line;
+            at = static_cast<const char*>(hit) - s + 1;
+        }
+        at = std::max(at, start);
+        build.nodes[i].line = line;
+    }
     out.m_top = top;
     out.m_nodes = std::move(build.nodes);
     out.m_attrs = std::move(build.attrs);

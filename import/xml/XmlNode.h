@@ -139,6 +139,7 @@ public:
         int firstAttr = 0;
         int attrCount = 0;
         bool hasNamedChild = false;
+        int line = 0;     // of the element's start, from 1
     };
     struct Attribute
     {

@@ -7,7 +7,7 @@
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
-#include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -94,10 +94,10 @@ class Warnings
 {
 public:
     explicit Warnings(ReadProblemList* out) : m_out(out) {}
-    void add(int kind, const QString& text)
+    void add(int kind, const QString& text, int line)
     {
         if (m_count[kind]++ < kWarningsPerKind)
-            m_out->append(text);
+            m_out->append(text, QString(), line);
         else
             ++m_dropped;
     }
@@ -206,13 +206,15 @@ bool readPlots(const CXmlOutline& o, TAVRO3_StandStruct* stand, RecordBudget* bu
                 else
                     D::SetMnemonic(species, code);
                 warnings.add(0, QStringLiteral("setting '") + code +
-                                    QStringLiteral("' as code for ") + name);
+                                    QStringLiteral("' as code for ") + name,
+                             nodes[i].line);
             }
         }
         if (!species) {
             warnings.add(1, QStringLiteral("could not find species code '") + code +
                                 QStringLiteral("' (") + name + QStringLiteral(") in plot ") +
-                                plot->name);
+                                plot->name,
+                         nodes[i].line);
             continue;
         }
         TAVRO3_ObsStruct* obs = D::NewObservation(plot);
@@ -224,8 +226,10 @@ bool readPlots(const CXmlOutline& o, TAVRO3_StandStruct* stand, RecordBudget* bu
         if (stumps < 1)
             continue;
         if (!budget->Take(stumps)) {
-            r->errors.append(RecordBudget::TooLargeText(
-                QStringLiteral("sp"), QStringLiteral("plot ") + plot->name, stumps));
+            QByteArray b;
+            r->errors.append(RecordBudget::TooLargeText(QStringLiteral("sp"), QStringLiteral("plot ") + plot->name,
+                                                        LeadingIntText(*value(o, node, kStumps, &b))),
+                             QString(), nodes[i].line);
             return false;
         }
         appendNumbers(attribute(o, node, kDbhList), &obs->dbhList);
@@ -235,7 +239,8 @@ bool readPlots(const CXmlOutline& o, TAVRO3_StandStruct* stand, RecordBudget* bu
                                 FormatInt(QStringLiteral("%d"), stumps) +
                                 QStringLiteral(" values, but only has ") +
                                 FormatInt(QStringLiteral("%d"), int(have)) +
-                                QStringLiteral("- filling with zeros."));
+                                QStringLiteral("- filling with zeros."),
+                         nodes[i].line);
             obs->dbhList.resize(size_t(stumps), 0.0);
         }
     }
@@ -259,9 +264,12 @@ XmlStandImportResult importBytes(CTAVRO3DataStructs* data, QByteArrayView bytes,
     }
     TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data);
 
+    // The encoding holds for this file alone: without a guess it is UTF-8,
+    // and the parser's own setting is given back afterwards.
+    const int previous = CXmlNode::Settings().encoding;
+    const auto restore = qScopeGuard([previous] { CXmlNode::SetEncoding(previous); });
     const int guess = CXmlNode::GuessEncoding(bytes.first(std::min<qsizetype>(bytes.size(), 200)));
-    if (guess >= 1 && guess <= 6)
-        CXmlNode::SetEncoding(guess);
+    CXmlNode::SetEncoding(guess >= 1 && guess <= 6 ? guess : int(XmlEncodingUtf8));
 
     XmlParseResult parse;
     const CXmlOutline outline =
@@ -297,17 +305,16 @@ XmlStandImportResult ImportXmlStandBytes(CTAVRO3DataStructs* data, QByteArrayVie
 
 XmlStandImportResult ImportXmlStand(CTAVRO3DataStructs* data, const QString& path)
 {
-    QFile f(path);
-    if (data && !f.open(QIODevice::ReadOnly)) {
-        // The parser's "file not found", in the parse error box.
+    QByteArray bytes;
+    QString why;
+    if (data && !ReadFileBytes(path, kMaxImportFileSize, &bytes, &why)) {
+        // The parser's "file not found", in the parse error box, and why.
         XmlStandImportResult r;
         XmlParseResult parse;
         parse.error = 10;
         r.parseError = true;
-        r.AddError(parseErrorText(path, parse), path);
+        r.AddError(CannotReadText(parseErrorText(path, parse).chopped(1), path, why) + u'\n', path);
         return r;
     }
-    QByteArray bytes = data ? f.readAll() : QByteArray();
-    f.close();
     return importBytes(data, bytes, &bytes, path);
 }

@@ -252,7 +252,8 @@ int Reader::count(const SectionName& section, const char* key)
     if (!m_budget.Take(n)) {
         if (m_errors)
             m_errors->append(RecordBudget::TooLargeText(QString::fromLatin1(key),
-                                                        QStringLiteral("section '") + section.text() + u'\'', n),
+                                                        QStringLiteral("section '") + section.text() + u'\'',
+                                                        LeadingIntText(entry(section, key))),
                              m_file->path, lineOf(entry(section, key)));
         return -1;
     }
@@ -485,14 +486,17 @@ bool readFile(ZOL3_FileStruct* file, const QString& path, ReadProblemList* error
 {
     if (!file)
         return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString why;
+    if (!ReadFileBytes(path, kMaxImportFileSize, &bytes, &why)) {
         file->path.clear();
         file->version.clear();
         file->stands.clear();
+        if (errors && PathIsThere(path))
+            errors->append(why, path);
         return false;
     }
-    return readBytes(file, f.readAll(), path, errors, what);
+    return readBytes(file, bytes, path, errors, what);
 }
 
 }  // namespace
@@ -634,13 +638,11 @@ void FreeZOL3File(ZOL3_FileStruct* file)
 
 bool IsZOL3DataFile(const QString& path, QString* version)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
     // Only the heading is needed: two lines of at most a few bytes each.
-    QStringList lines;
-    for (int i = 0; i < 2 && !f.atEnd(); ++i)
-        lines.append(SplitTextLines(DecodeAnsi(f.readLine(4096))).value(0));
+    QByteArray head;
+    if (!ReadFileHead(path, 8192, &head))
+        return false;
+    QStringList lines = SplitTextLines(DecodeAnsi(head)).mid(0, 2);
     if (lines.isEmpty() || lines[0] != kBanner)
         return false;
     if (version)

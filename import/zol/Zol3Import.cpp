@@ -2,6 +2,7 @@
 
 #include "import/zol/Zol3File.h"
 #include "model/DataStructs.h"
+#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
 #include <QFile>
@@ -107,10 +108,13 @@ ReadProblems ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStruc
 
 ReadProblems ImportZol3Stands(CTAVRO3DataStructs* data, const QString& path)
 {
-    QFile f(path);
-    if (!data || !f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString why;
+    if (!data)
         return failed(path);
-    ReadProblems p = ImportZol3StandsBytes(data, f.readAll());
+    if (!ReadFileBytes(path, kMaxImportFileSize, &bytes, &why))
+        return failed(path, PathIsThere(path) ? ReadProblemList{why} : ReadProblemList());
+    ReadProblems p = ImportZol3StandsBytes(data, bytes);
     p.SetFile(path);
     return p;
 }

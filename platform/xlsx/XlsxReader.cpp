@@ -1,5 +1,6 @@
 #include "platform/xlsx/XlsxReader.h"
 
+#include "platform/TextFile.h"
 #include "platform/xlsx/XlsxNumber.h"
 
 #include <QDate>
@@ -11,6 +12,9 @@
 #include <QXmlStreamReader>
 
 #include <zip.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -385,6 +389,7 @@ struct CXlsxReader::Archive
 {
     zip_t* zip = nullptr;
     QByteArray bytes;   // OpenData keeps the archive's bytes alive here
+    qint64 size = 0;    // of the archive file
 
     ~Archive()
     {
@@ -528,25 +533,63 @@ void CXlsxReader::Close()
     m_bytesRead = 0;
 }
 
+namespace {
+
+// The stream names in the directory of a compound file, its sectors followed
+// through the allocation table (at most a few dozen): an encrypted workbook
+// holds "EncryptionInfo" and "EncryptedPackage".
+QString compoundStreamNames(QFile& file, const QByteArray& head)
+{
+    if (head.size() < 512)
+        return QString();
+    const int shift = qFromLittleEndian<quint16>(head.constData() + 0x1E);
+    if (shift < 9 || shift > 16)
+        return QString();
+    const qint64 sectorSize = qint64(1) << shift;
+    auto readSector = [&](quint32 sector) {
+        return file.seek((qint64(sector) + 1) << shift) ? file.read(sectorSize) : QByteArray();
+    };
+    // The allocation table's entry for a sector: its sectors are listed in
+    // the header (the first 109, enough for the directory of a small file).
+    const qint64 perSector = sectorSize / 4;
+    QHash<quint32, QByteArray> tables;
+    auto next = [&](quint32 sector) -> quint32 {
+        const quint32 k = quint32(sector / perSector);
+        if (k >= 109)
+            return 0xFFFFFFFE;
+        if (!tables.contains(k)) {
+            const quint32 where = qFromLittleEndian<quint32>(head.constData() + 0x4C + 4 * k);
+            tables.insert(k, where < 0xFFFFFFFA ? readSector(where) : QByteArray());
+        }
+        const QByteArray& table = tables[k];
+        const qint64 at = (sector % perSector) * 4;
+        return at + 4 <= table.size() ? qFromLittleEndian<quint32>(table.constData() + at) : 0xFFFFFFFE;
+    };
+    QString names;
+    quint32 sector = qFromLittleEndian<quint32>(head.constData() + 0x30);
+    for (int count = 0; count < 64 && sector < 0xFFFFFFFA; ++count) {
+        const QByteArray dir = readSector(sector);
+        names += QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData()), dir.size() / 2);
+        sector = next(sector);
+    }
+    return names;
+}
+
+}  // namespace
+
 QString CXlsxReader::DescribeNonWorkbook(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a file: a pipe or a device is not opened.
+    const int fd = OpenFileForReading(path);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return QString();
+    }
     const QByteArray head = file.read(512);
     if (head.startsWith(QByteArrayView(kCompoundMagic, 8))) {
-        // The first directory sector names the streams: an encrypted workbook
-        // holds "EncryptionInfo" and "EncryptedPackage".
-        QString names;
-        if (head.size() >= 512) {
-            const int shift = qFromLittleEndian<quint16>(head.constData() + 0x1E);
-            const quint32 first = qFromLittleEndian<quint32>(head.constData() + 0x30);
-            if (shift >= 9 && shift <= 16 && first < 0xFFFFFFFA
-                && file.seek((qint64(first) + 1) << shift)) {
-                const QByteArray dir = file.read(qint64(1) << shift);
-                names = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData()), dir.size() / 2);
-            }
-        }
+        QString names = compoundStreamNames(file, head);
         // Directory sectors may lie further on: look at the file's first megabyte too.
         if (!names.contains(u"EncryptionInfo") && file.seek(0)) {
             const QByteArray start = file.read(1 << 20);
@@ -576,39 +619,70 @@ QString CXlsxReader::DescribeNonWorkbook(const QString& path)
     return QString();
 }
 
+bool CXlsxReader::failOpen(const QString& message, const QString& reason)
+{
+    m_reason = reason;
+    return fail(message);
+}
+
 bool CXlsxReader::Open(const QString& path)
 {
     Close();
     m_error.clear();
-    if (!QFile::exists(path))
+    m_reason.clear();
+    if (!PathIsThere(path))
         return fail(QStringLiteral("The file '%1' does not exist.").arg(path));
+    // Only a regular file is opened, without waiting on a pipe; libzip reads
+    // the descriptor that was checked.
+    QString why;
+    const int fd = OpenFileForReading(path, &why);
+    if (fd < 0) {
+        const QString reason = why.left(1).toLower() + why.mid(1);
+        return failOpen(QStringLiteral("'%1' cannot be read: %2").arg(path, reason), reason);
+    }
+    struct stat st;
+    const qint64 fileSize = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
     auto archive = std::make_unique<Archive>();
     int code = 0;
-    archive->zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    archive->zip = zip_fdopen(fd, ZIP_RDONLY, &code);
     if (!archive->zip) {
+        ::close(fd);
         const QString kind = DescribeNonWorkbook(path);
         if (!kind.isEmpty())
-            return fail(QStringLiteral("'%1' is not a workbook: %2").arg(path, kind));
+            return failOpen(QStringLiteral("'%1' is not a workbook: %2").arg(path, kind), kind);
         zip_error_t err;
         zip_error_init_with_code(&err, code);
-        const QString why = QString::fromUtf8(zip_error_strerror(&err));
+        const QString zipWhy = QString::fromUtf8(zip_error_strerror(&err));
         zip_error_fini(&err);
-        return fail(QStringLiteral("'%1' is not a workbook: %2.").arg(path, why));
+        return failOpen(QStringLiteral("'%1' is not a workbook: %2.").arg(path, zipWhy),
+                        QStringLiteral("the file is damaged or not a workbook (%1).").arg(zipWhy));
     }
+    archive->size = fileSize;
     m_zip = std::move(archive);
-    return readSheetList();
+    return readSheetListOrSayWhy();
+}
+
+bool CXlsxReader::readSheetListOrSayWhy()
+{
+    if (readSheetList())
+        return true;
+    if (m_reason.isEmpty())
+        m_reason = QStringLiteral("the workbook is damaged: ") + m_error.left(1).toLower() + m_error.mid(1);
+    return false;
 }
 
 bool CXlsxReader::OpenData(const QByteArray& bytes)
 {
     Close();
     m_error.clear();
+    m_reason.clear();
     auto archive = std::make_unique<Archive>();
     archive->bytes = bytes;
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* src = zip_source_buffer_create(archive->bytes.constData(),
                                                  zip_uint64_t(archive->bytes.size()), 0, &err);
+    archive->size = bytes.size();
     if (src)
         archive->zip = zip_open_from_source(src, ZIP_RDONLY, &err);
     if (!archive->zip) {
@@ -616,11 +690,12 @@ bool CXlsxReader::OpenData(const QByteArray& bytes)
         if (src)
             zip_source_free(src);
         zip_error_fini(&err);
-        return fail(QStringLiteral("The data are not a workbook: %1.").arg(why));
+        return failOpen(QStringLiteral("The data are not a workbook: %1.").arg(why),
+                        QStringLiteral("the data are damaged or not a workbook (%1).").arg(why));
     }
     zip_error_fini(&err);
     m_zip = std::move(archive);
-    return readSheetList();
+    return readSheetListOrSayWhy();
 }
 
 std::unique_ptr<CXlsxReader::PartDevice> CXlsxReader::openPart(const QString& name, bool required)
@@ -676,8 +751,27 @@ bool CXlsxReader::partFault(const PartDevice& device, const QString& what, const
 bool CXlsxReader::readSheetList()
 {
     const zip_int64_t entries = zip_get_num_entries(m_zip->zip, 0);
-    if (entries < 0 || entries > m_limits.maxEntries)
+    if (entries < 0 || entries > m_limits.maxEntries) {
+        m_reason = QStringLiteral("the workbook holds too many parts (%1; a workbook has at most %2).")
+                       .arg(entries)
+                       .arg(m_limits.maxEntries);
         return fail(QStringLiteral("The workbook holds too many parts."));
+    }
+    // Every part's compressed data lies in the file apart from the others':
+    // parts that claim more than the file holds share their data, and would
+    // inflate the same bytes again and again.
+    qint64 packed = 0;
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(m_zip->zip, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_SIZE))
+            packed += qint64(qMin<zip_uint64_t>(st.comp_size, zip_uint64_t(m_zip->size) + 1));
+        if (packed > m_zip->size) {
+            m_reason = QStringLiteral("the workbook is damaged: its parts overlap (together they claim more "
+                                      "compressed data than the file holds).");
+            return fail(QStringLiteral("The workbook is damaged: its parts overlap."));
+        }
+    }
 
     // The package's relationships name the workbook part.
     QString workbookPart = QStringLiteral("xl/workbook.xml");

@@ -92,6 +92,10 @@ public:
                             const std::function<void(const XlsxCell&)>& cell);
 
     QString Error() const { return m_error; }
+    // Why Open failed, as a phrase that may follow another message ("the
+    // workbook is encrypted ...", "it is a folder, not a file."); empty when
+    // Open did not fail or the file does not exist.
+    QString Reason() const { return m_reason; }
 
     // "B12" to row 11, column 1; false for a text that is not a cell reference.
     static bool ParseCellReference(QStringView ref, int* row, int* column);
@@ -107,6 +111,7 @@ private:
     struct Styles;
 
     bool readSheetList();
+    bool readSheetListOrSayWhy();
     std::unique_ptr<PartDevice> openPart(const QString& name, bool required);
     bool loadStyles();
     bool loadSharedStrings(std::vector<quint32> wanted, bool all = false);
@@ -116,6 +121,7 @@ private:
     QString sharedString(qint64 index, bool* cut) const;
     bool partFault(const PartDevice& device, const QString& what, const QString& xmlFault);
     bool fail(const QString& message);
+    bool failOpen(const QString& message, const QString& reason);
 
     XlsxLimits m_limits;
     std::unique_ptr<Archive> m_zip;
@@ -130,4 +136,5 @@ private:
     std::vector<QString> m_countedParts;   // parts counted against maxTotalSize
     qint64 m_bytesRead = 0;
     QString m_error;
+    QString m_reason;
 };

@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The sheets of a filled data-entry workbook.
@@ -247,6 +250,56 @@ TEST_F(DataEntryExcel, FilesThatCannotBeReadFailWithOneError)
                                   ? QStringLiteral("Can not open tables in '%1'  - ").arg(x.m_filePath) + o.error.mid(1)
                                   : cannotOpen.arg(x.m_filePath) + o.error;
         EXPECT_TRUE(x.ErrorText().startsWith(start)) << o.what << ": " << x.ErrorText().toStdString();
+    }
+
+    // Names that are no workbook file, or a workbook that cannot be read: the
+    // message says why after the first line's text.
+    const QString folder = dir.filePath(QStringLiteral("folder.xlsx"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString loop = dir.filePath(QStringLiteral("loop.xlsx"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    QByteArray noise(4096, Qt::Uninitialized);
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    const QString random = WriteTestFile(dir, QStringLiteral("random.xlsx"), noise);
+    const QString crowded = dir.filePath(QStringLiteral("crowded.xlsx"));
+    {
+        int code = 0;
+        zip_t* z = zip_open(QFile::encodeName(crowded).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        ASSERT_NE(z, nullptr);
+        for (int i = 0; i < 20001; ++i)
+            ASSERT_GE(zip_dir_add(z, QByteArray::number(i).constData(), 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    const struct
+    {
+        QString path;
+        const char* why;
+    } refused[] = {
+        {folder, "it is a folder, not a file."},
+        {pipe, "it is a named pipe (FIFO), not a file."},
+        {loop, "it is a symbolic link that cannot be resolved: its links lead round in a loop."},
+        {random, "the file is damaged or not a workbook (Not a zip archive)."},
+        {crowded, "the workbook holds too many parts (20001; a workbook has at most 20000)."},
+        {TestDataPath(QStringLiteral("workbook/shared_stream.xlsx")),
+         "the workbook is damaged: its parts overlap (together they claim more compressed data than the file holds)."},
+        {TestDataPath(QStringLiteral("workbook/encrypted_late_directory.xlsx")), "the workbook is encrypted"},
+    };
+    for (const auto& r : refused) {
+        x.m_filePath = r.path;
+        x.m_fileType = QStringLiteral("xlsx");
+        EXPECT_FALSE(x.ImportFile()) << r.path.toStdString();
+        const QString start = QStringLiteral("Can not open tables in '%1'  - ").arg(r.path) + QLatin1String(r.why);
+        EXPECT_TRUE(x.ErrorText().startsWith(start)) << x.ErrorText().toStdString();
+    }
+    if (::geteuid() != 0) {   // root reads any file
+        x.m_filePath = WriteTestFile(dir, QStringLiteral("locked.xlsx"), "PK");
+        ASSERT_TRUE(QFile::setPermissions(x.m_filePath, QFileDevice::Permissions()));
+        EXPECT_FALSE(x.ImportFile());
+        EXPECT_EQ(x.ErrorText(), QStringLiteral("Can not open tables in '%1'  - permission denied: the file may "
+                                                "not be read.").arg(x.m_filePath));
     }
 
     // Another extension: false without a message; capitals are a workbook.

@@ -490,3 +490,19 @@ TEST(Workbook, LongCellTextsAreCutAtTheCellLimit)
     EXPECT_EQ(cells[1].text, QStringLiteral("short"));
     EXPECT_FALSE(cells[1].cut);
 }
+
+// Zip entries that share one compressed stream would inflate it once for
+// each: the workbook is refused before any part is inflated.
+TEST(Workbook, PartsThatShareTheirDataAreRefused)
+{
+    CXlsxReader reader;
+    EXPECT_FALSE(reader.Open(TestDataPath(QStringLiteral("workbook/shared_stream.xlsx"))));
+    EXPECT_EQ(reader.Error(), QStringLiteral("The workbook is damaged: its parts overlap."));
+    EXPECT_TRUE(reader.Reason().startsWith(QStringLiteral("the workbook is damaged: its parts overlap")))
+        << reader.Reason().toStdString();
+
+    QFile file(TestDataPath(QStringLiteral("workbook/shared_stream.xlsx")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(reader.OpenData(file.readAll()));
+    EXPECT_EQ(reader.Error(), QStringLiteral("The workbook is damaged: its parts overlap."));
+}

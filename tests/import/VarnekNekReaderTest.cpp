@@ -108,6 +108,9 @@ TEST(VarnekNekReader, Failures)
             {Fixture("counts.nek7"),
              "The value of 'Tree count' in section 'Overstory plot 0' (2000000000) is more than "
              "the file can hold"},
+            {Fixture("overlong_count.nek7"),
+             "The value of 'Tree count' in section 'Overstory plot 0' (99999999999999999999) is more "
+             "than the file can hold"},
     };
     for (const auto& c : cases) {
         const NekPtr nek(CVarnek7File::CreateNek());

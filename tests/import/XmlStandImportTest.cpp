@@ -116,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"empty.xml", true, "Error: No XML data"},
         FailCase{"missing.xml", true, "Error: File not found"},
         FailCase{"huge_sp.xml", false,
-                 "The value of 'sp' in plot 1 (2000000000) is more than the file can hold"}),
+                 "The value of 'sp' in plot 1 (2000000000) is more than the file can hold"},
+        FailCase{"overlong_sp.xml", false,
+                 "The value of 'sp' in plot 1 (99999999999999999999) is more than the file can hold"}),
     NameFromFile());
 
 // Bounds that keep a hostile file from taking many times its size: plots per
@@ -157,3 +159,16 @@ TEST_F(ImportTest, XmlBoundsPlotsAndWarnings)
 }
 
 }  // namespace
+
+// What one file declares holds for that file alone: a 16-bit file read after
+// an 8-bit one keeps every character.
+TEST_F(ImportTest, XmlEncodingDoesNotCarryOver)
+{
+    const int before = CXmlNode::Settings().encoding;
+    ASSERT_TRUE(ImportXmlStand(data, Fixture("xml", "latin1.xml")).ok());
+    ASSERT_TRUE(ImportXmlStand(data, Fixture("xml", "utf16_nonlatin.xml")).ok());
+    ASSERT_EQ(data->stands.size(), 2u);
+    EXPECT_EQ(data->stands[0]->name, u"Crème");
+    EXPECT_EQ(data->stands[1]->name, u"\u0141\u0105ka \u03a9");
+    EXPECT_EQ(CXmlNode::Settings().encoding, before);
+}

@@ -184,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
         StandsCase{"huge_count.zol3", nullptr,
                    "The value of 'Stand Count' in section 'zol_file' (2000000000) is more than "
                    "the file can hold"},
+        // The count as the file writes it, not as far as an int reaches.
+        StandsCase{"overlong_count.zol3", nullptr,
+                   "The value of 'Stand Count' in section 'zol_file' (99999999999999999999) is more "
+                   "than the file can hold"},
         StandsCase{"missing.zol3", nullptr, ""}),
     NameFromFile());
 

@@ -1169,7 +1169,8 @@ TEST_F(DataFileTest, MissingFileClearsTheDocumentAndKeepsCodes)
     ReadProblems problems;
     EXPECT_FALSE(D::ReadDataFile(d.get(), m_dir.path(), &problems));
     EXPECT_EQ(problems.errors,
-              QStringList({QStringLiteral("Could not open file '") + m_dir.path() + u'\'',
+              QStringList({QStringLiteral("Could not open file '") + m_dir.path() +
+                               QStringLiteral("'\nIt is a folder, not a file."),
                            QStringLiteral("Unknown file type")}));
 }
 

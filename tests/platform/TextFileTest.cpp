@@ -469,3 +469,65 @@ TEST(TextFile, UnsyncedStreamReplacesTheFileWhole)
     EXPECT_FALSE(folder.Commit(&error));
     EXPECT_EQ(entries(), (QStringList{"link.html", "page.html"}));
 }
+
+// Reading takes regular files only, says what anything else is, and stops at
+// the size limit whatever size the file states.
+TEST(TextFile, ReadsOnlyRegularFilesWithinTheLimit)
+{
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    ASSERT_TRUE(WriteFileAtomically(at("small"), "0123456789"));
+    ASSERT_TRUE(QFile::link(at("small"), at("link")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("zero")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(makeSocket(at("socket")));
+    ASSERT_TRUE(QDir().mkpath(at("folder")));
+    ASSERT_TRUE(QFile::link(at("loop2"), at("loop1")));
+    ASSERT_TRUE(QFile::link(at("loop1"), at("loop2")));
+    // A file that states a size of 0 and holds more.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/status"), at("proc")));
+
+    const struct
+    {
+        const char* name;
+        qint64 limit;
+        const char* error;   // empty: read
+        const char* bytes;
+    } cases[] = {
+        {"small", 10, "", "0123456789"},
+        {"link", 100, "", "0123456789"},
+        {"small", 9, "The file is larger than 0 MB, more than can be read.", ""},
+        {"zero", 100, "It is a device, not a file.", ""},
+        {"fifo", 100, "It is a named pipe (FIFO), not a file.", ""},
+        {"socket", 100, "It is a socket, not a file.", ""},
+        {"folder", 100, "It is a folder, not a file.", ""},
+        {"loop1", 100, "It is a symbolic link that cannot be resolved: its links lead round in a loop.", ""},
+        {"missing", 100, "The file does not exist.", ""},
+        {"proc", 16, "The file is larger than 0 MB, more than can be read.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = "old";
+        QString error;
+        EXPECT_EQ(ReadFileBytes(at(c.name), c.limit, &bytes, &error), !*c.error);
+        EXPECT_EQ(error, QLatin1String(c.error));
+        EXPECT_EQ(bytes, QByteArray(c.bytes));
+    }
+
+    // The line reader and the heading reader refuse the same way.
+    QStringList lines;
+    QString error;
+    EXPECT_FALSE(ReadTextFileLines(at("zero"), &lines, &error));
+    EXPECT_EQ(error, "It is a device, not a file.");
+    QByteArray head;
+    EXPECT_FALSE(ReadFileHead(at("fifo"), 10, &head, &error));
+    EXPECT_EQ(error, "It is a named pipe (FIFO), not a file.");
+    EXPECT_TRUE(ReadFileHead(at("proc"), 5, &head, &error));
+    EXPECT_EQ(head, QByteArray("Name:"));
+
+    // A refusal names the reason only when something is there.
+    EXPECT_EQ(CannotReadText("Could not open file", at("missing"), "The file does not exist."),
+              "Could not open file");
+    EXPECT_EQ(CannotReadText("Could not open file", at("zero"), "It is a device, not a file."),
+              "Could not open file\nIt is a device, not a file.");
+}
