@@ -437,7 +437,7 @@ TEST(Workbook, DateFormatCodes)
         {45458.5625, "h:mm AM/PM", "1:30 PM"},
         {45458.0625, "hh:mm:ss A/P", "01:30:00 A"},
         // The time is rounded to what is shown: 14:30 is stored a hair below.
-        {45458.604166666664, "dd.mm.yyyy hh:mm", "15.06.2024 14:30"},
+        {45458.60416666666, "dd.mm.yyyy hh:mm", "15.06.2024 14:30"},
         {45458.999999999, "yyyy-mm-dd hh:mm:ss", "2024-06-16 00:00:00"},
         {45458.500005787037, "hh:mm:ss.00", "12:00:00.50"},
         {1.5, "[h]:mm", "36:00"},

@@ -100,7 +100,7 @@ def error(text):
 # Values read as something else: formulas without a value, error values, a
 # date among the diameters, numbers written as text with commas, a date-time.
 workbook("values.xlsx",
-         {1: ["Stand name", FORMULA], 2: ["Description", (' s="2"', "<v>45458.604166666664</v>")],
+         {1: ["Stand name", FORMULA], 2: ["Description", (' s="2"', "<v>45458.60416666666</v>")],
           3: ["Plot size (acres)", "0,05"]},
          {1: HEAD,
           2: [FORMULA, "ACRU", 1, 2, 3],
