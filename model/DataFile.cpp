@@ -1040,18 +1040,9 @@ void Reader::readStand(int index)
         stand->tallyDate = date;  // else today's, as NewStand set it
 
     const double read = finite(m_ini.GetDouble(sec, QStringLiteral("Plot size")));
-    const QString sizeHead = QStringLiteral("The plot size for stand: '") + stand->name +
-                             QStringLiteral("' (") + decimal(read) + QStringLiteral(") is ");
     const FittedPlotSize fitted = FitStoredPlotSize(read);
-    const QByteArrayView sizeAt = m_ini.raw(m_ini.find(sec), u"Plot size");
-    if (fitted.fit == PlotSizeFit::TooLarge)
-        warning(sizeHead + QStringLiteral("greater than the TAVRO standard plot size of 1/100.  "
-                                          "The plot size will be set to 1/100 acres."),
-                sizeAt);
-    else if (fitted.fit == PlotSizeFit::TooSmall)
-        warning(sizeHead + QStringLiteral("less than the TAVRO minimum plot size of 1/300.  "
-                                          "The plot size will be set to 1/300 acres."),
-                sizeAt);
+    if (fitted.fit != PlotSizeFit::Kept)
+        warning(PlotSizeFitWarning(stand->name, decimal(read), fitted.fit), m_ini.raw(m_ini.find(sec), u"Plot size"));
     stand->plotSize = fitted.size;
 
     int site = m_ini.GetInt(sec, QStringLiteral("Site class"));

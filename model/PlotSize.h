@@ -3,6 +3,8 @@
 // size is taken back into that range, and the run's plot expansion. Every
 // reader of plot sizes and the run use these, so none can disagree.
 
+#include <QString>
+
 // The standard plot, 1/100 acre: knowledgebase counts are per standard plot.
 inline constexpr double kStandardPlotSize = 0.01;
 // The smallest plot, 1/300 acre.
@@ -43,6 +45,19 @@ inline FittedPlotSize FitStoredPlotSize(double stored)
     if (stored < kSmallestPlotSize)
         return {kSmallestPlotSize, PlotSizeFit::Kept};
     return {stored, PlotSizeFit::Kept};
+}
+
+// The warning of a plot size that FitStoredPlotSize took into range (fit
+// TooLarge or TooSmall); sizeText is the size as given, in acres.
+inline QString PlotSizeFitWarning(const QString& standName, const QString& sizeText, PlotSizeFit fit)
+{
+    const QString head =
+        QStringLiteral("The plot size for stand: '") + standName + QStringLiteral("' (") + sizeText + QStringLiteral(") is ");
+    if (fit == PlotSizeFit::TooLarge)
+        return head + QStringLiteral("greater than the TAVRO standard plot size of 1/100.  "
+                                     "The plot size will be set to 1/100 acres.");
+    return head + QStringLiteral("less than the TAVRO minimum plot size of 1/300.  "
+                                 "The plot size will be set to 1/300 acres.");
 }
 
 // The run takes a plot above the standard as a standard plot and one below

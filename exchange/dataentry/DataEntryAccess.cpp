@@ -35,6 +35,7 @@ const char* const kPlotWithoutPlot = "Missing or invalid PLOT index";
 const char* const kUnknownSpecies = "Unknown species code";
 const char* const kValueDoesNotFit = "value does not fit its column";
 const char* const kTextCut = "text cut";
+const char* const kNotPlainNumber = "not a plain number";
 
 // A column's value cell; every column a reader reads is declared.
 struct Column
@@ -392,6 +393,10 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
             row.medium = medium.IntOr0();
             row.large = large.IntOr0();
             row.dbhs = dbhs.Text();
+            const QString notPlain = dataentry::NumberTextWarning(lineText("Plots", line), dbhs.name, row.dbhs,
+                                                                  dataentry::NumberText::List);
+            if (!notPlain.isEmpty())
+                warn(kNotPlainNumber, line, [&] { return notPlain; });
             if (!read.AddPlotRow(row))
                 warn(kUnknownSpecies, line, [&] {
                     return lineText("Plots", line) + QStringLiteral("Unknown species code '") + row.species

@@ -21,6 +21,7 @@ using dataentry::PlotColumnNamed;
 using dataentry::PlotField;
 using dataentry::StandColumnName;
 using dataentry::StandField;
+constexpr dataentry::NumberText Integer = dataentry::NumberText::Integer;
 
 namespace {
 
@@ -37,7 +38,52 @@ QString cellName(int row, int column)
     return letters + QString::number(row + 1);
 }
 
-// The cells of one worksheet, only the rows that hold one, in row order.
+// The warnings of cells a sheet cannot give as read: formulas without a
+// stored result and cut texts, naming the cell.
+class CellNotes
+{
+public:
+    CellNotes(const QString& sheet, dataentry::StandRead* warn) : m_sheet(sheet), m_warn(warn) {}
+    // False for a cell that reads as empty.
+    bool Note(const XlsxCell& c)
+    {
+        if (c.kind == XlsxCell::FormulaWithoutValue) {
+            if (++m_formulas <= kCellWarnings && m_warn)
+                m_warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ")
+                                 + m_sheet
+                                 + QStringLiteral(" sheet holds a formula without a stored result- it reads as "
+                                                  "empty. The workbook must first be opened and saved in a "
+                                                  "spreadsheet program."),
+                             c.row + 1);
+            return false;
+        }
+        if (c.cut && ++m_cuts <= kCellWarnings && m_warn)
+            m_warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ") + m_sheet
+                             + QStringLiteral(" sheet holds more than %1 characters- only the first %1 were read.")
+                                   .arg(CXlsxReader::kMaxCellText),
+                         c.row + 1);
+        return true;
+    }
+    void Finish()
+    {
+        if (m_warn && m_formulas > kCellWarnings)
+            m_warn->Warn(QStringLiteral("%1 more cells of the %2 sheet hold a formula without a stored result.")
+                             .arg(m_formulas - kCellWarnings)
+                             .arg(m_sheet));
+        if (m_warn && m_cuts > kCellWarnings)
+            m_warn->Warn(
+                QStringLiteral("%1 more cells of the %2 sheet were cut.").arg(m_cuts - kCellWarnings).arg(m_sheet));
+    }
+
+private:
+    QString m_sheet;
+    dataentry::StandRead* m_warn;
+    int m_formulas = 0;
+    int m_cuts = 0;
+};
+
+// Cells of a worksheet, only the rows that hold one, in row order: a whole
+// sheet, or (streamed) its first row and the row being read.
 class SheetCells
 {
 public:
@@ -63,93 +109,125 @@ public:
         const Cell* cell = At(row, column);
         return cell ? cell->text : QString();
     }
+    // The row of the last cell added; -1 when there is none.
+    int LastRow() const { return m_rowNumbers.empty() ? -1 : m_rowNumbers.back(); }
 
-    // Reads rows x columns cells of the sheet; every row holding a cell takes
-    // one record of the budget when there is one. Formulas without a stored
-    // result and cut texts are warned, naming the cell.
+    // Adds a cell; a row other than the last one's starts a new row. A cell
+    // of a row stored twice keeps the text it had when it brings none.
+    void Add(const XlsxCell& c)
+    {
+        if (m_rowNumbers.empty() || m_rowNumbers.back() != c.row) {
+            m_sorted = m_sorted && (m_rowNumbers.empty() || m_rowNumbers.back() < c.row);
+            m_rowNumbers.push_back(c.row);
+            m_rows.emplace_back();
+        }
+        std::vector<Cell>& cells = m_rows.back();
+        if (cells.size() <= size_t(c.column))
+            cells.resize(size_t(c.column) + 1);
+        if (!c.text.isEmpty() || cells[size_t(c.column)].text.isEmpty())
+            cells[size_t(c.column)] = {c.text, c.kind, c.number};
+    }
+    // Drops every row but the first row of the sheet.
+    void KeepFirstRow()
+    {
+        const bool first = !m_rowNumbers.empty() && m_rowNumbers.front() == 0;
+        m_rowNumbers.resize(first ? 1 : 0);
+        m_rows.resize(first ? 1 : 0);
+    }
+
+    // Reads rows x columns cells of the sheet whole; every row holding a
+    // cell takes one record of the budget when there is one, and a read
+    // beyond it stops there. Cells of merged ranges read as the range's
+    // first cell does, in the rows that hold a cell.
     bool Read(CXlsxReader* reader, const QString& sheet, int rows, int columns, RecordBudget* budget,
               dataentry::StandRead* warn, QString* error, bool* overBudget)
     {
-        std::vector<std::pair<int, std::vector<Cell>>> read;
-        int formulas = 0;
-        int cuts = 0;
-        bool sorted = true;
-        const bool ok = reader->ReadWorksheetCells(sheet, rows, columns, [&](const XlsxCell& c) {
-            if (*overBudget)
-                return;
-            if (c.kind == XlsxCell::FormulaWithoutValue) {
-                if (++formulas <= kCellWarnings && warn)
-                    warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ")
-                                   + sheet
-                                   + QStringLiteral(" sheet holds a formula without a stored result- it reads as "
-                                                    "empty. The workbook must first be opened and saved in a "
-                                                    "spreadsheet program."),
-                               c.row + 1);
-                return;
+        CellNotes notes(sheet, warn);
+        const bool ok = reader->ReadWorksheetCellsWhile(sheet, rows, columns, [&](const XlsxCell& c) {
+            if (!notes.Note(c))
+                return true;
+            if (c.row != LastRow() && budget && !budget->Take(1)) {
+                *overBudget = true;
+                return false;
             }
-            if (c.cut && ++cuts <= kCellWarnings && warn)
-                warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ") + sheet
-                               + QStringLiteral(" sheet holds more than %1 characters- only the first %1 were read.")
-                                     .arg(CXlsxReader::kMaxCellText),
-                           c.row + 1);
-            if (read.empty() || read.back().first != c.row) {
-                if (budget && !budget->Take(1)) {
-                    *overBudget = true;
-                    return;
-                }
-                sorted = sorted && (read.empty() || read.back().first < c.row);
-                read.emplace_back(c.row, std::vector<Cell>());
-            }
-            std::vector<Cell>& cells = read.back().second;
-            if (cells.size() <= size_t(c.column))
-                cells.resize(size_t(c.column) + 1);
-            cells[size_t(c.column)] = {c.text, c.kind, c.number};
-        });
+            Add(c);
+            return true;
+        }, false);
         if (!ok) {
             *error = reader->Error();
             return false;
         }
         if (*overBudget)
             return false;
-        if (warn && formulas > kCellWarnings)
-            warn->Warn(QStringLiteral("%1 more cells of the %2 sheet hold a formula without a stored result.")
-                           .arg(formulas - kCellWarnings)
-                           .arg(sheet));
-        if (warn && cuts > kCellWarnings)
-            warn->Warn(QStringLiteral("%1 more cells of the %2 sheet were cut.").arg(cuts - kCellWarnings).arg(sheet));
-        // A sheet stores its rows in order; one that does not is put in order,
-        // a row stored twice keeping the cells of both.
-        if (!sorted) {
-            std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            std::vector<std::pair<int, std::vector<Cell>>> merged;
-            for (auto& row : read) {
-                if (!merged.empty() && merged.back().first == row.first) {
-                    std::vector<Cell>& into = merged.back().second;
-                    if (into.size() < row.second.size())
-                        into.resize(row.second.size());
-                    for (size_t c = 0; c < row.second.size(); ++c)
-                        if (!row.second[c].text.isEmpty())
-                            into[c] = std::move(row.second[c]);
-                } else {
-                    merged.push_back(std::move(row));
-                }
-            }
-            read = std::move(merged);
-        }
-        for (auto& row : read) {
-            m_rowNumbers.push_back(row.first);
-            m_rows.push_back(std::move(row.second));
-        }
+        notes.Finish();
+        putInOrder();
+        ApplyMerges(reader->MergedRanges());
         return true;
     }
 
+    // The first cell's value in every cell of a range, in the rows that
+    // hold a cell (as the spreadsheet shows a merged cell).
+    void ApplyMerges(const std::vector<XlsxRange>& ranges)
+    {
+        for (const XlsxRange& m : ranges) {
+            const Cell* first = At(m.firstRow, m.firstColumn);
+            if (!first || first->text.isEmpty())
+                continue;
+            const Cell value = *first;
+            auto it = std::lower_bound(m_rowNumbers.begin(), m_rowNumbers.end(), m.firstRow);
+            for (; it != m_rowNumbers.end() && *it <= m.lastRow; ++it) {
+                std::vector<Cell>& cells = m_rows[size_t(it - m_rowNumbers.begin())];
+                if (cells.size() <= size_t(m.lastColumn))
+                    cells.resize(size_t(m.lastColumn) + 1);
+                for (int c = m.firstColumn; c <= m.lastColumn; ++c)
+                    if (cells[size_t(c)].text.isEmpty())
+                        cells[size_t(c)] = value;
+            }
+        }
+    }
+
 private:
+    // A sheet stores its rows in order; one that does not is put in order,
+    // a row stored twice keeping the cells of both.
+    void putInOrder()
+    {
+        if (m_sorted)
+            return;
+        std::vector<size_t> order(m_rowNumbers.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return m_rowNumbers[a] < m_rowNumbers[b]; });
+        std::vector<int> numbers;
+        std::vector<std::vector<Cell>> rows;
+        for (size_t i : order) {
+            std::vector<Cell>& row = m_rows[i];
+            if (!numbers.empty() && numbers.back() == m_rowNumbers[i]) {
+                std::vector<Cell>& into = rows.back();
+                if (into.size() < row.size())
+                    into.resize(row.size());
+                for (size_t c = 0; c < row.size(); ++c)
+                    if (!row[c].text.isEmpty())
+                        into[c] = std::move(row[c]);
+            } else {
+                numbers.push_back(m_rowNumbers[i]);
+                rows.push_back(std::move(row));
+            }
+        }
+        m_rowNumbers = std::move(numbers);
+        m_rows = std::move(rows);
+        m_sorted = true;
+    }
+
     std::vector<int> m_rowNumbers;
     std::vector<std::vector<Cell>> m_rows;
+    bool m_sorted = true;
 };
 
-// Where a number belongs: a date, or a count beyond the integer range, is
-// warned (naming sheet, line and column) and reads as an empty cell does.
+// Where a number belongs: a date, an error value, or a count beyond the
+// integer range, is warned (naming sheet, line and column) and reads as an
+// empty cell does; a text that is not plainly a number is warned and read
+// by its leading number.
 class NumberCells
 {
 public:
@@ -157,8 +235,8 @@ public:
         : m_cells(cells), m_sheet(sheet), m_read(read)
     {
     }
-    // The cell's text, empty for a date or (integer) a value that does not fit.
-    QString Text(int row, int column, const QString& columnName, bool integer)
+    // The cell's text, empty for a date, an error or (Integer) a value that does not fit.
+    QString Text(int row, int column, const QString& columnName, dataentry::NumberText kind)
     {
         const SheetCells::Cell* cell = m_cells.At(row, column);
         if (!cell)
@@ -172,17 +250,31 @@ public:
                  row + 1);
             return QString();
         }
-        if (integer && !fitsInt(*cell)) {
+        if (cell->kind == XlsxCell::Error) {
+            warn(QStringLiteral("Error value ") + cell->text + where()
+                     + QStringLiteral(" is not a number- read as an empty cell."),
+                 row + 1);
+            return QString();
+        }
+        if (kind == dataentry::NumberText::Integer && !fitsInt(*cell)) {
             warn(QStringLiteral("Value ") + cell->text + where() + QStringLiteral(" does not fit- read as an empty cell."),
                  row + 1);
             return QString();
+        }
+        if (cell->kind == XlsxCell::Text) {
+            const QString place =
+                m_sheet + QStringLiteral(" sheet line #") + QString::number(row + 1) + QStringLiteral(": ");
+            const QString text = dataentry::NumberTextWarning(place, columnName, cell->text, kind);
+            if (!text.isEmpty())
+                warn(text, row + 1);
         }
         return cell->text;
     }
     void Finish()
     {
         if (m_count > kCellWarnings)
-            m_read->Warn(QStringLiteral("%1 more values of the %2 sheet were read as empty cells.")
+            m_read->Warn(QStringLiteral("%1 more values of the %2 sheet were read as empty cells or by their "
+                                        "leading number.")
                              .arg(m_count - kCellWarnings)
                              .arg(m_sheet));
     }
@@ -229,6 +321,23 @@ bool CExcelAccessStand::ImportExcel(ReadProblems* problems)
 
 bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, ReadProblems* problems)
 {
+    const qsizetype warnings = problems->warnings.size();
+    const size_t stands = data->stands.size();
+    bool again = false;
+    const bool ok = readWorkbook(data, problems, false, &again);
+    if (!again)
+        return ok;
+    // The streamed pass met rows out of order or merged cells: what it read
+    // gives way to a pass that holds the Plots sheet whole.
+    while (data->stands.size() > stands)
+        CTAVRO3DataStructs::DeleteStand(data->stands.back().get(), true);
+    problems->warnings.resize(warnings);
+    return readWorkbook(data, problems, true, &again);
+}
+
+bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* problems, bool hold, bool* again)
+{
+    *again = false;
     const QString path = m_filePath;
     // The one error of a failed read, added to the problems as the read ends.
     QString error;
@@ -318,7 +427,7 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, ReadProblems* proble
         for (int r : grid.Rows()) {
             if (r >= 1 && r <= speciesCount)
                 read.SpeciesRow(grid.Text(r, 0), grid.Text(r, 3),
-                                ReadLeadingInt(numbers.Text(r, 4, QStringLiteral("Numeric"), true)));
+                                ReadLeadingInt(numbers.Text(r, 4, QStringLiteral("Numeric"), Integer)));
         }
         numbers.Finish();
         read.CheckSpeciesCodes();
@@ -336,9 +445,9 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, ReadProblems* proble
             else if (label == StandColumnName(StandField::Description, unit))
                 input->description = grid.Text(r, c);
             else if (label == plotSizeHeader)
-                input->plotSize = ParseDoublePrefix(numbers.Text(r, c, label, false));
+                input->plotSize = ParseDoublePrefix(numbers.Text(r, c, label, dataentry::NumberText::Decimal));
             else if (label == StandColumnName(StandField::PlotCount, unit))
-                input->plotCount = ReadLeadingInt(numbers.Text(r, c, label, true));
+                input->plotCount = ReadLeadingInt(numbers.Text(r, c, label, Integer));
         };
         if (!multiple) {
             bool isNew = false;
@@ -353,7 +462,7 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, ReadProblems* proble
             for (int r : grid.Rows()) {
                 if (r < 1)
                     continue;
-                const QString indexText = numbers.Text(r, 0, QStringLiteral("STAND"), true);
+                const QString indexText = numbers.Text(r, 0, QStringLiteral("STAND"), Integer);
                 if (indexText.isEmpty()) {
                     bool any = false;
                     for (int c = 1; c <= 4; ++c)
@@ -379,35 +488,50 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, ReadProblems* proble
     }
 
     {
-        SheetCells grid;
-        if (!grid.Read(&reader, QStringLiteral("Plots"), kSheetRows, 9, budget, &read, &sheetError, &overBudget))
-            return sheetFailed();
-        NumberCells numbers(grid, QStringLiteral("Plots"), &read);
+        const QString sheet = QStringLiteral("Plots");
         const int first = multiple ? 3 : 2;
+        SheetCells grid;
+        NumberCells numbers(grid, sheet, &read);
         // The counted columns go by their header, wherever they stand.
-        std::vector<const PlotColumn*> fields(9, nullptr);
-        for (int c = first; c < 9; ++c)
-            fields[size_t(c)] = PlotColumnNamed(grid.Text(0, c));
+        std::vector<const PlotColumn*> fields;
+        auto readHeaders = [&] {
+            fields.assign(9, nullptr);
+            for (int c = first; c < 9; ++c)
+                fields[size_t(c)] = PlotColumnNamed(grid.Text(0, c));
+        };
         // Empty rows are skipped; they do not end the sheet.
         int unknown = 0;
-        for (int r : grid.Rows()) {
+        const char* const withoutStand = "Missing or invalid STAND index";
+        const char* const withoutPlot = "Missing or invalid PLOT index";
+        auto plotRow = [&](int r) {
             if (r < 1)
-                continue;
-            const QString key = numbers.Text(r, 0, multiple ? QStringLiteral("STAND") : QStringLiteral("PLOT"), true);
-            if (key.isEmpty())
-                continue;
+                return;
+            const QString key = numbers.Text(r, 0, multiple ? QStringLiteral("STAND") : QStringLiteral("PLOT"), Integer);
+            const QString plotText = multiple ? numbers.Text(r, 1, QStringLiteral("PLOT"), Integer) : key;
+            if (key.isEmpty() || plotText.isEmpty()) {
+                // A row of data without its index is ignored, with a word.
+                bool any = false;
+                for (int c = 0; c < 9 && !any; ++c)
+                    any = !grid.Text(r, c).isEmpty();
+                const char* kind = multiple && key.isEmpty() ? withoutStand : withoutPlot;
+                if (any && read.KeepWarning(kind))
+                    read.Warn(sheet + QStringLiteral(" sheet line #") + QString::number(r + 1) + QStringLiteral(": ")
+                                  + QLatin1String(kind) + QStringLiteral("- record will be ignored"),
+                              r + 1);
+                return;
+            }
             PlotRow row;
             row.stand = multiple ? ReadLeadingInt(key) : 0;
-            row.plot = multiple ? ReadLeadingInt(numbers.Text(r, 1, QStringLiteral("PLOT"), true)) : ReadLeadingInt(key);
+            row.plot = ReadLeadingInt(plotText);
             row.species = grid.Text(r, multiple ? 2 : 1);
             for (int c = first; c < 9; ++c) {
                 const QString header = grid.Text(0, c);
                 switch (fields[size_t(c)] ? fields[size_t(c)]->field : PlotField::Stand) {
-                case PlotField::Germinants: row.germinants = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
-                case PlotField::Small: row.small = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
-                case PlotField::Medium: row.medium = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
-                case PlotField::Large: row.large = ReadLeadingInt(numbers.Text(r, c, header, true)); break;
-                case PlotField::Dbhs: row.dbhs = grid.Text(r, c); break;
+                case PlotField::Germinants: row.germinants = ReadLeadingInt(numbers.Text(r, c, header, Integer)); break;
+                case PlotField::Small: row.small = ReadLeadingInt(numbers.Text(r, c, header, Integer)); break;
+                case PlotField::Medium: row.medium = ReadLeadingInt(numbers.Text(r, c, header, Integer)); break;
+                case PlotField::Large: row.large = ReadLeadingInt(numbers.Text(r, c, header, Integer)); break;
+                case PlotField::Dbhs: row.dbhs = numbers.Text(r, c, header, dataentry::NumberText::List); break;
                 case PlotField::Stand:
                 case PlotField::Plot:
                 case PlotField::Species: break;
@@ -418,10 +542,73 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, ReadProblems* proble
                               + QStringLiteral("' in Plots table line ") + QString::number(r + 1)
                               + QStringLiteral("- record ignored."),
                           r + 1);
+        };
+        if (hold) {
+            if (!grid.Read(&reader, sheet, kSheetRows, 9, budget, &read, &sheetError, &overBudget))
+                return sheetFailed();
+            readHeaders();
+            for (int r : grid.Rows())
+                plotRow(r);
+        } else {
+            // Each row becomes its records as soon as the next begins: only
+            // the header row and the row being read are held.
+            CellNotes notes(sheet, &read);
+            // The rows' warnings follow the cells' warnings, as when the sheet is held.
+            ReadProblems rowWarnings;
+            auto rowRead = [&](int r) {
+                read.WarnInto(&rowWarnings);
+                plotRow(r);
+                read.WarnInto(nullptr);
+            };
+            const bool ok = reader.ReadWorksheetCellsWhile(sheet, kSheetRows, 9, [&](const XlsxCell& c) {
+                if (!notes.Note(c))
+                    return true;
+                const int last = grid.LastRow();
+                if (c.row == last) {
+                    grid.Add(c);
+                    return true;
+                }
+                if (c.row < last) {
+                    *again = true;   // a row out of order
+                    return false;
+                }
+                if (!budget->Take(1)) {
+                    overBudget = true;
+                    return false;
+                }
+                if (last == 0)
+                    readHeaders();
+                rowRead(last);
+                grid.KeepFirstRow();
+                grid.Add(c);
+                return true;
+            });
+            if (!ok) {
+                sheetError = reader.Error();
+                return sheetFailed();
+            }
+            if (overBudget)
+                return sheetFailed();
+            if (*again)
+                return false;
+            // Merged cells, stored after the rows, read as their first cell:
+            // a sheet that has them is read again, held.
+            for (const XlsxRange& m : reader.MergedRanges()) {
+                if (m.lastRow >= 1) {
+                    *again = true;
+                    return false;
+                }
+            }
+            if (grid.LastRow() == 0)
+                readHeaders();
+            rowRead(grid.LastRow());
+            notes.Finish();
+            problems->warnings += rowWarnings.warnings;
         }
         if (unknown > kCellWarnings)
             read.Warn(QStringLiteral("%1 more Plots table lines with an unknown species code were ignored.")
                           .arg(unknown - kCellWarnings));
+        read.WarnCounts();
         numbers.Finish();
     }
 

@@ -50,6 +50,8 @@ public:
 
     // A warning of the file; line is the sheet's or table's (0 for none).
     void Warn(const QString& text, int line = 0) { m_problems->AddWarning(text, m_path, line); }
+    // Where warnings go from now on; null for the reader's own problems.
+    void WarnInto(ReadProblems* problems) { m_problems = problems ? problems : m_own; }
     // Warnings that may come once per record: of each kind (a text literal)
     // the first kKeptPerKind are kept and the rest only counted. True when
     // the caller is to Warn this one; WarnCounts adds a line per kind cut short.
@@ -100,6 +102,7 @@ private:
     bool m_multiple;
     Wording m_wording;
     ReadProblems* m_problems;
+    ReadProblems* m_own;
     RecordBudget m_budget;
     std::unordered_map<int, StandInput> m_inputs;             // Stand table stands
     std::vector<int> m_inputOrder;
@@ -119,5 +122,19 @@ private:
 
 // A count cell: the sum saturates instead of overflowing.
 int AddCounts(int a, int b);
+
+// What a text where numbers belong should hold.
+enum class NumberText
+{
+    Integer,   // a count or an index: read by its leading integer
+    Decimal,   // a plot size: read by its leading decimal number
+    List,      // sprout diameters: runs of digits and periods, anything else separates
+};
+// The one rule of both readers for numbers given as text. Empty when text
+// is plainly what kind asks for ("12", "0.05", "4.5, 6; 7"); otherwise the
+// warning for it ("1,500", "1.500" as a count, "1e2", "0,05", "4,5; 6,5"),
+// after place (such as "Plots table line #3: "), naming the column and what
+// the value is read as, which stays the usual reading.
+QString NumberTextWarning(const QString& place, const QString& column, const QString& text, NumberText kind);
 
 }  // namespace dataentry

@@ -89,5 +89,8 @@ private:
     // with problems of its own when problems is null.
     bool runReader(ReadProblems* problems, Reader reader);
     bool readExcel(CTAVRO3DataStructs* data, ReadProblems* problems);
+    // One pass of the workbook reader: the Plots sheet streamed, or (hold)
+    // held whole. *again when a streamed Plots sheet needs the held pass.
+    bool readWorkbook(CTAVRO3DataStructs* data, ReadProblems* problems, bool hold, bool* again);
     bool readAccess(CTAVRO3DataStructs* data, ReadProblems* problems);
 };

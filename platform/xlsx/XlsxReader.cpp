@@ -301,14 +301,24 @@ QString formatSerialDate(double serial, const QString& code, bool date1904)
     std::vector<FormatToken> tokens;
     if (!tokeniseFormat(code, &tokens) || !std::isfinite(serial) || serial < 0 || serial >= 2958466)
         return QString();
+    // The time is rounded to the finest unit shown (whole seconds, or the
+    // second's decimals shown) before it is split: 14:30 stored as
+    // 0.60416666666666663 shows 14:30, not 14:29.
+    int decimals = 0;
+    for (const FormatToken& t : tokens)
+        decimals = std::max(decimals, t.kind == FormatToken::Second ? std::min(t.decimals, 6) : 0);
+    qint64 scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
     qint64 days = qint64(std::floor(serial));
-    double fraction = serial - double(days);
-    qint64 seconds = qint64(std::floor(fraction * 86400.0 + 0.5e-6));
-    double subsecond = fraction * 86400.0 - double(seconds);
-    if (seconds >= 86400) {
+    const double fraction = serial - double(days);
+    qint64 units = std::llround(fraction * 86400.0 * double(scale));
+    if (units >= 86400 * scale) {
         ++days;
-        seconds -= 86400;
+        units -= 86400 * scale;
     }
+    const qint64 seconds = units / scale;
+    const qint64 subsecond = units % scale;
     QDate date;
     if (date1904)
         date = QDate(1904, 1, 1).addDays(days);
@@ -357,8 +367,11 @@ QString formatSerialDate(double serial, const QString& code, bool date1904)
         case FormatToken::Minute: out += t.width == 1 ? QString::number(minute) : twoDigits(minute); break;
         case FormatToken::Second:
             out += t.width == 1 ? QString::number(second) : twoDigits(second);
-            if (t.decimals > 0)
-                out += QString::number(std::clamp(subsecond, 0.0, 0.999999), 'f', t.decimals).mid(1);
+            if (t.decimals > 0) {
+                // The shown decimals of the rounded time, cut or padded to this token's.
+                const QString digits = QStringLiteral("%1").arg(subsecond, decimals, 10, QLatin1Char('0'));
+                out += u'.' + digits.left(t.decimals).leftJustified(t.decimals, u'0');
+            }
             break;
         case FormatToken::Elapsed: {
             const qint64 total = days * 86400 + seconds;
@@ -531,6 +544,7 @@ void CXlsxReader::Close()
     m_sharedCut.clear();
     m_countedParts.clear();
     m_bytesRead = 0;
+    m_merged.clear();
 }
 
 namespace {
@@ -698,8 +712,10 @@ bool CXlsxReader::OpenData(const QByteArray& bytes)
     return readSheetListOrSayWhy();
 }
 
-std::unique_ptr<CXlsxReader::PartDevice> CXlsxReader::openPart(const QString& name, bool required)
+std::unique_ptr<CXlsxReader::PartDevice> CXlsxReader::openPart(const QString& name, bool required, qint64 maxSize)
 {
+    if (maxSize < 0)
+        maxSize = m_limits.maxPartSize;
     zip_t* z = m_zip->zip;
     const QByteArray key = name.toUtf8();
     zip_int64_t index = zip_name_locate(z, key.constData(), 0);
@@ -721,7 +737,7 @@ std::unique_ptr<CXlsxReader::PartDevice> CXlsxReader::openPart(const QString& na
     const qint64 size = qint64(st.size);
     const qint64 packed = qint64(st.comp_size);
     const bool counted = std::find(m_countedParts.begin(), m_countedParts.end(), name) != m_countedParts.end();
-    if (st.size > zip_uint64_t(m_limits.maxPartSize) || (!counted && size + m_bytesRead > m_limits.maxTotalSize)) {
+    if (st.size > zip_uint64_t(maxSize) || (!counted && size + m_bytesRead > m_limits.maxTotalSize)) {
         fail(QStringLiteral("The workbook part '%1' is too large.").arg(name));
         return nullptr;
     }
@@ -1008,10 +1024,11 @@ struct CXlsxReader::RawCell
     bool cut = false;
 };
 
-bool CXlsxReader::scanSheet(const QString& partName, const QString& name, int rows, int columns,
-                            const std::function<void(const RawCell&)>& cell)
+bool CXlsxReader::scanSheet(const QString& partName, const QString& name, int rows, int columns, qint64 maxSize,
+                            const std::function<bool(const RawCell&)>& cell)
 {
-    auto part = openPart(partName, true);
+    m_merged.clear();
+    auto part = openPart(partName, true, maxSize);
     if (!part)
         return false;
     QXmlStreamReader r(part.get());
@@ -1029,6 +1046,25 @@ bool CXlsxReader::scanSheet(const QString& partName, const QString& name, int ro
         const QStringView tag = r.name();
         if (tag == u"sheetData") {
             inData = true;
+        } else if (!inData && tag == u"mergeCell") {
+            // "A2:A4"; a single cell merges nothing.
+            const QStringView ref = r.attributes().value(QLatin1String("ref"));
+            const qsizetype colon = ref.indexOf(u':');
+            XlsxRange m;
+            constexpr size_t kMaxMerged = 65536;
+            if (colon > 0 && m_merged.size() < kMaxMerged
+                && ParseCellReference(ref.left(colon), &m.firstRow, &m.firstColumn)
+                && ParseCellReference(ref.mid(colon + 1), &m.lastRow, &m.lastColumn)) {
+                if (m.firstRow > m.lastRow)
+                    std::swap(m.firstRow, m.lastRow);
+                if (m.firstColumn > m.lastColumn)
+                    std::swap(m.firstColumn, m.lastColumn);
+                m.lastRow = std::min(m.lastRow, rows - 1);
+                m.lastColumn = std::min(m.lastColumn, columns - 1);
+                if (m.firstRow <= m.lastRow && m.firstColumn <= m.lastColumn
+                    && (m.firstRow < m.lastRow || m.firstColumn < m.lastColumn))
+                    m_merged.push_back(m);
+            }
         } else if (inData && tag == u"row") {
             bool ok = false;
             const int n = r.attributes().value(QLatin1String("r")).toInt(&ok);
@@ -1067,8 +1103,10 @@ bool CXlsxReader::scanSheet(const QString& partName, const QString& name, int ro
                     r.skipCurrentElement();
                 }
             }
-            if (c.row < rows && c.column < columns)
-                cell(c);
+            if (c.row < rows && c.column < columns && !cell(c)) {
+                m_merged.clear();
+                return true;
+            }
         }
     }
     if (r.hasError() || !part->Fault().isEmpty())
@@ -1079,6 +1117,23 @@ bool CXlsxReader::scanSheet(const QString& partName, const QString& name, int ro
 bool CXlsxReader::ReadWorksheetCells(const QString& name, int rows, int columns,
                                      const std::function<void(const XlsxCell&)>& cell)
 {
+    return readCells(name, rows, columns, false, [&](const XlsxCell& c) {
+        cell(c);
+        return true;
+    });
+}
+
+bool CXlsxReader::ReadWorksheetCellsWhile(const QString& name, int rows, int columns,
+                                          const std::function<bool(const XlsxCell&)>& cell, bool streamed)
+{
+    return readCells(name, rows, columns, streamed, cell);
+}
+
+bool CXlsxReader::readCells(const QString& name, int rows, int columns, bool streamed,
+                            const std::function<bool(const XlsxCell&)>& cell)
+{
+    m_merged.clear();
+    const qint64 maxSize = streamed ? m_limits.maxStreamedPartSize : m_limits.maxPartSize;
     m_error.clear();
     if (!m_zip)
         return fail(QStringLiteral("No workbook is open."));
@@ -1103,9 +1158,9 @@ bool CXlsxReader::ReadWorksheetCells(const QString& name, int rows, int columns,
             return false;
     } else if (!m_sharedStringsPart.isEmpty()) {
         std::vector<quint32> wanted;
-        const bool ok = scanSheet(sheet->part, name, rows, columns, [&](const RawCell& c) {
+        const bool ok = scanSheet(sheet->part, name, rows, columns, maxSize, [&](const RawCell& c) {
             if (c.type != u"s" || !c.hasValue)
-                return;
+                return true;
             bool isNumber = false;
             const qlonglong index = c.value.trimmed().toLongLong(&isNumber);
             if (isNumber && index >= 0 && index <= qlonglong(0xFFFFFFFF))
@@ -1114,21 +1169,24 @@ bool CXlsxReader::ReadWorksheetCells(const QString& name, int rows, int columns,
                 std::sort(wanted.begin(), wanted.end());
                 wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
             }
+            return true;
         });
         if (!ok || !loadSharedStrings(std::move(wanted)))
             return false;
     }
 
-    const bool ok = scanSheet(sheet->part, name, rows, columns, [&](const RawCell& c) {
+    const bool ok = scanSheet(sheet->part, name, rows, columns, maxSize, [&](const RawCell& c) {
         XlsxCell out;
         out.row = c.row;
         out.column = c.column;
         out.cut = c.cut;
         if (c.type == u"inlineStr") {
             out.text = c.inlineText;
-        } else if (!c.hasValue) {
+        } else if (!c.hasValue || (c.formula && c.type != u"str" && c.value.trimmed().isEmpty())) {
+            // A formula whose stored result is empty (<v></v>, as a script
+            // writes a formula it has not calculated) has no result either.
             if (!c.formula)
-                return;
+                return true;
             out.kind = XlsxCell::FormulaWithoutValue;
         } else if (c.type == u"s") {
             bool isNumber = false;
@@ -1168,7 +1226,8 @@ bool CXlsxReader::ReadWorksheetCells(const QString& name, int rows, int columns,
                 out.text = c.value;
         }
         if (!out.text.isEmpty() || out.kind == XlsxCell::FormulaWithoutValue)
-            cell(out);
+            return cell(out);
+        return true;
     });
     m_sharedIndex.clear();
     m_sharedText.clear();

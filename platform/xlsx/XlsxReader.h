@@ -22,6 +22,23 @@ struct XlsxLimits
     qint64 maxRatio = 1000;                 // uncompressed : compressed, for parts above ratioFloor
     qint64 ratioFloor = 1ll << 20;
     qint64 maxSharedText = 8ll << 20;       // characters of the shared strings one sheet uses
+    // One worksheet part read by ReadWorksheetCellsWhile, whose caller keeps
+    // no more than it needs of the cells (bounded by maxTotalSize as well).
+    qint64 maxStreamedPartSize = 512ll << 20;
+};
+
+// A range of merged cells, rows and columns from 0, both ends included.
+struct XlsxRange
+{
+    int firstRow = 0;
+    int firstColumn = 0;
+    int lastRow = 0;
+    int lastColumn = 0;
+
+    bool Contains(int row, int column) const
+    {
+        return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
+    }
 };
 
 // One cell as ReadWorksheetCells gives it.
@@ -34,7 +51,7 @@ struct XlsxCell
         Date,                  // a number with a date or time format (text: as the format shows it)
         Boolean,               // "-1" or "0"
         Error,                 // "#N/A" and the like
-        FormulaWithoutValue,   // a formula the file holds no result for (empty text)
+        FormulaWithoutValue,   // a formula the file holds no result for, or an empty one (empty text)
     };
     int row = 0;
     int column = 0;
@@ -90,6 +107,15 @@ public:
     // value or a formula, in the order the sheet stores them.
     bool ReadWorksheetCells(const QString& name, int rows, int columns,
                             const std::function<void(const XlsxCell&)>& cell);
+    // The same, stopping at the first cell for which cell returns false (the
+    // result is then true). A caller that keeps no more of the cells than it
+    // needs (streamed) may read a sheet part as large as maxStreamedPartSize.
+    bool ReadWorksheetCellsWhile(const QString& name, int rows, int columns,
+                                 const std::function<bool(const XlsxCell&)>& cell, bool streamed = true);
+    // The merged ranges of the worksheet last read that meet its window,
+    // cut to the window (a sheet stores them after its cells). Empty when
+    // the read stopped early.
+    const std::vector<XlsxRange>& MergedRanges() const { return m_merged; }
 
     QString Error() const { return m_error; }
     // Why Open failed, as a phrase that may follow another message ("the
@@ -112,12 +138,14 @@ private:
 
     bool readSheetList();
     bool readSheetListOrSayWhy();
-    std::unique_ptr<PartDevice> openPart(const QString& name, bool required);
+    std::unique_ptr<PartDevice> openPart(const QString& name, bool required, qint64 maxSize = -1);
     bool loadStyles();
     bool loadSharedStrings(std::vector<quint32> wanted, bool all = false);
     qint64 partSize(const QString& name) const;
-    bool scanSheet(const QString& part, const QString& name, int rows, int columns,
-                   const std::function<void(const RawCell&)>& cell);
+    bool scanSheet(const QString& part, const QString& name, int rows, int columns, qint64 maxSize,
+                   const std::function<bool(const RawCell&)>& cell);
+    bool readCells(const QString& name, int rows, int columns, bool streamed,
+                   const std::function<bool(const XlsxCell&)>& cell);
     QString sharedString(qint64 index, bool* cut) const;
     bool partFault(const PartDevice& device, const QString& what, const QString& xmlFault);
     bool fail(const QString& message);
@@ -135,6 +163,7 @@ private:
     std::vector<bool> m_sharedCut;         // and whether each was cut
     std::vector<QString> m_countedParts;   // parts counted against maxTotalSize
     qint64 m_bytesRead = 0;
+    std::vector<XlsxRange> m_merged;
     QString m_error;
     QString m_reason;
 };

@@ -127,7 +127,7 @@ TEST_F(DataEntryAccessFile, SqliteTypeWordsAreAcceptedWhereTheValuesReadExactly)
         "INSERT INTO SETTINGS VALUES ('1.1.0', 'script', '2024-03-05', 1, 'acres');"
         "CREATE TABLE SPECIES (Symbol, Name, Scientific, Mnemonic, Numeric);"
         "CREATE TABLE Stand ([Stand name], Description, [Plot size (acres)] REAL, [Plot count] NUMERIC);"
-        "INSERT INTO Stand VALUES ('Ridge', 'typed by a script', 0.05, 2);"
+        "INSERT INTO Stand VALUES ('Ridge', 'typed by a script', 0.005, 2);"
         "CREATE TABLE Plots (PLOT INTEGER, Species TEXT, [Small seedling] REAL, [Medium seedling] REAL, "
         "[Large seedling], [Sprout DBHs]);"
         "INSERT INTO Plots VALUES (1, 'ACRU', 3.0, 2, '4', 4.5);"
@@ -136,7 +136,7 @@ TEST_F(DataEntryAccessFile, SqliteTypeWordsAreAcceptedWhereTheValuesReadExactly)
     EXPECT_TRUE(x.m_problems.warnings.isEmpty()) << x.m_problems.warnings.join('\n').toStdString();
     ASSERT_EQ(x.GetImportData()->stands.size(), 1u);
     EXPECT_EQ(stand(0)->name, QStringLiteral("Ridge"));
-    EXPECT_EQ(stand(0)->plotSize, 0.05);
+    EXPECT_EQ(stand(0)->plotSize, 0.005);
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 3/2/4 4.5\n2: QURU 1/0/0 2, 3"));
 }
 
@@ -503,4 +503,20 @@ TEST_F(DataEntryAccessFile, FilesDescribingMoreThanTheirSizeAllowsAreRefusedBefo
         << x.ErrorText().toStdString();
     EXPECT_EQ(x.GetImportData()->stands.size(), 90u);
     EXPECT_EQ(stand(89)->plots.size(), 1000u);
+}
+
+TEST_F(DataEntryAccessFile, DiametersWithDecimalCommasAndLargePlotsAreWarnedAsInTheWorkbook)
+{
+    // Written by tests/data/dataentry/make_fixtures.py.
+    x.m_filePath = dir.filePath(QStringLiteral("values.sqlite"));
+    x.m_fileType = QStringLiteral("sqlite");
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("dataentry/values.sqlite")), x.m_filePath));
+    ASSERT_TRUE(importFile()) << x.ErrorText().toStdString();
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"The plot size for stand: 'S' (0.050000) is greater than the TAVRO standard plot size of "
+                           "1/100.  The plot size will be set to 1/100 acres.",
+                           "Plots table line #1: the value '4,5; 6,5' in the column 'Sprout DBHs' is not a list of "
+                           "numbers with decimal points- read as 4, 5, 6, 5"}));
+    EXPECT_EQ(stand(0)->plotSize, 0.01);
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 1/0/0 4, 5, 6, 5\n2: ACRU 1/0/0 4.5, 6, 7"));
 }

@@ -164,7 +164,7 @@ TEST_F(DataEntryAccess, MultipleStandsWithNullsAndLineNumbers)
     db.unit = QStringLiteral("hectares");
     db.species = {"'ABBA', 'fir', NULL", "'ACRU', '', 0", "'QURU', NULL, 9002"};
     db.stands = {
-        "1, 'East', 'first', 0.04, 3",
+        "1, 'East', 'first', 0.004, 3",
         "2, NULL, NULL, NULL, NULL",
         "NULL, 'Lost', 'x', 0.01, 1",           // line 3: no index
         "1, '', '', 0, NULL",                   // keeps what line 1 gave
@@ -193,7 +193,7 @@ TEST_F(DataEntryAccess, MultipleStandsWithNullsAndLineNumbers)
     ASSERT_EQ(x.GetImportData()->stands.size(), 2u);
     EXPECT_EQ(stand(0)->name, QStringLiteral("East"));
     EXPECT_EQ(stand(0)->description, QStringLiteral("first"));
-    EXPECT_NEAR(stand(0)->plotSize, CTAVRO3DataStructs::ConvertArea(0.04, "hectares", "acres"), 1e-12);
+    EXPECT_NEAR(stand(0)->plotSize, CTAVRO3DataStructs::ConvertArea(0.004, "hectares", "acres"), 1e-12);
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ABBA 1/0/0 ; ACRU 2/0/0 \n2: QURU 4/0/0 \n3: "));
     EXPECT_EQ(Tallies(stand(1)), QStringLiteral("1: ACRU 0/0/1 3"));   // no Plot count: not reconciled
     // A null or 0 Numeric keeps the code the species had.

@@ -324,7 +324,7 @@ TEST_F(DataEntryExcel, SingleStandWithCodesPlotsAndReconciliation)
                      {"QURU", "northern red oak", "Quercus rubra", "OAK", "9002"}};   // beyond the count
     book.stand = {{"Stand name", "North block"},
                   {"Description", "Spring tally"},
-                  {"Plot size (hectares)", "0.04"},
+                  {"Plot size (hectares)", "0.004"},
                   {"Plot count", "5"}};
     book.plots = {
         plotHeaders(false) + QStringList{"Germinants"},
@@ -345,8 +345,8 @@ TEST_F(DataEntryExcel, SingleStandWithCodesPlotsAndReconciliation)
     const TAVRO3_StandStruct* s = stand(0);
     EXPECT_EQ(s->name, QStringLiteral("North block"));
     EXPECT_EQ(s->description, QStringLiteral("Spring tally"));
-    EXPECT_NEAR(s->plotSize, CTAVRO3DataStructs::ConvertArea(0.04, "hectares", "acres"), 1e-12);
-    EXPECT_NEAR(s->plotSize, 0.0988, 1e-4);
+    EXPECT_NEAR(s->plotSize, CTAVRO3DataStructs::ConvertArea(0.004, "hectares", "acres"), 1e-12);
+    EXPECT_NEAR(s->plotSize, 0.00988, 1e-5);
     EXPECT_EQ(Tallies(s), QStringLiteral("1: ABBA 7/2/1 4.5, 6, 7; ACRU 0/0/0 ; ABBA 1/0/0 2\n2: \n3: ACRU 0/1/0 \n4: \n5: "));
     const CTAVRO3DataStructs* data = x.GetImportData();
     EXPECT_EQ(CTAVRO3DataStructs::FindSpecies(data, QStringLiteral("FIR"))->symbol, QStringLiteral("ABBA"));
@@ -366,19 +366,24 @@ TEST_F(DataEntryExcel, SingleStandDefaultsAndTheirWarnings)
     ASSERT_TRUE(import(book.sheets(), sub + QStringLiteral("/North.block")));
     const QString path = x.m_filePath;
     EXPECT_EQ(x.m_problems.warnings, QStringList({"Missing units for plot size- assuming 'acres'",
+                                         "Stand sheet line #3: the value 'none' in the column 'Plot size (acres)' "
+                                         "is not a number with a decimal point- read as 0",
                                          "Stand name not entered- set to 'North.block'",
                                          "Stand description not entered- set to 'Imported from " + path + "'",
                                          "Plot size not specified- assume 1/100 acre plots"}));
     EXPECT_EQ(stand(0)->name, QStringLiteral("North.block"));
     EXPECT_EQ(stand(0)->plotSize, 0.01);
 
-    // Labels that are absent keep what a new stand has: its name, and 0.01 in the file's unit.
+    // Labels that are absent keep what a new stand has: its name, and 0.01 in
+    // the file's unit, which is more than a stand may have in acres.
     book.unit = QStringLiteral("hectares");
     book.stand = {{"Description", "d"}};
     ASSERT_TRUE(import(book));
-    EXPECT_EQ(x.m_problems.warnings, QStringList());
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"The plot size for stand: 'Stand 1' (0.024711) is greater than the TAVRO standard plot "
+                           "size of 1/100.  The plot size will be set to 1/100 acres."}));
     EXPECT_EQ(stand(0)->name, QStringLiteral("Stand 1"));
-    EXPECT_NEAR(stand(0)->plotSize, CTAVRO3DataStructs::ConvertArea(0.01, "hectares", "acres"), 1e-12);
+    EXPECT_EQ(stand(0)->plotSize, 0.01);
 }
 
 TEST_F(DataEntryExcel, MultipleStandsRowByRow)
@@ -416,6 +421,8 @@ TEST_F(DataEntryExcel, MultipleStandsRowByRow)
                            "Stand description for 'Stand 2' not entered- using 'Imported from " + path
                                + ", index= 2'",
                            "Plot size not specified for 'Stand 2' - assume 1/100 acre plots",
+                           "Stand sheet line #6: the value 'x3' in the column 'STAND' is not a whole number- read "
+                           "as 0",
                            "Added 'Stand 7'- found in Plots table, assume plot size 1/100 acres",
                            "There were 1 addition plots found in the plot table for East than were specified in the "
                            "Stand table- additional plots where added.",
@@ -444,7 +451,7 @@ TEST_F(DataEntryExcel, EveryFilledRowIsReadWhateverTheSettingsLimits)
     // One stand with 1,050 tally rows on 105 plots: every row counts.
     Book single;
     single.settingsExtra = limits;
-    single.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.05"}, {"Plot count", "105"}};
+    single.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.005"}, {"Plot count", "105"}};
     single.plots = {plotHeaders(false)};
     for (int i = 0; i < 1050; ++i)
         single.plots.append({QString::number(i / 10 + 1), "ACRU", "1"});
@@ -464,7 +471,7 @@ TEST_F(DataEntryExcel, EveryFilledRowIsReadWhateverTheSettingsLimits)
     for (int s = 1; s <= 12; ++s) {
         if (s == 12)
             many.stand += QList<QStringList>(11, QStringList());
-        many.stand.append({QString::number(s), QStringLiteral("Block %1").arg(s), "spring", "0.05", "10"});
+        many.stand.append({QString::number(s), QStringLiteral("Block %1").arg(s), "spring", "0.005", "10"});
         for (int i = 0; i < 100; ++i)
             many.plots.append({QString::number(s), QString::number(i / 10 + 1), "ACRU", "2"});
     }
@@ -476,7 +483,7 @@ TEST_F(DataEntryExcel, EveryFilledRowIsReadWhateverTheSettingsLimits)
     for (size_t i : {size_t(10), size_t(11)}) {
         EXPECT_EQ(stand(i)->name, QStringLiteral("Block %1").arg(i + 1));
         EXPECT_EQ(stand(i)->description, QStringLiteral("spring"));
-        EXPECT_EQ(stand(i)->plotSize, 0.05);
+        EXPECT_EQ(stand(i)->plotSize, 0.005);
     }
     size_t rows = 0;
     for (const auto& st : x.GetImportData()->stands) {
@@ -717,4 +724,124 @@ TEST_F(DataEntryExcel, NestedElementsInCellTextImportWithoutACrash)
     ASSERT_TRUE(book.write(x.m_filePath));
     ASSERT_TRUE(x.ImportFile()) << x.ErrorText().toStdString();
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0 "));
+}
+
+// Workbooks written by a script (tests/data/dataentry/make_fixtures.py).
+class DataEntryScriptBook : public DataEntryExcel
+{
+protected:
+    bool importFixture(const char* name)
+    {
+        x.m_filePath = TestDataPath(QStringLiteral("dataentry/") + QLatin1String(name));
+        x.m_fileType = QStringLiteral("xlsx");
+        return x.ImportFile();
+    }
+    bool warned(const QString& text) const { return x.m_problems.warnings.texts().contains(text); }
+    QString warnings() const { return x.m_problems.warnings.join(u'\n'); }
+};
+
+TEST_F(DataEntryScriptBook, FormulasStoredWithAnEmptyValueAreWarnedAsHavingNone)
+{
+    ASSERT_TRUE(importFixture("values.xlsx")) << x.ErrorText().toStdString();
+    for (const char* text :
+         {"The cell B1 of the Stand sheet holds a formula without a stored result- it reads as empty. The workbook "
+          "must first be opened and saved in a spreadsheet program.",
+          "The cell A2 of the Plots sheet holds a formula without a stored result- it reads as empty. The workbook "
+          "must first be opened and saved in a spreadsheet program.",
+          "Plots sheet line #2: Missing or invalid PLOT index- record will be ignored"})
+        EXPECT_TRUE(warned(QString::fromUtf8(text))) << text << "\n" << warnings().toStdString();
+}
+
+TEST_F(DataEntryScriptBook, ErrorValuesAndDatesWhereNumbersBelongAreWarnedAndReadAsEmpty)
+{
+    ASSERT_TRUE(importFixture("values.xlsx")) << x.ErrorText().toStdString();
+    for (const char* text :
+         {"Error value #DIV/0! in Plots sheet line 3, column Small seedling is not a number- read as an empty cell.",
+          "Error value #N/A in Plots sheet line 3, column Medium seedling is not a number- read as an empty cell.",
+          "Error value #VALUE! in Plots sheet line 3, column Large seedling is not a number- read as an empty cell.",
+          "Date 5/1/2024 in Plots sheet line 4, column Sprout DBHs is not a number- read as an empty cell."})
+        EXPECT_TRUE(warned(QString::fromUtf8(text))) << text << "\n" << warnings().toStdString();
+    const TAVRO3_StandStruct* s = stand(0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Tallies(s).split(u'\n').mid(0, 2),
+              QStringList({"1: ACRU 0/0/0 ", "2: ACRU 1/0/0 "}));
+}
+
+TEST_F(DataEntryScriptBook, TextsThatAreNotPlainNumbersAreWarnedWithTheirReading)
+{
+    ASSERT_TRUE(importFixture("values.xlsx")) << x.ErrorText().toStdString();
+    for (const char* text :
+         {"Stand sheet line #3: the value '0,05' in the column 'Plot size (acres)' is not a number with a decimal "
+          "point- read as 0",
+          "Plots sheet line #5: the value '1,500' in the column 'Small seedling' is not a whole number- read as 1",
+          "Plots sheet line #5: the value '1.500' in the column 'Medium seedling' is not a whole number- read as 1",
+          "Plots sheet line #5: the value '1e2' in the column 'Large seedling' is not a whole number- read as 1",
+          "Plots sheet line #5: the value '4,5; 6,5' in the column 'Sprout DBHs' is not a list of numbers with "
+          "decimal points- read as 4, 5, 6, 5"})
+        EXPECT_TRUE(warned(QString::fromUtf8(text))) << text << "\n" << warnings().toStdString();
+    // Plain numbers and lists are read without a word.
+    EXPECT_FALSE(warnings().contains(QStringLiteral("line #6"))) << warnings().toStdString();
+    EXPECT_EQ(Tallies(stand(0)).split(u'\n').mid(2),
+              QStringList({"3: ACRU 1/1/1 4, 5, 6, 5", "4: ACRU 2/0/0 4.5, 6, 7"}));
+}
+
+TEST_F(DataEntryScriptBook, DateTimesShowTheMinuteTheSpreadsheetShows)
+{
+    ASSERT_TRUE(importFixture("values.xlsx")) << x.ErrorText().toStdString();
+    EXPECT_EQ(stand(0)->description, QStringLiteral("15.06.2024 14:30"));
+}
+
+TEST_F(DataEntryScriptBook, MergedPlotCellsReadAsTheirFirstCellAndRowsWithoutPlotAreWarned)
+{
+    ASSERT_TRUE(importFixture("merged.xlsx")) << x.ErrorText().toStdString();
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 1/0/0 ; QURU 2/0/0 ; ABBA 3/0/0 \n2: ACRU 5/0/0 "));
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"Plots sheet line #5: Missing or invalid PLOT index- record will be ignored"}));
+    EXPECT_EQ(x.m_problems.warnings.value(0).line, 5);
+}
+
+TEST_F(DataEntryScriptBook, RowsStoredOutOfOrderReadInSheetOrder)
+{
+    ASSERT_TRUE(importFixture("unordered.xlsx")) << x.ErrorText().toStdString();
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 1/0/0 ; ABBA 3/0/0 \n2: QURU 2/0/0 "));
+    EXPECT_TRUE(x.m_problems.warnings.isEmpty()) << warnings().toStdString();
+}
+
+TEST_F(DataEntryScriptBook, PlotSizesOutsideTheDocumentRangeAreTakenIntoItWithTheDocumentWarning)
+{
+    ASSERT_TRUE(importFixture("plotsize.xlsx")) << x.ErrorText().toStdString();
+    ASSERT_EQ(x.GetImportData()->stands.size(), 3u);
+    EXPECT_EQ(stand(0)->plotSize, 0.01);
+    EXPECT_EQ(stand(1)->plotSize, 0.01);
+    EXPECT_DOUBLE_EQ(stand(2)->plotSize, 1.0 / 300.0);
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"The plot size for stand: 'Large' (0.050000) is greater than the TAVRO standard plot size of "
+                           "1/100.  The plot size will be set to 1/100 acres.",
+                           "The plot size for stand: 'Small' (0.002000) is less than the TAVRO minimum plot size of "
+                           "1/300.  The plot size will be set to 1/300 acres."}));
+
+    ASSERT_TRUE(importFixture("plotsize_ha.xlsx")) << x.ErrorText().toStdString();
+    EXPECT_EQ(stand(0)->plotSize, 0.01);
+    ASSERT_EQ(x.m_problems.warnings.size(), 1);
+    EXPECT_TRUE(x.m_problems.warnings[0].text.startsWith(QStringLiteral("The plot size for stand: 'S' (0.098842)")))
+        << warnings().toStdString();
+}
+
+TEST_F(DataEntryExcel, ReadingStopsAtOnceWhenTheRecordsRunOut)
+{
+    // Rows beyond the budget and a damaged end: the read stops before the damage.
+    RawBook book;
+    book.stand = RawBook::row(1, {"Stand name", "S"}) + RawBook::row(2, {"Description", "d"})
+                 + RawBook::row(3, {"Plot size (acres)", "0.01"});
+    book.plots = RawBook::row(1, {"PLOT", "Species", "Small seedling"});
+    for (int r = 2; r < 200; ++r)
+        book.plots += RawBook::row(r, {QString::number(r), "ACRU", "1"});
+    book.plots += "<row r=\"200\"><c><v>1</v>";   // never closed
+    x.m_filePath = dir.filePath(QStringLiteral("endless.xlsx"));
+    x.m_fileType = QStringLiteral("xlsx");
+    ASSERT_TRUE(book.write(x.m_filePath));
+    x.m_recordBudget = 50;
+    EXPECT_FALSE(x.ImportFile());
+    EXPECT_TRUE(x.ErrorText().startsWith(QStringLiteral("The file holds more than 50 records")))
+        << x.ErrorText().toStdString();
 }

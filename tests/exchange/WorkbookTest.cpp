@@ -436,6 +436,10 @@ TEST(Workbook, DateFormatCodes)
         {45458.5625, "m/d/yyyy h:mm", "6/15/2024 13:30"},
         {45458.5625, "h:mm AM/PM", "1:30 PM"},
         {45458.0625, "hh:mm:ss A/P", "01:30:00 A"},
+        // The time is rounded to what is shown: 14:30 is stored a hair below.
+        {45458.60416666666, "dd.mm.yyyy hh:mm", "15.06.2024 14:30"},
+        {45458.999999999, "yyyy-mm-dd hh:mm:ss", "2024-06-16 00:00:00"},
+        {45458.500005787037, "hh:mm:ss.00", "12:00:00.50"},
         {1.5, "[h]:mm", "36:00"},
         {0.000694444444444444, "mm:ss", "01:00"},
         {45458, "\"Tally \"yyyy", "Tally 2024"},
@@ -505,4 +509,49 @@ TEST(Workbook, PartsThatShareTheirDataAreRefused)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(reader.OpenData(file.readAll()));
     EXPECT_EQ(reader.Error(), QStringLiteral("The workbook is damaged: its parts overlap."));
+}
+
+TEST(Workbook, StreamedSheetsAreNotBoundByThePartLimitAndStopWhenAsked)
+{
+    XlsxLimits limits;
+    limits.maxPartSize = 2000;
+    QByteArray rows;
+    for (int r = 1; r <= 100; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" + QByteArray::number(r) + "</v></c></row>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+    writeZip(path, handMadeWorkbook(rows + "</sheetData><mergeCells><mergeCell ref=\"A2:B4\"/>"
+                                          "<mergeCell ref=\"C1\"/></mergeCells><sheetData>"));
+    CXlsxReader reader(limits);
+    ASSERT_TRUE(reader.Open(path)) << reader.Error().toStdString();
+    EXPECT_FALSE(reader.ReadWorksheetCells(QStringLiteral("Data"), 200, 5, [](const XlsxCell&) {}));
+    int cells = 0;
+    ASSERT_TRUE(reader.ReadWorksheetCellsWhile(QStringLiteral("Data"), 200, 5, [&](const XlsxCell&) {
+        ++cells;
+        return true;
+    })) << reader.Error().toStdString();
+    EXPECT_EQ(cells, 100);
+    ASSERT_EQ(reader.MergedRanges().size(), 1u);   // a single cell merges nothing
+    const XlsxRange m = reader.MergedRanges()[0];
+    EXPECT_EQ(std::vector<int>({m.firstRow, m.firstColumn, m.lastRow, m.lastColumn}), std::vector<int>({1, 0, 3, 1}));
+
+    cells = 0;
+    ASSERT_TRUE(reader.ReadWorksheetCellsWhile(QStringLiteral("Data"), 200, 5, [&](const XlsxCell&) { return ++cells < 10; }));
+    EXPECT_EQ(cells, 10);
+}
+
+TEST(Workbook, FormulasWithAnEmptyStoredValueHaveNoResult)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("formulas.xlsx"));
+    writeZip(path, handMadeWorkbook(R"(<row r="1"><c r="A1"><f>2+3</f><v></v></c><c r="B1" t="str"><f>""</f><v></v></c>)"
+                                    R"(<c r="C1"><f>2+3</f><v>5</v></c></row>)"));
+    CXlsxReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    QList<XlsxCell> cells;
+    ASSERT_TRUE(reader.ReadWorksheetCells(QStringLiteral("Data"), 5, 5, [&](const XlsxCell& x) { cells.append(x); }));
+    ASSERT_EQ(cells.size(), 2);   // an empty text result is an empty cell
+    EXPECT_EQ(cells[0].kind, XlsxCell::FormulaWithoutValue);
+    EXPECT_EQ(cells[1].kind, XlsxCell::Number);
+    EXPECT_EQ(cells[1].text, QStringLiteral("5"));
 }

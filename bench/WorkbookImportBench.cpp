@@ -1,0 +1,149 @@
+// Importing a filled data-entry workbook of 300,000 and 900,000 tally rows
+// (ten stands, 30 rows per plot), as a spreadsheet program stores one: codes
+// and diameter lists as shared strings, counts as numbers. Reports the rows
+// per second and the peak heap the import adds, beside the file's size.
+
+#include "HeapCounter.h"
+#include "QtBenchMain.h"
+#include "exchange/dataentry/ExcelAccessStand.h"
+#include "model/DataStructs.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <zip.h>
+
+namespace {
+
+constexpr int kRowsPerPlot = 30;
+constexpr int kStands = 10;
+const char* const kStrings[] = {"ACRU", "QURU", "ABBA", "PIST", "BEAL2", "RM", "316", "833", "4.5, 6.25, 12"};
+constexpr int kDbhString = 8;
+
+QByteArray inlineRow(int r, const QList<QByteArray>& texts)
+{
+    QByteArray out = "<row r=\"" + QByteArray::number(r) + "\">";
+    for (int c = 0; c < texts.size(); ++c)
+        out += "<c r=\"" + QByteArray(1, char('A' + c)) + QByteArray::number(r) + "\" t=\"inlineStr\"><is><t>"
+               + texts[c] + "</t></is></c>";
+    return out + "</row>";
+}
+
+QByteArray sheetXml(const QByteArray& rows)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet "
+           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+           + rows + "</sheetData></worksheet>";
+}
+
+// The Plots sheet: STAND, PLOT, species, three counts, diameters (row r from 0).
+QByteArray plotsXml(int rows)
+{
+    QByteArray out = inlineRow(1, {"STAND", "PLOT", "Species", "Small seedling", "Medium seedling", "Large seedling",
+                                   "Sprout DBHs"});
+    out.reserve(qsizetype(rows) * 170);
+    for (int r = 0; r < rows; ++r) {
+        const int plot = r / kRowsPerPlot;
+        const QByteArray n = QByteArray::number(r + 2);
+        const int values[] = {plot % kStands + 1, plot / kStands + 1, -1, r % 7, r % 5, r % 3, -2};
+        out += "<row r=\"" + n + "\">";
+        for (int c = 0; c < 7; ++c) {
+            const QByteArray ref = QByteArray(1, char('A' + c)) + n;
+            if (values[c] >= 0)
+                out += "<c r=\"" + ref + "\"><v>" + QByteArray::number(values[c]) + "</v></c>";
+            else
+                out += "<c r=\"" + ref + "\" t=\"s\"><v>"
+                       + QByteArray::number(values[c] == -1 ? r % 8 : kDbhString) + "</v></c>";
+        }
+        out += "</row>";
+    }
+    return sheetXml(out);
+}
+
+bool writeWorkbook(const QString& path, int rows)
+{
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    QByteArray stand = inlineRow(1, {"STAND", "Stand name", "Description", "Plot size (acres)", "Plot count"});
+    for (int s = 1; s <= kStands; ++s)
+        stand += inlineRow(s + 1, {QByteArray::number(s), "Stand " + QByteArray::number(s), "d", "0.01"});
+    QByteArray strings = "<?xml version=\"1.0\"?><sst " + ns + ">";
+    for (const char* s : kStrings)
+        strings += QByteArray("<si><t>") + s + "</t></si>";
+    strings += "</sst>";
+    const QByteArray settings =
+        inlineRow(1, {"banner"}) + inlineRow(2, {"Version", "1.1.0"}) + inlineRow(3, {"Single stand", "multiple"})
+        + inlineRow(4, {"Plot size units", "acres"});
+    const QByteArray names[] = {"Stand", "Plots", "SPECIES", "SETTINGS"};
+    QList<std::pair<QByteArray, QByteArray>> parts{
+        {"xl/worksheets/sheet1.xml", sheetXml(stand)},
+        {"xl/worksheets/sheet2.xml", plotsXml(rows)},
+        {"xl/worksheets/sheet3.xml", sheetXml(inlineRow(1, {"Symbol", "Name", "Latin", "Mnemonic", "Numeric"}))},
+        {"xl/worksheets/sheet4.xml", sheetXml(settings)},
+        {"xl/sharedStrings.xml", strings}};
+    QByteArray sheets;
+    QByteArray rels;
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        sheets += "<sheet name=\"" + names[i] + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" + n
+                + ".xml\"/>";
+    }
+    rels += "<Relationship Id=\"rId9\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    parts.append({"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook " + ns + " xmlns:r=\"" + rel + "\"><sheets>"
+                                         + sheets + "</sheets></workbook>"});
+    parts.append({"xl/_rels/workbook.xml.rels",
+                  "<?xml version=\"1.0\"?><Relationships "
+                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      + rels + "</Relationships>"});
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!z)
+        return false;
+    for (const auto& [name, bytes] : parts) {
+        zip_source_t* src = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        if (zip_file_add(z, name.constData(), src, ZIP_FL_OVERWRITE) < 0) {
+            zip_discard(z);
+            return false;
+        }
+    }
+    return zip_close(z) == 0;
+}
+
+// state.range(0) Plots rows; one import per iteration, the peak of the last.
+void BM_ImportWorkbookRows(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    CExcelAccessStand x;
+    x.m_filePath = dir.filePath(QStringLiteral("plots.xlsx"));
+    x.m_fileType = QStringLiteral("xlsx");
+    if (!writeWorkbook(x.m_filePath, rows)) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        x.DiscardImportData();
+        bool ok = false;
+        peak = HeapCounter::PeakMb([&] { ok = x.ImportFile(); });
+        if (!ok || !x.m_problems.warnings.isEmpty() || x.GetImportData()->stands.size() != size_t(kStands)) {
+            state.SkipWithError(("import failed: " + x.ErrorText()).toStdString().c_str());
+            return;
+        }
+    }
+    const double fileMb = double(QFileInfo(x.m_filePath).size()) / (1 << 20);
+    state.counters["file_MB"] = fileMb;
+    state.counters["peak_MB"] = peak;
+    state.counters["peak_per_file"] = peak / fileMb;
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_ImportWorkbookRows)->Arg(300000)->Arg(900000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithQt(argc, argv);
+}
