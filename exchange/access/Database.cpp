@@ -1,14 +1,9 @@
 #include "exchange/access/Database.h"
 
+#include "platform/TextFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -82,45 +77,9 @@ bool CDatabase::readHead(const QString& path, QByteArray* head)
         return fail(QStringLiteral("No database file was named."));
     if (path.contains(QChar(0)))
         return fail(QStringLiteral("The file name holds a zero character."));
-    // Opened without waiting, so that a pipe or a device cannot hold the read.
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        switch (error) {
-        case ENOENT:
-            return fail(QFileInfo(path).isSymLink() ? QStringLiteral("The file is a link to a file that does not exist.")
-                                                    : QStringLiteral("The file does not exist."));
-        case EACCES:
-        case EPERM:
-            return fail(QStringLiteral("Permission denied: the file cannot be read."));
-        case ELOOP:
-            return fail(QStringLiteral("The name is a loop of links that never reaches a file."));
-        case ENOTDIR:
-            return fail(QStringLiteral("A part of the path is not a folder."));
-        default:
-            return fail(QStringLiteral("The file cannot be read: %1.").arg(QString::fromLocal8Bit(strerror(error))));
-        }
-    }
-    struct stat info {};
-    const bool statted = ::fstat(fd, &info) == 0;
+    // Only a regular file, opened without waiting: a pipe or a device cannot hold the read.
     QString why;
-    if (!statted)
-        why = QStringLiteral("The file cannot be read: %1.").arg(QString::fromLocal8Bit(strerror(errno)));
-    else if (S_ISDIR(info.st_mode))
-        why = QStringLiteral("It is a folder, not a file.");
-    else if (!S_ISREG(info.st_mode))
-        why = QStringLiteral("It is not a plain file (a device, pipe or socket).");
-    if (why.isEmpty()) {
-        char bytes[32];
-        const ssize_t n = ::read(fd, bytes, sizeof bytes);
-        if (n < 0)
-            why = QStringLiteral("The file cannot be read: %1.").arg(QString::fromLocal8Bit(strerror(errno)));
-        else
-            *head = QByteArray(bytes, qsizetype(n));
-    }
-    ::close(fd);
-    return why.isEmpty() || fail(why);
+    return ReadFileHead(path, 32, head, &why) || fail(why);
 }
 
 bool CDatabase::ExecuteSQL(const QString& sql)

@@ -422,8 +422,8 @@ TEST_F(DataEntryAccessFile, FilesThatCannotBeOpenedSayWhy)
                                    "once in the program that wrote it, then try again.")},
         {WriteTestFile(dir, QStringLiteral("text.sqlite"), "just some text"), QStringLiteral("The file is not a database.")},
         {folder, QStringLiteral("It is a folder, not a file.")},
-        {loop, QStringLiteral("The name is a loop of links that never reaches a file.")},
-        {pipe, QStringLiteral("It is not a plain file (a device, pipe or socket).")},
+        {loop, QStringLiteral("It is a symbolic link that cannot be resolved: its links lead round in a loop.")},
+        {pipe, QStringLiteral("It is a named pipe (FIFO), not a file.")},
     };
     for (const Case& c : cases) {
         x.m_filePath = c.path;
@@ -439,7 +439,7 @@ TEST_F(DataEntryAccessFile, FilesThatCannotBeOpenedSayWhy)
     ::chmod(dir.path().toUtf8().constData(), 0755);
     ::chmod(x.m_filePath.toUtf8().constData(), 0);
     const QString denied = QStringLiteral("Could not open new Access file: '") + x.m_filePath
-                           + QStringLiteral("'  \nPermission denied: the file cannot be read.");
+                           + QStringLiteral("'  \nPermission denied: the file may not be read.");
     EXPECT_TRUE(AsAnotherUser([&] { return !importFile() && x.ErrorText() == denied; }));
 }
 
