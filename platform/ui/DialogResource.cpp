@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -220,14 +221,73 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
     return made;
 }
 
+QChar AccessKeyOf(const QString& text)
+{
+    for (qsizetype at = text.indexOf(u'&'); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'&', at + 2)) {
+        if (text.at(at + 1) != u'&')
+            return text.at(at + 1).toUpper();
+    }
+    return QChar();
+}
+
+void AssignAccessKeys(const std::vector<QAbstractButton*>& buttons, QString taken)
+{
+    std::vector<bool> done(buttons.size(), false);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        done[i] = !buttons[i] || !AccessKeyOf(buttons[i]->text()).isNull();
+    for (bool wordStarts : {true, false}) {
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const QString text = done[i] ? QString() : buttons[i]->text();
+            for (qsizetype at = 0; at < text.size() && !done[i]; ++at) {
+                const QChar letter = text.at(at).toUpper();
+                const bool wordStart = at == 0 || !text.at(at - 1).isLetter();
+                if (!text.at(at).isLetter() || letter.unicode() > 0x7F || (wordStarts && !wordStart)
+                    || taken.contains(letter))
+                    continue;
+                taken += letter;
+                buttons[i]->setText(text.left(at) + u'&' + text.mid(at));
+                done[i] = true;
+            }
+        }
+    }
+}
+
+void AssignAccessKeys(QWidget* window)
+{
+    if (!window)
+        return;
+    QString taken;
+    if (auto* bar = window->window()->findChild<QMenuBar*>()) {
+        for (const QAction* menu : bar->actions())
+            if (const QChar key = AccessKeyOf(menu->text()); !key.isNull())
+                taken += key;
+    }
+    std::vector<QAbstractButton*> buttons;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (const QChar key = AccessKeyOf(button->text()); !key.isNull())
+            taken += key;
+        else if (qobject_cast<QPushButton*>(button))
+            buttons.push_back(button);
+    }
+    AssignAccessKeys(buttons, taken);
+}
+
 QString GetWindowText(const QWidget* control)
 {
     if (!control)
         return {};
     if (auto* l = qobject_cast<const QLabel*>(control))
         return l->text();
-    if (auto* b = qobject_cast<const QAbstractButton*>(control))
-        return b->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(control)) {
+        QString text;
+        const QString marked = b->text();
+        for (qsizetype i = 0; i < marked.size(); ++i) {
+            if (marked.at(i) == u'&' && i + 1 < marked.size())
+                ++i;
+            text += marked.at(i);
+        }
+        return text;
+    }
     if (auto* e = qobject_cast<const QLineEdit*>(control))
         return e->text();
     if (auto* e = qobject_cast<const QPlainTextEdit*>(control))

@@ -1,4 +1,8 @@
 #pragma once
+
+#include <vector>
+
+class QAbstractButton;
 // Dialog and form layouts as tables of controls, and the controls they make.
 // Each control gets its integer id (SetControlId) and reports user actions to
 // its owner as commands (SendCommand with the codes below).
@@ -89,7 +93,19 @@ void RegisterControlClass(const QString& className, ControlFactory factory);
 // gives an empty frame with the id, so that look-ups still find it.
 int CreateDlgItems(QWidget* owner, const DlgResource& resource);
 
-// Text of a control as the user sees it: label, button, edit, combo edit or
+// Access keys: each button without one takes a letter of its text that no
+// other button of the window and none of taken uses, a word's first letter
+// where it can; a text without such a letter goes without. The buttons are
+// taken in order.
+void AssignAccessKeys(const std::vector<QAbstractButton*>& buttons, QString taken);
+// The same for every push button of window that has none yet, after the
+// letters its buttons already use and the menu letters of its menu bar.
+void AssignAccessKeys(QWidget* window);
+// The access key of a text ("&Add": 'A'), upper case; a null character when none.
+QChar AccessKeyOf(const QString& text);
+
+// Text of a control as the user sees it (a button's without its access-key
+// mark): label, button, edit, combo edit or
 // selection, group box title; other widgets use their window title.
 QString GetWindowText(const QWidget* control);
 void SetWindowText(QWidget* control, const QString& text);

@@ -180,6 +180,15 @@ void CFormView::OnInitialUpdate()
     CView::OnInitialUpdate();
 }
 
+void CFormView::showEvent(QShowEvent* event)
+{
+    CView::showEvent(event);
+    if (!m_accessKeysGiven) {
+        m_accessKeysGiven = true;
+        AssignAccessKeys(this);
+    }
+}
+
 void CFormView::resizeEvent(QResizeEvent* event)
 {
     CView::resizeEvent(event);

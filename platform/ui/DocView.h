@@ -109,4 +109,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The buttons take their access keys when the view is first shown, in
+    // its window, after the view set its own.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_accessKeysGiven = false;
 };

@@ -1,12 +1,15 @@
 #include "platform/Messages.h"
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DocView.h"
 
 #include "NotifyRecorder.h"
 #include "TestUtil.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -185,4 +188,48 @@ TEST(Dialog, StaticAndComboSignalsFollowTheirCommands)
     combo->showPopup();
     combo->hidePopup();
     EXPECT_EQ(owner.trail, QStringList({"c7", "down", "c8", "up"}));
+}
+
+// A view's buttons take access keys when it is first shown in its window:
+// word starts first, never a letter the menu bar or another button holds.
+TEST(AccessKeys, AViewsButtonsTakeLettersNoMenuOrButtonHolds)
+{
+    const DlgItem items[] = {
+        {2001, CtlKind::Button, "Find", 5, 5, 80, 24},
+        {2002, CtlKind::Button, "Fill", 5, 35, 80, 24},
+        {2003, CtlKind::Button, "Add", 5, 65, 80, 24},
+        {2004, CtlKind::Button, "Apply", 5, 95, 80, 24},
+        {2005, CtlKind::Button, "&Keep", 5, 125, 80, 24},
+        {2006, CtlKind::Button, "Open Folder", 5, 155, 80, 24},
+        {2007, CtlKind::CheckBox, "&Show all", 5, 185, 80, 24},
+        {2008, CtlKind::Button, "Save && Close", 5, 215, 80, 24},
+        {2009, CtlKind::Button, "...", 5, 245, 80, 24},
+    };
+    const DlgResource form{600, "", 300, 300, items, int(std::size(items))};
+    QMainWindow frame;
+    frame.menuBar()->addMenu(QStringLiteral("&File"));
+    frame.menuBar()->addMenu(QStringLiteral("Edit"));
+    frame.menuBar()->addMenu(QStringLiteral("&View"));
+    auto* view = new CFormView(&form);
+    frame.setCentralWidget(view);
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(view->GetDlgItem(2001))->text(), QStringLiteral("Find"));
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    const std::pair<int, const char*> keys[] = {
+        {2001, "F&ind"}, {2002, "Fi&ll"},     {2003, "&Add"},          {2004, "A&pply"},
+        {2005, "&Keep"}, {2006, "&Open Folder"}, {2008, "Save && &Close"}, {2009, "..."},
+    };
+    for (const auto& [id, expected] : keys)
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(view->GetDlgItem(id))->text(), QString::fromUtf8(expected)) << id;
+    // The text the program reads is the one the user sees.
+    EXPECT_EQ(view->GetDlgItemText(2004), QStringLiteral("Apply"));
+    EXPECT_EQ(view->GetDlgItemText(2008), QStringLiteral("Save & Close"));
+    // Alt and the letter clicks the button.
+    bool clicked = false;
+    QObject::connect(qobject_cast<QAbstractButton*>(view->GetDlgItem(2006)), &QAbstractButton::clicked,
+                     [&] { clicked = true; });
+    view->GetDlgItem(2001)->setFocus();
+    QTest::keyClick(view->GetDlgItem(2001), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked; }));
 }

@@ -534,9 +534,10 @@ TEST_F(Tally, CtrlTabLeavesTheGridAndButtonsHaveAccessKeys)
     }
 
     const auto text = [&](int id) { return qobject_cast<QAbstractButton*>(item(id))->text(); };
-    // "Delete Stand", "Excel/Access" and "Create stand" keep D, E and C.
+    // "Delete Stand", "Excel/Access" and "Create stand" keep D, E and C for
+    // themselves; the view's other buttons take what is left when it shows.
     const std::pair<int, const char*> keys[] = {
-        {1042, "&Add"},        {1021, "De&lete"},       {1022, "&Tally Form"}, {1149, "Clear"},
+        {1042, "&Add"},        {1021, "De&lete"},       {1022, "&Tally Form"}, {1149, "&Clear"},
         {1151, "&Quick set"}, {1150, "Copy/&Import"}, {1152, "&Report"}};
     for (const auto& [id, expected] : keys)
         EXPECT_EQ(text(id), expected) << id;

@@ -547,21 +547,7 @@ void CFormViewStand::SetTallyAccessKeys()
     for (QPushButton* other : findChildren<QPushButton*>())
         if (std::find(ours.begin(), ours.end(), other) == ours.end() && !other->text().isEmpty())
             taken += other->text().remove(QLatin1Char('&')).at(0).toUpper();
-    std::vector<bool> done(ours.size(), false);
-    for (bool wordStarts : {true, false}) {
-        for (size_t i = 0; i < ours.size(); ++i) {
-            const QString text = ours[i]->text();
-            for (qsizetype at = 0; at < text.size() && !done[i]; ++at) {
-                const QChar letter = text.at(at).toUpper();
-                const bool wordStart = at == 0 || !text.at(at - 1).isLetter();
-                if (!text.at(at).isLetter() || (wordStarts && !wordStart) || taken.contains(letter))
-                    continue;
-                taken += letter;
-                ours[i]->setText(text.left(at) + QLatin1Char('&') + text.mid(at));
-                done[i] = true;
-            }
-        }
-    }
+    AssignAccessKeys(ours, taken);
 }
 
 void CFormViewStand::OnTallyForm()
