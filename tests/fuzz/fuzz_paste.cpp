@@ -1,6 +1,7 @@
 // Pastes arbitrary text into a grid: no crash, and each cell gets the field
 // that a plain reading of the text gives it (lines at line feeds, fields at
-// runs of tabs and commas), except read-only cells.
+// runs of tabs, and of commas when the text holds no tab), except read-only
+// cells.
 
 #include "grid/GridCtrl.h"
 
@@ -59,7 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     QCoreApplication::processEvents();
 
+    // Cells parted by tabs (a spreadsheet's or a grid's copy) keep their
+    // commas; plain text is parted at commas too.
     static const QRegularExpression separators(QStringLiteral("[\t,]"));
+    static const QRegularExpression tabs(QStringLiteral("\t"));
+    const bool cells = text.contains(u'\t');
     const QStringList lines = text.split(u'\n');
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c) {
@@ -70,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 QString line = lines[i];
                 if (line.isEmpty() && i + 1 < lines.size())
                     line = QStringLiteral(" ");
-                const QStringList fields = line.split(separators, Qt::SkipEmptyParts);
+                const QStringList fields = line.split(cells ? tabs : separators, Qt::SkipEmptyParts);
                 if (j < fields.size())
                     expected = fields[j].trimmed();
             }
