@@ -4,8 +4,10 @@
 #include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -288,6 +290,43 @@ bool RowColumnEditable(const RowColumn<Row>& column, const Row& row)
     if (hasSpecies || column.editor == ColumnEditor::None)
         return false;
     return !column.editable || column.editable(row);
+}
+
+namespace {
+
+// A number written with an exponent, which the count and list readers would
+// read as its digit runs ("1e400" as 1 and 400).
+bool hasExponent(QStringView text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)[eE][+-]?[0-9]+$"));
+    return number.match(text.toString()).hasMatch();
+}
+
+}  // namespace
+
+bool RowColumnTextMisread(ColumnEditor editor, const QString& text)
+{
+    if (editor == ColumnEditor::Int) {
+        static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?0*([0-9]+)"));
+        const QRegularExpressionMatch m = leading.match(text);
+        if (m.hasMatch() && (m.capturedLength(1) > 10 || m.captured(1).toLongLong() > INT_MAX))
+            return true;
+        return hasExponent(text.trimmed());
+    }
+    if (editor == ColumnEditor::List) {
+        static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
+        static const QRegularExpression digit(QStringLiteral("[0-9]"));
+        for (const QString& piece : text.split(separators, Qt::SkipEmptyParts)) {
+            if (hasExponent(piece))
+                return true;
+            std::vector<double> values;
+            CTAVRO3DataStructs::ParseNumberList(piece, &values);
+            if (values.empty() && piece.contains(digit))
+                return true;
+        }
+    }
+    return false;
 }
 
 template <class Row>

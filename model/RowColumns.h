@@ -112,6 +112,12 @@ void WriteRowColumnText(CTextOut& out, const RowColumn<Row>& column, const Row& 
 template <class Row>
 bool RowColumnEditable(const RowColumn<Row>& column, const Row& row);
 
+// Whether an editor's text would be stored as something other than it reads:
+// a count beyond the integer range, a number with an exponent (the count and
+// list readers would read "1e400" as 1 and 400), a diameter too long to be a
+// number. Such a text is refused, not stored.
+bool RowColumnTextMisread(ColumnEditor editor, const QString& text);
+
 // Sets a number column from an editor's text; false (the row unchanged)
 // where the editor refuses the text or the column has no value for the row.
 template <class Row>

@@ -404,3 +404,30 @@ TEST_F(KbView, NumberFieldsRefuseValuesThatAreNotFinite)
         }
     }
 }
+
+// Counts and ranks typed beyond the integer range, or with an exponent, are
+// refused with a beep: the row keeps its value rather than 2147483647 or 1.
+TEST_F(KbView, CountCellsRefuseNumbersTheyWouldMisread)
+{
+    TAVRO3_KbSpeciesStruct* oak = Kb(0)->rowsBySymbol.value("QURU");
+    const int r = RowOf("northern red oak");
+    TypeIntoCell(r, 8, "30");   // a probability makes the count editable
+    doc->SetModifiedFlag(false);
+    for (int col : {1, 9}) {
+        for (const char* text : {"99999999999", "-99999999999", "1e3"}) {
+            SCOPED_TRACE(testing::Message() << "column " << col << " " << text);
+            const TAVRO3_KbSpeciesStruct before = *oak;
+            const QString shown = grid()->GetItemText(r, col);
+            const int beeps = ErrorBeepCount();
+            TypeIntoCell(r, col, text);
+            EXPECT_EQ(oak->smSeedRank, before.smSeedRank);
+            EXPECT_EQ(oak->seedCount, before.seedCount);
+            EXPECT_EQ(grid()->GetItemText(r, col), shown);
+            EXPECT_EQ(ErrorBeepCount(), beeps + 1);
+        }
+    }
+    EXPECT_FALSE(doc->IsModified());
+    // A count that fits is taken.
+    TypeIntoCell(r, 9, "2147483647");
+    EXPECT_EQ(oak->seedCount, 2147483647);
+}

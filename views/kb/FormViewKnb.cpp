@@ -437,9 +437,11 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
     }
     case ColumnEditor::None: break;
     default: {
-        if (!SetRowColumnText(*column, row, text) && column->editor == ColumnEditor::Decimal) {
-            // "nan", "inf" and numbers beyond the double range are refused;
-            // the cell shows the value the row keeps.
+        if (RowColumnTextMisread(column->editor, text)
+            || (!SetRowColumnText(*column, row, text) && column->editor == ColumnEditor::Decimal)) {
+            // "nan", "inf", numbers beyond the double range and counts
+            // beyond the integer range are refused; the cell shows the value
+            // the row keeps.
             ErrorBeep();
             FillParameterRow(r);
             m_pGrid->RedrawRow(r);

@@ -52,42 +52,6 @@ QString PlotLabel(const TAVRO3_PlotStruct* plot)
                                         int(plot->observations.size()));
 }
 
-// A number written with an exponent, which the count and list readers would
-// read as its digit runs ("1e400" as 1 and 400).
-bool HasExponent(QStringView text)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)[eE][+-]?[0-9]+$"));
-    return number.match(text.toString()).hasMatch();
-}
-
-// Whether a typed count or diameter list would be stored as something other
-// than the text reads: a count beyond the integer range, a number with an
-// exponent, a diameter too long to be a number.
-bool RefusedTallyText(ColumnEditor editor, const QString& text)
-{
-    if (editor == ColumnEditor::Int) {
-        static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?0*([0-9]+)"));
-        const QRegularExpressionMatch m = leading.match(text);
-        if (m.hasMatch() && (m.capturedLength(1) > 10 || m.captured(1).toLongLong() > INT_MAX))
-            return true;
-        return HasExponent(text.trimmed());
-    }
-    if (editor == ColumnEditor::List) {
-        static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
-        static const QRegularExpression digit(QStringLiteral("[0-9]"));
-        for (const QString& piece : text.split(separators, Qt::SkipEmptyParts)) {
-            if (HasExponent(piece))
-                return true;
-            std::vector<double> values;
-            CTAVRO3DataStructs::ParseNumberList(piece, &values);
-            if (values.empty() && piece.contains(digit))
-                return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 std::vector<CFormViewStand::ShownPlot> CFormViewStand::PlotsOf(const TAVRO3_StandStruct* stand)
@@ -465,7 +429,7 @@ void CFormViewStand::OnEndEditTally(int row, int col)
         obs->species = species;
         if (!species)
             ErrorBeep();
-    } else if (RefusedTallyText(column.editor, text)) {
+    } else if (RowColumnTextMisread(column.editor, text)) {
         refuse();
         return;
     } else if (!SetRowColumnText(column, obs, text)) {
