@@ -1,6 +1,7 @@
 #include "StandFixture.h"
 
 #include "views/common/ViewControls.h"
+#include "views/stand/DialogStandNewSeed.h"
 #include "views/stand/DialogStandTreatment.h"
 #include "views/stand/DialogStandTreatmentImport.h"
 
@@ -330,4 +331,34 @@ TEST_F(Treatments, DialogsWriteNothingOnceTheirStandWent)
             view.reset();
         }
     }
+}
+
+// The species lists of the treatment and new-seedling dialogs sort as a list
+// box does, without regard to case: "balsam fir" before "Fraser fir".
+TEST_F(Treatments, SpeciesListsSortWithoutRegardToCase)
+{
+    const char* const symbols[] = {"PIVI2", "ACRU", "ABFR", "ABBA"};
+    const QStringList sorted = {"balsam fir", "Fraser fir", "red maple", "Virginia pine"};
+    const auto texts = [](QListWidget* list) {
+        QStringList out;
+        for (int i = 0; list && i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    };
+
+    CDialogStandTreatment treatment;
+    for (const char* symbol : symbols) {
+        auto record = std::make_unique<TAVRO3_TreatmentStruct>();
+        record->species = species(symbol);
+        treatment.m_bySymbol.insert(symbol, record.get());
+        treatment.m_records.push_back(std::move(record));
+    }
+    treatment.Create();
+    EXPECT_EQ(texts(qobject_cast<QListWidget*>(treatment.GetDlgItem(1033))), sorted);
+
+    CDialogStandNewSeed seedlings;
+    for (const char* symbol : symbols)
+        seedlings.m_species.push_back(species(symbol));
+    seedlings.Create();
+    EXPECT_EQ(texts(qobject_cast<QListWidget*>(seedlings.GetDlgItem(1033))), sorted);
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/ConnectControl.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
+#include "views/common/ViewControls.h"
 #include "views/stand/StandDialogLayout.h"
 
 #include <QBoxLayout>
@@ -39,17 +40,19 @@ void CDialogStandNewSeed::DoDataExchange(CDataExchange* pDX)
         if (!m_list)
             return;
         m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        m_list->setSortingEnabled(true);
         ConnectControl(m_list, &QListWidget::itemChanged, this,
                        &CDialogStandNewSeed::OnCheckChange);
     }
     m_checking = true;
-    if (m_list->count() == 0)
+    if (m_list->count() == 0) {
         for (TAVRO3_SpeciesStruct* s : m_species) {
             auto* item = new QListWidgetItem(s->commonName, m_list);
             item->setData(kSpeciesRole, QVariant::fromValue(quintptr(s)));
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         }
+        // Sorted as a list box sorts: without regard to case.
+        SortListIgnoringCase(m_list);
+    }
     for (int i = 0; i < m_list->count(); ++i) {
         QListWidgetItem* item = m_list->item(i);
         item->setCheckState(m_ticks.value(SpeciesOf(item), false) ? Qt::Checked : Qt::Unchecked);

@@ -8,6 +8,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
+#include "views/common/ViewControls.h"
 #include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
@@ -127,13 +128,14 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
     }
     if (list) {
         if (list->count() == 0) {
-            list->setSortingEnabled(true);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             for (const auto& record : m_records) {
                 auto* item = new QListWidgetItem(
                     record->species ? record->species->commonName : QString(), list);
                 item->setData(kRecordRole, QVariant::fromValue(quintptr(record.get())));
             }
+            // Sorted as a list box sorts: without regard to case.
+            SortListIgnoringCase(list);
         }
         const bool anyClass =
             std::any_of(std::begin(m_flags), std::end(m_flags), [](bool f) { return f; });
