@@ -201,7 +201,7 @@ void writeRow(Out& out, const RowTable<Row>& table, const Row& row)
             const DoubleList& list = row.*m.list;
             for (size_t i = 0; i < list.size(); ++i) {
                 if (i > 0)
-                    out.Add(QLatin1StringView(";"));
+                    out.Add(QStringView(kRowListDelimiter));
                 out.AddNumber(decimal, finiteOrZero(list[i]));
             }
             break;

@@ -29,9 +29,9 @@
 #include <QString>
 #include <QStringView>
 #include <span>
+#include <vector>
 
 class CTextOut;
-#include <vector>
 
 enum class FieldType { None, Species, Int, Double, DoubleList };
 

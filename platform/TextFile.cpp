@@ -396,12 +396,11 @@ int createTemporary(const QByteArray& target, QByteArray* temp)
     }
     // Named after the target, cut (at a character's start) so that the
     // name with its ending fits where the target's own name fits.
-    constexpr qsizetype kMaxName = 255;
     constexpr qsizetype kEnding = 12;  // '.', up to 7 digits, ".tmp"
     const qsizetype slash = target.lastIndexOf('/');
     qsizetype end = target.size();
-    if (end - (slash + 1) > kMaxName - kEnding) {
-        end = slash + 1 + kMaxName - kEnding;
+    if (end - (slash + 1) > kMaxFileNameBytes - kEnding) {
+        end = slash + 1 + kMaxFileNameBytes - kEnding;
         while (end > slash + 1 && (target[end] & 0xC0) == 0x80)
             --end;
     }

@@ -73,6 +73,9 @@ QStringList SplitTextLines(const QString& text);
 // file that grows or states a wrong size. Errors are sentences that say why
 // ("It is a device, not a file.").
 
+// The longest name of a file in a folder the file system takes, in bytes.
+constexpr qsizetype kMaxFileNameBytes = 255;
+
 // The size limits of the readers.
 constexpr qint64 kMaxDocumentFileSize = qint64(1) << 30;   // a document
 constexpr qint64 kMaxImportFileSize = qint64(256) << 20;   // another program's file

@@ -23,14 +23,11 @@ const QLatin1StringView kListEnd("</UL>\n\n<HR>\n\n");
 // Bytes of a page gathered before they go to its file.
 constexpr qsizetype kReportChunk = 1 << 20;
 
-// The longest file name the file system takes, in bytes (UTF-8).
-constexpr qsizetype kMaxNameBytes = 255;
-
 // base, cut at its end by whole characters where needed, followed by tail,
-// in no more than kMaxNameBytes.
+// in no more than kMaxFileNameBytes of UTF-8.
 QString FitFileName(const QString& base, const QString& tail)
 {
-    const qsizetype room = kMaxNameBytes - tail.toUtf8().size();
+    const qsizetype room = kMaxFileNameBytes - tail.toUtf8().size();
     qsizetype bytes = 0;
     qsizetype end = 0;
     while (end < base.size()) {

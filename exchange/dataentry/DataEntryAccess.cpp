@@ -30,8 +30,6 @@ const QString kInteger = QStringLiteral("integer");
 
 // Kinds of the warnings that may come once per record.
 const char* const kStandWithoutIndex = "missing STAND index";
-const char* const kPlotWithoutStand = "Missing or invalid STAND index";
-const char* const kPlotWithoutPlot = "Missing or invalid PLOT index";
 const char* const kUnknownSpecies = "Unknown species code";
 const char* const kValueDoesNotFit = "value does not fit its column";
 const char* const kTextCut = "text cut";
@@ -374,16 +372,16 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
                         {&standIndex, &plot, &speciesCode, &germinantCount, &small, &medium, &large, &dbhs}, warn);
             PlotRow row;
             if (multiple && !standIndex.Int(&row.stand)) {
-                warn(kPlotWithoutStand, line, [&] {
-                    return lineText("Plots", line)
-                           + QStringLiteral("Missing or invalid STAND index- record will be ignored");
+                warn(dataentry::kPlotWithoutStand, line, [&] {
+                    return lineText("Plots", line) + QLatin1String(dataentry::kPlotWithoutStand)
+                           + QStringLiteral("- record will be ignored");
                 });
                 continue;
             }
             if (!plot.Int(&row.plot)) {
-                warn(kPlotWithoutPlot, line, [&] {
-                    return lineText("Plots", line)
-                           + QStringLiteral("Missing or invalid PLOT index- record will be ignored");
+                warn(dataentry::kPlotWithoutPlot, line, [&] {
+                    return lineText("Plots", line) + QLatin1String(dataentry::kPlotWithoutPlot)
+                           + QStringLiteral("- record will be ignored");
                 });
                 continue;
             }

@@ -501,8 +501,6 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
         };
         // Empty rows are skipped; they do not end the sheet.
         int unknown = 0;
-        const char* const withoutStand = "Missing or invalid STAND index";
-        const char* const withoutPlot = "Missing or invalid PLOT index";
         auto plotRow = [&](int r) {
             if (r < 1)
                 return;
@@ -513,7 +511,7 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                 bool any = false;
                 for (int c = 0; c < 9 && !any; ++c)
                     any = !grid.Text(r, c).isEmpty();
-                const char* kind = multiple && key.isEmpty() ? withoutStand : withoutPlot;
+                const char* kind = multiple && key.isEmpty() ? dataentry::kPlotWithoutStand : dataentry::kPlotWithoutPlot;
                 if (any && read.KeepWarning(kind))
                     read.Warn(sheet + QStringLiteral(" sheet line #") + QString::number(r + 1) + QStringLiteral(": ")
                                   + QLatin1String(kind) + QStringLiteral("- record will be ignored"),

@@ -35,10 +35,6 @@ qsizetype numberListPrefix(const QString& text, int count)
     return text.size();
 }
 
-}  // namespace
-
-namespace {
-
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';

@@ -120,6 +120,11 @@ private:
     std::vector<std::pair<QString, TAVRO3_SpeciesStruct*>> m_codes;
 };
 
+// Kinds of the warnings of a Plots row without its index (KeepWarning),
+// which are also the warnings' words.
+inline constexpr const char* kPlotWithoutStand = "Missing or invalid STAND index";
+inline constexpr const char* kPlotWithoutPlot = "Missing or invalid PLOT index";
+
 // A count cell: the sum saturates instead of overflowing.
 int AddCounts(int a, int b);
 

@@ -1117,20 +1117,14 @@ bool CXlsxReader::scanSheet(const QString& partName, const QString& name, int ro
 bool CXlsxReader::ReadWorksheetCells(const QString& name, int rows, int columns,
                                      const std::function<void(const XlsxCell&)>& cell)
 {
-    return readCells(name, rows, columns, false, [&](const XlsxCell& c) {
+    return ReadWorksheetCellsWhile(name, rows, columns, [&](const XlsxCell& c) {
         cell(c);
         return true;
-    });
+    }, false);
 }
 
 bool CXlsxReader::ReadWorksheetCellsWhile(const QString& name, int rows, int columns,
                                           const std::function<bool(const XlsxCell&)>& cell, bool streamed)
-{
-    return readCells(name, rows, columns, streamed, cell);
-}
-
-bool CXlsxReader::readCells(const QString& name, int rows, int columns, bool streamed,
-                            const std::function<bool(const XlsxCell&)>& cell)
 {
     m_merged.clear();
     const qint64 maxSize = streamed ? m_limits.maxStreamedPartSize : m_limits.maxPartSize;

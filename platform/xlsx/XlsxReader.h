@@ -144,8 +144,6 @@ private:
     qint64 partSize(const QString& name) const;
     bool scanSheet(const QString& part, const QString& name, int rows, int columns, qint64 maxSize,
                    const std::function<bool(const RawCell&)>& cell);
-    bool readCells(const QString& name, int rows, int columns, bool streamed,
-                   const std::function<bool(const XlsxCell&)>& cell);
     QString sharedString(qint64 index, bool* cut) const;
     bool partFault(const PartDevice& device, const QString& what, const QString& xmlFault);
     bool fail(const QString& message);

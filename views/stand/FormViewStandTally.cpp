@@ -16,10 +16,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <algorithm>
-#include <climits>
 
 namespace Id = Res::StandForm;
 
