@@ -1,0 +1,417 @@
+#include "model/CellValue.h"
+
+#include "model/DataStructs.h"
+#include "platform/TextUtil.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// The largest stump diameter taken, in inches: no tree comes near it, and a
+// value beyond it is a slip of the keyboard or a number from another column.
+constexpr double kMaxDiameter = 1000.0;
+
+bool wholeKind(ValueKind kind)
+{
+    return kind == ValueKind::Count || kind == ValueKind::Index || kind == ValueKind::Rank;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A plain number: a sign, digits with at most one point, nothing else (no
+// grouping, no exponent, no blank inside). Reads it with from_chars, which
+// knows no locale.
+bool parsePlain(QStringView t, double* value)
+{
+    if (t.isEmpty() || t.size() > 400)
+        return false;
+    QByteArray bytes;
+    bytes.reserve(t.size());
+    int digits = 0;
+    int points = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (isDigit(c))
+            ++digits;
+        else if (c == u'.')
+            ++points;
+        else if ((c == u'-' || c == u'+') && i == 0)
+            ;
+        else
+            return false;
+        if (c != u'+')
+            bytes.append(char(c.unicode()));
+    }
+    if (digits == 0 || points > 1)
+        return false;
+    double v = 0;
+    const auto r = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large: infinity of the sign; too small: 0.
+        const bool negative = bytes.startsWith('-');
+        qsizetype firstDigit = negative ? 1 : 0;
+        while (firstDigit < bytes.size() && (bytes[firstDigit] == '0' || bytes[firstDigit] == '.'))
+            ++firstDigit;
+        const qsizetype point = bytes.indexOf('.');
+        const bool large = point < 0 ? firstDigit < bytes.size() : firstDigit < point;
+        v = large ? (negative ? -HUGE_VAL : HUGE_VAL) : 0.0;
+    } else if (r.ec != std::errc() || r.ptr != bytes.constData() + bytes.size()) {
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+// Why a text that is not a plain number is not one.
+ValueProblem textProblem(QStringView t)
+{
+    bool exponent = false;
+    bool comma = false;
+    bool other = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (isDigit(c) || c == u'.' || ((c == u'-' || c == u'+') && (i == 0 || t[i - 1] == u'e' || t[i - 1] == u'E')))
+            continue;
+        if ((c == u'e' || c == u'E') && i > 0 && i + 1 < t.size())
+            exponent = true;
+        else if (c == u',' && i > 0 && i + 1 < t.size() && isDigit(t[i - 1]) && isDigit(t[i + 1]))
+            comma = true;
+        else
+            other = true;
+    }
+    if (other)
+        return ValueProblem::NotANumber;
+    if (comma)
+        return ValueProblem::AmbiguousSeparator;
+    if (exponent)
+        return ValueProblem::Exponent;
+    return ValueProblem::NotANumber;
+}
+
+// The reading of a number given as a number (or as a plain text number).
+CellValue numberValue(ValueKind kind, double v, CellValue r)
+{
+    r.empty = false;
+    r.number = v;
+    auto emptyWith = [&r](ValueProblem p) {
+        r.problem = p;
+        r.empty = true;
+        r.number = 0;
+        return r;
+    };
+    switch (kind) {
+    case ValueKind::Count:
+    case ValueKind::Index:
+    case ValueKind::Rank:
+        if (!std::isfinite(v))
+            return emptyWith(ValueProblem::OutOfRange);
+        if (v != std::floor(v))
+            return emptyWith(ValueProblem::Fraction);
+        if (v < double(INT_MIN) || v > double(INT_MAX))
+            return emptyWith(ValueProblem::OutOfRange);
+        if (v == 0)
+            r.number = 0;  // no "-0"
+        if (kind == ValueKind::Count && v < 0) {
+            r.problem = ValueProblem::Negative;
+            r.number = 0;
+        }
+        if (kind == ValueKind::Rank && (v < 0 || v > 8)) {
+            r.problem = ValueProblem::OutOfRange;
+            r.number = std::clamp(v, 0.0, 8.0);
+        }
+        return r;
+    case ValueKind::DiameterList:
+        if (!std::isfinite(v) || std::fabs(v) > kMaxDiameter)
+            return emptyWith(ValueProblem::OutOfRange);
+        if (v < 0)
+            r.problem = ValueProblem::Negative;
+        r.number = std::fabs(v);
+        r.list.assign(1, r.number);
+        return r;
+    case ValueKind::PlotSize:
+        if (!std::isfinite(v))
+            return emptyWith(ValueProblem::OutOfRange);
+        if (v < 0)
+            return emptyWith(ValueProblem::Negative);
+        if (v == 0)
+            r.empty = true;  // not given
+        return r;
+    case ValueKind::Probability:
+        if (std::isnan(v))
+            return emptyWith(ValueProblem::NotANumber);
+        if (v < 0) {
+            r.problem = ValueProblem::Negative;
+            r.number = 0;
+        } else if (v > 100) {
+            r.problem = ValueProblem::OutOfRange;
+            r.number = 1;
+        } else if (v > 1) {
+            r.number = v / 100;
+        }
+        return r;
+    case ValueKind::Coefficient:
+        if (!std::isfinite(v))
+            return emptyWith(ValueProblem::OutOfRange);
+        return r;
+    case ValueKind::Text:
+        break;
+    }
+    r.text = r.shown;
+    return r;
+}
+
+// The reading a reader has always taken of a text that is not plain: the
+// leading number, or every run of digits of a list.
+void leadingReading(ValueKind kind, QStringView t, CellValue* r)
+{
+    r->empty = false;
+    if (wholeKind(kind)) {
+        r->number = ReadLeadingInt(t);
+        if (kind == ValueKind::Count)
+            r->number = std::max(r->number, 0.0);
+        if (kind == ValueKind::Rank)
+            r->number = std::clamp(r->number, 0.0, 8.0);
+        return;
+    }
+    if (kind == ValueKind::DiameterList) {
+        CTAVRO3DataStructs::ParseNumberList(t.toString(), &r->list);
+        r->list.erase(std::remove_if(r->list.begin(), r->list.end(), [](double d) { return d > kMaxDiameter; }),
+                      r->list.end());
+        r->empty = r->list.empty();
+        return;
+    }
+    double v = ParseDoublePrefix(t);
+    if (!std::isfinite(v))
+        v = 0;
+    if (kind == ValueKind::Probability)
+        v = v > 1 ? std::min(v / 100, 1.0) : std::max(v, 0.0);
+    if (kind == ValueKind::PlotSize && v <= 0) {
+        r->empty = true;
+        v = 0;
+    }
+    r->number = v;
+}
+
+// A chunk between blanks or semicolons that reads as one number with a
+// decimal comma ("0,5", "4,5"): a list cannot tell it from two stumps.
+bool decimalCommaChunk(QStringView chunk)
+{
+    if (!chunk.isEmpty() && (chunk[0] == u'-' || chunk[0] == u'+'))
+        chunk = chunk.mid(1);
+    const qsizetype comma = chunk.indexOf(u',');
+    if (comma <= 0 || comma + 1 >= chunk.size() || chunk.indexOf(u',', comma + 1) >= 0)
+        return false;
+    for (qsizetype i = 0; i < chunk.size(); ++i)
+        if (i != comma && !isDigit(chunk[i]))
+            return false;
+    return true;
+}
+
+CellValue listFromText(QStringView t, CellValue r)
+{
+    r.empty = true;
+    auto fail = [&](ValueProblem p) {
+        r.problem = p;
+        r.list.clear();
+        leadingReading(ValueKind::DiameterList, t, &r);
+        return r;
+    };
+    qsizetype i = 0;
+    while (i < t.size()) {
+        if (t[i].isSpace() || t[i] == u';') {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < t.size() && !t[end].isSpace() && t[end] != u';')
+            ++end;
+        const QStringView chunk = t.mid(i, end - i);
+        if (decimalCommaChunk(chunk))
+            return fail(ValueProblem::AmbiguousSeparator);
+        for (QStringView piece : chunk.split(u',')) {
+            if (piece.isEmpty())
+                continue;
+            double v = 0;
+            if (!parsePlain(piece, &v))
+                return fail(textProblem(piece));
+            if (!std::isfinite(v) || std::fabs(v) > kMaxDiameter)
+                return fail(ValueProblem::OutOfRange);
+            if (v < 0 && r.problem == ValueProblem::None)
+                r.problem = ValueProblem::Negative;
+            r.list.push_back(std::fabs(v));
+        }
+        i = end;
+    }
+    r.empty = r.list.empty();
+    return r;
+}
+
+QString expectedText(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::Count:
+    case ValueKind::Index:
+    case ValueKind::Rank: return QStringLiteral("a whole number");
+    case ValueKind::DiameterList: return QStringLiteral("a list of numbers with decimal points");
+    default: return QStringLiteral("a number with a decimal point");
+    }
+}
+
+}  // namespace
+
+int CellValue::Int() const
+{
+    if (empty || !std::isfinite(number))
+        return 0;
+    return number <= double(INT_MIN) ? INT_MIN : number >= double(INT_MAX) ? INT_MAX : int(number);
+}
+
+QString CellValue::ReadingText() const
+{
+    if (!list.empty())
+        return CTAVRO3DataStructs::FormatNumberList(&list);
+    if (empty)
+        return QStringLiteral("an empty cell");
+    if (!text.isNull())
+        return text;
+    return ShortNumberText(number);
+}
+
+QString ShortNumberText(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', 15);
+}
+
+CellValue ReadCellValue(ValueKind kind, const CellInput& input)
+{
+    CellValue r;
+    switch (input.type) {
+    case CellType::Empty:
+        return r;
+    case CellType::FormulaWithoutValue:
+        r.problem = ValueProblem::FormulaWithoutValue;
+        return r;
+    case CellType::Number:
+        r.shown = input.text.isEmpty() || input.text.size() > 24 ? ShortNumberText(input.number) : input.text;
+        if (kind == ValueKind::Text) {
+            r.empty = false;
+            r.text = input.text.isEmpty() ? ShortNumberText(input.number) : input.text;
+            return r;
+        }
+        return numberValue(kind, input.number, r);
+    case CellType::Boolean:
+    case CellType::Error:
+    case CellType::Date: {
+        QString shown = input.text;
+        if (input.type == CellType::Boolean)
+            shown = input.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        r.shown = shown;
+        if (kind == ValueKind::Text) {
+            // As the spreadsheet shows it.
+            r.empty = shown.isEmpty();
+            r.text = shown;
+            return r;
+        }
+        r.problem = input.type == CellType::Boolean ? ValueProblem::Boolean
+                    : input.type == CellType::Error ? ValueProblem::ErrorValue
+                                                    : ValueProblem::Date;
+        return r;
+    }
+    case CellType::Text:
+        break;
+    }
+
+    const QString& raw = input.text;
+    r.shown = raw.size() > 60 ? raw.left(57) + QStringLiteral("...") : raw;
+    if (kind == ValueKind::Text) {
+        r.empty = raw.isEmpty();
+        r.text = raw;
+        return r;
+    }
+    const QStringView t = QStringView(raw).trimmed();
+    if (t.isEmpty())
+        return r;
+    if (kind == ValueKind::DiameterList)
+        return listFromText(t, r);
+    QStringView number = t;
+    bool percent = false;
+    if (kind == ValueKind::Probability && number.endsWith(u'%')) {
+        number = number.chopped(1).trimmed();
+        percent = true;
+    }
+    double v = 0;
+    if (parsePlain(number, &v)) {
+        // "50%": a percentage of 0 to 100 whatever its size.
+        if (percent && v >= 0 && v <= 100)
+            v /= 100;
+        return numberValue(kind, v, r);
+    }
+    r.problem = textProblem(number);
+    leadingReading(kind, t, &r);
+    return r;
+}
+
+CellValue ReadTextValue(ValueKind kind, QStringView text)
+{
+    return ReadCellValue(kind, CellInput::FromText(text.toString()));
+}
+
+QString ValueProblemText(ValueKind kind, ValueProblem problem)
+{
+    switch (problem) {
+    case ValueProblem::None: return QString();
+    case ValueProblem::NotANumber:
+    case ValueProblem::Exponent:
+    case ValueProblem::AmbiguousSeparator: return QStringLiteral("is not ") + expectedText(kind);
+    case ValueProblem::Fraction: return QStringLiteral("is not a whole number");
+    case ValueProblem::Negative: return QStringLiteral("is negative");
+    case ValueProblem::OutOfRange:
+        switch (kind) {
+        case ValueKind::Count: return QStringLiteral("is not a count (0 to 2147483647)");
+        case ValueKind::Index: return QStringLiteral("is not an index (-2147483648 to 2147483647)");
+        case ValueKind::Rank: return QStringLiteral("is not a rank (0 to 8)");
+        case ValueKind::DiameterList: return QStringLiteral("is not a diameter (0 to 1000 inches)");
+        case ValueKind::Probability: return QStringLiteral("is not a probability (0 to 1, or a percentage up to 100)");
+        default: return QStringLiteral("is not a finite number");
+        }
+    case ValueProblem::Boolean: return QStringLiteral("is TRUE or FALSE, not a number");
+    case ValueProblem::ErrorValue: return QStringLiteral("is an error value, not a number");
+    case ValueProblem::Date: return QStringLiteral("is a date, not a number");
+    case ValueProblem::FormulaWithoutValue: return QStringLiteral("is a formula without a stored result");
+    }
+    return QString();
+}
+
+QString ValueWarning(const QString& place, const QString& column, ValueKind kind, const CellValue& value)
+{
+    if (value.Plain())
+        return QString();
+    return place + QStringLiteral("the value '") + value.shown + QStringLiteral("' in the column '") + column
+           + QStringLiteral("' ") + ValueProblemText(kind, value.problem) + QStringLiteral("- read as ")
+           + value.ReadingText();
+}
+
+QString ValueRefusal(ValueKind kind, const CellValue& value)
+{
+    if (value.Plain())
+        return QString();
+    QString why = QStringLiteral("'") + value.shown + QStringLiteral("' ") + ValueProblemText(kind, value.problem);
+    switch (value.problem) {
+    case ValueProblem::AmbiguousSeparator:
+        why += kind == ValueKind::DiameterList
+                   ? QStringLiteral(": write decimals with a point and part diameters with \", \"")
+                   : QStringLiteral(": write decimals with a point and no thousands separator");
+        break;
+    case ValueProblem::Exponent: why += QStringLiteral(": write it without an exponent"); break;
+    default: break;
+    }
+    return why;
+}

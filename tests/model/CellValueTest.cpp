@@ -1,0 +1,195 @@
+// The one conversion of entering values: every cell type crossed with the
+// column kinds, read as a spreadsheet shows it or marked with its reason.
+
+#include "model/CellValue.h"
+
+#include "tests/common/CaseNames.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+struct Case
+{
+    const char* name;
+    ValueKind kind;
+    CellInput input;
+    ValueProblem problem;
+    const char* reading;  // ReadingText()
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+CellInput text(const char* t)
+{
+    return CellInput::FromText(QString::fromUtf8(t));
+}
+CellInput number(double v, const char* shown = "")
+{
+    return {CellType::Number, QString::fromUtf8(shown), v};
+}
+CellInput boolean(bool v)
+{
+    return {CellType::Boolean, v ? QStringLiteral("-1") : QStringLiteral("0"), v ? 1.0 : 0.0};
+}
+CellInput error(const char* t)
+{
+    return {CellType::Error, QString::fromUtf8(t), 0};
+}
+CellInput date(const char* shown)
+{
+    return {CellType::Date, QString::fromUtf8(shown), 45000};
+}
+const CellInput kEmpty{};
+const CellInput kNoResult{CellType::FormulaWithoutValue, QString(), 0};
+
+using K = ValueKind;
+using P = ValueProblem;
+
+const Case kCases[] = {
+    // Counts
+    {"CountPlain", K::Count, text(" 12 "), P::None, "12"},
+    {"CountNumberCell", K::Count, number(7), P::None, "7"},
+    {"CountWholeDecimalText", K::Count, text("12.0"), P::None, "12"},
+    {"CountEmpty", K::Count, kEmpty, P::None, "an empty cell"},
+    {"CountBlankText", K::Count, text("  "), P::None, "an empty cell"},
+    {"CountTrailingText", K::Count, text("12abc"), P::NotANumber, "12"},
+    {"CountDecimalComma", K::Count, text("0,5"), P::AmbiguousSeparator, "0"},
+    {"CountGrouping", K::Count, text("1,000"), P::AmbiguousSeparator, "1"},
+    {"CountPointGrouping", K::Count, text("1.500"), P::Fraction, "an empty cell"},
+    {"CountExponentText", K::Count, text("1e2"), P::Exponent, "1"},
+    {"CountFractionCell", K::Count, number(2.7), P::Fraction, "an empty cell"},
+    {"CountPercentCell", K::Count, number(0.5, "50%"), P::Fraction, "an empty cell"},
+    {"CountTinyCell", K::Count, number(1e-11, "1E-11"), P::Fraction, "an empty cell"},
+    {"CountNegative", K::Count, number(-3), P::Negative, "0"},
+    {"CountNegativeText", K::Count, text("-3"), P::Negative, "0"},
+    {"CountTooLarge", K::Count, number(99999999999.0), P::OutOfRange, "an empty cell"},
+    {"CountHugeText", K::Count, text("99999999999999999999999"), P::OutOfRange, "an empty cell"},
+    {"CountTrue", K::Count, boolean(true), P::Boolean, "an empty cell"},
+    {"CountFalse", K::Count, boolean(false), P::Boolean, "an empty cell"},
+    {"CountError", K::Count, error("#N/A"), P::ErrorValue, "an empty cell"},
+    {"CountDate", K::Count, date("2-Jan"), P::Date, "an empty cell"},
+    {"CountFormulaWithoutValue", K::Count, kNoResult, P::FormulaWithoutValue, "an empty cell"},
+    // Indexes
+    {"IndexPlain", K::Index, text("8"), P::None, "8"},
+    {"IndexNegative", K::Index, number(-1), P::None, "-1"},
+    {"IndexFraction", K::Index, number(8.9), P::Fraction, "an empty cell"},
+    {"IndexTrue", K::Index, boolean(true), P::Boolean, "an empty cell"},
+    {"IndexLetters", K::Index, text("x3"), P::NotANumber, "0"},
+    // Ranks
+    {"RankPlain", K::Rank, text("3"), P::None, "3"},
+    {"RankTooHigh", K::Rank, text("9"), P::OutOfRange, "8"},
+    {"RankFraction", K::Rank, text("2.5"), P::Fraction, "an empty cell"},
+    // Diameter lists
+    {"ListPlain", K::DiameterList, text("9.8, 12.7"), P::None, "9.8, 12.7"},
+    {"ListNoBlank", K::DiameterList, text("9.8,12.7;4"), P::None, "9.8, 12.7, 4"},
+    {"ListCommasOfWholes", K::DiameterList, text("10,12,14"), P::None, "10, 12, 14"},
+    {"ListDecimalComma", K::DiameterList, text("0,5"), P::AmbiguousSeparator, "0, 5"},
+    {"ListDecimalCommas", K::DiameterList, text("4,5; 6,5"), P::AmbiguousSeparator, "4, 5, 6, 5"},
+    {"ListLetters", K::DiameterList, text("2x3"), P::NotANumber, "2, 3"},
+    {"ListExponentText", K::DiameterList, text("1e3"), P::Exponent, "1, 3"},
+    {"ListNegative", K::DiameterList, text("-4.5"), P::Negative, "4.5"},
+    {"ListNumberCell", K::DiameterList, number(6.5), P::None, "6.5"},
+    {"ListHugeCell", K::DiameterList, number(1e15, "1E+15"), P::OutOfRange, "an empty cell"},
+    {"ListHugeText", K::DiameterList, text("99999999999999999999999"), P::OutOfRange, "an empty cell"},
+    {"ListDate", K::DiameterList, date("5/1/2024"), P::Date, "an empty cell"},
+    {"ListTrue", K::DiameterList, boolean(true), P::Boolean, "an empty cell"},
+    // Plot sizes
+    {"SizePlain", K::PlotSize, text("0.01"), P::None, "0.01"},
+    {"SizeNumberCell", K::PlotSize, number(0.005), P::None, "0.005"},
+    {"SizeZero", K::PlotSize, number(0), P::None, "an empty cell"},
+    {"SizeNegative", K::PlotSize, number(-0.01), P::Negative, "an empty cell"},
+    {"SizeDecimalComma", K::PlotSize, text("0,05"), P::AmbiguousSeparator, "an empty cell"},
+    {"SizeHuge", K::PlotSize, number(1e308), P::None, "1e+308"},
+    {"SizeInfinityText", K::PlotSize, text("inf"), P::NotANumber,
+     "an empty cell"},
+    {"SizeError", K::PlotSize, error("#DIV/0!"), P::ErrorValue, "an empty cell"},
+    // Probabilities
+    {"ProbabilityPlain", K::Probability, text("0.8"), P::None, "0.8"},
+    {"ProbabilityPercent", K::Probability, text("80"), P::None, "0.8"},
+    {"ProbabilityPercentSign", K::Probability, text("50%"), P::None, "0.5"},
+    {"ProbabilitySmallPercentSign", K::Probability, text("0.5%"), P::None, "0.005"},
+    {"ProbabilityDecimalComma", K::Probability, text("0,5"), P::AmbiguousSeparator, "0"},
+    {"ProbabilityExponent", K::Probability, text("1e3"), P::Exponent, "1"},
+    {"ProbabilityTooLarge", K::Probability, text("150"), P::OutOfRange, "1"},
+    {"ProbabilityNegative", K::Probability, text("-0.2"), P::Negative, "0"},
+    {"ProbabilityHeading", K::Probability, text("TPA"), P::NotANumber, "0"},
+    // Coefficients
+    {"CoefficientNegative", K::Coefficient, text("-1.25"), P::None, "-1.25"},
+    {"CoefficientTrailing", K::Coefficient, text("2.5x"), P::NotANumber, "2.5"},
+    // Texts: as the spreadsheet shows them
+    {"TextPlain", K::Text, text("Oak & hickory"), P::None, "Oak & hickory"},
+    {"TextTrue", K::Text, boolean(true), P::None, "TRUE"},
+    {"TextFalse", K::Text, boolean(false), P::None, "FALSE"},
+    {"TextNumber", K::Text, number(12, "12"), P::None, "12"},
+    {"TextNumberWithoutShown", K::Text, number(0.25), P::None, "0.25"},
+    {"TextDate", K::Text, date("2-Jan"), P::None, "2-Jan"},
+    {"TextError", K::Text, error("#N/A"), P::None, "#N/A"},
+};
+
+class CellValueCases : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(CellValueCases, ReadsAsShownOrSaysWhy)
+{
+    const Case& c = GetParam();
+    const CellValue v = ReadCellValue(c.kind, c.input);
+    EXPECT_EQ(v.problem, c.problem);
+    EXPECT_EQ(v.ReadingText(), QString::fromUtf8(c.reading));
+    // Every value that is not plain has a reason to give.
+    EXPECT_EQ(v.Plain(), ValueWarning(QString(), QStringLiteral("C"), c.kind, v).isEmpty());
+    EXPECT_EQ(v.Plain(), ValueRefusal(c.kind, v).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CellValueCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CellValue, WarningNamesPlaceColumnValueAndReading)
+{
+    const ValueKind kind = ValueKind::Count;
+    EXPECT_EQ(ValueWarning(QStringLiteral("Plots sheet line #5: "), QStringLiteral("Small seedling"), kind,
+                           ReadTextValue(kind, u"1,500")),
+              QStringLiteral("Plots sheet line #5: the value '1,500' in the column 'Small seedling' is not a whole "
+                             "number- read as 1"));
+    EXPECT_EQ(ValueWarning(QStringLiteral("Plots sheet line #2: "), QStringLiteral("PLOT"), ValueKind::Index,
+                           ReadCellValue(ValueKind::Index, boolean(true))),
+              QStringLiteral("Plots sheet line #2: the value 'TRUE' in the column 'PLOT' is TRUE or FALSE, not a "
+                             "number- read as an empty cell"));
+}
+
+TEST(CellValue, LargeNumbersShowShort)
+{
+    const CellValue v = ReadCellValue(ValueKind::Count, number(1e308));
+    EXPECT_EQ(v.shown, QStringLiteral("1e+308"));
+    EXPECT_LT(ValueWarning(QString(), QStringLiteral("C"), ValueKind::Count, v).size(), 120);
+}
+
+TEST(CellValue, RefusalSaysHowToWriteIt)
+{
+    EXPECT_EQ(ValueRefusal(ValueKind::Probability, ReadTextValue(ValueKind::Probability, u"0,5")),
+              QStringLiteral("'0,5' is not a number with a decimal point: write decimals with a point and no "
+                             "thousands separator"));
+}
+
+// The reading never follows the C library's locale.
+TEST(CellValue, ReadsTheSameUnderACommaLocale)
+{
+    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    const CellValue point = ReadTextValue(ValueKind::Coefficient, u"0.5");
+    const CellValue decimalComma = ReadTextValue(ValueKind::Coefficient, u"0,5");
+    std::setlocale(LC_NUMERIC, old.c_str());
+    if (!comma)
+        GTEST_SKIP() << "no German locale on this machine";
+    EXPECT_TRUE(point.Plain());
+    EXPECT_EQ(point.number, 0.5);
+    EXPECT_EQ(decimalComma.problem, ValueProblem::AmbiguousSeparator);
+}
+
+}  // namespace
