@@ -1,16 +1,67 @@
 // Renders the program's help pages (HTML) to PDF at build time.
 // Usage: tavro_docgen <output folder> <page.html>...
-// Each page becomes <output folder>/<page name>.pdf.
+// Each page becomes <output folder>/<page name>.pdf. Images are read relative
+// to the page's own folder (<img src="images/...">) and scaled down to the
+// text width; a page whose image cannot be read fails the run.
 
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <QTextDocument>
 #include <cstdio>
+
+namespace {
+
+// Widest image in pixels of the document's layout: the Letter page less its
+// margins at the 96 dots per inch the document is laid out at.
+constexpr double kMaxImageWidth = 640;
+
+// Loads every image of the document and narrows the wide ones to the text
+// width, keeping their shape. Returns the sources that could not be read.
+QStringList FitImages(QTextDocument& doc)
+{
+    QStringList missing;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            const QVariant resource =
+                doc.resource(QTextDocument::ImageResource, QUrl(format.name()));
+            QImage image;
+            if (resource.canConvert<QImage>())
+                image = resource.value<QImage>();
+            if (image.isNull() && resource.canConvert<QByteArray>())
+                image.loadFromData(resource.toByteArray());
+            if (image.isNull()) {
+                missing.append(format.name());
+                continue;
+            }
+            if (image.width() <= kMaxImageWidth || format.width() > 0)
+                continue;
+            format.setWidth(kMaxImageWidth);
+            format.setHeight(kMaxImageWidth * image.height() / image.width());
+            QTextCursor cursor(&doc);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+    return missing;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -37,8 +88,17 @@ int main(int argc, char* argv[])
         QTextDocument doc;
         doc.setDefaultStyleSheet(QStringLiteral(
             "h1 { color: #2e5d32; } h2 { color: #2e5d32; } body { font-size: 11pt; }"));
+        // Relative image paths resolve against the page's own file.
+        doc.setMetaInformation(QTextDocument::DocumentUrl,
+                               QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()).toString());
         doc.setHtml(QString::fromUtf8(in.readAll()));
         doc.setMetaInformation(QTextDocument::DocumentTitle, name);
+        const QStringList missing = FitImages(doc);
+        if (!missing.isEmpty()) {
+            std::fprintf(stderr, "%s: cannot read the image %s\n", qPrintable(page),
+                         qPrintable(missing.join(QStringLiteral(", "))));
+            return 1;
+        }
         const QString target = out.filePath(name + QStringLiteral(".pdf"));
         QPdfWriter writer(target);
         writer.setTitle(name);
