@@ -15,7 +15,7 @@ link=$(grep -m1 '/bin/tavro3$' "$manifest" || true)
 prefix=$(dirname "$(dirname "$link")")
 share="$prefix/share"
 
-while IFS= read -r f; do
+while IFS= read -r f || [ -n "$f" ]; do
   rm -f -- "$f"
 done < "$manifest"
 
@@ -45,7 +45,7 @@ prune() {
     d=$(dirname "$d")
   done
 }
-while IFS= read -r f; do prune "$(dirname "$f")"; done < "$manifest"
+while IFS= read -r f || [ -n "$f" ]; do prune "$(dirname "$f")"; done < "$manifest"
 prune "$share/mime/packages"
 prune "$share/applications"
 echo "Removed the installation under $prefix."
