@@ -122,18 +122,33 @@ TEST_F(HelpWindow, APageWithoutItsPdfIsShown)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-// The desktop's shell: an opener that finds no viewer (xdg-open's status 3).
+// The desktop's shell: an opener that finds no viewer (xdg-open's status 3),
+// or no opener at all.
 TEST_F(HelpWindow, TheDesktopOpenerFailingShowsThePageAndNoMessage)
 {
     Write("TAVRO3_ExerciseGuide.pdf", "%PDF");
     Write("Documents/html/TAVRO3_ExerciseGuide.html", "<h1>Exercise 1</h1>");
-    SetShellOpener("sh", {"-c", "exit 3"});
-    OpenHelpDocument(GetProgramFolder() + "TAVRO3_ExerciseGuide.pdf");
-    EXPECT_TRUE(QTest::qWaitFor([] { return ShellOpenersRunning() == 0; }, 10000));
-    ASSERT_NE(CHelpWindow::Current(), nullptr);
-    EXPECT_EQ(CHelpWindow::Current()->PagePath(), Html("TAVRO3_ExerciseGuide.html"));
-    EXPECT_TRUE(CHelpWindow::Current()->Note().contains("sh ended with status 3."));
-    EXPECT_EQ(Shown(), "Exercise 1");
+    struct Case
+    {
+        QString program;
+        QStringList arguments;
+        QString why;
+    };
+    const Case cases[] = {
+        {"sh", {"-c", "exit 3"}, "sh ended with status 3."},
+        {dir.filePath("no-xdg-open"), {}, "no-xdg-open could not be started"},
+    };
+    for (const Case& c : cases) {
+        SetShellOpener(c.program, c.arguments);
+        OpenHelpDocument(GetProgramFolder() + "TAVRO3_ExerciseGuide.pdf");
+        EXPECT_TRUE(QTest::qWaitFor([] { return ShellOpenersRunning() == 0; }, 10000));
+        ASSERT_NE(CHelpWindow::Current(), nullptr);
+        EXPECT_EQ(CHelpWindow::Current()->PagePath(), Html("TAVRO3_ExerciseGuide.html"));
+        EXPECT_TRUE(CHelpWindow::Current()->Note().contains(c.why))
+            << CHelpWindow::Current()->Note().toStdString();
+        EXPECT_EQ(Shown(), "Exercise 1");
+        delete CHelpWindow::Current();
+    }
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
