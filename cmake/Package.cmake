@@ -26,4 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opens reports, folders and the help PDFs; without it the help shows in the program.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
-include(CPack)
+# A project that adds this tree as a subproject makes its own packages.
+if(PROJECT_IS_TOP_LEVEL)
+  include(CPack)
+endif()
