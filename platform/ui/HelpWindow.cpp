@@ -19,11 +19,6 @@ QPointer<CHelpWindow> g_window;
 // Help pages are small; a larger file is not a page of ours.
 constexpr qint64 kMaxHelpPageSize = qint64(16) << 20;
 
-QString Escaped(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
-
 QString MissingPage(const QString& htmlPath, const QString& why)
 {
     const QString name = QFileInfo(htmlPath).completeBaseName();
@@ -35,7 +30,7 @@ QString MissingPage(const QString& htmlPath, const QString& why)
                           "or install the package again, to put them back.</p>"
                           "<p>To read the PDF documents outside the program, install a PDF "
                           "viewer.</p>")
-        .arg(Escaped(name), Escaped(why));
+        .arg(name.toHtmlEscaped(), why.toHtmlEscaped());
 }
 
 }  // namespace
@@ -67,6 +62,8 @@ CHelpWindow::CHelpWindow(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The program ends when its main window closes, help open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("helpWindow"));
     auto* layout = new QVBoxLayout(this);
     m_note = new QLabel(this);
