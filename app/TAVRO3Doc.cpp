@@ -225,7 +225,7 @@ bool CTAVRO3Doc::OnCmdMsg(int id)
         UpdateAllViews(nullptr, HINT_SHOW_HELP);
         return true;
     case Res::ID_HELP_USERS_GUIDE:
-        Shell()->Open(GetProgramFolder() + QStringLiteral("TAVRO3_ExerciseGuide.pdf"));
+        OpenHelpDocument(GetProgramFolder() + QStringLiteral("TAVRO3_ExerciseGuide.pdf"));
         return true;
     case Res::ID_EXAMPLE_MIXED_OAK:
         OpenExample(QStringLiteral("MixedOak1.TAVRO3"));

@@ -25,13 +25,9 @@ if [ "$jobs" -gt 4 ]; then jobs=4; fi
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTAVRO_WERROR=OFF -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCH=ON "${defs[@]}" >/dev/null
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-cmake --build build-bench -j"${TAVRO_BENCH_JOBS:-$jobs}" --target bench/all 2>&1 | tee "$log"
-if grep -qE '(^|[: ])warning:' "$log"; then
-  echo "bench.sh: the build printed warnings (above)." >&2
-  exit 1
-fi
+bash tools/warnings.sh prepare build-bench bench/all
+cmake --build build-bench -j"${TAVRO_BENCH_JOBS:-$jobs}" --target bench/all
+bash tools/warnings.sh check build-bench bench/all
 [ "$smoke" = 1 ] || exit 0
 
 export QT_QPA_PLATFORM=offscreen

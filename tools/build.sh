@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds into build/. Arguments that start with -D go to CMake;
-# --warnings-fail makes any compiler warning fail the build (the test command
-# and CI); the others name the targets to build (all when none). The program
+# --warnings-fail makes any compiler warning of the targets fail the build
+# (the test command and CI), also one printed by an earlier build of an object
+# that is up to date now; the others name the targets to build (all when none). The program
 # and the tests share this one configuration, so neither command undoes the
 # other's work.
 set -euo pipefail
@@ -27,10 +28,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 if [ "$strict" -eq 0 ]; then
   exec cmake --build build -j"$(nproc)" "${targets[@]}"
 fi
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-cmake --build build -j"$(nproc)" "${targets[@]}" 2>&1 | tee "$log"
-if grep -qE '(^|[: ])warning:' "$log"; then
-  echo "The build printed warnings (above); the tests treat them as errors." >&2
-  exit 1
-fi
+# Every warning of the tree counts, also those of objects an earlier build
+# compiled (tools/warnings.sh).
+names=()
+for ((i = 1; i < ${#targets[@]}; i += 2)); do names+=("${targets[i]}"); done
+bash tools/warnings.sh prepare build "${names[@]}"
+cmake --build build -j"$(nproc)" "${targets[@]}"
+bash tools/warnings.sh check build "${names[@]}"

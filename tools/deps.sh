@@ -1,13 +1,34 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12). Runs as root or through sudo.
+#   bash tools/deps.sh             what the program needs to build and run
+#   bash tools/deps.sh --tests     that, and what the tests, benchmarks and
+#                                  fuzzing add (GoogleTest, Google Benchmark,
+#                                  clang, a German locale)
+#   bash tools/deps.sh --package   that, and what making the Debian package adds
 set -euo pipefail
-PKGS=(cmake ninja-build g++ ccache pkg-config locales
-      qt6-base-dev qt6-qpa-plugins libgl-dev
-      libgtest-dev libgmock-dev libbenchmark-dev
+tests=0
+package=0
+for a in "$@"; do
+  case "$a" in
+    --tests) tests=1 ;;
+    --package) package=1 ;;
+    *) echo "deps.sh: unknown argument $a" >&2; exit 2 ;;
+  esac
+done
+PKGS=(cmake ninja-build g++ ccache pkg-config
+      qt6-base-dev libgl-dev
       libsqlite3-dev mdbtools-dev                        # databases: exchange/
       libxlsxwriter-dev libzip-dev                       # workbooks: exchange/
       xdg-utils                                          # opens help, reports and folders
-      clang libclang-rt-14-dev)  # clang and libFuzzer: tools/fuzz.sh
+      shared-mime-info desktop-file-utils)               # cmake --install: document type, menu
+if [ "$tests" -eq 1 ]; then
+  PKGS+=(libgtest-dev libgmock-dev libbenchmark-dev
+         locales                                         # a comma-decimal locale
+         clang libclang-rt-14-dev)                       # clang and libFuzzer: tools/fuzz.sh
+fi
+if [ "$package" -eq 1 ]; then
+  PKGS+=(dpkg-dev file)                                  # cpack -G DEB, dpkg-shlibdeps
+fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
@@ -19,7 +40,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # A comma-decimal locale for the tests that check numbers never follow the user's locale.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
+if [ "$tests" -eq 1 ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
   $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
   grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
   $SUDO locale-gen >/dev/null

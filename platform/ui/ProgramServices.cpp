@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/HelpWindow.h"
 #include "platform/ui/Shell.h"
 
 #include <QApplication>
@@ -66,12 +67,37 @@ void OpenProgramDocument(const QString& name)
         return;
     const QString path = GetProgramFolder() + QStringLiteral("Documents/") + name;
     if (!QFileInfo(path).isFile()) {
+        if (QFileInfo(HelpPagePath(name)).isFile()) {
+            ShowHelpPage(name, QStringLiteral("The help document '") + path
+                                   + QStringLiteral("' was not found; its page is shown here."));
+            return;
+        }
         MessageBox(QStringLiteral("The help document '") + path
                        + QStringLiteral("' was not found."),
                    Msg::Ok | Msg::IconInformation);
         return;
     }
-    Shell()->Open(path);
+    OpenHelpDocument(path);
+}
+
+void OpenHelpDocument(const QString& path)
+{
+    Shell()->Open(path, [path](const QString& why) {
+        ShowHelpPage(path, QStringLiteral("No program could open '") + path
+                               + QStringLiteral("'. ") + why
+                               + QStringLiteral(" The page is shown here instead."));
+    });
+}
+
+QString HelpPagePath(const QString& document)
+{
+    return GetProgramFolder() + QStringLiteral("Documents/html/")
+           + QFileInfo(BaseFileName(document)).completeBaseName() + QStringLiteral(".html");
+}
+
+void ShowHelpPage(const QString& document, const QString& note)
+{
+    CHelpWindow::ShowPage(HelpPagePath(document), note);
 }
 
 bool ShowHtmlFile(const QString& html, const QString& name)

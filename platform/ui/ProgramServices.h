@@ -13,8 +13,18 @@ QString GetProgramFolder();
 // cache folder; when even that fails, the empty text (never a shared folder).
 QString GetTempFolder();
 // Opens "Documents/<name>" beside the program with the shell, only when the
-// name is not empty and the file exists.
+// name is not empty and the file exists; otherwise, and when no viewer can be
+// started, the page is shown in the program's help window (ShowHelpPage).
 void OpenProgramDocument(const QString& name);
+// Opens a help document (a PDF file) with the shell; when no viewer can be
+// started, shows its page in the program's help window.
+void OpenHelpDocument(const QString& path);
+// The HTML page of a help document: "Documents/html/<base name>.html" beside
+// the program, for "<base name>.pdf" wherever it is.
+QString HelpPagePath(const QString& document);
+// Shows the HTML page of a help document in the program's help window, with
+// a note above it; a page that says the help is missing when it is not there.
+void ShowHelpPage(const QString& document, const QString& note);
 // Writes html (line feeds as CR LF, one byte per character) to the temporary
 // folder under name (".html" appended when the name holds no point) and opens
 // it with the shell. False for an empty html, no temporary folder, a file that

@@ -11,8 +11,13 @@ QString g_openerProgram;
 QStringList g_openerArguments;
 int g_running = 0;
 
-void ReportNotOpened(const QString& pathOrUrl, const QString& why)
+// Names what could not be opened, or hands the reason to the caller's own handling.
+void ReportNotOpened(const QString& pathOrUrl, const QString& why, const IShell::OpenFailed& failed)
 {
+    if (failed) {
+        failed(why);
+        return;
+    }
     MessageBox(QStringLiteral("No program could open '") + pathOrUrl + QStringLiteral("'.\n\n")
                    + why,
                Msg::Ok | Msg::IconWarning);
@@ -24,7 +29,8 @@ void ReportNotOpened(const QString& pathOrUrl, const QString& why)
 class DesktopShell : public IShell
 {
 public:
-    bool Open(const QString& pathOrUrl) override
+    using IShell::Open;
+    bool Open(const QString& pathOrUrl, const OpenFailed& failed) override
     {
         const QString program =
             g_openerProgram.isEmpty() ? QStringLiteral("xdg-open") : g_openerProgram;
@@ -35,25 +41,28 @@ public:
         process->setStandardInputFile(QProcess::nullDevice());
         ++g_running;
         QObject::connect(process, &QProcess::finished, process,
-                         [process, pathOrUrl, program](int code, QProcess::ExitStatus status) {
+                         [process, pathOrUrl, program, failed](int code, QProcess::ExitStatus status) {
                              --g_running;
                              process->deleteLater();
                              if (status != QProcess::NormalExit)
-                                 ReportNotOpened(pathOrUrl, program + QStringLiteral(" stopped."));
+                                 ReportNotOpened(pathOrUrl, program + QStringLiteral(" stopped."),
+                                                 failed);
                              else if (code != 0)
                                  ReportNotOpened(pathOrUrl,
                                                  program + QStringLiteral(" ended with status ")
-                                                     + QString::number(code) + u'.');
+                                                     + QString::number(code) + u'.',
+                                                 failed);
                          });
         QObject::connect(process, &QProcess::errorOccurred, process,
-                         [process, pathOrUrl, program](QProcess::ProcessError error) {
+                         [process, pathOrUrl, program, failed](QProcess::ProcessError error) {
                              if (error != QProcess::FailedToStart)
                                  return;
                              --g_running;
                              process->deleteLater();
-                             ReportNotOpened(pathOrUrl, program
-                                                            + QStringLiteral(" could not be started: ")
-                                                            + process->errorString());
+                             ReportNotOpened(pathOrUrl,
+                                             program + QStringLiteral(" could not be started: ")
+                                                 + process->errorString(),
+                                             failed);
                          });
         process->start();
         return true;
@@ -96,8 +105,10 @@ RecordingShell::~RecordingShell()
     g_shell.Uninstall(this, m_previous);
 }
 
-bool RecordingShell::Open(const QString& pathOrUrl)
+bool RecordingShell::Open(const QString& pathOrUrl, const OpenFailed& failed)
 {
     opened.append(pathOrUrl);
+    if (!result && failed)
+        failed(QStringLiteral("The test shell failed."));
     return result;
 }

@@ -5,15 +5,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class IShell
 {
 public:
+    // Told why the opener failed ("xdg-open ended with status 3.").
+    using OpenFailed = std::function<void(const QString& why)>;
+
     virtual ~IShell() = default;
     // Opens a local file or folder, or an address with a scheme ("https://...");
     // true when the request went out. The desktop's shell hands it to an
     // opener program and returns at once; when the opener fails, a message
-    // box names what could not be opened.
-    virtual bool Open(const QString& pathOrUrl) = 0;
+    // box names what could not be opened, or, when `failed` is given, that
+    // is called instead (later, from the event loop).
+    virtual bool Open(const QString& pathOrUrl, const OpenFailed& failed) = 0;
+    bool Open(const QString& pathOrUrl) { return Open(pathOrUrl, OpenFailed()); }
 };
 
 // The current shell (never null).
@@ -27,13 +34,15 @@ void SetShellOpener(const QString& program, const QStringList& arguments = {});
 // How many openers the desktop's shell started that have not ended yet.
 int ShellOpenersRunning();
 
-// Records every request and answers with `result`. Installs itself for its lifetime.
+// Records every request and answers with `result`; a false result also calls
+// `failed` at once. Installs itself for its lifetime.
 class RecordingShell : public IShell
 {
 public:
     RecordingShell();
     ~RecordingShell() override;
-    bool Open(const QString& pathOrUrl) override;
+    using IShell::Open;
+    bool Open(const QString& pathOrUrl, const OpenFailed& failed) override;
 
     QStringList opened;
     bool result = true;

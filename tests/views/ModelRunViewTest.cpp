@@ -513,6 +513,21 @@ TEST_F(ModelRunView, GenerateListsUnwrittenFilesOnce)
     EXPECT_EQ(shell.opened.size(), 1);
 }
 
+// A folder the desktop cannot open: the message says first that the reports
+// were written, and where.
+TEST_F(ModelRunView, GenerateSaysWhereTheReportsAreWhenTheFolderDoesNotOpen)
+{
+    const QByteArray folder = (dir.path() + "/").toUtf8();
+    Open({{"Report list", "101"}, {"Report output folder", folder.constData()}});
+    shell.result = false;
+    view->OnGenerateReports();
+    EXPECT_TRUE(QFile::exists(dir.filePath("Species.html")));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "The reports were written to '" + dir.path()
+                                          + "/'.\n\nThe folder could not be opened: The test "
+                                            "shell failed.");
+}
+
 // ---------------------------------------------------------------------------
 // Export to the growth simulator
 

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <span>
 
@@ -938,7 +939,15 @@ void CFormViewTavro::OnGenerateReports()
     }
     if (!failures.empty())
         MessageBox(UnwrittenReportsMessage(failures), Msg::Ok | Msg::IconWarning, this);
-    Shell()->Open(m_strOutputFolder);
+    // A folder the desktop cannot open still holds the reports: say so first.
+    const QString written = QStringLiteral("The %1 were written to '%2'.\n\nThe folder could not be "
+                                           "opened: ")
+                                .arg(failures.empty() ? QStringLiteral("reports")
+                                                      : QStringLiteral("other reports"),
+                                     m_strOutputFolder);
+    Shell()->Open(m_strOutputFolder, [written, view = QPointer<QWidget>(this)](const QString& why) {
+        MessageBox(written + why, Msg::Ok | Msg::IconInformation, view);
+    });
     Refill();
 }
 

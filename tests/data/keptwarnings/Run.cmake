@@ -1,0 +1,41 @@
+# A warning a build printed still fails tools/warnings.sh check when a later
+# build finds its object up to date, until the file is fixed; an object built
+# without its kept output is compiled again (prepare).
+#   cmake -DTREE=<tree> -DBIN=<build folder> -DCXX=<compiler> -P Run.cmake
+file(REMOVE_RECURSE ${BIN})
+set(src ${BIN}/src)
+set(out ${BIN}/build)
+file(WRITE ${src}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)
+project(kept CXX)
+add_compile_options(-Wall)
+set(CMAKE_CXX_COMPILER_LAUNCHER sh ${TREE}/cmake/keep-warnings.sh)
+add_library(kept STATIC kept.cpp)
+")
+set(planted "int f() { int planted = 0; return 1; }\n")
+set(fixed "int f() { return 1; }\n")
+file(WRITE ${src}/kept.cpp "${planted}")
+
+function(run what expect)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE o ERROR_VARIABLE e)
+  if((expect STREQUAL "ok" AND rc) OR (expect STREQUAL "fails" AND NOT rc))
+    message(FATAL_ERROR "${what}: status ${rc}, expected it to be ${expect}\n${o}\n${e}")
+  endif()
+endfunction()
+set(check bash ${TREE}/tools/warnings.sh check ${out})
+
+run("configure" ok ${CMAKE_COMMAND} -S ${src} -B ${out} -G Ninja -DCMAKE_CXX_COMPILER=${CXX})
+run("the build with the planted warning" ok ${CMAKE_COMMAND} --build ${out})
+run("the check after it" fails ${check})
+run("a build with nothing to do" ok ${CMAKE_COMMAND} --build ${out})
+run("the check after that" fails ${check})
+file(WRITE ${src}/kept.cpp "${fixed}")
+run("the build of the fixed file" ok ${CMAKE_COMMAND} --build ${out})
+run("the check after the fix" ok ${check})
+# An object without its kept output (built before the launcher kept it).
+file(GLOB_RECURSE kept_files ${out}/*.o.warn)
+file(REMOVE ${kept_files})
+run("prepare" ok bash ${TREE}/tools/warnings.sh prepare ${out})
+file(GLOB_RECURSE objects ${out}/*.o)
+if(objects)
+  message(FATAL_ERROR "prepare left objects without their kept output: ${objects}")
+endif()

@@ -1,0 +1,190 @@
+// When no viewer can open a help document, its HTML page (installed beside the
+// program in Documents/html) is shown in the program's own help window.
+
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/ui/HelpWindow.h"
+#include "platform/ui/ProgramServices.h"
+#include "platform/ui/Shell.h"
+
+#include "TestUtil.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HelpFixture : ::testing::Test
+{
+    QTemporaryDir dir;
+    FakePaths paths{dir.path(), dir.filePath("tmp")};
+    RecordingMessages messages;
+
+    void SetUp() override { QDir().mkpath(dir.filePath("Documents/html/images")); }
+    void TearDown() override
+    {
+        SetShellOpener(QString());
+        delete CHelpWindow::Current();
+    }
+    void Write(const QString& name, const QByteArray& bytes)
+    {
+        WriteTestFile(dir, name, bytes);
+    }
+    QString Html(const QString& name) const { return dir.filePath("Documents/html/" + name); }
+    static QString Shown() { return CHelpWindow::Current()->Browser()->toPlainText(); }
+};
+
+}  // namespace
+
+using HelpWindow = HelpFixture;
+
+TEST_F(HelpWindow, AViewerThatFailsShowsThePageInTheProgram)
+{
+    Write("Documents/Run Tavro.pdf", "%PDF");
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(Html("images/run.png")));
+    Write("Documents/html/Run Tavro.html",
+          "<h1>Running the model</h1><p>Assign a knowledgebase \xc3\xa0 each stand.</p>"
+          "<img src=\"images/run.png\">");
+    RecordingShell shell;
+    shell.result = false;
+    OpenProgramDocument("Run Tavro.pdf");
+
+    EXPECT_EQ(shell.opened, QStringList{dir.filePath("Documents/Run Tavro.pdf")});
+    CHelpWindow* window = CHelpWindow::Current();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->PagePath(), Html("Run Tavro.html"));
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8("Assign a knowledgebase \xc3\xa0 each stand.")));
+    EXPECT_EQ(window->Note(), "No program could open '" + dir.filePath("Documents/Run Tavro.pdf")
+                                  + "'. The test shell failed. The page is shown here instead.");
+    // The page's image is found beside it.
+    const QVariant loaded = window->Browser()->loadResource(QTextDocument::ImageResource,
+                                                            QUrl("images/run.png"));
+    EXPECT_FALSE(loaded.isNull());
+    EXPECT_TRUE(window->Browser()
+                    ->loadResource(QTextDocument::ImageResource, QUrl("images/none.png"))
+                    .isNull());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(HelpWindow, AMissingPageIsSaidNeverBlank)
+{
+    struct Case
+    {
+        QString name;
+        QByteArray pdf;  // empty: no PDF either
+    };
+    const Case cases[] = {{"Tally.pdf", "%PDF"}, {"DialogModel.pdf", ""}};
+    for (const Case& c : cases) {
+        if (!c.pdf.isEmpty())
+            Write("Documents/" + c.name, c.pdf);
+        RecordingShell shell;
+        shell.result = false;
+        // The Users Guide path goes through the same window when no viewer opens it.
+        OpenHelpDocument(dir.filePath("Documents/" + c.name));
+        ASSERT_NE(CHelpWindow::Current(), nullptr);
+        EXPECT_TRUE(CHelpWindow::Current()->PagePath().isEmpty());
+        const QString text = Shown();
+        EXPECT_TRUE(text.startsWith("Help page missing")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QFileInfo(c.name).completeBaseName())) << text.toStdString();
+    }
+}
+
+TEST_F(HelpWindow, AViewerThatOpensTheDocumentShowsNoWindow)
+{
+    Write("Documents/Tally.pdf", "%PDF");
+    Write("Documents/html/Tally.html", "<p>Tally</p>");
+    RecordingShell shell;
+    OpenProgramDocument("Tally.pdf");
+    EXPECT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(CHelpWindow::Current(), nullptr);
+}
+
+TEST_F(HelpWindow, APageWithoutItsPdfIsShown)
+{
+    Write("Documents/html/Tally.html", "<p>Tally sheet</p>");
+    RecordingShell shell;
+    OpenProgramDocument("Tally.pdf");
+    EXPECT_TRUE(shell.opened.isEmpty());
+    ASSERT_NE(CHelpWindow::Current(), nullptr);
+    EXPECT_EQ(Shown(), "Tally sheet");
+    EXPECT_TRUE(CHelpWindow::Current()->Note().contains("was not found"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// The desktop's shell: an opener that finds no viewer (xdg-open's status 3),
+// or no opener at all.
+TEST_F(HelpWindow, TheDesktopOpenerFailingShowsThePageAndNoMessage)
+{
+    Write("TAVRO3_ExerciseGuide.pdf", "%PDF");
+    Write("Documents/html/TAVRO3_ExerciseGuide.html", "<h1>Exercise 1</h1>");
+    struct Case
+    {
+        QString program;
+        QStringList arguments;
+        QString why;
+    };
+    const Case cases[] = {
+        {"sh", {"-c", "exit 3"}, "sh ended with status 3."},
+        {dir.filePath("no-xdg-open"), {}, "no-xdg-open could not be started"},
+    };
+    for (const Case& c : cases) {
+        SetShellOpener(c.program, c.arguments);
+        OpenHelpDocument(GetProgramFolder() + "TAVRO3_ExerciseGuide.pdf");
+        EXPECT_TRUE(QTest::qWaitFor([] { return ShellOpenersRunning() == 0; }, 10000));
+        ASSERT_NE(CHelpWindow::Current(), nullptr);
+        EXPECT_EQ(CHelpWindow::Current()->PagePath(), Html("TAVRO3_ExerciseGuide.html"));
+        EXPECT_TRUE(CHelpWindow::Current()->Note().contains(c.why))
+            << CHelpWindow::Current()->Note().toStdString();
+        EXPECT_EQ(Shown(), "Exercise 1");
+        delete CHelpWindow::Current();
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A click on a link to another help document shows that document's page.
+TEST_F(HelpWindow, LinksBetweenPagesStayInTheWindow)
+{
+    Write("Documents/html/Stand Data.html",
+          "<p>Tally on the <a href=\"Tally.pdf\">tally sheet</a> first.</p>");
+    Write("Documents/html/Tally.html", "<p>The tally sheet</p>");
+    CHelpWindow* window = CHelpWindow::ShowPage(Html("Stand Data.html"), QString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTextBrowser* browser = window->Browser();
+    QTextCursor link = browser->document()->find("tally sheet");
+    ASSERT_FALSE(link.isNull());
+    link.setPosition(link.selectionStart() + 2);
+    const QPoint at = browser->cursorRect(link).center();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(window->PagePath(), Html("Tally.html"));
+    EXPECT_EQ(Shown(), "The tally sheet");
+}
+
+// Over a modal dialog (the Help key in a dialog) the window belongs to the
+// dialog, so it takes input while the dialog waits.
+TEST_F(HelpWindow, OverAModalDialogTheWindowBelongsToIt)
+{
+    Write("Documents/html/DialogModel.html", "<p>Model</p>");
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    RecordingShell shell;
+    shell.result = false;
+    Write("Documents/DialogModel.pdf", "%PDF");
+    OpenProgramDocument("DialogModel.pdf");
+    ASSERT_NE(CHelpWindow::Current(), nullptr);
+    EXPECT_EQ(CHelpWindow::Current()->parentWidget(), &dialog);
+    EXPECT_TRUE(CHelpWindow::Current()->isWindow());
+    dialog.hide();
+}
