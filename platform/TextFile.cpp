@@ -300,10 +300,12 @@ bool readWhole(int fd, qint64 maxSize, QByteArray* bytes, QString* error)
     const qint64 stated = statedSize(fd);
     if (stated > maxSize)
         return setError(error, FileTooLargeText(maxSize));
-    // One byte past the limit whatever the size said: a file that grows
-    // while read, or states too small a size, stops there too.
+    // Past the limit whatever the size said: a file that grows while read,
+    // or states too small a size, stops there too. Reads are of whole
+    // pages, as some system files want them.
+    const auto pages = [](qint64 n) { return (n + 4095) / 4096 * 4096; };
     QByteArray out;
-    if (!readUpTo(fd, stated + 1, maxSize + 1, &out, error))
+    if (!readUpTo(fd, pages(stated + 1), pages(maxSize + 1), &out, error))
         return false;
     if (out.size() > maxSize)
         return setError(error, FileTooLargeText(maxSize));
