@@ -189,9 +189,12 @@ protected:
                 const QString name = it.next();
                 if (!isPipe(name))
                     continue;
+                // A reader that opened it to write too waits for bytes.
                 const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
+                if (fd >= 0) {
+                    (void)!::write(fd, QByteArray(1 << 16, 0).constData(), 1 << 16);
                     ::close(fd);
+                }
             }
         }
         return result.get();
