@@ -70,8 +70,10 @@ QStringList SplitTextLines(const QString& text);
 // Reading files: only a regular file is read. A folder, a device, a named
 // pipe and a socket are refused before anything is read (a pipe never waits
 // for a writer), and no more than a reader's size limit is read, even from a
-// file that grows or states a wrong size. Errors are sentences that say why
-// ("It is a device, not a file.").
+// file that grows or states a wrong size. A read that asks to be tried again
+// (a system file that gives its data as it comes) is waited for a moment at
+// most, then refused. Errors are sentences that say why ("It is a device,
+// not a file.").
 
 // The longest name of a file in a folder the file system takes, in bytes.
 constexpr qsizetype kMaxFileNameBytes = 255;
