@@ -19,6 +19,13 @@ IPaths* Paths();
 // Installs paths (not owned); null restores the real ones.
 void SetPaths(IPaths* paths);
 
+// The user's own temporary folder "TAVRO3-<uid>" under the temporary path
+// (made with mode 0700 when missing), without a trailing '/'. A folder of
+// that name that is not the user's own, or cannot be made, gives way to the
+// user's cache folder; when even that fails, the empty text (never a shared
+// folder).
+QString UserTempFolder();
+
 // Fixed folders for tests. Installs itself for its lifetime.
 class FakePaths : public IPaths
 {

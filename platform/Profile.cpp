@@ -13,6 +13,8 @@
 
 #include <climits>
 
+#include <unistd.h>
+
 // File layout, one item per line, UTF-8:
 //   [section\sub]
 //   "entry"="text with \" \\ \n \r \t escaped"
@@ -285,21 +287,27 @@ void CProfile::refresh()
     // Not read again until the file changes.
     m_stamp = info.lastModified();
     m_size = info.size();
-    QFile file(m_path);
+    // Through the readers' check: only a regular file, opened without
+    // waiting on a pipe, and no more than a settings file holds.
     QByteArray bytes;
-    // Only a regular file: opening a FIFO would wait for a writer.
-    bool ok = info.isFile() && file.open(QIODevice::ReadOnly);
-    if (ok) {
-        bytes = file.readAll();
-        ok = file.error() == QFileDevice::NoError;
+    QString why;
+    bool missing = false;
+    const int fd = OpenFileForReading(m_path, &why, &missing);
+    const bool ok = fd >= 0 && ReadOpenedFile(fd, kMaxSettingsFileSize, &bytes, &why);
+    if (fd >= 0)
+        ::close(fd);
+    if (missing) {
+        clearValues();
+        m_stamp = {};
+        m_size = -1;
+        m_unreadable = false;
+        return;
     }
     if (!ok) {
         // What is in memory stays: the defaults, or what was read before.
         m_unreadable = true;
-        m_error = QStringLiteral("Cannot read the settings file %1: %2")
-                      .arg(QDir::toNativeSeparators(m_path),
-                           info.isFile() ? file.errorString()
-                                         : QStringLiteral("it is not a regular file."));
+        m_error = QStringLiteral("Cannot read the settings file %1.\n%2")
+                      .arg(QDir::toNativeSeparators(m_path), why);
         if (!m_reported) {
             m_reported = true;
             MessageBox(m_error + QStringLiteral("\nSettings are kept for this session only."),

@@ -5,8 +5,10 @@
 // name a section below another one; the empty name is the top of the profile.
 // Every write reads the file again, changes the one value and replaces the
 // file atomically, so two running copies lose no entry of each other.
-// A file that exists but cannot be read is never written: the failure is
-// reported once, and values live in memory until the file reads again.
+// The file is read through the readers' check (a regular file, opened
+// without waiting, at most kMaxSettingsFileSize). A file that exists but
+// cannot be read is never written: the failure is reported once, and values
+// live in memory until the file reads again.
 
 #include <QDateTime>
 #include <QHash>

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -172,15 +174,30 @@ QString FileTooLargeText(qint64 maxSize)
         .arg(maxSize / (1 << 20));
 }
 
-int OpenFileForReading(const QString& path, QString* error)
+namespace {
+void (*g_checkedHook)(const QString&) = nullptr;
+}  // namespace
+
+void SetFileCheckedHook(void (*hook)(const QString& path))
 {
+    g_checkedHook = hook;
+}
+
+int OpenFileForReading(const QString& path, QString* error, bool* missing)
+{
+    if (missing)
+        *missing = false;
+    const auto failWith = [&](int code) {
+        if (missing)
+            *missing = code == ENOENT;
+        setError(error, openErrorText(code));
+        return -1;
+    };
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
     // Looked at before it is opened: opening a device may already do something.
-    if (::stat(name.constData(), &st) != 0) {
-        setError(error, openErrorText(errno));
-        return -1;
-    }
+    if (::stat(name.constData(), &st) != 0)
+        return failWith(errno);
     if (!S_ISREG(st.st_mode)) {
         setError(error, notAFileText(st.st_mode));
         return -1;
@@ -191,48 +208,118 @@ int OpenFileForReading(const QString& path, QString* error)
     do
         fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        setError(error, openErrorText(errno));
-        return -1;
-    }
+    if (fd < 0)
+        return failWith(errno);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const QString why = S_ISREG(st.st_mode) ? openErrorText(errno) : notAFileText(st.st_mode);
         ::close(fd);
         setError(error, why);
         return -1;
     }
+    if (g_checkedHook)
+        g_checkedHook(path);
     return fd;
+}
+
+QString FileWouldWaitText()
+{
+    return QStringLiteral("Reading the file would wait for data that may never come: it is not a "
+                          "file that holds its data.");
 }
 
 namespace {
 
+// How long reads of one file may wait in all for data that is not there
+// yet; a file of stored data never makes them wait.
+constexpr int kMostReadWaitMs = 250;
+
+// One read at the file's position: the bytes read (0 at the end), or -1
+// with *error set. A read that asks to be tried again is waited for,
+// *waitedMs adding up the waits, until kMostReadWaitMs.
+qint64 readSome(int fd, char* into, qint64 n, int* waitedMs, QString* error)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, into, size_t(n));
+        if (got >= 0)
+            return got;
+        const int code = errno;
+        if (code == EINTR)
+            continue;
+        if (code != EAGAIN && code != EWOULDBLOCK) {
+            setError(error, openErrorText(code));
+            return -1;
+        }
+        if (*waitedMs >= kMostReadWaitMs) {
+            setError(error, FileWouldWaitText());
+            return -1;
+        }
+        // A file that says it is ready and still gives nothing counts a
+        // millisecond a time, so this ends too.
+        QElapsedTimer clock;
+        clock.start();
+        pollfd ready{fd, POLLIN, 0};
+        (void)::poll(&ready, 1, std::min(20, kMostReadWaitMs - *waitedMs));
+        *waitedMs += int(std::max<qint64>(1, clock.elapsed()));
+    }
+}
+
 // Reads from fd until its end or most bytes, into *bytes (room first for
-// expected bytes); closes fd. False with *error set when a read fails.
-bool readAndClose(int fd, qint64 expected, qint64 most, QByteArray* bytes, QString* error)
+// expected bytes). False with *error set when a read fails.
+bool readUpTo(int fd, qint64 expected, qint64 most, QByteArray* bytes, QString* error)
 {
     QByteArray out;
     out.resize(qBound<qint64>(0, expected, most));
     qint64 got = 0;
+    int waited = 0;
     while (got < most) {
         if (got == out.size())
             out.resize(qMin(most, qMax<qint64>(got * 2, 1 << 16)));
-        const ssize_t n = ::read(fd, out.data() + got, size_t(out.size() - got));
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (n < 0) {
-            const int code = errno;
-            ::close(fd);
-            return setError(error, openErrorText(code));
-        }
+        const qint64 n = readSome(fd, out.data() + got, out.size() - got, &waited, error);
+        if (n < 0)
+            return false;
         if (n == 0)
             break;
         got += n;
     }
-    ::close(fd);
     out.resize(got);
     if (bytes)
         *bytes = std::move(out);
     return true;
+}
+
+// The size the file states, or 0.
+qint64 statedSize(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+}
+
+// The whole file from its position: at most maxSize bytes.
+bool readWhole(int fd, qint64 maxSize, QByteArray* bytes, QString* error)
+{
+    const qint64 stated = statedSize(fd);
+    if (stated > maxSize)
+        return setError(error, FileTooLargeText(maxSize));
+    // Past the limit whatever the size said: a file that grows while read,
+    // or states too small a size, stops there too. Reads are of whole
+    // pages, as some system files want them.
+    const auto pages = [](qint64 n) { return (n + 4095) / 4096 * 4096; };
+    QByteArray out;
+    if (!readUpTo(fd, pages(stated + 1), pages(maxSize + 1), &out, error))
+        return false;
+    if (out.size() > maxSize)
+        return setError(error, FileTooLargeText(maxSize));
+    if (bytes)
+        *bytes = std::move(out);
+    return true;
+}
+
+// To the file's start; a file that cannot seek is read on from where it is.
+bool rewind(int fd, QString* error)
+{
+    if (::lseek(fd, 0, SEEK_CUR) <= 0)
+        return true;
+    return ::lseek(fd, 0, SEEK_SET) == 0 || setError(error, openErrorText(errno));
 }
 
 }  // namespace
@@ -244,22 +331,9 @@ bool ReadFileBytes(const QString& path, qint64 maxSize, QByteArray* bytes, QStri
     const int fd = OpenFileForReading(path, error);
     if (fd < 0)
         return false;
-    struct stat st;
-    const qint64 stated = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
-    if (stated > maxSize) {
-        ::close(fd);
-        return setError(error, FileTooLargeText(maxSize));
-    }
-    // One byte past the limit whatever the size said: a file that grows
-    // while read, or states too small a size, stops there too.
-    QByteArray out;
-    if (!readAndClose(fd, stated + 1, maxSize + 1, &out, error))
-        return false;
-    if (out.size() > maxSize)
-        return setError(error, FileTooLargeText(maxSize));
-    if (bytes)
-        *bytes = std::move(out);
-    return true;
+    const bool ok = readWhole(fd, maxSize, bytes, error);
+    ::close(fd);
+    return ok;
 }
 
 bool ReadFileHead(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* error)
@@ -267,7 +341,51 @@ bool ReadFileHead(const QString& path, qint64 maxBytes, QByteArray* bytes, QStri
     if (bytes)
         bytes->clear();
     const int fd = OpenFileForReading(path, error);
-    return fd >= 0 && readAndClose(fd, maxBytes, maxBytes, bytes, error);
+    if (fd < 0)
+        return false;
+    const bool ok = readUpTo(fd, maxBytes, maxBytes, bytes, error);
+    ::close(fd);
+    return ok;
+}
+
+bool ReadOpenedFile(int fd, qint64 maxSize, QByteArray* bytes, QString* error, bool whole)
+{
+    if (bytes)
+        bytes->clear();
+    if (!rewind(fd, error))
+        return false;
+    return whole ? readWhole(fd, maxSize, bytes, error)
+                 : readUpTo(fd, maxSize, maxSize, bytes, error);
+}
+
+bool CopyOpenedFile(int fd, int out, qint64 maxSize, QString* error)
+{
+    if (statedSize(fd) > maxSize)
+        return setError(error, FileTooLargeText(maxSize));
+    if (!rewind(fd, error))
+        return false;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 copied = 0;
+    int waited = 0;
+    for (;;) {
+        const qint64 n = readSome(fd, buffer.data(), buffer.size(), &waited, error);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        copied += n;
+        if (copied > maxSize)
+            return setError(error, FileTooLargeText(maxSize));
+        for (qint64 done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.constData() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return setError(error, w < 0 ? qt_error_string(errno) + u'.'
+                                             : QStringLiteral("The copy could not be written completely."));
+            done += w;
+        }
+    }
 }
 
 bool PathIsThere(const QString& path)

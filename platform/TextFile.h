@@ -70,8 +70,10 @@ QStringList SplitTextLines(const QString& text);
 // Reading files: only a regular file is read. A folder, a device, a named
 // pipe and a socket are refused before anything is read (a pipe never waits
 // for a writer), and no more than a reader's size limit is read, even from a
-// file that grows or states a wrong size. Errors are sentences that say why
-// ("It is a device, not a file.").
+// file that grows or states a wrong size. A read that asks to be tried again
+// (a system file that gives its data as it comes) is waited for a moment at
+// most, then refused. Errors are sentences that say why ("It is a device,
+// not a file.").
 
 // The longest name of a file in a folder the file system takes, in bytes.
 constexpr qsizetype kMaxFileNameBytes = 255;
@@ -83,14 +85,36 @@ constexpr qint64 kMaxImportFileSize = qint64(256) << 20;   // another program's 
 // "The file is larger than <n> MB, more than can be read."
 QString FileTooLargeText(qint64 maxSize);
 
+// The limit of the settings file.
+constexpr qint64 kMaxSettingsFileSize = qint64(16) << 20;
+
+// "Reading the file would wait ..." (a read that gives no data and asks to
+// be tried again, as a device's or the system's file does).
+QString FileWouldWaitText();
+
 // Opens a regular file for reading (non-blocking, close-on-exec): its
-// descriptor, or -1 with *error set.
-int OpenFileForReading(const QString& path, QString* error = nullptr);
+// descriptor, or -1 with *error set, and *missing (optional) true when
+// nothing is under the name. Whoever reads on reads this descriptor: the
+// name is never opened again.
+int OpenFileForReading(const QString& path, QString* error = nullptr, bool* missing = nullptr);
 // The whole file, at most maxSize bytes; false with *error set when it is no
 // regular file, cannot be read or holds more.
 bool ReadFileBytes(const QString& path, qint64 maxSize, QByteArray* bytes, QString* error = nullptr);
 // The first maxBytes of a file at most (fewer when it is shorter).
 bool ReadFileHead(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* error = nullptr);
+// The same on a descriptor that OpenFileForReading gave, from the file's
+// start; the descriptor stays open. ReadOpenedFile with whole false reads
+// the first maxSize bytes at most and is content with them.
+bool ReadOpenedFile(int fd, qint64 maxSize, QByteArray* bytes, QString* error = nullptr,
+                    bool whole = true);
+// Copies such a file from its start into the descriptor out: false with
+// *error set when it states or holds more than maxSize bytes (nothing is
+// written then if it states more), cannot be read, or out cannot be written.
+bool CopyOpenedFile(int fd, int out, qint64 maxSize, QString* error = nullptr);
+
+// For tests: called with the name of each file that passed the check, right
+// after it was opened (a test replaces the name there). Null for none.
+void SetFileCheckedHook(void (*hook)(const QString& path));
 
 // A reader's refusal: its first line, then why on the next when there is
 // something under the name (a missing file needs no reason).

@@ -1,4 +1,5 @@
 #include "app/TAVRO3App.h"
+#include "platform/PrivateCopy.h"
 #include "platform/ui/QtMessages.h"
 #include "views/FileReaders.h"
 #include "views/ModuleViews.h"
@@ -12,6 +13,8 @@ int main(int argc, char* argv[])
     QApplication qapp(argc, argv);
     QtMessages messages;
     SetMessages(&messages);
+    // Database copies that a program stopped part way left behind.
+    RemoveStalePrivateCopies();
     int code = 0;
     {
         const std::unique_ptr<IFileReaders> readers = MakeProgramFileReaders();

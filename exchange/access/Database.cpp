@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace {
 
 // The value of one "KEY=value;" entry of a connect text, without regard to case.
@@ -50,36 +52,55 @@ bool CDatabase::Open(const QString& dataSource, bool exclusive, bool readOnly, c
     m_error.clear();
     m_locked = false;
     const QString path = dataSource.isEmpty() ? connectEntry(connect, QStringLiteral("DBQ")) : dataSource;
-    QByteArray head;
-    if (!readHead(path, &head))
+    if (path.isEmpty())
+        return fail(QStringLiteral("No database file was named."));
+    if (path.contains(QChar(0)))
+        return fail(QStringLiteral("The file name holds a zero character."));
+    // Only a regular file, opened without waiting: a pipe or a device cannot
+    // hold the read. Whatever is read of it is read from this descriptor.
+    QString why;
+    const int fd = OpenFileForReading(path, &why);
+    if (fd < 0)
+        return fail(why);
+    const bool ok = openOn(fd, path, readOnly);
+    ::close(fd);
+    if (!ok)
         return false;
-
-    if (mdb::LooksLikeAccessFile(head)) {
-        if (!m_mdb.Open(path))
-            return fail(m_mdb.Error());
-        m_kind = Kind::Access;
-    } else if (head.isEmpty() || head.startsWith(QByteArrayView("SQLite format 3\0", 16))) {
-        QString why;
-        if (!openSqlite(path, readOnly, &why))
-            return fail(why);
-        m_kind = Kind::Sqlite;
-    } else {
-        return fail(QStringLiteral("The file is not a database."));
-    }
     m_readOnly = readOnly;
     m_path = path;
     return true;
 }
 
-bool CDatabase::readHead(const QString& path, QByteArray* head)
+bool CDatabase::openOn(int fd, const QString& path, bool readOnly)
 {
-    if (path.isEmpty())
-        return fail(QStringLiteral("No database file was named."));
-    if (path.contains(QChar(0)))
-        return fail(QStringLiteral("The file name holds a zero character."));
-    // Only a regular file, opened without waiting: a pipe or a device cannot hold the read.
+    QByteArray head;
     QString why;
-    return ReadFileHead(path, 32, head, &why) || fail(why);
+    if (!ReadOpenedFile(fd, 32, &head, &why, false))
+        return fail(why);
+    if (mdb::LooksLikeAccessFile(head)) {
+        QByteArray bytes;
+        if (!ReadOpenedFile(fd, kMaxImportFileSize, &bytes, &why))
+            return fail(why);
+        if (!m_mdb.OpenData(bytes, QStringLiteral("'%1'").arg(path)))
+            return fail(m_mdb.Error());
+        m_kind = Kind::Access;
+        return true;
+    }
+    if (!head.isEmpty() && !head.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return fail(QStringLiteral("The file is not a database."));
+    m_locked = false;
+    // Reading the schema finds a file that is no database, or one that
+    // another program holds locked.
+    const bool opened = readOnly ? m_sqlite.OpenCopy(fd, path, kMaxImportFileSize)
+                                 : m_sqlite.Open(path, sqlite::OpenMode::ReadWrite);
+    if (!opened || !m_sqlite.Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        m_locked = m_sqlite.LastFailure() == sqlite::Failure::Locked;
+        why = m_locked ? LockedText(path) : sqliteReason(path);
+        m_sqlite.Close();
+        return fail(why);
+    }
+    m_kind = Kind::Sqlite;
+    return true;
 }
 
 bool CDatabase::ExecuteSQL(const QString& sql)
@@ -91,21 +112,6 @@ bool CDatabase::ExecuteSQL(const QString& sql)
         return fail(QStringLiteral("The database '%1' is open for reading only.").arg(m_path));
     if (!m_sqlite.Execute(sql))
         return fail(m_sqlite.Error());
-    return true;
-}
-
-bool CDatabase::openSqlite(const QString& path, bool readOnly, QString* why)
-{
-    m_locked = false;
-    // Reading the schema finds a file that is no database, or one that
-    // another program holds locked.
-    if (!m_sqlite.Open(path, readOnly ? sqlite::OpenMode::ReadOnly : sqlite::OpenMode::ReadWrite)
-        || !m_sqlite.Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        m_locked = m_sqlite.LastFailure() == sqlite::Failure::Locked;
-        *why = m_locked ? LockedText(path) : sqliteReason(path);
-        m_sqlite.Close();
-        return false;
-    }
     return true;
 }
 

@@ -52,10 +52,9 @@ public:
 
 private:
     bool fail(const QString& message);
-    // The file's first bytes; false with the reason set for a path that is
-    // no readable plain file.
-    bool readHead(const QString& path, QByteArray* head);
-    bool openSqlite(const QString& path, bool readOnly, QString* why);
+    // Opens the file that fd holds (opened through the readers' check):
+    // its first bytes choose the library; false with the reason set.
+    bool openOn(int fd, const QString& path, bool readOnly);
     // Why SQLite refused the file, in the user's words.
     QString sqliteReason(const QString& path) const;
 

@@ -80,13 +80,13 @@ bool File::Open(const QString& path)
     return finishOpen(QStringLiteral("'%1'").arg(path));
 }
 
-bool File::OpenData(const QByteArray& bytes)
+bool File::OpenData(const QByteArray& bytes, const QString& what)
 {
     Close();
     m_error.clear();
     m_bytes = bytes;
     m_handle = mdb_open_buffer(m_bytes.data(), std::size_t(m_bytes.size()), MDB_NOFLAGS);
-    return finishOpen(QStringLiteral("The data"));
+    return finishOpen(what);
 }
 
 Table::Table() = default;

@@ -31,7 +31,8 @@ public:
     File& operator=(const File&) = delete;
 
     bool Open(const QString& path);
-    bool OpenData(const QByteArray& bytes);
+    // The file's bytes; what names them in messages.
+    bool OpenData(const QByteArray& bytes, const QString& what = QStringLiteral("The data"));
     void Close();
     bool IsOpen() const { return m_handle != nullptr; }
     QString Error() const { return m_error; }

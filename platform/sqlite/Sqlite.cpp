@@ -1,12 +1,16 @@
 #include "platform/sqlite/Sqlite.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include "platform/TextFile.h"
+
 #include <QUrl>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sqlite {
 
@@ -20,32 +24,83 @@ QByteArray fileUri(const QString& path, const char* options)
     return uri;
 }
 
-// The header of a database in WAL mode holds 2 as its read or write version.
-bool isWalDatabase(const QString& path)
+// SQLite's locks on a file (its unix files): bytes past the first gigabyte.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kReservedByte = kPendingByte + 1;
+constexpr off_t kSharedFirst = kPendingByte + 2;
+constexpr off_t kSharedSize = 510;
+
+// A lock of the open file itself (not of the process, so that it meets the
+// locks of SQLite's connections in this program too). True when taken, or
+// when the file system keeps no locks.
+bool fileLock(int fd, short type, off_t start, off_t length)
 {
-    if (!QFileInfo(path).isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(20);
-    return head.size() == 20 && head.startsWith(QByteArrayView("SQLite format 3\0", 16))
-           && (head[18] == 2 || head[19] == 2);
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
+}
+
+// Takes a reader's lock on a database as SQLite does, waiting at most
+// wait milliseconds for a writer to finish.
+bool readerLock(int fd, int wait)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (fileLock(fd, F_RDLCK, kPendingByte, 1)) {
+            const bool shared = fileLock(fd, F_RDLCK, kSharedFirst, kSharedSize);
+            fileLock(fd, F_UNLCK, kPendingByte, 1);
+            if (shared)
+                return true;
+        }
+        if (clock.elapsed() >= wait)
+            return false;
+        ::usleep(10000);
+    }
 }
 
 // What tells whether a file changed while it was copied.
 struct FileStamp
 {
-    bool exists = false;
-    qint64 size = 0;
-    QDateTime modified;
+    qint64 size = -1;
+    qint64 modified = 0;   // nanoseconds
     bool operator==(const FileStamp&) const = default;
 };
 
-FileStamp stampOf(const QString& path)
+FileStamp stampOf(int fd)
 {
-    const QFileInfo info(path);
-    return {info.exists(), info.size(), info.lastModified()};
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+QString sideFileText(const QString& side, const QString& why)
+{
+    return QStringLiteral("The file '%1' beside the database cannot be read. %2").arg(side, why);
+}
+
+// A file beside the database, opened through the readers' check: its
+// descriptor, -1 when there is none, or -2 with *error set.
+int openSideFile(const QString& side, QString* error)
+{
+    QString why;
+    bool missing = false;
+    const int fd = OpenFileForReading(side, &why, &missing);
+    if (fd >= 0 || missing)
+        return fd;
+    *error = sideFileText(side, why);
+    return -2;
+}
+
+// Closes the descriptor when it is one.
+void closeFile(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
 }
 
 // Our word for one of SQLite's fundamental types.
@@ -116,41 +171,66 @@ int Connection::progress(void* self)
     return c->m_workLimit > 0 && c->m_clock.elapsed() > c->m_workLimit ? 1 : 0;
 }
 
-QString Connection::privateCopy(const QString& path)
+QString Connection::privateCopy(int fd, const QString& path, qint64 maxSize)
 {
-    const QString log = path + QStringLiteral("-wal");
-    auto dir = std::make_unique<QTemporaryDir>();
-    if (!dir->isValid()) {
-        SetError(QStringLiteral("A private copy to read it could not be made: %1.").arg(dir->errorString()));
+    if (!readerLock(fd, kLockWaitMs)) {
+        m_error = QStringLiteral("The file is locked by another program.");
+        m_failure = Failure::Locked;
         return QString();
     }
-    const QString copy = dir->filePath(QStringLiteral("copy.sqlite"));
-    const QString copyLog = copy + QStringLiteral("-wal");
-    // A file another program writes meanwhile is copied again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QFile::remove(copy);
-        QFile::remove(copyLog);
-        const FileStamp file = stampOf(path);
+    const QString logName = path + QStringLiteral("-wal");
+    const QString journalName = path + QStringLiteral("-journal");
+    QString copy;
+    // A file another program writes meanwhile (its log) is copied again.
+    for (int attempt = 0; attempt < 3 && copy.isEmpty(); ++attempt) {
+        m_copy.Remove();
+        QString why;
+        const int log = openSideFile(logName, &why);
+        int journal = log == -2 ? -1 : openSideFile(journalName, &why);
+        // A journal that a writer is filling is no journal to roll back:
+        // left out. Holding the writer's lock byte keeps one from starting.
+        if (journal >= 0 && !fileLock(fd, F_RDLCK, kReservedByte, 1)) {
+            ::close(journal);
+            journal = -1;
+        }
+        const FileStamp file = stampOf(fd);
         const FileStamp logFile = stampOf(log);
-        QFile source(path);
-        QFile sourceLog(log);
-        if (!source.copy(copy) || (logFile.exists && !sourceLog.copy(copyLog))) {
-            const QString why = source.error() != QFileDevice::NoError ? source.errorString() : sourceLog.errorString();
-            SetError(QStringLiteral("A private copy to read it could not be made: %1.").arg(why));
+        QString made;
+        if (log != -2 && journal != -2)
+            made = m_copy.Add(fd, QStringLiteral("copy.sqlite"), maxSize, &why);
+        const struct
+        {
+            int fd;
+            const QString& name;
+            QString copy;
+        } sides[] = {{log, logName, QStringLiteral("copy.sqlite-wal")},
+                     {journal, journalName, QStringLiteral("copy.sqlite-journal")}};
+        for (const auto& side : sides) {
+            if (!made.isEmpty() && side.fd >= 0 && m_copy.Add(side.fd, side.copy, maxSize, &why).isEmpty()) {
+                made.clear();
+                why = sideFileText(side.name, why);
+            }
+        }
+        const bool same = stampOf(fd) == file && stampOf(log) == logFile;
+        fileLock(fd, F_UNLCK, kReservedByte, 1);
+        closeFile(log);
+        closeFile(journal);
+        if (made.isEmpty()) {
+            m_copy.Remove();
+            fileLock(fd, F_UNLCK, 0, 0);
+            SetError(why);
             return QString();
         }
-        if (stampOf(path) == file && stampOf(log) == logFile) {
-            const auto own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-            QFile::setPermissions(copy, own);
-            if (logFile.exists)
-                QFile::setPermissions(copyLog, own);
-            m_copy = std::move(dir);
-            return copy;
-        }
+        if (same)
+            copy = made;
     }
-    m_error = QStringLiteral("The file is being written by another program.");
-    m_failure = Failure::Locked;
-    return QString();
+    fileLock(fd, F_UNLCK, 0, 0);
+    if (copy.isEmpty()) {
+        m_copy.Remove();
+        m_error = QStringLiteral("The file is being written by another program.");
+        m_failure = Failure::Locked;
+    }
+    return copy;
 }
 
 bool Connection::Open(const QString& path, OpenMode mode)
@@ -161,15 +241,45 @@ bool Connection::Open(const QString& path, OpenMode mode)
         SetError(QStringLiteral("The file name holds a zero character."));
         return false;
     }
-    // Reading a database in WAL mode in place would leave its log and the
-    // log's index beside it (or fail where the folder cannot be written):
-    // its copy and the copy of its log, committed rows and all, are read.
-    QString file = path;
-    if (mode == OpenMode::ReadOnly && isWalDatabase(path)) {
-        file = privateCopy(path);
-        if (file.isEmpty())
+    if (mode == OpenMode::ReadOnly) {
+        QString why;
+        const int fd = OpenFileForReading(path, &why);
+        if (fd < 0) {
+            SetError(why);
             return false;
+        }
+        const bool ok = OpenCopy(fd, path, kMaxImportFileSize);
+        ::close(fd);
+        return ok;
     }
+    // SQLite opens these itself: a side file that would hold it up is
+    // refused first.
+    for (const QString& side : {path + QStringLiteral("-wal"), path + QStringLiteral("-journal")}) {
+        QString why;
+        const int fd = openSideFile(side, &why);
+        closeFile(fd);
+        if (fd == -2) {
+            SetError(why);
+            return false;
+        }
+    }
+    return openFile(path, mode);
+}
+
+bool Connection::OpenCopy(int fd, const QString& path, qint64 maxSize)
+{
+    Close();
+    ClearError();
+    // Reading the file in place would leave a WAL database's log and the
+    // log's index beside it (or fail where the folder cannot be written),
+    // and SQLite would open the file and its journal by name again: the
+    // copies are read, committed rows of the log and all.
+    const QString copy = privateCopy(fd, path, maxSize);
+    return !copy.isEmpty() && openFile(copy, OpenMode::ReadOnly);
+}
+
+bool Connection::openFile(const QString& file, OpenMode mode)
+{
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     const char* options = "";
     switch (mode) {
@@ -216,7 +326,7 @@ void Connection::Close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
-    m_copy.reset();
+    m_copy.Remove();
 }
 
 bool Connection::Execute(const QString& sql)

@@ -3,14 +3,13 @@
 // values read in place. Nothing here throws; a failing call returns false and
 // leaves SQLite's message in Error().
 
+#include "platform/PrivateCopy.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <QElapsedTimer>
 
-#include <memory>
-
-class QTemporaryDir;
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
@@ -18,8 +17,8 @@ struct sqlite3_value;
 namespace sqlite {
 
 enum class OpenMode {
-    ReadOnly,    // never writes the file nor anything beside it: a database in
-                 // WAL mode is read from a private copy of it and its log
+    ReadOnly,    // never writes the file nor anything beside it, never opens it
+                 // by name: it is read from private copies (OpenCopy)
     ReadWrite,   // the file must exist
     Create,      // makes the file when it is missing
 };
@@ -47,8 +46,15 @@ public:
 
     // Opens the file. A file that another program holds locked is waited for
     // at most the lock wait, then the call (or the first statement) fails with
-    // Failure::Locked.
+    // Failure::Locked. A side file (-wal, -journal) that is no regular file
+    // is refused.
     bool Open(const QString& path, OpenMode mode);
+    // Opens for reading only the file that fd holds (a descriptor that
+    // OpenFileForReading gave for path): SQLite reads private copies of it
+    // and of the log and journal beside it, each of them opened through the
+    // same check, copied from its descriptor and refused past maxSize bytes.
+    // The copies are removed when the connection closes.
+    bool OpenCopy(int fd, const QString& path, qint64 maxSize);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
     // Runs statements that return no rows.
@@ -84,14 +90,15 @@ public:
 
 private:
     static int progress(void* self);
-    // Copies a WAL database and its log into a private folder; the path of
-    // the copy, or empty with the error set.
-    QString privateCopy(const QString& path);
+    // Copies the file and the side files SQLite would read into m_copy; the
+    // path of the copy, or empty with the error set.
+    QString privateCopy(int fd, const QString& path, qint64 maxSize);
+    bool openFile(const QString& file, OpenMode mode);
 
     sqlite3* m_db = nullptr;
     QString m_error;
     Failure m_failure = Failure::None;
-    std::unique_ptr<QTemporaryDir> m_copy;   // the private copy read, if any
+    CPrivateCopy m_copy;   // the private copies read, if any
     int m_workLimit = kDefaultWorkLimitMs;
     quint64 m_call = 0;
     quint64 m_clockCall = ~quint64(0);

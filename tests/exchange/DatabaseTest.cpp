@@ -12,6 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QStringList kNames{"STAND", "Stand name", "Plot size (acres)", "Single stand", "Notes", "Short"};
@@ -270,4 +277,34 @@ TEST(AccessRecordset, ReadOnlyDatabaseRefusesWrites)
     EXPECT_FALSE(db.Sqlite()->Execute(QStringLiteral("DROP TABLE [Stand]")));
     CAccessRecordset rs(QString(), QStringLiteral("Stand"), {"STAND"}, {"integer"}, &db);
     EXPECT_TRUE(rs.OpenChecked()) << rs.GetLastError().toStdString();
+}
+
+// A database opened to be written is opened by SQLite itself: a journal or
+// log beside it that is no file (where SQLite would wait for ever) is
+// refused with the reason first.
+TEST(AccessRecordset, WritableDatabaseWithASideFileThatIsNoFileIsRefused)
+{
+    for (const char* side : {"-journal", "-wal"}) {
+        SCOPED_TRACE(side);
+        QTemporaryDir dir;
+        const QString path = newDatabase(dir);
+        const QString pipe = path + QLatin1String(side);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        auto opened = std::async(std::launch::async, [&] {
+            CDatabase db;
+            return db.Open(path, false, false) ? QString() : db.GetError();
+        });
+        if (opened.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            ADD_FAILURE() << "the open waits";
+            // SQLite opens it to read and write: only bytes end its read.
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                (void)!::write(fd, QByteArray(1 << 16, 0).constData(), 1 << 16);
+                ::close(fd);
+            }
+        }
+        EXPECT_EQ(opened.get(), QStringLiteral("The file '%1' beside the database cannot be read. It is a "
+                                               "named pipe (FIFO), not a file.")
+                                    .arg(pipe));
+    }
 }

@@ -263,3 +263,49 @@ TEST(Profile, HeldBytesStayWithinAFewTimesTheFile)
     EXPECT_FALSE(CProfile(dir.filePath("sections.ini")).SectionExists("ffff"));
     EXPECT_TRUE(CProfile(dir.filePath("sections.ini")).SectionExists("fffe"));
 }
+
+// A settings file that is no file, never ends or is far larger than settings
+// are: the program starts on its defaults with the reason, holds its
+// settings in memory, and leaves the file as it was.
+TEST(Profile, SettingsFilesThatCannotBeReadStartOnDefaultsAndAreKept)
+{
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(at("fifo"), at("link1")));
+    ASSERT_TRUE(QFile::link(at("link1"), at("chain.ini")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("zero.ini")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/pagemap"), at("pagemap.ini")));
+    {
+        QFile big(at("big.ini"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(256) << 20));
+    }
+    const QString tooLarge = QStringLiteral("The file is larger than 16 MB, more than can be read.");
+    const struct
+    {
+        const char* name;
+        QString why;
+    } cases[] = {
+        {"chain.ini", QStringLiteral("It is a named pipe (FIFO), not a file.")},
+        {"zero.ini", QStringLiteral("It is a device, not a file.")},
+        {"pagemap.ini", tooLarge},
+        {"big.ini", tooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = at(c.name);
+        const qint64 size = QFileInfo(path).size();
+        RecordingMessages messages;
+        CProfile p(path);
+        EXPECT_EQ(p.GetInt("settings", "module", 7), 7);
+        EXPECT_TRUE(p.WriteInt("settings", "module", 2));   // as the program does at exit
+        EXPECT_EQ(p.GetInt("settings", "module", 7), 2);
+        EXPECT_TRUE(p.Unreadable());
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.contains(c.name));
+        EXPECT_TRUE(messages.shown[0].text.contains(c.why)) << messages.shown[0].text.toStdString();
+        EXPECT_EQ(QFileInfo(path).size(), size);
+    }
+    EXPECT_TRUE(QFileInfo(at("chain.ini")).isSymLink());
+    EXPECT_EQ(QFileInfo(at("fifo")).isFile(), false);
+}

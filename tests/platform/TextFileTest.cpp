@@ -16,8 +16,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
+
+#include <fcntl.h>
 
 TEST(TextFile, DecodeAndEncodeWindows1252)
 {
@@ -530,4 +534,107 @@ TEST(TextFile, ReadsOnlyRegularFilesWithinTheLimit)
               "Could not open file");
     EXPECT_EQ(CannotReadText("Could not open file", at("zero"), "It is a device, not a file."),
               "Could not open file\nIt is a device, not a file.");
+}
+
+namespace {
+
+// Runs read in a thread of its own: its result, or a failure when it has not
+// ended after a long while (release then lets a stuck read go).
+template <class R>
+R endsOrFails(const std::function<R()>& read, const std::function<void()>& release)
+{
+    auto result = std::async(std::launch::async, read);
+    if (result.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the read waits";
+        release();
+    }
+    return result.get();
+}
+
+}  // namespace
+
+// A read that asks to be tried again (a system file that gives its data as it
+// comes, here the empty end of a pipe that stays open) is waited for a while,
+// then refused with the reason, by every way of reading an opened file.
+TEST(TextFile, ReadsThatAskToBeTriedAgainGiveUpWithAReason)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+    const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(out, 0);
+    const auto release = [&] { (void)!::write(ends[1], "", 1), ::close(ends[1]), ends[1] = -1; };
+    const std::function<QString()> reads[] = {
+        [&] {
+            QString error;
+            EXPECT_FALSE(ReadOpenedFile(ends[0], 100, nullptr, &error));
+            return error;
+        },
+        [&] {
+            QString error;
+            EXPECT_FALSE(ReadOpenedFile(ends[0], 100, nullptr, &error, false));
+            return error;
+        },
+        [&] {
+            QString error;
+            EXPECT_FALSE(CopyOpenedFile(ends[0], out, 100, &error));
+            return error;
+        },
+    };
+    for (const auto& read : reads)
+        EXPECT_EQ(endsOrFails(read, release), FileWouldWaitText());
+    ::close(out);
+    ::close(ends[0]);
+    if (ends[1] >= 0)
+        ::close(ends[1]);
+}
+
+TEST(TextFile, CopiesOfOpenedFilesStopAtTheLimit)
+{
+    QTemporaryDir dir;
+    const QString small = WriteTestFile(dir, "small", "0123456789");
+    // Three gigabytes that take no room on the disk, as a damaged or hostile file may state.
+    const QString sparse = dir.filePath("sparse");
+    {
+        QFile f(sparse);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(3) << 30));
+    }
+    const struct
+    {
+        QString path;
+        qint64 limit;
+        const char* error;
+        const char* copied;
+    } cases[] = {
+        {small, 10, "", "0123456789"},
+        {small, 9, "The file is larger than 0 MB, more than can be read.", ""},
+        {sparse, qint64(256) << 20, "The file is larger than 256 MB, more than can be read.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        const int fd = OpenFileForReading(c.path, &error);
+        ASSERT_GE(fd, 0) << error.toStdString();
+        // Read in part first: the copy is of the whole file all the same.
+        QByteArray head;
+        ASSERT_TRUE(ReadOpenedFile(fd, 3, &head, &error, false));
+        const QString copy = dir.filePath("copy");
+        QFile::remove(copy);
+        const int out = ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(out, 0);
+        EXPECT_EQ(CopyOpenedFile(fd, out, c.limit, &error), !*c.error);
+        ::close(out);
+        ::close(fd);
+        EXPECT_EQ(error, *c.error ? QLatin1String(c.error) : QString());
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        // Nothing of a file that states more than the limit.
+        EXPECT_EQ(f.readAll(), QByteArray(c.copied));
+    }
+
+    // A name that is not there says so to whoever looks further.
+    bool missing = false;
+    EXPECT_LT(OpenFileForReading(dir.filePath("none"), nullptr, &missing), 0);
+    EXPECT_TRUE(missing);
+    EXPECT_LT(OpenFileForReading(dir.path(), nullptr, &missing), 0);
+    EXPECT_FALSE(missing);
 }

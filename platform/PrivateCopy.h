@@ -1,0 +1,36 @@
+#pragma once
+// Private copies of files that a library reads by name (a database and the
+// files beside it): copied from descriptors that passed the readers' check
+// into a folder of their own in the user's temporary folder, so the library
+// opens nothing but the copies. The folder is locked while it is in use and
+// removed with its object; the folders of a program that was stopped are
+// removed by RemoveStalePrivateCopies.
+
+#include <QString>
+
+class CPrivateCopy
+{
+public:
+    CPrivateCopy() = default;
+    ~CPrivateCopy();
+    CPrivateCopy(const CPrivateCopy&) = delete;
+    CPrivateCopy& operator=(const CPrivateCopy&) = delete;
+
+    // Copies the file opened as fd (OpenFileForReading) into the folder,
+    // made at the first copy, under name (mode 0600), at most maxSize bytes.
+    // The copy's path; empty, with *error set and nothing left of it, when
+    // it cannot be made.
+    QString Add(int fd, const QString& name, qint64 maxSize, QString* error);
+    // The folder and everything in it are removed.
+    void Remove();
+    bool IsMade() const { return !m_folder.isEmpty(); }
+
+private:
+    bool make(QString* error);
+
+    QString m_folder;
+    int m_lock = -1;
+};
+
+// Removes the copy folders that no running program holds.
+void RemoveStalePrivateCopies();
