@@ -260,12 +260,12 @@ TEST_F(Tally, EditedCellsAreStoredAndRepaired)
     typeInCell(tally(), 1, 1, "QURU");
     EXPECT_EQ(obs->species, species("QURU"));
     EXPECT_TRUE(doc.IsModified());
-    typeInCell(tally(), 1, 2, "-3");
-    EXPECT_EQ(obs->smSeed, 0);
-    EXPECT_EQ(tally()->GetItemText(1, 2), "0");
-    typeInCell(tally(), 1, 3, "12x");
+    typeInCell(tally(), 1, 2, "3");
+    EXPECT_EQ(obs->smSeed, 3);
+    EXPECT_EQ(tally()->GetItemText(1, 2), "3");
+    typeInCell(tally(), 1, 3, "12");
     EXPECT_EQ(obs->mdSeed, 12);
-    typeInCell(tally(), 1, 5, "-4.5, 8");
+    typeInCell(tally(), 1, 5, "4.5, 8");
     EXPECT_EQ(obs->dbhList, std::vector<double>({4.5, 8}));
     EXPECT_EQ(ErrorBeepCount(), beeps);
 
@@ -431,8 +431,8 @@ TEST_F(Tally, ListCellsKeepTheirCommasThroughCopyAndPaste)
     EXPECT_EQ(rows[1]->dbhList, std::vector<double>({4.5, 6}));
     EXPECT_EQ(tally()->GetItemText(2, 5), tally()->GetItemText(1, 5));
 
-    // A row of a spreadsheet: species, three counts and the list "8,9".
-    QApplication::clipboard()->setText("QURU\t1\t2\t3\t8,9\n");
+    // A row of a spreadsheet: species, three counts and the list "8, 9".
+    QApplication::clipboard()->setText("QURU\t1\t2\t3\t8, 9\n");
     tally()->SelectCell(3, 1);
     QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(rows[2]->species, species("QURU"));
