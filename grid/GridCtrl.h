@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -189,6 +190,15 @@ public:
     // owner's reply.
     intptr_t SendNotify(int row, int col, int code);
 
+    // The check of the texts typed or pasted into a column: the reason a
+    // text is refused ("'0,5' is not a whole number"), empty when the column
+    // takes it. A refused typed text leaves the cell as it was; a refused
+    // pasted value is left out and named in the paste's message.
+    using ColumnCheck = std::function<QString(int row, const QString& text)>;
+    void SetColumnCheck(int col, ColumnCheck check);
+    // The reason the column's check gives for the text; empty without one.
+    QString CheckCellText(int row, int col, const QString& text) const;
+
     // Editing. firstKey: 1 for the mouse, a typed character's code, or the
     // navigation key (a Qt::Key) that ended the edit of the cell before.
     virtual void OnEditCell(int row, int col, int firstKey);
@@ -269,19 +279,38 @@ signals:
     // A paste is about to write lines down to lastRow, below the last row;
     // a receiver may append the rows it needs (the rest is left out).
     void pasteNeedsRows(int lastRow);
+    // A typed text was refused by its column's check (the cell keeps its
+    // text); the owner sounds the beep and may show the reason.
+    void cellTextRefused(int row, int col, const QString& reason);
 
 protected:
-    // How many first lines of a paste at column col are the grid's own
-    // headings over the pasted columns (as a copy with headings writes them),
-    // 0 when they are data; *rowHeaders tells whether they, and so each data
-    // line, begin with the texts of the fixed columns.
-    int PastedHeadingLines(const QStringList& lines, int col, bool* rowHeaders) const;
+    // How many first lines of a paste at column col are headings (as a copy
+    // with headings writes them), 0 when they are data. The grid's own
+    // headings are found over the pasted columns or the columns they were
+    // copied from; a copy of another grid says how many it holds (ownCopy).
+    // *rowHeadingFields: how many first fields of each line are row headings.
+    // *atCol: the column the first data field goes to: col, or the column it
+    // was copied from when a copy with row headings does not fit at col.
+    struct CopyHeadings
+    {
+        int lines = 0;
+        int rowFields = 0;
+    };
+    int PastedHeadingLines(const QStringList& lines, int col, CopyHeadings ownCopy,
+                           int* rowHeadingFields, int* atCol) const;
+    // Whether a typed text may replace the cell's; emits cellTextRefused
+    // when the column's check refuses it.
+    bool TakesTypedText(int row, int col, const QString& text);
     // Ctrl+Tab or Ctrl+Shift+Tab (also as the key that ended an edit): the
     // focus goes to the next or previous control; false for any other key.
     bool LeaveOnCtrlTab(int key, Qt::KeyboardModifiers mods);
     // Clipboard data of copied cells: the text, and the same marked as cells.
-    static QMimeData* CellsMimeData(const QString& text);
+    // headings: the heading lines and row-heading fields the text holds.
+    static QMimeData* CellsMimeData(const QString& text, CopyHeadings headings);
+    static QMimeData* CellsMimeData(const QString& text) { return CellsMimeData(text, CopyHeadings()); }
     static constexpr const char* kCellsMimeType = "application/x-tavro3-grid-cells";
+    // The headings of a copy with headings: "<lines> <row fields>".
+    static constexpr const char* kHeadingsMimeType = "application/x-tavro3-grid-headings";
     // Swaps two rows whole (cells and heights).
     void SwapRows(int row1, int row2) override;
     // The fixed-header click handling; the numeric grid adds notifications.
@@ -437,6 +466,7 @@ private:
 
     bool m_inScrollAction = false;
     bool m_bDestroying = false;
+    QHash<int, ColumnCheck> m_columnChecks;
     // The divider line shown while a row or column is resized (-1: none).
     int m_resizeLineX = -1;
     int m_resizeLineY = -1;

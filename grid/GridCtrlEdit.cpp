@@ -63,9 +63,38 @@ intptr_t CGridCtrl::OnNotify(int controlId, NMHDR* header)
     return 0;
 }
 
+void CGridCtrl::SetColumnCheck(int col, ColumnCheck check)
+{
+    if (check)
+        m_columnChecks.insert(col, std::move(check));
+    else
+        m_columnChecks.remove(col);
+}
+
+QString CGridCtrl::CheckCellText(int row, int col, const QString& text) const
+{
+    const auto check = m_columnChecks.constFind(col);
+    return check == m_columnChecks.constEnd() ? QString() : (*check)(row, text);
+}
+
+bool CGridCtrl::TakesTypedText(int row, int col, const QString& text)
+{
+    if (!IsValid(row, col) || text == GetItemText(row, col))
+        return true;
+    const QString reason = CheckCellText(row, col, text);
+    if (reason.isEmpty())
+        return true;
+    InvalidateCellRect(CCellID(row, col));
+    emit cellTextRefused(row, col, reason);
+    return false;
+}
+
 void CGridCtrl::OnEndInPlaceEdit(GRIDEDITNOTIFY* record)
 {
     const GRIDITEM& item = record->item;
+    // A refused text: the cell keeps its text and the edit is not reported.
+    if (!TakesTypedText(item.row, item.col, item.text))
+        return;
     OnEndEditCell(item.row, item.col, item.text);
     InvalidateCellRect(CCellID(item.row, item.col));
     SendNotify(item.row, item.col, GRIDN_ENDEDIT);
@@ -101,12 +130,16 @@ QMimeData* CGridCtrl::CopyTextFromGrid()
     return CellsMimeData(CopyBlockText(block, false));
 }
 
-QMimeData* CGridCtrl::CellsMimeData(const QString& text)
+QMimeData* CGridCtrl::CellsMimeData(const QString& text, CopyHeadings headings)
 {
-    // Marked as cells, so that a paste keeps the commas of a list cell.
+    // Marked as cells, so that a paste keeps the commas of a list cell, and
+    // with the count of its headings, so that any grid can leave them out.
     auto* data = new QMimeData;
     data->setText(text);
     data->setData(QString::fromLatin1(kCellsMimeType), text.toUtf8());
+    if (headings.lines > 0 || headings.rowFields > 0)
+        data->setData(QString::fromLatin1(kHeadingsMimeType),
+                      QByteArray::number(headings.lines) + ' ' + QByteArray::number(headings.rowFields));
     return data;
 }
 
@@ -153,16 +186,27 @@ void CGridCtrl::OnEditPaste()
     PasteTextToGrid(cell, QApplication::clipboard()->mimeData());
 }
 
-int CGridCtrl::PastedHeadingLines(const QStringList& lines, int col, bool* rowHeaders) const
+int CGridCtrl::PastedHeadingLines(const QStringList& lines, int col, CopyHeadings ownCopy,
+                                  int* rowHeadingFields, int* atCol) const
 {
-    *rowHeaders = false;
+    *rowHeadingFields = 0;
+    *atCol = col;
     // A copy with headings may begin with the grid's title line.
     const int title = !m_strTitleLine.trimmed().isEmpty() && !lines.isEmpty() &&
                               lines[0].trimmed() == m_strTitleLine.trimmed()
                           ? 1
                           : 0;
+    const auto ownCopyHeadings = [&] {
+        // Another grid's copy: its headings as it counted them.
+        if (ownCopy.lines <= 0 && ownCopy.rowFields <= 0)
+            return 0;
+        if (ownCopy.lines >= lines.size())
+            return 0;
+        *rowHeadingFields = ownCopy.rowFields;
+        return ownCopy.lines;
+    };
     if (m_nFixedRows <= 0 || lines.size() <= title + m_nFixedRows)
-        return 0;
+        return ownCopyHeadings();
     // The fields of a line as a copy writes them: a tab between cells.
     const auto fields = [](const QString& line) {
         QStringList out = line.split(QLatin1Char('\t'));
@@ -170,10 +214,9 @@ int CGridCtrl::PastedHeadingLines(const QStringList& lines, int col, bool* rowHe
             f = f.trimmed();
         return out;
     };
-    // The headings of the columns from `from` on, after the row headings
-    // when withRowHeaders.
-    const auto matchesAt = [&](bool withRowHeaders, int from) {
-        const int skip = withRowHeaders ? m_nFixedCols : 0;
+    // Whether the heading lines, after `skip` row headings, are the headings
+    // of the columns from `from` on; *count: how many columns.
+    const auto matchesAt = [&](int skip, int from, int* count) {
         for (int row = 0; row < m_nFixedRows; ++row) {
             const QStringList f = fields(lines[title + row]);
             const int pasted = int(f.size()) - skip;
@@ -185,27 +228,69 @@ int CGridCtrl::PastedHeadingLines(const QStringList& lines, int col, bool* rowHe
             for (int j = 0; j < pasted; ++j)
                 if (f[skip + j] != CopyText(row, from + j).trimmed())
                     return false;
+            *count = pasted;
         }
         return true;
     };
     // The copied columns' headings, over the columns pasted into or over the
-    // columns they were copied from.
-    const auto matches = [&](bool withRowHeaders) {
-        if (matchesAt(withRowHeaders, col))
+    // columns they were copied from (never the fixed columns: headings over
+    // them are the row headings of a copy).
+    const auto matches = [&](int skip, int* from, int* count) {
+        if (matchesAt(skip, col, count)) {
+            *from = col;
             return true;
-        for (int from = 0; from < m_nCols; ++from)
-            if (from != col && matchesAt(withRowHeaders, from))
+        }
+        for (*from = m_nFixedCols; *from < m_nCols; ++*from)
+            if (*from != col && matchesAt(skip, *from, count))
                 return true;
         return false;
     };
-    if (matches(false))
+    int from = col;
+    int count = 0;
+    if (matches(0, &from, &count))
         return title + m_nFixedRows;
-    if (m_nFixedCols > 0 && matches(true)) {
-        *rowHeaders = true;
+    if (m_nFixedCols > 0 && matches(m_nFixedCols, &from, &count)) {
+        *rowHeadingFields = m_nFixedCols;
+        // A copy with its rows' headings goes back where it came from when
+        // it does not fit where it is pasted: a copied row comes back whole.
+        if (col + count > m_nCols)
+            *atCol = from;
         return title + m_nFixedRows;
     }
-    return 0;
+    return ownCopyHeadings();
 }
+
+namespace {
+
+// The fields of a pasted line: tabs part them, and commas too in plain text;
+// runs of separators count as one.
+QStringList PastedFields(const QString& line, bool cells)
+{
+    QStringList tokens;
+    QString token;
+    bool inToken = false;
+    for (QChar ch : line) {
+        if (ch == QLatin1Char('\t') || (!cells && ch == QLatin1Char(','))) {
+            if (inToken)
+                tokens << token;
+            token.clear();
+            inToken = false;
+        } else {
+            token += ch;
+            inToken = true;
+        }
+    }
+    if (inToken)
+        tokens << token;
+    return tokens;
+}
+
+QString ValuesText(int n, const char* one, const char* many)
+{
+    return n == 1 ? QString::fromLatin1(one) : QString::number(n) + QString::fromLatin1(many);
+}
+
+}  // namespace
 
 bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
 {
@@ -215,8 +300,16 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
     const QStringList lines = text.split(QLatin1Char('\n'));
     // Headings copied with the cells are not pasted: a copy and a paste of
     // the same columns give back the same cells.
-    bool rowHeaders = false;
-    const int headings = PastedHeadingLines(lines, cell.col, &rowHeaders);
+    CopyHeadings ownCopy;
+    const QList<QByteArray> counts =
+        data->data(QString::fromLatin1(kHeadingsMimeType)).split(' ');
+    if (counts.size() == 2) {
+        ownCopy.lines = std::max(0, counts[0].toInt());
+        ownCopy.rowFields = std::max(0, counts[1].toInt());
+    }
+    int rowFields = 0;
+    int atCol = cell.col;
+    const int headings = PastedHeadingLines(lines, cell.col, ownCopy, &rowFields, &atCol);
     // Cells copied from a grid or a spreadsheet are parted by tabs alone: a
     // list cell keeps its commas. Plain text is parted at commas too.
     const bool cells = headings > 0 || text.contains(QLatin1Char('\t')) ||
@@ -226,34 +319,16 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
     for (int i = headings; i < lines.size(); ++i) {
         QString line = lines[i];
         // Each data line then begins with its row's headings: dropped too.
-        if (rowHeaders) {
+        if (rowFields > 0) {
             int at = -1;
-            for (int c = 0; c < m_nFixedCols && (c == 0 || at >= 0); ++c)
+            for (int c = 0; c < rowFields && (c == 0 || at >= 0); ++c)
                 at = line.indexOf(QLatin1Char('\t'), at + 1);
-            if (at >= 0)
-                line = line.mid(at + 1);
+            line = at >= 0 ? line.mid(at + 1) : QString();
         }
         // An empty line before a line break empties the cell of its row.
         if (line.isEmpty() && i + 1 < lines.size())
             line = QStringLiteral(" ");
-        // Runs of separators count as one.
-        QStringList tokens;
-        QString token;
-        bool inToken = false;
-        for (QChar ch : std::as_const(line)) {
-            if (ch == QLatin1Char('\t') || (!cells && ch == QLatin1Char(','))) {
-                if (inToken)
-                    tokens << token;
-                token.clear();
-                inToken = false;
-            } else {
-                token += ch;
-                inToken = true;
-            }
-        }
-        if (inToken)
-            tokens << token;
-        rows.push_back(tokens);
+        rows.push_back(PastedFields(line, cells));
     }
     // Lines below the last row: the owner may add the rows they need.
     int lastRow = cell.row - 1;
@@ -263,19 +338,54 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
     if (lastRow >= m_nRows)
         emit pasteNeedsRows(lastRow);
 
+    // The whole paste is decided before a cell is written: every value is
+    // read by its column's check, and a value it refuses is left out.
+    struct Refused
+    {
+        int line;
+        int col;
+        QString reason;
+    };
+    std::vector<Refused> refused;
+    std::vector<std::vector<char>> take(rows.size());
     int leftOut = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         const int row = cell.row + int(i);
+        take[i].assign(size_t(rows[i].size()), 0);
         for (int j = 0; j < rows[i].size(); ++j) {
-            const int col = cell.col + j;
+            const int col = atCol + j;
             if (!IsValid(row, col)) {
                 ++leftOut;
                 continue;
             }
-            // Read-only cells keep their text.
-            if (GetItemState(row, col) & GridState::ReadOnly)
+            const QString reason = CheckCellText(row, col, rows[i][j].trimmed());
+            if (reason.isEmpty())
+                take[i][size_t(j)] = 1;
+            else
+                refused.push_back({headings + int(i) + 1, col, reason});
+        }
+    }
+
+    int locked = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = cell.row + int(i);
+        for (int j = 0; j < rows[i].size(); ++j) {
+            const int col = atCol + j;
+            if (!take[i][size_t(j)])
                 continue;
             const QString value = rows[i][j].trimmed();
+            // The owner may have changed the rows since.
+            if (!IsValid(row, col)) {
+                ++leftOut;
+                continue;
+            }
+            // Read-only cells keep their text; a value they would have
+            // changed is left out and counted.
+            if (GetItemState(row, col) & GridState::ReadOnly) {
+                if (value != GetItemText(row, col).trimmed())
+                    ++locked;
+                continue;
+            }
             SendNotify(row, col, GRIDN_BEGINEDIT);
             SetItemText(row, col, value);
             SetModified(row, col);
@@ -284,13 +394,42 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
         }
     }
     viewport()->update();
+
+    QStringList parts;
+    if (!refused.empty()) {
+        QString part = ValuesText(int(refused.size()), "1 pasted value",
+                                  " pasted values") +
+                       (refused.size() == 1 ? QStringLiteral(" was left out: ")
+                                            : QStringLiteral(" were left out: "));
+        constexpr size_t kNamed = 3;
+        QStringList named;
+        for (size_t k = 0; k < refused.size() && k < kNamed; ++k) {
+            const Refused& r = refused[k];
+            const QString heading =
+                m_nFixedRows > 0 ? CopyText(0, r.col).trimmed() : QString();
+            named << QStringLiteral("line %1, %2: %3")
+                         .arg(r.line)
+                         .arg(heading.isEmpty() ? QStringLiteral("column %1").arg(r.col + 1)
+                                                : heading,
+                              r.reason);
+        }
+        part += named.join(QStringLiteral("; "));
+        if (refused.size() > kNamed)
+            part += QStringLiteral("; and %1 more").arg(refused.size() - kNamed);
+        parts << part + QLatin1Char('.');
+    }
+    if (locked > 0)
+        parts << ValuesText(locked, "1 pasted value", " pasted values") +
+                     (locked == 1 ? QStringLiteral(" went to a cell that cannot be changed and was left out.")
+                                  : QStringLiteral(" went to cells that cannot be changed and were left out."));
     if (leftOut > 0)
-        MessageBox(leftOut == 1
-                       ? QStringLiteral("1 pasted value did not fit in the table and was left out.")
-                       : QString::number(leftOut) +
-                             QStringLiteral(" pasted values did not fit in the table and were "
-                                            "left out."),
-                   Msg::Ok | Msg::IconWarning, this);
+        parts << (leftOut == 1
+                      ? QStringLiteral("1 pasted value did not fit in the table and was left out.")
+                      : QString::number(leftOut) +
+                            QStringLiteral(" pasted values did not fit in the table and were "
+                                           "left out."));
+    if (!parts.isEmpty())
+        MessageBox(parts.join(QLatin1Char('\n')), Msg::Ok | Msg::IconWarning, this);
     return true;
 }
 

@@ -28,7 +28,7 @@ QMimeData* CGridCtrlPlus::CopyTextFromGrid()
         }
     }
     text += CopyBlockText(block, true);
-    return CellsMimeData(text);
+    return CellsMimeData(text, {(m_strTitleLine.isEmpty() ? 0 : 1) + m_nFixedRows, m_nFixedCols});
 }
 
 void CGridCtrlPlus::OnEditPaste()
@@ -43,6 +43,10 @@ bool CGridCtrlPlus::PasteTextToGrid(CCellID cell, const QMimeData* data)
         return CGridCtrl::PasteTextToGrid(cell, data);
     if (!IsCellEditable(cell.row, cell.col) || !data || !data->hasText())
         return false;
+    // A text the column refuses is not pasted; the owner is told as for a
+    // typed one.
+    if (!TakesTypedText(cell.row, cell.col, data->text()))
+        return true;
     SendNotify(cell.row, cell.col, GRIDN_BEGINEDIT);
     SetItemText(cell.row, cell.col, data->text());
     SetModified(cell.row, cell.col);
@@ -93,6 +97,9 @@ void CGridCtrlPlus::OnEndInPlaceEdit(GRIDEDITNOTIFY* record)
     }
     GRIDITEM& item = record->item;
     if (!IsValid(item.row, item.col))
+        return;
+    // A refused text: the cell keeps its text and the edit is not reported.
+    if (int(item.param) != Qt::Key_Escape && !TakesTypedText(item.row, item.col, item.text))
         return;
     OnEndEditCell(item.row, item.col, item.text);
     InvalidateCellRect(CCellID(item.row, item.col));

@@ -4,10 +4,8 @@
 #include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -19,51 +17,53 @@ bool seeds(const Kb& r) { return r.seedProb > 0; }
 bool suckers(const Kb& r) { return r.rootProb > 0; }
 bool stumps(const Kb& r) { return r.stumpProb > 0 || r.stumpB0 != 0 || r.stumpB1 != 0; }
 
-constexpr ColumnEditor kInt = ColumnEditor::Int;
-constexpr ColumnEditor kDec = ColumnEditor::Decimal;
+// The editor and kind of a typed value.
+#define TAVRO_RANK ColumnEditor::Value, ValueKind::Rank
+#define TAVRO_COUNT ColumnEditor::Value, ValueKind::Count
 
 // Titles and positions: grid, data listing, debug report, submission page.
 // The submission page shows decimals to four places.
-#define TAVRO_DECIMAL kDec, nullptr, nullptr, false, {nullptr, nullptr, nullptr, "%0.4f"}
+#define TAVRO_DECIMAL(kind) ColumnEditor::Value, kind, nullptr, nullptr, false, {nullptr, nullptr, nullptr, "%0.4f"}
 const RowColumn<Kb> kKb[] = {
     {&Kb::species, 0, {"Species", "Species", "Species", nullptr}, {0, 0, 0, -1},
      "species common name", nullptr, nullptr, ColumnEditor::Species},
     {&Kb::smSeedRank, 0,
      {"Small Seedling", "Small Seedlings", "Small Seedlings", "Small Seedlings"},
-     {1, 1, 1, 0}, "rank for Small Seedlings (<2 ft)", "%d", "%d", kInt},
+     {1, 1, 1, 0}, "rank for Small Seedlings (<2 ft)", "%d", "%d", TAVRO_RANK},
     {&Kb::mdSeedRank, 0,
      {"Medium Seedling", "Medium Seedlings", "Medium Seedlings", "Medium Seedlings"},
-     {2, 2, 2, 1}, "rank for Medium Seedlings (2-4 ft)", "%d", "%d", kInt},
+     {2, 2, 2, 1}, "rank for Medium Seedlings (2-4 ft)", "%d", "%d", TAVRO_RANK},
     {&Kb::lgSeedRank, 0,
      {"Large Seedling", "Large Seedlings", "Large Seedlings", "Large Seedlings"},
-     {3, 3, 3, 2}, "rank for Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", kInt},
+     {3, 3, 3, 2}, "rank for Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", TAVRO_RANK},
     {&Kb::stumpProb, 0, {"Stump Prob.", "Stump probability", "Stump Prob.", "Stump probability"},
-     {4, 4, 4, 4}, "stump sprout fixed sprouting probability", "%0.2f", "%0.3f", TAVRO_DECIMAL},
+     {4, 4, 4, 4}, "stump sprout fixed sprouting probability", "%0.2f", "%0.3f", TAVRO_DECIMAL(ValueKind::Probability)},
     {&Kb::stumpB0, 0, {"Stump b0", "Stump b1", "Stump b1", "Stump b1"}, {5, 5, 5, 5},
-     "stump sprout logistic coefficient b0", "%0.3f", "%0.3f", TAVRO_DECIMAL},
+     "stump sprout logistic coefficient b0", "%0.3f", "%0.3f", TAVRO_DECIMAL(ValueKind::Coefficient)},
     {&Kb::stumpB1, 0, {"Stump b1", "Stump b2", "Stump b2", "Stump b2"}, {6, 6, 6, 6},
-     "stump sprout logistic coefficient b1", "%0.3f", "%0.3f", TAVRO_DECIMAL},
+     "stump sprout logistic coefficient b1", "%0.3f", "%0.3f", TAVRO_DECIMAL(ValueKind::Coefficient)},
     {&Kb::stumpRank, 0, {"Stump Rank", "Stump rank", "Stump rank", "Stump sprouts"}, {7, 7, 7, 3},
-     "rank for Stump Sprouts (>1.5 dbh)", "%d", "%d", kInt, nullptr, stumps},
+     "rank for Stump Sprouts (>1.5 dbh)", "%d", "%d", TAVRO_RANK, nullptr, stumps},
     {&Kb::seedProb, 0,
      {"New Seed. Prob.", "Seedling probability", "New Seed. Prob.", "Seedling probability"},
-     {8, 8, 8, 7}, "new seedlings establishment probability", "%0.2f", "%0.3f", TAVRO_DECIMAL},
+     {8, 8, 8, 7}, "new seedlings establishment probability", "%0.2f", "%0.3f", TAVRO_DECIMAL(ValueKind::Probability)},
     {&Kb::seedCount, 0, {"Seed. Count", "New Seedling", "New Seed. Count", "New Seedling"},
-     {9, 9, 9, 8}, "new seedlings count", "%d", "%d", kInt, seeds, seeds},
+     {9, 9, 9, 8}, "new seedlings count", "%d", "%d", TAVRO_COUNT, seeds, seeds},
     {&Kb::seedRank, 0, {"Seed. Rank", "Seedling rank", "New Seed. Rank", "Seedling rank"},
-     {10, 10, 10, 9}, "new seedlings rank", "%d", "%d", kInt, seeds, seeds},
+     {10, 10, 10, 9}, "new seedlings rank", "%d", "%d", TAVRO_RANK, seeds, seeds},
     {&Kb::rootProb, 0,
      {"Root Sucker Prob.", "Root Sucker probability", "Root Sucker Prob.", "Root Sucker probability"},
-     {11, 11, 11, 10}, "root suckers establishment probability", "%0.2f", "%0.3f", TAVRO_DECIMAL},
+     {11, 11, 11, 10}, "root suckers establishment probability", "%0.2f", "%0.3f", TAVRO_DECIMAL(ValueKind::Probability)},
     {&Kb::rootCount, 0,
      {"Root Sucker Count", "New Root Suckers", "Root Sucker Count", "New Root Suckers"},
-     {12, 12, 12, 11}, "new root suckers count", "%d", "%d", kInt, suckers, suckers},
+     {12, 12, 12, 11}, "new root suckers count", "%d", "%d", TAVRO_COUNT, suckers, suckers},
     {&Kb::rootRank, 0,
      {"Root Sucker Rank", "Root Sucker rank", "Root Sucker Rank", "Root Sucker rank"},
-     {13, 13, 13, 12}, "new root suckers rank", "%d", "%d", kInt, suckers, suckers},
+     {13, 13, 13, 12}, "new root suckers rank", "%d", "%d", TAVRO_RANK, suckers, suckers},
 };
 
 #undef TAVRO_DECIMAL
+#undef TAVRO_RANK
 
 using Obs = TAVRO3_ObsStruct;
 
@@ -77,26 +77,25 @@ const RowColumn<Obs> kObs[] = {
      "Species", nullptr, nullptr, ColumnEditor::Species},
     {&Obs::smSeed, TAVRO3_SMALL_SEEDLINGS,
      {"Small Seedling", "Small Seedlings", "Sm Seedlings", nullptr, "Sm Seedlings", "Sm Seedlings"},
-     {2, 2, 2, -1, 1, 0}, "count of Small Seedlings (<2 ft)", "%d", "%d", kInt},
+     {2, 2, 2, -1, 1, 0}, "count of Small Seedlings (<2 ft)", "%d", "%d", TAVRO_COUNT},
     {&Obs::mdSeed, TAVRO3_MEDIUM_SEEDLINGS,
      {"Medium Seedling", "Medium Seedlings", "Md Seedlings", nullptr, "Md Seedlings",
       "Md Seedlings"},
-     {3, 3, 3, -1, 2, 1}, "count of Medium Seedlings (2-4 ft)", "%d", "%d", kInt},
+     {3, 3, 3, -1, 2, 1}, "count of Medium Seedlings (2-4 ft)", "%d", "%d", TAVRO_COUNT},
     {&Obs::lgSeed, TAVRO3_LARGE_SEEDLINGS,
      {"Large Seedling", "Large Seedlings", "Lg Seedlings", nullptr, "Lg Seedlings", "Lg Seedlings"},
-     {4, 4, 4, -1, 3, 2}, "count of Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", kInt},
+     {4, 4, 4, -1, 3, 2}, "count of Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", TAVRO_COUNT},
     {{}, TAVRO3_STUMP_SPROUTS, {nullptr, nullptr, nullptr, nullptr, "Stump", "Stump sprouts"},
-     {-1, -1, -1, -1, 4, 3}, "count of Stump Sprouts", "%d", "%0.0f", ColumnEditor::None, nullptr,
+     {-1, -1, -1, -1, 4, 3}, "count of Stump Sprouts", "%d", "%0.0f", ColumnEditor::None, ValueKind::Count, nullptr,
      nullptr, false, {}, stumpCount},
     {&Obs::dbhList, 0,
      {"Stump Sprout DBH list", "Stump Sprouts", "Stump DBH (in.)", nullptr, "Stump DBH (in.)"},
      {5, 5, 5, -1, 5}, "comma-delimited list of Stump Sprout DBHs", nullptr, nullptr,
-     ColumnEditor::List},
+     ColumnEditor::Value, ValueKind::DiameterList},
 };
+#undef TAVRO_COUNT
 
 using Trt = TAVRO3_TreatmentStruct;
-
-constexpr ColumnEditor kProb = ColumnEditor::Probability;
 
 // Titles and positions: grid, data listing, debug report, (not on the
 // submission page), results reports, (not in the stand summary), copy list.
@@ -104,7 +103,7 @@ constexpr ColumnEditor kProb = ColumnEditor::Probability;
 #define TAVRO_MORTALITY(member, source, gridTitle, title, listTitle, position, what)             \
     {&Trt::member, source, {gridTitle, title, title, nullptr, title, nullptr, listTitle},          \
      {position, position, position, -1, position, -1, position - 1},                             \
-     "probability of mortality of " what, "%0.2f", "%0.2f", kProb, nullptr, nullptr, true,        \
+     "probability of mortality of " what, "%0.2f", "%0.2f", ColumnEditor::Value, ValueKind::Probability, nullptr, nullptr, true,        \
      {nullptr, nullptr, "%f", nullptr, "%0.3f"}}
 const RowColumn<Trt> kTrt[] = {
     {&Trt::species, 0, {"Species", "Species", "Species", nullptr, "Species"}, {0, 0, 0, -1, 0},
@@ -292,75 +291,41 @@ bool RowColumnEditable(const RowColumn<Row>& column, const Row& row)
     return !column.editable || column.editable(row);
 }
 
-namespace {
-
-// A number written with an exponent, which the count and list readers would
-// read as its digit runs ("1e400" as 1 and 400).
-bool hasExponent(QStringView text)
+template <class Row>
+QString RowColumnRefusal(const RowColumn<Row>& column, QStringView text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)[eE][+-]?[0-9]+$"));
-    return number.match(text.toString()).hasMatch();
-}
-
-}  // namespace
-
-bool RowColumnTextMisread(ColumnEditor editor, const QString& text)
-{
-    if (editor == ColumnEditor::Int) {
-        static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?0*([0-9]+)"));
-        const QRegularExpressionMatch m = leading.match(text);
-        if (m.hasMatch() && (m.capturedLength(1) > 10 || m.captured(1).toLongLong() > INT_MAX))
-            return true;
-        return hasExponent(text.trimmed());
-    }
-    if (editor == ColumnEditor::List) {
-        static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
-        static const QRegularExpression digit(QStringLiteral("[0-9]"));
-        for (const QString& piece : text.split(separators, Qt::SkipEmptyParts)) {
-            if (hasExponent(piece))
-                return true;
-            std::vector<double> values;
-            CTAVRO3DataStructs::ParseNumberList(piece, &values);
-            if (values.empty() && piece.contains(digit))
-                return true;
-        }
-    }
-    return false;
+    if (column.editor != ColumnEditor::Value)
+        return QString();
+    return ValueRefusal(column.kind, ReadTextValue(column.kind, text.trimmed()));
 }
 
 template <class Row>
 bool SetRowColumnText(const RowColumn<Row>& column, Row* row, QStringView text)
 {
     const RowMember<Row>& m = column.member;
-    if (!RowColumnHasValue(column, *row))
+    if (column.editor != ColumnEditor::Value || !RowColumnHasValue(column, *row))
         return false;
-    if (column.editor == ColumnEditor::Int && m.type == FieldType::Int) {
-        row->*m.integer = ReadLeadingInt(text);
-        return true;
-    }
-    if (column.editor == ColumnEditor::Decimal && m.type == FieldType::Double) {
-        const double value = ParseDoublePrefix(text);
-        if (!std::isfinite(value))
+    const CellValue value = ReadTextValue(column.kind, text.trimmed());
+    if (!value.Plain())
+        return false;
+    switch (m.type) {
+    case FieldType::Int:
+        if (column.kind == ValueKind::DiameterList || column.kind == ValueKind::Text)
             return false;
-        row->*m.decimal = value;
+        row->*m.integer = value.Int();
         return true;
-    }
-    if (column.editor == ColumnEditor::Probability && m.type == FieldType::Double) {
-        double value = ParseDoublePrefix(text);
-        if (value != value)
-            value = 0;
-        if (value > 1)
-            value /= 100;
-        row->*m.decimal = std::clamp(value, 0.0, 1.0);
+    case FieldType::Double:
+        if (column.kind == ValueKind::DiameterList || column.kind == ValueKind::Text)
+            return false;
+        row->*m.decimal = value.empty ? 0.0 : value.number;
         return true;
-    }
-    if (column.editor == ColumnEditor::List && m.type == FieldType::DoubleList) {
-        (row->*m.list).clear();
-        CTAVRO3DataStructs::ParseNumberList(text.toString(), &(row->*m.list));
+    case FieldType::DoubleList:
+        if (column.kind != ValueKind::DiameterList)
+            return false;
+        row->*m.list = value.list;
         return true;
+    default: return false;
     }
-    return false;
 }
 
 #define TAVRO_ROW_COLUMNS_FOR(Row)                                                          \
@@ -373,6 +338,7 @@ bool SetRowColumnText(const RowColumn<Row>& column, Row* row, QStringView text)
     template QString RowColumnText(const RowColumn<Row>&, const Row&, ColumnPlace);         \
     template void WriteRowColumnText(CTextOut&, const RowColumn<Row>&, const Row&, ColumnPlace); \
     template bool RowColumnEditable(const RowColumn<Row>&, const Row&);                     \
+    template QString RowColumnRefusal(const RowColumn<Row>&, QStringView);                  \
     template bool SetRowColumnText(const RowColumn<Row>&, Row*, QStringView);
 
 TAVRO_ROW_COLUMNS_FOR(Kb)

@@ -6,6 +6,7 @@
 //   for (const RowColumn<TAVRO3_KbSpeciesStruct>* c : ColumnsIn(kKbColumns, ColumnPlace::Grid))
 //       grid.SetItemText(r, i++, RowColumnText(*c, row, ColumnPlace::Grid));
 
+#include "model/CellValue.h"
 #include "model/RowFields.h"
 
 #include <QString>
@@ -29,10 +30,7 @@ inline constexpr int kColumnPlaceCount = 7;
 enum class ColumnEditor {
     None,     // not edited in place
     Species,  // a species name or code, only while the row has no species
-    Int,      // the leading integer of the text
-    Decimal,  // the leading decimal of the text; not-a-number and infinity refused
-    List,     // a list of numbers
-    Probability,  // the leading decimal, a percentage above 1, kept within 0..1; not-a-number is 0
+    Value,    // a value of the column's kind, read by the one conversion
 };
 
 template <class Row>
@@ -50,6 +48,7 @@ struct RowColumn
     const char* gridFormat;    // the value in the grid
     const char* reportFormat;  // the value in reports
     ColumnEditor editor = ColumnEditor::None;
+    ValueKind kind = ValueKind::Text;  // what a typed or pasted value must be
     bool (*hasValue)(const Row&) = nullptr;  // null: always; else the value shows only while true
     bool (*editable)(const Row&) = nullptr;  // null: always, for a row with species
     bool positiveOnly = false;  // a number shows only above 0
@@ -112,13 +111,13 @@ void WriteRowColumnText(CTextOut& out, const RowColumn<Row>& column, const Row& 
 template <class Row>
 bool RowColumnEditable(const RowColumn<Row>& column, const Row& row);
 
-// Whether an editor's text would be stored as something other than it reads:
-// a count beyond the integer range, a number with an exponent (the count and
-// list readers would read "1e400" as 1 and 400), a diameter too long to be a
-// number. Such a text is refused, not stored.
-bool RowColumnTextMisread(ColumnEditor editor, const QString& text);
+// Why a typed or pasted text is refused for a value column ("'0,5' is not a
+// whole number ..."); empty when the column takes it.
+template <class Row>
+QString RowColumnRefusal(const RowColumn<Row>& column, QStringView text);
 
-// Sets a number column from an editor's text; false (the row unchanged)
-// where the editor refuses the text or the column has no value for the row.
+// Sets a value column from a typed or pasted text, read by the column's kind;
+// false (the row unchanged) where the text is not plainly a value of the
+// kind or the column has no value for the row.
 template <class Row>
 bool SetRowColumnText(const RowColumn<Row>& column, Row* row, QStringView text);

@@ -810,3 +810,76 @@ TEST(GridKeys, CtrlTabEndsAnEditAndLeavesTheGrid)
 }
 
 }  // namespace
+
+// A column's check refuses typed texts (the cell keeps its text, the owner is
+// told) and pasted values (left out and named in one message, the rest
+// pasted); another grid's copy with headings pastes without them.
+TEST(GridClipboard, ColumnChecksAndAnotherGridsHeadings)
+{
+    Fixture f(5, 4);
+    RecordingMessages messages;
+    f.grid->SetItemText(0, 2, "Prob");
+    f.grid->SetColumnCheck(2, [](int, const QString& text) {
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        return text.isEmpty() || (ok && v >= 0 && v <= 1) ? QString() : "'" + text + "' is no probability";
+    });
+    QStringList refused;
+    QObject::connect(f.grid, &CGridCtrl::cellTextRefused,
+                     [&](int row, int col, const QString& why) { refused << QStringLiteral("%1,%2 %3").arg(row).arg(col).arg(why); });
+    f.grid->SelectCell(1, 2);
+    QTest::keyClick(f.grid, Qt::Key_7);
+    QTest::keyClick(f.Editor(), Qt::Key_Return);
+    EXPECT_EQ(f.grid->GetItemText(1, 2), "r1c2");
+    EXPECT_EQ(refused, QStringList({"1,2 '7' is no probability"}));
+
+    // The copy of one value of another grid, with its heading.
+    Fixture other(3, 2);
+    other.grid->SetFixedColumnCount(0);
+    other.grid->SetCopyWithHeaders(true);
+    other.grid->SetItemText(0, 1, "TPA");
+    other.grid->SetItemText(1, 1, "836.50");
+    other.grid->SelectCell(1, 1);
+    other.grid->OnEditCopy();
+    ASSERT_EQ(QApplication::clipboard()->text(), "TPA\n836.50");
+    f.grid->setFocus();
+    f.grid->SelectCell(1, 2);
+    QTest::keyClick(f.grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.Row(1), "r1c0|r1c1|r1c2|r1c3");
+    EXPECT_EQ(f.Row(2), "r2c0|r2c1|r2c2|r2c3");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "1 pasted value was left out: line 2, Prob: '836.50' is no probability.");
+
+    // Plain text: the readable values go in, the rest is named.
+    messages.shown.clear();
+    f.Clip("0.5\tx\n2\t3\n");
+    QTest::keyClick(f.grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.Row(1), "r1c0|r1c1|0.5|x");
+    EXPECT_EQ(f.Row(2), "r2c0|r2c1|r2c2|3");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "1 pasted value was left out: line 2, Prob: '2' is no probability.");
+}
+
+// A copy of a row made by a click on its heading holds the row's heading
+// cells: pasted on the row's first data cell or where it does not fit, it
+// lands in the columns it came from.
+TEST(GridClipboard, ARowCopiedWithItsHeadingPastesBackWhereItCameFrom)
+{
+    for (int fixedCols : {1, 2}) {
+        SCOPED_TRACE(fixedCols);
+        Fixture f(5, 5);
+        f.grid->SetFixedColumnCount(fixedCols);
+        f.grid->SetCopyWithHeaders(true);
+        QRect r;
+        ASSERT_TRUE(f.grid->GetCellRect(1, 0, &r));
+        QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::keyClick(f.grid, Qt::Key_C, Qt::ControlModifier);
+        for (int row : {2, 3}) {
+            f.grid->SelectCell(row, row == 2 ? fixedCols : 4);
+            QTest::keyClick(f.grid, Qt::Key_V, Qt::ControlModifier);
+        }
+        const QString head = fixedCols == 1 ? "" : "|r%1c1";
+        EXPECT_EQ(f.Row(2), QStringLiteral("r2c0") + head.arg(2) + (fixedCols == 1 ? "|r1c1|r1c2|r1c3|r1c4" : "|r1c2|r1c3|r1c4"));
+        EXPECT_EQ(f.Row(3), QStringLiteral("r3c0") + head.arg(3) + (fixedCols == 1 ? "|r1c1|r1c2|r1c3|r1c4" : "|r1c2|r1c3|r1c4"));
+    }
+}

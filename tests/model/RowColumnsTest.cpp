@@ -76,7 +76,9 @@ TEST(RowColumns, TextFormatAndEditor)
     EXPECT_EQ(row.seedCount, 7);
     row.seedProb = 0.5;
     EXPECT_TRUE(RowColumnEditable(*count, row));
-    EXPECT_TRUE(SetRowColumnText(*count, &row, u"9 seeds"));
+    EXPECT_FALSE(SetRowColumnText(*count, &row, u"9 seeds"));
+    EXPECT_EQ(row.seedCount, 7);
+    EXPECT_TRUE(SetRowColumnText(*count, &row, u" 9 "));
     EXPECT_EQ(row.seedCount, 9);
     EXPECT_FALSE(SetRowColumnText(*prob, &row, u"nan"));
     EXPECT_FALSE(SetRowColumnText(*prob, &row, u"1e999"));
@@ -108,13 +110,16 @@ TEST(RowColumns, MortalitiesShowAboveZeroAndReadAsProbabilities)
     EXPECT_EQ(RowColumnText(small, row, ColumnPlace::Listing), "0.13");
     EXPECT_EQ(RowColumnText(small, row, ColumnPlace::Debug), "0.125000");
     EXPECT_EQ(RowColumnText(small, row, ColumnPlace::Results), "0.125");
-    // A percentage above 1; kept within 0..1; not-a-number is none.
-    const struct { const char16_t* text; double value; } cases[] = {
-        {u"0.4", 0.4}, {u"40 %", 0.4}, {u"250", 1.0}, {u"-3", 0.0}, {u"nan", 0.0}, {u"x", 0.0},
+    // A percentage above 1; what is not plainly a probability is refused
+    // and the row keeps its value.
+    const struct { const char16_t* text; bool taken; double value; } cases[] = {
+        {u"0.4", true, 0.4}, {u"40 %", true, 0.4}, {u"40", true, 0.4}, {u"", true, 0.0},
+        {u"250", false, 0.5}, {u"-3", false, 0.5}, {u"nan", false, 0.5}, {u"x", false, 0.5},
+        {u"0,5", false, 0.5}, {u"1e3", false, 0.5},
     };
     for (const auto& c : cases) {
         row.smSeed = 0.5;
-        EXPECT_TRUE(SetRowColumnText(small, &row, c.text));
+        EXPECT_EQ(SetRowColumnText(small, &row, c.text), c.taken) << QString::fromUtf16(c.text).toStdString();
         EXPECT_DOUBLE_EQ(row.smSeed, c.value) << QString::fromUtf16(c.text).toStdString();
     }
 }
@@ -179,4 +184,78 @@ TEST(RowColumns, NumberCellFormats)
             << c->titles[int(ColumnPlace::Submission)];
         EXPECT_EQ(RowColumnValueFormat(*c, ColumnPlace::Submission), whole ? "%.0f" : "%0.4f");
     }
+}
+
+// Typed texts are read by the one conversion of their column's kind: a text
+// that is not plainly a value of the kind is refused with its reason and the
+// row keeps its value, never read as its leading number.
+TEST(RowColumns, TypedTextsAreReadByTheirColumnsKind)
+{
+    using Obs = TAVRO3_ObsStruct;
+    using Kb = TAVRO3_KbSpeciesStruct;
+    const auto tally = ColumnsIn(kObsColumns, ColumnPlace::Grid);
+    const auto kb = ColumnsIn(kKbColumns, ColumnPlace::Grid);
+    const RowColumn<Obs>& small = *tally[2];
+    const RowColumn<Obs>& dbh = *tally[5];
+    ASSERT_TRUE(small.member == RowMember<Obs>(&Obs::smSeed));
+    ASSERT_TRUE(dbh.member == RowMember<Obs>(&Obs::dbhList));
+    EXPECT_EQ(small.kind, ValueKind::Count);
+    EXPECT_EQ(dbh.kind, ValueKind::DiameterList);
+    const auto kbColumn = [&](RowMember<Kb> m) {
+        for (const RowColumn<Kb>* c : kb)
+            if (c->member == m)
+                return c;
+        return static_cast<const RowColumn<Kb>*>(nullptr);
+    };
+    EXPECT_EQ(kbColumn(&Kb::smSeedRank)->kind, ValueKind::Rank);
+    EXPECT_EQ(kbColumn(&Kb::stumpProb)->kind, ValueKind::Probability);
+    EXPECT_EQ(kbColumn(&Kb::stumpB0)->kind, ValueKind::Coefficient);
+    EXPECT_EQ(kbColumn(&Kb::seedCount)->kind, ValueKind::Count);
+
+    const struct
+    {
+        const char16_t* text;
+        bool taken;
+        int count;                 // the small-seedling count after
+        std::vector<double> list;  // the stump list after the same text
+        bool listTaken;
+    } cases[] = {
+        {u"12", true, 12, {12}, true},
+        {u"0,5", false, 4, {2}, false},
+        {u"1,000", false, 4, {2}, false},
+        {u"12abc", false, 4, {2}, false},
+        {u"2x3", false, 4, {2}, false},
+        {u"1e3", false, 4, {2}, false},
+        {u"-3", false, 4, {2}, false},
+        {u"99999999999999999999999", false, 4, {2}, false},
+        {u"2.5", false, 4, {2.5}, true},
+        {u"9.8, 12.7", false, 4, {9.8, 12.7}, true},
+        {u"", true, 0, {}, true},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        Obs obs;
+        obs.smSeed = 4;
+        obs.dbhList = {2};
+        EXPECT_EQ(SetRowColumnText(small, &obs, c.text), c.taken);
+        EXPECT_EQ(obs.smSeed, c.count);
+        EXPECT_EQ(RowColumnRefusal(small, c.text).isEmpty(), c.taken);
+        EXPECT_EQ(SetRowColumnText(dbh, &obs, c.text), c.listTaken);
+        EXPECT_EQ(obs.dbhList, c.list);
+        EXPECT_EQ(RowColumnRefusal(dbh, c.text).isEmpty(), c.listTaken);
+    }
+    EXPECT_EQ(RowColumnRefusal(small, u"0,5"),
+              "'0,5' is not a whole number: write decimals with a point and no thousands separator");
+
+    Kb row;
+    row.stumpProb = 0.8;
+    EXPECT_FALSE(SetRowColumnText(*kbColumn(&Kb::stumpProb), &row, u"1e3"));
+    EXPECT_FALSE(SetRowColumnText(*kbColumn(&Kb::stumpProb), &row, u"836.50"));
+    EXPECT_DOUBLE_EQ(row.stumpProb, 0.8);
+    EXPECT_TRUE(SetRowColumnText(*kbColumn(&Kb::stumpProb), &row, u"50"));
+    EXPECT_DOUBLE_EQ(row.stumpProb, 0.5);
+    EXPECT_FALSE(SetRowColumnText(*kbColumn(&Kb::smSeedRank), &row, u"9"));
+    EXPECT_TRUE(SetRowColumnText(*kbColumn(&Kb::stumpB0), &row, u"-2.5"));
+    EXPECT_DOUBLE_EQ(row.stumpB0, -2.5);
 }

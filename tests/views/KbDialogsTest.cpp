@@ -337,11 +337,13 @@ TEST_F(KbView, NumberFieldsRefuseValuesThatAreNotFinite)
         QTest::keyClicks(edit, text);
         emit edit->editingFinished();
     };
-    const auto okRefused = [&](CDialogEx& dlg, int field) {
+    // OK names the field's text and why it is no number.
+    const auto okRefused = [&](CDialogEx& dlg, int field, const char* text) {
         messages.shown.clear();
         QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
         ASSERT_EQ(messages.shown.size(), 1);
-        EXPECT_EQ(messages.shown[0].text, "Please enter a number.");
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("'%1' is not a number").arg(text)))
+            << messages.shown[0].text.toStdString();
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(field));
     };
@@ -382,7 +384,7 @@ TEST_F(KbView, NumberFieldsRefuseValuesThatAreNotFinite)
             for (double v : {m.stumpProb, m.stumpB0, m.stumpB1, m.seedProb, m.rootProb})
                 EXPECT_TRUE(std::isfinite(v)) << v;
             EXPECT_EQ(s.edit(f.field)->text(), text);
-            okRefused(s.dlg, f.field);
+            okRefused(s.dlg, f.field, text);
         }
     }
 
@@ -400,7 +402,7 @@ TEST_F(KbView, NumberFieldsRefuseValuesThatAreNotFinite)
             EXPECT_EQ(dlg.m_b0, -2.0);
             EXPECT_EQ(dlg.m_b1, 0.1);
             EXPECT_EQ(g->GetItemText(1, 1), "0.13011");
-            okRefused(dlg, field);
+            okRefused(dlg, field, text);
         }
     }
 }

@@ -67,21 +67,30 @@ TEST_F(KbView, ShowsTheKnowledgebaseTabsAndItsParameters)
     EXPECT_FALSE(doc->IsModified());
 }
 
-// Typing into cells: ranks clamp, percentages become probabilities, one stump method.
+// Typing into cells: ranks beyond 8 and negative counts are refused,
+// percentages become probabilities, one stump method.
 TEST_F(KbView, EditingParameterCells)
 {
     const int oak = RowOf("northern red oak");
     TAVRO3_KbSpeciesStruct* row = Kb(0)->rowsBySymbol.value("QURU");
+    const int rank = row->smSeedRank;
+    const int beeps = ErrorBeepCount();
     TypeIntoCell(oak, 1, "12");
+    EXPECT_EQ(row->smSeedRank, rank);
+    EXPECT_EQ(grid()->GetItemText(oak, 1), QString::number(rank));
+    EXPECT_EQ(ErrorBeepCount(), beeps + 1);
+    EXPECT_FALSE(doc->IsModified());
+    TypeIntoCell(oak, 1, "8");
     EXPECT_EQ(row->smSeedRank, 8);
-    EXPECT_EQ(grid()->GetItemText(oak, 1), "8");
     EXPECT_TRUE(doc->IsModified());
 
     TypeIntoCell(oak, 8, "30");
     EXPECT_DOUBLE_EQ(row->seedProb, 0.3);
     EXPECT_EQ(grid()->GetItemState(oak, 9) & GridState::ReadOnly, 0u);
+    const int count = row->seedCount;
     TypeIntoCell(oak, 9, "-4");
-    EXPECT_EQ(row->seedCount, 0);
+    EXPECT_EQ(row->seedCount, count);
+    EXPECT_EQ(ErrorBeepCount(), beeps + 2);
 
     ASSERT_DOUBLE_EQ(row->stumpProb, 0.8);
     TypeIntoCell(oak, 5, "2");

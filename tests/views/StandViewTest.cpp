@@ -2,6 +2,7 @@
 
 #include "model/RecordRef.h"
 #include "platform/Profile.h"
+#include "platform/TextUtil.h"
 #include "platform/ui/Notify.h"
 #include "views/common/ViewControls.h"
 #include "views/stand/StandPages.h"
@@ -78,19 +79,22 @@ TEST_F(StandView, PlotSizeBoundsAndMessages)
         double stored;      // right after typing
         const char* message; // when the edit loses the focus
         double corrected;
+        bool refused = false;  // beeps, and the edit shows the size kept
     } cases[] = {
         {"0.02", 0.02, "TAVRO plot size cannot exceed 1/100 acres (0.0100 acres)", 0.01},
         {"0.0102", 0.0102, nullptr, 0.0102},
         {"0.001", 0.001, "TAVRO plot size cannot be less than 1/300 acres (0.0033 acres)",
          1.0 / 300},
         {"", 0.01, nullptr, 0.01},
-        {"abc", 0.0, "TAVRO plot size cannot be less than 1/300 acres (0.0033 acres)", 1.0 / 300},
+        {"abc", 0.01, nullptr, 0.01, true},
+        {"0.0075x", 0.0075, nullptr, 0.0075, true},
     };
     TAVRO3_StandStruct* stand = data()->stands.front().get();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         doc.SetModifiedFlag(false);
         messages.shown.clear();
+        const int beeps = ErrorBeepCount();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, c.typed);
@@ -105,6 +109,9 @@ TEST_F(StandView, PlotSizeBoundsAndMessages)
             EXPECT_TRUE(messages.shown.isEmpty());
         }
         EXPECT_DOUBLE_EQ(stand->plotSize, c.corrected);
+        EXPECT_EQ(ErrorBeepCount(), beeps + (c.refused ? 1 : 0));
+        if (c.refused)
+            EXPECT_EQ(edit->text(), FormatDouble(QStringLiteral("%0.4f"), c.corrected));
     }
 }
 

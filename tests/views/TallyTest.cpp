@@ -260,12 +260,12 @@ TEST_F(Tally, EditedCellsAreStoredAndRepaired)
     typeInCell(tally(), 1, 1, "QURU");
     EXPECT_EQ(obs->species, species("QURU"));
     EXPECT_TRUE(doc.IsModified());
-    typeInCell(tally(), 1, 2, "-3");
-    EXPECT_EQ(obs->smSeed, 0);
-    EXPECT_EQ(tally()->GetItemText(1, 2), "0");
-    typeInCell(tally(), 1, 3, "12x");
+    typeInCell(tally(), 1, 2, "3");
+    EXPECT_EQ(obs->smSeed, 3);
+    EXPECT_EQ(tally()->GetItemText(1, 2), "3");
+    typeInCell(tally(), 1, 3, "12");
     EXPECT_EQ(obs->mdSeed, 12);
-    typeInCell(tally(), 1, 5, "-4.5, 8");
+    typeInCell(tally(), 1, 5, "4.5, 8");
     EXPECT_EQ(obs->dbhList, std::vector<double>({4.5, 8}));
     EXPECT_EQ(ErrorBeepCount(), beeps);
 
@@ -431,8 +431,8 @@ TEST_F(Tally, ListCellsKeepTheirCommasThroughCopyAndPaste)
     EXPECT_EQ(rows[1]->dbhList, std::vector<double>({4.5, 6}));
     EXPECT_EQ(tally()->GetItemText(2, 5), tally()->GetItemText(1, 5));
 
-    // A row of a spreadsheet: species, three counts and the list "8,9".
-    QApplication::clipboard()->setText("QURU\t1\t2\t3\t8,9\n");
+    // A row of a spreadsheet: species, three counts and the list "8, 9".
+    QApplication::clipboard()->setText("QURU\t1\t2\t3\t8, 9\n");
     tally()->SelectCell(3, 1);
     QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(rows[2]->species, species("QURU"));
@@ -483,6 +483,9 @@ TEST_F(Tally, CountsAndListsThatWouldBeMisreadAreRefused)
     } refused[] = {
         {2, "99999999999"}, {3, "-99999999999"}, {4, "1e3"}, {5, "1e400"},
         {5, "3, 2.5E1"},    {5, longNumber},
+        {2, "0,5"},         {3, "1,000"},        {4, "12abc"}, {2, "-3"},
+        {5, "0,5"},         {5, "2x3"},          {5, "99999999999999999999999"},
+        {5, "-4.5, 8"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text.left(20).toStdString());
@@ -503,6 +506,125 @@ TEST_F(Tally, CountsAndListsThatWouldBeMisreadAreRefused)
     EXPECT_EQ(obs->smSeed, 2147483647);
     EXPECT_EQ(obs->dbhList, std::vector<double>({8, 9.5}));
     EXPECT_EQ(ErrorBeepCount(), beeps);
+}
+
+// A row copied by a click on its Plot cell and Ctrl+C holds the row's
+// heading: pasted on another row's Species cell, or on a cell where it does
+// not fit, it comes back in the columns it came from, whole.
+TEST_F(Tally, ACopiedRowPastesBackAsItWas)
+{
+    TAVRO3_StandStruct* stand = addStand({3});
+    const auto& rows = stand->plots[0]->observations;
+    rows[0]->smSeed = 1, rows[0]->mdSeed = 3, rows[0]->lgSeed = 2;
+    rows[0]->dbhList = {9.8, 12.7};
+    for (int i : {1, 2}) {
+        rows[i]->species = species("NYSY");
+        rows[i]->smSeed = 0, rows[i]->mdSeed = 0, rows[i]->lgSeed = 2;
+    }
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    tally()->setFocus();
+    const auto clickCell = [&](int row, int col) {
+        QRect r;
+        ASSERT_TRUE(tally()->GetCellRect(row, col, &r));
+        QTest::mouseClick(tally()->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    clickCell(1, 0);
+    QTest::keyClick(tally(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::clipboard()->text(),
+              "Plot\tSpecies\tSmall Seedling\tMedium Seedling\tLarge Seedling\tStump Sprout DBH list\n"
+              "1\tred maple\t1\t3\t2\t9.8, 12.7");
+    // Rows 2 and 3 are blackgum with no species cell to type in: made
+    // editable as a row the user is filling.
+    for (int row : {2, 3}) {
+        SCOPED_TRACE(row);
+        rows[size_t(row - 1)]->species = nullptr;
+        view->UpdateData(false);
+        clickCell(row, row == 2 ? 1 : 3);
+        tally()->SelectCell(row, row == 2 ? 1 : 3);
+        if (row == 3) {
+            // A species first, then the row copy on a count cell.
+            typeInCell(tally(), 3, 1, "NYSY");
+            tally()->SelectCell(3, 3);
+        }
+        QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
+        const TAVRO3_ObsStruct* obs = rows[size_t(row - 1)].get();
+        EXPECT_EQ(obs->species, species("ACRU"));
+        EXPECT_EQ(obs->smSeed, 1);
+        EXPECT_EQ(obs->mdSeed, 3);
+        EXPECT_EQ(obs->lgSeed, 2);
+        EXPECT_EQ(obs->dbhList, std::vector<double>({9.8, 12.7}));
+        EXPECT_TRUE(messages.shown.isEmpty());
+    }
+}
+
+// A pasted line names its species by the common name the grid shows: the
+// row gets the species and the counts; a name of no species is left out and
+// so are the counts the row without species cannot take, and the message
+// names them.
+TEST_F(Tally, APastedCommonNameFindsItsSpecies)
+{
+    TAVRO3_StandStruct* stand = addStand({2});
+    const auto& rows = stand->plots[0]->observations;
+    rows[1]->species = nullptr;
+    rows[1]->smSeed = 0;
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    tally()->setFocus();
+    tally()->SelectCell(2, 1);
+    QApplication::clipboard()->setText(species("QURU")->commonName + "\t5\t6\t7\t8\n");
+    QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rows[1]->species, species("QURU"));
+    EXPECT_EQ(rows[1]->smSeed, 5);
+    EXPECT_EQ(rows[1]->mdSeed, 6);
+    EXPECT_EQ(rows[1]->lgSeed, 7);
+    EXPECT_EQ(rows[1]->dbhList, std::vector<double>({8}));
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    TAVRO3_ObsStruct* added = CTAVRO3DataStructs::NewObservation(stand->plots[0].get());
+    view->UpdateData(false);
+    tally()->SelectCell(3, 1);
+    QApplication::clipboard()->setText("sugar mapel\t5\t6\t7\t8\n");
+    QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(added->species, nullptr);
+    EXPECT_EQ(added->smSeed, 0);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "1 pasted value was left out: line 1, Species: 'sugar mapel' names no species.\n"
+              "4 pasted values went to cells that cannot be changed and were left out.");
+}
+
+// Pasted values are read by their columns' kinds: what is not plainly a
+// count or a list of diameters is left out, never read as 0 or as its
+// leading number, and the message names the first few.
+TEST_F(Tally, PastedValuesThatAreNotPlainAreLeftOutAndNamed)
+{
+    TAVRO3_StandStruct* stand = addStand({3});
+    const auto& rows = stand->plots[0]->observations;
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    tally()->setFocus();
+    tally()->SelectCell(1, 2);
+    QApplication::clipboard()->setText("0,5\t1,000\t4\t2x3\n12abc\t7\t1e3\t2.5\n9\t\t\t\n");
+    QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rows[0]->smSeed, 1);
+    EXPECT_EQ(rows[0]->mdSeed, 0);
+    EXPECT_EQ(rows[0]->lgSeed, 4);
+    EXPECT_TRUE(rows[0]->dbhList.empty());
+    EXPECT_EQ(rows[1]->smSeed, 2);
+    EXPECT_EQ(rows[1]->mdSeed, 7);
+    EXPECT_EQ(rows[1]->lgSeed, 0);
+    EXPECT_EQ(rows[1]->dbhList, std::vector<double>({2.5}));
+    EXPECT_EQ(rows[2]->smSeed, 9);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "5 pasted values were left out: "
+              "line 1, Small Seedling: '0,5' is not a whole number: write decimals with a point and no thousands separator; "
+              "line 1, Medium Seedling: '1,000' is not a whole number: write decimals with a point and no thousands separator; "
+              "line 1, Stump Sprout DBH list: '2x3' is not a list of numbers with decimal points; and 2 more.");
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab leave the tally grid; Tab stays in it. The

@@ -50,20 +50,27 @@ TEST_F(Treatments, GridReadsAndWritesMortalities)
     EXPECT_EQ(grid->GetItemText(1, 1), "");
     EXPECT_TRUE(item(1151)->isEnabled());
 
+    // What is not plainly a probability is refused with the beep and the
+    // cell keeps its value.
     const struct
     {
         const char* typed;
         double stored;
         const char* shown;
-    } cases[] = {{"25", 0.25, "0.25"}, {"150", 1.0, "1.00"}, {"0", 0.0, ""}, {".3x", 0.3, "0.30"}};
+        bool taken;
+    } cases[] = {{"25", 0.25, "0.25", true}, {"150", 0.25, "0.25", false},
+                 {"0,5", 0.25, "0.25", false}, {"1e3", 0.25, "0.25", false},
+                 {"0", 0.0, "", true},       {".3x", 0.0, "", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         doc.SetModifiedFlag(false);
+        const int beeps = ErrorBeepCount();
         typeInCell(grid, 2, 1, c.typed);
         EXPECT_DOUBLE_EQ(CTAVRO3DataStructs::GetTreatment(stand, species("ACRU"))->smSeed,
                          c.stored);
         EXPECT_EQ(grid->GetItemText(2, 1), c.shown);
-        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.IsModified(), c.taken);
+        EXPECT_EQ(ErrorBeepCount(), beeps + (c.taken ? 0 : 1));
     }
 
     click(1149);  // Clear
@@ -113,7 +120,8 @@ TEST_F(Treatments, QuickSetDialog)
         {
             const char* typed;
             const char* shown;
-        } edits[] = {{"40", "0.40"}, {"2.5", "0.03"}, {"-1", "0.00"}, {"40", "0.40"}};
+        } edits[] = {{"40", "0.40"}, {"2.5", "0.03"}, {"-1", "0.03"}, {"0,5", "0.03"},
+                     {"1e3", "0.03"}, {"40", "0.40"}};
         for (const auto& e : edits) {
             edit->setText(e.typed);
             LeaveEdit(edit);

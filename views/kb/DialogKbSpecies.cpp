@@ -5,6 +5,7 @@
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
+#include "views/common/ValueFields.h"
 #include "views/common/ViewControls.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace Ids = Res::KbSpeciesDlg;
@@ -107,13 +110,15 @@ void CDialogKbSpecies::DoDataExchange(CDataExchange* pDX)
         int method = m_stumpMethod;
         DDX_Radio(pDX, Ids::StumpConstant, method);
     }
-    DDX_Text(pDX, Ids::StumpProb, m_row.stumpProb);
-    DDX_Text(pDX, Ids::StumpB0, m_row.stumpB0);
-    DDX_Text(pDX, Ids::StumpB1, m_row.stumpB1);
-    DDX_Text(pDX, Ids::SeedCount, m_row.seedCount);
-    DDX_Text(pDX, Ids::SeedProb, m_row.seedProb);
-    DDX_Text(pDX, Ids::RootCount, m_row.rootCount);
-    DDX_Text(pDX, Ids::RootProb, m_row.rootProb);
+    // Probabilities as typed: a percentage is read when the field is left,
+    // and OK checks the range below.
+    DDX_Value(pDX, Ids::StumpProb, ValueKind::Coefficient, m_row.stumpProb);
+    DDX_Value(pDX, Ids::StumpB0, ValueKind::Coefficient, m_row.stumpB0);
+    DDX_Value(pDX, Ids::StumpB1, ValueKind::Coefficient, m_row.stumpB1);
+    DDX_Value(pDX, Ids::SeedCount, ValueKind::Count, m_row.seedCount);
+    DDX_Value(pDX, Ids::SeedProb, ValueKind::Coefficient, m_row.seedProb);
+    DDX_Value(pDX, Ids::RootCount, ValueKind::Count, m_row.rootCount);
+    DDX_Value(pDX, Ids::RootProb, ValueKind::Coefficient, m_row.rootProb);
     if (!pDX->m_bSaveAndValidate) {
         UpdateControlStates();
         m_bFilling = false;
@@ -355,10 +360,10 @@ void CDialogKbSpecies::OnProbabilityChange(int editId)
 {
     if (m_bFilling)
         return;
-    // "nan", "inf" and numbers beyond the double range leave the probability
-    // and the text as they are, for OK to refuse as it refuses any field.
-    const double value = ParseDoublePrefix(GetDlgItemText(editId).trimmed());
-    if (std::isfinite(value)) {
+    // A text that is not plainly a probability leaves the probability and
+    // the text as they are, for OK to refuse as it refuses any field.
+    double value = 0;
+    if (ReadTypedValue(ValueKind::Probability, GetDlgItemText(editId), &value)) {
         (editId == Ids::SeedProb ? m_row.seedProb : m_row.rootProb) = value;
         UpdateControlStates();
     }
@@ -368,12 +373,9 @@ void CDialogKbSpecies::OnProbabilityKillFocus(int editId)
 {
     if (m_bFilling)
         return;
-    double value = ParseDoublePrefix(GetDlgItemText(editId).trimmed());
-    if (!std::isfinite(value))
+    double value = 0;
+    if (!ReadTypedValue(ValueKind::Probability, GetDlgItemText(editId), &value))
         return;
-    if (value > 1)
-        value /= 100.0;
-    value = std::clamp(value, 0.0, 1.0);
     (editId == Ids::StumpProb ? m_row.stumpProb : editId == Ids::SeedProb ? m_row.seedProb : m_row.rootProb) =
         value;
     Refill();
@@ -394,7 +396,10 @@ void CDialogKbSpecies::OnSpin(int upDownId, int delta)
     } else if (upDownId == Ids::SeedCountSpin || upDownId == Ids::RootCountSpin) {
         const bool seeds = upDownId == Ids::SeedCountSpin;
         int& count = seeds ? m_row.seedCount : m_row.rootCount;
-        count = std::max(0, ReadLeadingInt(GetDlgItemText(seeds ? Ids::SeedCount : Ids::RootCount)) + step);
+        // From the typed count when it is one, else from the count kept.
+        double typed = count;
+        ReadTypedValue(ValueKind::Count, GetDlgItemText(seeds ? Ids::SeedCount : Ids::RootCount), &typed);
+        count = int(std::clamp(typed + step, 0.0, double(INT_MAX)));
         Refill();
     }
 }

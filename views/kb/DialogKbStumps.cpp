@@ -4,6 +4,7 @@
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
+#include "views/common/ValueFields.h"
 #include "views/common/ViewControls.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
@@ -63,8 +64,8 @@ void CDialogKbStumps::DoDataExchange(CDataExchange* pDX)
 {
     m_bFilling = !pDX->m_bSaveAndValidate;
     DDX_Text(pDX, Ids::Intro, m_introText);
-    DDX_Text(pDX, Ids::B0, m_b0);
-    DDX_Text(pDX, Ids::B1, m_b1);
+    DDX_Value(pDX, Ids::B0, ValueKind::Coefficient, m_b0);
+    DDX_Value(pDX, Ids::B1, ValueKind::Coefficient, m_b1);
     if (!pDX->m_bSaveAndValidate)
         UpdateProbabilityGrid();
     m_bFilling = false;
@@ -79,11 +80,10 @@ void CDialogKbStumps::OnCoefficientKillFocus(int editId)
 {
     if (m_bFilling)
         return;
-    const QString text = GetDlgItemText(editId).trimmed();
-    const double value = ParseDoublePrefix(text);
-    // "nan", "inf" and numbers beyond the double range leave the coefficient
-    // and the text as they are, for OK to refuse as it refuses any field.
-    if (!text.isEmpty() && std::isfinite(value)) {
+    // A text that is not plainly a number leaves the coefficient and the
+    // text as they are, for OK to refuse as it refuses any field.
+    double value = 0;
+    if (ReadTypedValue(ValueKind::Coefficient, GetDlgItemText(editId), &value, false)) {
         (editId == Ids::B0 ? m_b0 : m_b1) = value;
         Refill();
     }

@@ -16,6 +16,7 @@
 #include "reports/ReportKit.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
+#include "views/common/GridChecks.h"
 #include "views/common/ImportReaders.h"
 #include "views/kb/DialogKbRankings.h"
 #include "views/kb/DialogKbSpecies.h"
@@ -92,6 +93,9 @@ void CFormViewKnb::ConnectControls()
     if (m_pGrid) {
         ConnectControl(m_pGrid, &CGridCtrl::focusCellChanged, this, &CFormViewKnb::OnParameterSelChange);
         ConnectControl(m_pGrid, &CGridCtrl::editEnded, this, &CFormViewKnb::OnEndEditParameter);
+        ConnectGridRefusals(m_pGrid, this, [this](const QString& why) { SetMessageText(why); });
+        SetRowColumnChecks(m_pGrid, GridColumns());
+        SetSpeciesCheck(m_pGrid, 0, [this] { return DocumentData(); });
         ConnectControl(m_pGrid, &CGridCtrl::cellDoubleClicked, this, &CFormViewKnb::OnEditSpeciesParameters);
     }
     if (m_pSourceGrid)
@@ -410,7 +414,7 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
     case ColumnEditor::Species: {
         if (row->species)
             break;
-        TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(DocumentData(), text);
+        TAVRO3_SpeciesStruct* species = FindTypedSpecies(DocumentData(), text);
         if (!species) {
             ErrorBeep();
             break;
@@ -437,11 +441,9 @@ void CFormViewKnb::OnEndEditParameter(int r, int col)
     }
     case ColumnEditor::None: break;
     default: {
-        if (RowColumnTextMisread(column->editor, text)
-            || (!SetRowColumnText(*column, row, text) && column->editor == ColumnEditor::Decimal)) {
-            // "nan", "inf", numbers beyond the double range and counts
-            // beyond the integer range are refused; the cell shows the value
-            // the row keeps.
+        if (!SetRowColumnText(*column, row, text)) {
+            // Not plainly a value of the column (or a count the row takes
+            // none of): refused; the cell shows the value the row keeps.
             ErrorBeep();
             FillParameterRow(r);
             m_pGrid->RedrawRow(r);

@@ -4,6 +4,7 @@
 #include "grid/GridCtrlPlus.h"
 #include "import/varnek/Varnek7File.h"
 #include "import/zol/Zol3Import.h"
+#include "model/CellValue.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/ProblemsBox.h"
@@ -393,17 +394,15 @@ void CFormViewSpp::OnEndEditCode(int row, int col)
     QString text = AsciiUpper(m_grid->GetItemText(row, col).trimmed());
     const bool number = IsNumber(text);
     // A number too large for a code is refused as it stands.
-    bool fits = true;
-    if (number)
-        text.toInt(&fits);
-    if (!fits) {
+    const CellValue numeric = number ? ReadTextValue(ValueKind::Index, text) : CellValue();
+    if (!numeric.Plain()) {
         ErrorBeep();
         WriteCodeCells(row);
         return;
     }
 
     QString question;
-    if (col == 3 && number && species->numericCode > 0 && species->numericCode != text.toInt())
+    if (col == 3 && number && species->numericCode > 0 && species->numericCode != numeric.Int())
         question = QStringLiteral("Do you want to change the numeric code for '")
                    + species->commonName + QStringLiteral("' to ") + text + QStringLiteral("?");
     else if (col == 4 && !number && !text.isEmpty() && !species->mnemonic.isEmpty()
@@ -419,7 +418,7 @@ void CFormViewSpp::OnEndEditCode(int row, int col)
     }
 
     const bool same = kind == 3 ? text == species->mnemonic
-                                : text.toInt() == species->numericCode;
+                                : ReadTextValue(ValueKind::Index, text).Int() == species->numericCode;
     if (!same) {
         TAVRO3_SpeciesStruct* other = CTAVRO3DataStructs::FindSpecies(GetData(), text);
         bool store = true;
@@ -434,7 +433,7 @@ void CFormViewSpp::OnEndEditCode(int row, int col)
             if (kind == 3)
                 CTAVRO3DataStructs::SetMnemonic(species, text);
             else
-                CTAVRO3DataStructs::SetNumericCode(species, text.toInt());
+                CTAVRO3DataStructs::SetNumericCode(species, ReadTextValue(ValueKind::Index, text).Int());
             if (GetDocument())
                 GetDocument()->SetModified(QStringLiteral("SPP"), true);
             if (other && other != species)

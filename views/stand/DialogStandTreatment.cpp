@@ -185,6 +185,8 @@ void CDialogStandTreatment::OnEditKillFocus(int index)
     TAVRO3_TreatmentStruct typed;
     if (SetRowColumnText(ClassColumn(index), &typed, GetDlgItemText(kEditIds[index])))
         m_values[index] = ClassValue(&typed, index);
+    else
+        ErrorBeep();  // not plainly a probability: the value kept shows again
     UpdateData(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
+#include "model/CellValue.h"
 #include "model/DataStructs.h"
 #include "model/PlotSize.h"
 #include "platform/Clock.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
+#include "views/common/GridChecks.h"
 #include "views/common/ViewControls.h"
 #include "views/stand/DialogStandNewSeed.h"
 #include "views/stand/StandPages.h"
@@ -114,6 +116,7 @@ void CFormViewStand::ConnectControls()
                        &CFormViewStand::OnInnerTabChange);
     if (m_tallyGrid) {
         ConnectControl(m_tallyGrid, &CGridCtrl::editEnded, this, &CFormViewStand::OnEndEditTally);
+        ConnectGridRefusals(m_tallyGrid, this, [this](const QString& why) { SetMessageText(why); });
         ConnectControl(m_tallyGrid, &CGridCtrl::pasteNeedsRows, this,
                        &CFormViewStand::OnPasteNeedsTallyRows);
         ConnectControl(m_tallyGrid, &CGridCtrl::focusCellChanged, this, [this](int row, int col) {
@@ -121,9 +124,12 @@ void CFormViewStand::ConnectControls()
                 OnTallySelChange(row, col);
         });
     }
-    if (m_treatmentGrid)
+    if (m_treatmentGrid) {
         ConnectControl(m_treatmentGrid, &CGridCtrl::editEnded, this,
                        &CFormViewStand::OnEndEditTreatment);
+        ConnectGridRefusals(m_treatmentGrid, this, [this](const QString& why) { SetMessageText(why); });
+        SetRowColumnChecks(m_treatmentGrid, ColumnsIn(kTreatmentColumns, ColumnPlace::Grid));
+    }
     if (m_sourceGrid)
         ConnectControl(m_sourceGrid, &CGridCtrl::cellDoubleClicked, this,
                        &CFormViewStand::OnSourceGridDblClick);
@@ -511,9 +517,15 @@ void CFormViewStand::OnPlotSizeChange()
     if (m_plotSizeGuard || !stand)
         return;
     const QString text = GetDlgItemText(Id::PlotSize);
-    stand->plotSize = text.isEmpty() ? 0.01
-                                     : CTAVRO3DataStructs::ConvertArea(ParseDoublePrefix(text),
-                                                                       GetPlotSizeUnit(), kAcres);
+    if (text.isEmpty()) {
+        stand->plotSize = 0.01;
+    } else {
+        // A text that is not plainly a size is refused when the edit is left.
+        const CellValue size = ReadTextValue(ValueKind::PlotSize, text.trimmed());
+        if (!size.Plain())
+            return;
+        stand->plotSize = CTAVRO3DataStructs::ConvertArea(size.number, GetPlotSizeUnit(), kAcres);
+    }
     MarkModified();
 }
 
@@ -523,6 +535,10 @@ void CFormViewStand::OnPlotSizeKillFocus()
     if (!stand)
         return;
     const QString unit = GetPlotSizeUnit();
+    // A refused text: the beep, and the edit shows the size kept.
+    if (const QString text = GetDlgItemText(Id::PlotSize).trimmed();
+        !text.isEmpty() && !ReadTextValue(ValueKind::PlotSize, text).Plain())
+        ErrorBeep();
     auto limitText = [&unit](double acres) {
         const double value = CTAVRO3DataStructs::ConvertArea(acres, kAcres, unit);
         return QStringLiteral(" (") + FormatDouble(CTAVRO3DataStructs::GetAreaFormat(unit), value)

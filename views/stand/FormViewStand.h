@@ -81,6 +81,8 @@ public:
     void FillTallyRow(int row);
     void OnTallySelChange(int row, int col);
     void OnEndEditTally(int row, int col);
+    // The tally columns' checks of typed and pasted values.
+    void SetTallyChecks();
     // A paste reaching below the last tally row: rows are added to the last
     // row's plot, as Enter on the last row adds them.
     void OnPasteNeedsTallyRows(int lastRow);

@@ -10,6 +10,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/ProgramServices.h"
 #include "resources/StandForms.h"
+#include "views/common/GridChecks.h"
 #include "views/common/ViewControls.h"
 #include "views/stand/DialogPlots.h"
 
@@ -175,6 +176,7 @@ void CFormViewStand::FillTallyGrid()
         grid->SetFixedColumnCount(1);
         for (int col = 0; col < int(titles.size()); ++col)
             grid->SetItemText(0, col, titles[col]);
+        SetTallyChecks();
     }
     grid->SetSelectedRange(-1, -1, -1, -1);
     grid->SetFocusCell(-1, -1);
@@ -398,6 +400,14 @@ void CFormViewStand::OnTallySelChange(int row, int col)
     UpdateControls();
 }
 
+void CFormViewStand::SetTallyChecks()
+{
+    SetRowColumnChecks(m_tallyGrid, TallyColumns());
+    for (int col = 0; col < int(TallyColumns().size()); ++col)
+        if (TallyColumns()[size_t(col)]->editor == ColumnEditor::Species)
+            SetSpeciesCheck(m_tallyGrid, col, [this] { return GetData(); });
+}
+
 void CFormViewStand::OnEndEditTally(int row, int col)
 {
     TAVRO3_ObsStruct* obs = GetRowObservation(row);
@@ -416,7 +426,7 @@ void CFormViewStand::OnEndEditTally(int row, int col)
         m_tallyGrid->SelectCell(row, col);
     };
     if (column.editor == ColumnEditor::Species) {
-        TAVRO3_SpeciesStruct* species = CTAVRO3DataStructs::FindSpecies(data, text);
+        TAVRO3_SpeciesStruct* species = FindTypedSpecies(data, text);
         if (!species && !text.isEmpty()) {
             // A code that names no species is refused: the row keeps its
             // species (a slip of the keys must not grey out a tally).
@@ -427,10 +437,9 @@ void CFormViewStand::OnEndEditTally(int row, int col)
         obs->species = species;
         if (!species)
             ErrorBeep();
-    } else if (RowColumnTextMisread(column.editor, text)) {
-        refuse();
-        return;
     } else if (!SetRowColumnText(column, obs, text)) {
+        // Not plainly a value of the column: the row keeps its value.
+        refuse();
         return;
     }
     CTAVRO3DataStructs::ValidateObservation(obs);

@@ -9,6 +9,7 @@
 #include "model/RowFields.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ProgramServices.h"
+#include "views/common/ViewControls.h"
 #include "views/stand/DialogStandTreatment.h"
 #include "views/stand/DialogStandTreatmentImport.h"
 #include "views/stand/StandPages.h"
@@ -129,7 +130,14 @@ void CFormViewStand::OnEndEditTreatment(int row, int col)
     TAVRO3_TreatmentStruct* treatment = CTAVRO3DataStructs::GetTreatment(stand, species);
     if (!treatment)
         return;
-    SetRowColumnText(column, treatment, m_treatmentGrid->GetItemText(row, col));
+    if (!SetRowColumnText(column, treatment, m_treatmentGrid->GetItemText(row, col))) {
+        // Not plainly a probability: the cell shows the value kept.
+        ErrorBeep();
+        ShowProbability(m_treatmentGrid, row, col, column, treatment);
+        CTAVRO3DataStructs::DropTreatmentIfEmpty(treatment);
+        m_treatmentGrid->RedrawCell(row, col);
+        return;
+    }
     ShowProbability(m_treatmentGrid, row, col, column, treatment);
     CTAVRO3DataStructs::DropTreatmentIfEmpty(treatment);
     m_treatmentGrid->RedrawCell(row, col);
