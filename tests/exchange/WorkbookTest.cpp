@@ -496,19 +496,22 @@ TEST(Workbook, LongCellTextsAreCutAtTheCellLimit)
 }
 
 // Zip entries that share one compressed stream would inflate it once for
-// each: the workbook is refused before any part is inflated.
+// each: the workbook is refused before any part is inflated, also when zeros
+// no entry claims keep the entries' sizes together within the file's.
 TEST(Workbook, PartsThatShareTheirDataAreRefused)
 {
-    CXlsxReader reader;
-    EXPECT_FALSE(reader.Open(TestDataPath(QStringLiteral("workbook/shared_stream.xlsx"))));
-    EXPECT_EQ(reader.Error(), QStringLiteral("The workbook is damaged: its parts overlap."));
-    EXPECT_TRUE(reader.Reason().startsWith(QStringLiteral("the workbook is damaged: its parts overlap")))
-        << reader.Reason().toStdString();
+    for (const char* name : {"workbook/shared_stream.xlsx", "workbook/shared_stream_padded.xlsx"}) {
+        CXlsxReader reader;
+        EXPECT_FALSE(reader.Open(TestDataPath(QLatin1String(name)))) << name;
+        EXPECT_EQ(reader.Error(), QStringLiteral("The workbook is damaged: its parts overlap.")) << name;
+        EXPECT_TRUE(reader.Reason().startsWith(QStringLiteral("the workbook is damaged: its parts overlap")))
+            << reader.Reason().toStdString();
 
-    QFile file(TestDataPath(QStringLiteral("workbook/shared_stream.xlsx")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(reader.OpenData(file.readAll()));
-    EXPECT_EQ(reader.Error(), QStringLiteral("The workbook is damaged: its parts overlap."));
+        QFile file(TestDataPath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(reader.OpenData(file.readAll())) << name;
+        EXPECT_EQ(reader.Error(), QStringLiteral("The workbook is damaged: its parts overlap.")) << name;
+    }
 }
 
 TEST(Workbook, StreamedSheetsAreNotBoundByThePartLimitAndStopWhenAsked)
