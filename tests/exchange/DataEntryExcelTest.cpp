@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 #include <zip.h>
 
 #include <sys/stat.h>
@@ -705,6 +707,55 @@ TEST_F(DataEntryExcel, HostileWorkbooksReadInBoundedMemory)
         ASSERT_TRUE(x.ImportFile()) << c.what << ": " << x.ErrorText().toStdString();
         EXPECT_LT(memoryStatus("VmHWM:") - before, qint64(64) << 20) << c.what;
         EXPECT_EQ(stand(0)->plots.size(), c.what[0] == 'e' ? 1u : 2u) << c.what;
+    }
+}
+
+TEST_F(DataEntryExcel, MergedPlotCellsAndRowsOutOfOrderAreStreamed)
+{
+    // 150,000 Plots rows, held whole, took about 80 MB: a PLOT cell merged
+    // over each plot's 30 rows, or the last row stored first, sent the sheet
+    // to the whole read.
+    constexpr int kRows = 150000;
+    if (!resetPeakMemory())
+        GTEST_SKIP() << "the peak memory cannot be measured here";
+    for (const bool merged : {true, false}) {
+        RawBook book;
+        book.stand = RawBook::row(1, {"Stand name", "S"}) + RawBook::row(2, {"Description", "d"})
+                     + RawBook::row(3, {"Plot size (acres)", "0.01"});
+        QByteArray rows;
+        QByteArray last;
+        QByteArray merges;
+        rows.reserve(kRows * 120);
+        for (int i = 0; i < kRows; ++i) {
+            const int r = i + 2;
+            const bool first = i % 30 == 0;
+            if (merged && first)
+                merges += "<mergeCell ref=\"A" + QByteArray::number(r) + ":A" + QByteArray::number(r + 29) + "\"/>";
+            const QByteArray row =
+                RawBook::row(r, {merged && !first ? QString() : QString::number(i / 30 + 1), "ACRU", "1"});
+            if (!merged && i == kRows - 1)
+                last = row;
+            else
+                rows += row;
+        }
+        book.plots = RawBook::row(1, {"PLOT", "Species", "Small seedling"}) + last + rows;
+        if (merged)
+            book.plots += "</sheetData><mergeCells>" + merges + "</mergeCells><sheetData>";
+        rows.clear();
+        merges.clear();
+        x.m_filePath = dir.filePath(QStringLiteral("streamed.xlsx"));
+        x.m_fileType = QStringLiteral("xlsx");
+        ASSERT_TRUE(book.write(x.m_filePath));
+        book = RawBook();
+        x.DiscardImportData();
+        ::malloc_trim(0);   // the pages the last case freed count from here on
+        ASSERT_TRUE(resetPeakMemory());
+        const qint64 before = memoryStatus("VmRSS:");
+        ASSERT_TRUE(x.ImportFile()) << x.ErrorText().toStdString();
+        EXPECT_LT(memoryStatus("VmHWM:") - before, qint64(40) << 20) << merged;
+        EXPECT_TRUE(x.m_problems.warnings.isEmpty()) << merged << x.m_problems.warnings.join(u'\n').toStdString();
+        ASSERT_EQ(stand(0)->plots.size(), size_t(kRows / 30)) << merged;
+        EXPECT_EQ(stand(0)->plots.back()->observations.size(), 30u) << merged;
     }
 }
 
