@@ -386,8 +386,9 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, ReadProblems* proble
     const bool ok = readWorkbook(data, problems, false, &again);
     if (!again)
         return ok;
-    // The streamed pass met rows out of order or merged cells: what it read
-    // gives way to a pass that holds the Plots sheet whole.
+    // The streamed pass met a Plots sheet it could not follow in row order
+    // (such as a cell that names another row than its own): what it read
+    // gives way to a pass that holds the sheet whole.
     while (data->stands.size() > stands)
         CTAVRO3DataStructs::DeleteStand(data->stands.back().get(), true);
     problems->warnings.resize(warnings);
