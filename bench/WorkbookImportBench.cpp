@@ -42,7 +42,8 @@ QByteArray sheetXml(const QByteArray& rows)
 // How the Plots sheet is stored: rows in order; with the PLOT cell merged
 // over each plot's rows (the value in the plot's first row only); with its
 // last row stored first; with 65,536 copies of one merge over the whole
-// sheet; with every species and diameter list a shared string of its own.
+// sheet; with every species and diameter list a shared string of its own
+// (short ones: a sheet keeps 8 million characters of shared strings).
 enum Shape { InOrder, MergedPlots, LastRowFirst, ManyMerges, ManyStrings };
 
 // The Plots sheet: STAND, PLOT, species, three counts, diameters (row r from 0).
@@ -98,8 +99,7 @@ bool writeWorkbook(const QString& path, int rows, Shape shape = InOrder)
     QByteArray strings = "<?xml version=\"1.0\"?><sst " + ns + ">";
     if (shape == ManyStrings) {
         for (int r = 0; r < rows; ++r)
-            strings += QByteArray("<si><t>") + kStrings[r % 8] + "</t></si><si><t>" + kStrings[kDbhString]
-                       + "</t></si>";
+            strings += QByteArray("<si><t>") + kStrings[r % 8] + "</t></si><si><t>4.5</t></si>";
     } else {
         for (const char* s : kStrings)
             strings += QByteArray("<si><t>") + s + "</t></si>";
