@@ -1068,32 +1068,7 @@ QString CXlsxReader::sharedString(qint64 index, bool* cut) const
 
 bool CXlsxReader::ParseCellReference(QStringView ref, int* row, int* column)
 {
-    qsizetype i = 0;
-    int col = 0;
-    while (i < ref.size() && i < 3) {
-        const char16_t c = ref[i].unicode();
-        if (c >= 'A' && c <= 'Z')
-            col = col * 26 + (c - 'A' + 1);
-        else if (c >= 'a' && c <= 'z')
-            col = col * 26 + (c - 'a' + 1);
-        else
-            break;
-        ++i;
-    }
-    if (i == 0 || col > 16384 || i == ref.size() || i + 7 < ref.size())
-        return false;
-    int r = 0;
-    for (; i < ref.size(); ++i) {
-        const char16_t c = ref[i].unicode();
-        if (c < '0' || c > '9')
-            return false;
-        r = r * 10 + (c - '0');
-    }
-    if (r < 1 || r > 1048576)
-        return false;
-    *row = r - 1;
-    *column = col - 1;
-    return true;
+    return ParseXlsxCellReference(ref, row, column);
 }
 
 // A cell as the sheet stores it.

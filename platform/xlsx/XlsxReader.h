@@ -5,6 +5,8 @@
 // a cell's text in length, and only the shared strings a sheet uses are
 // kept, so a hostile archive fails with a message or reads in bounded memory.
 
+#include "platform/xlsx/XlsxSheetLayout.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
@@ -26,21 +28,6 @@ struct XlsxLimits
     // One worksheet part read by ReadWorksheetCellsWhile, whose caller keeps
     // no more than it needs of the cells (bounded by maxTotalSize as well).
     qint64 maxStreamedPartSize = 512ll << 20;
-};
-
-// A range of merged cells, rows and columns from 0, both ends included.
-struct XlsxRange
-{
-    int firstRow = 0;
-    int firstColumn = 0;
-    int lastRow = 0;
-    int lastColumn = 0;
-
-    bool Contains(int row, int column) const
-    {
-        return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
-    }
-    bool operator==(const XlsxRange&) const = default;
 };
 
 // One cell as ReadWorksheetCells gives it.

@@ -66,6 +66,36 @@ int plainNumber(QByteArrayView text)
 
 }  // namespace
 
+bool ParseXlsxCellReference(QStringView ref, int* row, int* column)
+{
+    qsizetype i = 0;
+    int col = 0;
+    while (i < ref.size() && i < 3) {
+        const char16_t c = ref[i].unicode();
+        if (c >= 'A' && c <= 'Z')
+            col = col * 26 + (c - 'A' + 1);
+        else if (c >= 'a' && c <= 'z')
+            col = col * 26 + (c - 'a' + 1);
+        else
+            break;
+        ++i;
+    }
+    if (i == 0 || col > 16384 || i == ref.size() || i + 7 < ref.size())
+        return false;
+    int r = 0;
+    for (; i < ref.size(); ++i) {
+        const char16_t c = ref[i].unicode();
+        if (c < '0' || c > '9')
+            return false;
+        r = r * 10 + (c - '0');
+    }
+    if (r < 1 || r > 1048576)
+        return false;
+    *row = r - 1;
+    *column = col - 1;
+    return true;
+}
+
 bool XlsxSheetLayout::InOrder() const
 {
     for (size_t i = 1; i < rowNumbers.size(); ++i) {
@@ -79,8 +109,8 @@ bool ParseMergedRange(QStringView ref, int rows, int columns, XlsxRange* range)
 {
     const qsizetype colon = ref.indexOf(u':');
     XlsxRange m;
-    if (colon <= 0 || !CXlsxReader::ParseCellReference(ref.left(colon), &m.firstRow, &m.firstColumn)
-        || !CXlsxReader::ParseCellReference(ref.mid(colon + 1), &m.lastRow, &m.lastColumn))
+    if (colon <= 0 || !ParseXlsxCellReference(ref.left(colon), &m.firstRow, &m.firstColumn)
+        || !ParseXlsxCellReference(ref.mid(colon + 1), &m.lastRow, &m.lastColumn))
         return false;
     if (m.firstRow > m.lastRow)
         std::swap(m.firstRow, m.lastRow);
@@ -317,7 +347,7 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
             if (found) {
                 int refRow = 0;
                 int refColumn = 0;
-                if (ref.contains('&') || !CXlsxReader::ParseCellReference(QString::fromLatin1(ref), &refRow, &refColumn)
+                if (ref.contains('&') || !ParseXlsxCellReference(QString::fromLatin1(ref), &refRow, &refColumn)
                     || refRow != row) {
                     unfollowed();   // a cell that names another row than its own
                     continue;

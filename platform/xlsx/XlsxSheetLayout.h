@@ -5,14 +5,32 @@
 // its rows. With them the XML read streams the rows in row order and knows
 // the merges from its first row on.
 
-#include "platform/xlsx/XlsxReader.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringView>
 
 #include <vector>
 
 class QIODevice;
+
+// A range of merged cells, rows and columns from 0, both ends included.
+struct XlsxRange
+{
+    int firstRow = 0;
+    int firstColumn = 0;
+    int lastRow = 0;
+    int lastColumn = 0;
+
+    bool Contains(int row, int column) const
+    {
+        return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
+    }
+    bool operator==(const XlsxRange&) const = default;
+};
+
+// "B12" to row 11, column 1; false for a text that is not a cell reference.
+bool ParseXlsxCellReference(QStringView ref, int* row, int* column);
+
 
 struct XlsxSheetLayout
 {
