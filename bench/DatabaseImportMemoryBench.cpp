@@ -1,6 +1,6 @@
 // The heap a data-entry database import adds at its peak, beside the file's
-// size, for databases of many stands and of many Plots rows; the goal is at
-// most ten times the file (at least 64 MB), or the import refused early.
+// size, for databases of many stands and of many Plots rows: every file
+// within the record budget imports, in a few hundred bytes a record.
 
 #include "DataEntryTables.h"
 #include "HeapCounter.h"
@@ -51,6 +51,11 @@ const QStringList kFiles[] = {
                         "(n / 30) % 10 + 1, n / 300 + 1, substr('ACRU QURU ABBA PIST RM  ', (n % 5) * 5 + 1, 4), "
                         "n % 7, n % 5, n % 3, CASE WHEN n % 10 = 0 THEN '4.5, 6.25, 12' END")},
     {kTenStands, rowsOf("Plots", 900000, "n % 10 + 1, n / 10 + 1, 'ACRU', 1, 0, 0, NULL")},
+    // Files an agency has: 25,000 stands of ten plots with no tally yet;
+    // 20,000 stands of ten plots with one tally row each.
+    {rowsOf("Stand", 25000, "n + 1, 'Stand ' || (n + 1), 'Stand ' || (n + 1) || ' by the river', 0.01, 10")},
+    {rowsOf("Stand", 20000, "n + 1, 'Stand ' || (n + 1), 'Stand ' || (n + 1) || ' by the river', 0.01, 10"),
+     rowsOf("Plots", 200000, "n / 10 + 1, n % 10 + 1, 'ACRU', 1, 0, 0, NULL")},
 };
 
 // Counters beside the time: the peak, the file's size, their ratio and
@@ -82,7 +87,7 @@ void BM_ImportDatabaseMemory(benchmark::State& state)
 }
 BENCHMARK(BM_ImportDatabaseMemory)
     ->ArgName("file")
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

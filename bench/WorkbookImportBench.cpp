@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRowsPerPlot = 30;
@@ -37,31 +39,57 @@ QByteArray sheetXml(const QByteArray& rows)
            + rows + "</sheetData></worksheet>";
 }
 
+// How the Plots sheet is stored: rows in order; with the PLOT cell merged
+// over each plot's rows (the value in the plot's first row only); with its
+// last row stored first; with 65,536 copies of one merge over the whole
+// sheet; with every species and diameter list a shared string of its own
+// (short ones: a sheet keeps 8 million characters of shared strings).
+enum Shape { InOrder, MergedPlots, LastRowFirst, ManyMerges, ManyStrings };
+
 // The Plots sheet: STAND, PLOT, species, three counts, diameters (row r from 0).
-QByteArray plotsXml(int rows)
+QByteArray plotsXml(int rows, Shape shape = InOrder)
 {
-    QByteArray out = inlineRow(1, {"STAND", "PLOT", "Species", "Small seedling", "Medium seedling", "Large seedling",
-                                   "Sprout DBHs"});
+    QByteArray out;
     out.reserve(qsizetype(rows) * 170);
+    QByteArray last;
+    QByteArray merges;
     for (int r = 0; r < rows; ++r) {
         const int plot = r / kRowsPerPlot;
         const QByteArray n = QByteArray::number(r + 2);
-        const int values[] = {plot % kStands + 1, plot / kStands + 1, -1, r % 7, r % 5, r % 3, -2};
-        out += "<row r=\"" + n + "\">";
+        const bool firstOfPlot = r % kRowsPerPlot == 0;
+        const int values[] = {plot % kStands + 1, shape == MergedPlots && !firstOfPlot ? -3 : plot / kStands + 1, -1,
+                              r % 7, r % 5, r % 3, -2};
+        if (shape == MergedPlots && firstOfPlot)
+            merges += "<mergeCell ref=\"B" + n + ":B" + QByteArray::number(std::min(r + kRowsPerPlot, rows) + 1)
+                      + "\"/>";
+        QByteArray row = "<row r=\"" + n + "\">";
         for (int c = 0; c < 7; ++c) {
             const QByteArray ref = QByteArray(1, char('A' + c)) + n;
+            const int string = shape == ManyStrings ? 2 * r + (values[c] == -1 ? 0 : 1)
+                                                    : (values[c] == -1 ? r % 8 : kDbhString);
             if (values[c] >= 0)
-                out += "<c r=\"" + ref + "\"><v>" + QByteArray::number(values[c]) + "</v></c>";
-            else
-                out += "<c r=\"" + ref + "\" t=\"s\"><v>"
-                       + QByteArray::number(values[c] == -1 ? r % 8 : kDbhString) + "</v></c>";
+                row += "<c r=\"" + ref + "\"><v>" + QByteArray::number(values[c]) + "</v></c>";
+            else if (values[c] != -3)
+                row += "<c r=\"" + ref + "\" t=\"s\"><v>" + QByteArray::number(string) + "</v></c>";
         }
-        out += "</row>";
+        row += "</row>";
+        if (shape == LastRowFirst && r == rows - 1)
+            last = row;
+        else
+            out += row;
     }
-    return sheetXml(out);
+    out.prepend(last);
+    out.prepend(inlineRow(1, {"STAND", "PLOT", "Species", "Small seedling", "Medium seedling", "Large seedling",
+                              "Sprout DBHs"}));
+    if (shape == ManyMerges)
+        merges = QByteArray("<mergeCell ref=\"A1:XFD1048576\"/>").repeated(65536);
+    QByteArray sheet = sheetXml(out.mid(out.indexOf("</row>") + 6));
+    if (!merges.isEmpty())
+        sheet.replace("</sheetData>", "</sheetData><mergeCells>" + merges + "</mergeCells>");
+    return sheet;
 }
 
-bool writeWorkbook(const QString& path, int rows)
+bool writeWorkbook(const QString& path, int rows, Shape shape = InOrder)
 {
     const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -69,8 +97,13 @@ bool writeWorkbook(const QString& path, int rows)
     for (int s = 1; s <= kStands; ++s)
         stand += inlineRow(s + 1, {QByteArray::number(s), "Stand " + QByteArray::number(s), "d", "0.01"});
     QByteArray strings = "<?xml version=\"1.0\"?><sst " + ns + ">";
-    for (const char* s : kStrings)
-        strings += QByteArray("<si><t>") + s + "</t></si>";
+    if (shape == ManyStrings) {
+        for (int r = 0; r < rows; ++r)
+            strings += QByteArray("<si><t>") + kStrings[r % 8] + "</t></si><si><t>4.5</t></si>";
+    } else {
+        for (const char* s : kStrings)
+            strings += QByteArray("<si><t>") + s + "</t></si>";
+    }
     strings += "</sst>";
     const QByteArray settings =
         inlineRow(1, {"banner"}) + inlineRow(2, {"Version", "1.1.0"}) + inlineRow(3, {"Single stand", "multiple"})
@@ -78,7 +111,7 @@ bool writeWorkbook(const QString& path, int rows)
     const QByteArray names[] = {"Stand", "Plots", "SPECIES", "SETTINGS"};
     QList<std::pair<QByteArray, QByteArray>> parts{
         {"xl/worksheets/sheet1.xml", sheetXml(stand)},
-        {"xl/worksheets/sheet2.xml", plotsXml(rows)},
+        {"xl/worksheets/sheet2.xml", plotsXml(rows, shape)},
         {"xl/worksheets/sheet3.xml", sheetXml(inlineRow(1, {"Symbol", "Name", "Latin", "Mnemonic", "Numeric"}))},
         {"xl/worksheets/sheet4.xml", sheetXml(settings)},
         {"xl/sharedStrings.xml", strings}};
@@ -111,15 +144,17 @@ bool writeWorkbook(const QString& path, int rows)
     return zip_close(z) == 0;
 }
 
-// state.range(0) Plots rows; one import per iteration, the peak of the last.
+// state.range(0) Plots rows stored as state.range(1) says (Shape); one
+// import per iteration, the peak of the last.
 void BM_ImportWorkbookRows(benchmark::State& state)
 {
     const int rows = int(state.range(0));
+    const Shape shape = Shape(state.range(1));
     QTemporaryDir dir;
     CExcelAccessStand x;
     x.m_filePath = dir.filePath(QStringLiteral("plots.xlsx"));
     x.m_fileType = QStringLiteral("xlsx");
-    if (!writeWorkbook(x.m_filePath, rows)) {
+    if (!writeWorkbook(x.m_filePath, rows, shape)) {
         state.SkipWithError("write failed");
         return;
     }
@@ -129,7 +164,9 @@ void BM_ImportWorkbookRows(benchmark::State& state)
         bool ok = false;
         peak = HeapCounter::PeakMb([&] { ok = x.ImportFile(); });
         if (!ok || !x.m_problems.warnings.isEmpty() || x.GetImportData()->stands.size() != size_t(kStands)) {
-            state.SkipWithError(("import failed: " + x.ErrorText()).toStdString().c_str());
+            state.SkipWithError(("import failed: " + x.ErrorText() + x.m_problems.warnings.join(u'\n').left(300))
+                                    .toStdString()
+                                    .c_str());
             return;
         }
     }
@@ -139,7 +176,13 @@ void BM_ImportWorkbookRows(benchmark::State& state)
     state.counters["peak_per_file"] = peak / fileMb;
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_ImportWorkbookRows)->Arg(300000)->Arg(900000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportWorkbookRows)
+    ->ArgNames({"rows", "shape"})
+    ->ArgsProduct({{300000, 900000}, {InOrder, MergedPlots, LastRowFirst}})
+    ->Args({30000, ManyMerges})
+    ->Args({550000, ManyStrings})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

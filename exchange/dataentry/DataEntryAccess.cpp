@@ -9,7 +9,6 @@
 #include "model/DataStructs.h"
 #include "platform/Version.h"
 
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -107,17 +106,18 @@ void checkValues(const char* table, int line, std::initializer_list<const Column
     }
 }
 
-// The heap the records of an import may add: ten times the file, at least
-// 64 MB. A small file can describe far more: 14 bytes of a table row make a
-// stand of about a kilobyte with its default texts and their warnings. The
-// heap in use is looked at every few hundred rows, and the read is refused
-// once it comes near the bound (a table growing between two looks adds
-// less than the margin).
+// The heap the records of an import may add: a kilobyte for each record of
+// the budget, at least 64 MB, whatever the file's size says. A real record
+// takes a few hundred bytes, so every file within the budget fits; a small
+// file that describes records far larger than its rows (such as default
+// texts) is refused. The heap in use is looked at every few hundred rows,
+// and the read is refused once it comes near the bound (a table growing
+// between two looks adds less than the margin).
 class MemoryBound
 {
 public:
-    explicit MemoryBound(qint64 fileSize)
-        : m_start(heapInUse()), m_limit(std::max<qint64>(10 * fileSize, qint64(64) << 20))
+    explicit MemoryBound(qint64 records)
+        : m_start(heapInUse()), m_limit(std::max<qint64>(records * kBytesPerRecord, qint64(64) << 20))
     {
     }
     // False once the records made so far, and the bytes still to come,
@@ -132,12 +132,13 @@ public:
     bool Exceeded() const { return m_exceeded; }
     QString TooMuchText() const
     {
-        return QStringLiteral("The file describes more stands, plots and tally rows than can be imported from a "
-                              "file of its size (more than %1 MB of records)- nothing was imported.")
+        return QStringLiteral("The file describes more stands, plots and tally rows than can be imported (more "
+                              "than %1 MB of records)- nothing was imported.")
             .arg(m_limit >> 20);
     }
     // What one empty plot takes, with its name and its place in the stand.
     static constexpr qint64 kEmptyPlotBytes = 192;
+    static constexpr qint64 kBytesPerRecord = 1024;
 
 private:
     static constexpr int kRowsBetweenLooks = 256;
@@ -264,7 +265,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     }
 
     StandRead read(data, path, multiple, dataentry::Wording::Database, problems, m_recordBudget);
-    MemoryBound memory(QFileInfo(path).size());
+    MemoryBound memory(m_recordBudget);
     // line: of the table, 0 for none.
     auto warn = [&read](const char* kind, int line, const auto& text) {
         if (read.KeepWarning(kind))
@@ -391,10 +392,11 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
             row.medium = medium.IntOr0();
             row.large = large.IntOr0();
             row.dbhs = dbhs.Text();
-            const QString notPlain = dataentry::NumberTextWarning(lineText("Plots", line), dbhs.name, row.dbhs,
-                                                                  dataentry::NumberText::List);
+            // The line's label is built only for a warning.
+            const QString notPlain =
+                dataentry::NumberTextWarning(QString(), dbhs.name, row.dbhs, dataentry::NumberText::List);
             if (!notPlain.isEmpty())
-                warn(kNotPlainNumber, line, [&] { return notPlain; });
+                warn(kNotPlainNumber, line, [&] { return lineText("Plots", line) + notPlain; });
             if (!read.AddPlotRow(row))
                 warn(kUnknownSpecies, line, [&] {
                     return lineText("Plots", line) + QStringLiteral("Unknown species code '") + row.species
@@ -408,7 +410,12 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     read.WarnCounts();
     read.CheckAnyStand();
     // The empty plots of the Plot counts are weighed before they are made.
-    if (!memory.Fits(read.PlotsToAdd() * MemoryBound::kEmptyPlotBytes) && rowsFailed(plots))
+    const qint64 toAdd = read.PlotsToAdd();
+    if (toAdd > read.Budget().Left())
+        read.Budget().Take(toAdd);
+    else
+        memory.Fits(toAdd * MemoryBound::kEmptyPlotBytes);
+    if (rowsFailed(plots))
         return false;
     if (!read.Reconcile()) {
         m_overBudget = true;

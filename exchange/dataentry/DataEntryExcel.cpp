@@ -7,6 +7,7 @@
 #include "model/DataStructs.h"
 #include "platform/TextUtil.h"
 #include "platform/xlsx/XlsxReader.h"
+#include "platform/xlsx/XlsxSheetLayout.h"
 
 #include <QScopeGuard>
 
@@ -82,17 +83,60 @@ private:
     int m_cuts = 0;
 };
 
+struct SheetCell
+{
+    QString text;
+    XlsxCell::Kind kind = XlsxCell::Text;
+    double number = 0;
+};
+
+// Merged cells applied row by row, rows in ascending order. An empty cell
+// of a range reads as the range's first cell in the columns that take the
+// value in every row (fill); in the others the value stays in the range's
+// first row, and warn is told of a range that holds one over rows.
+class MergedCells
+{
+public:
+    MergedCells() = default;
+    MergedCells(const std::vector<XlsxRange>& ranges, int columns)
+        : m_index(ranges, columns), m_values(size_t(m_index.Count())), m_columns(columns)
+    {
+    }
+    template <class Fill, class Warn>
+    void Apply(int row, std::vector<SheetCell>* cells, Fill fill, Warn warn)
+    {
+        if (m_index.Empty())
+            return;
+        for (int c = 0; c < m_columns; ++c) {
+            const int m = m_index.At(row, c);
+            if (m < 0)
+                continue;
+            const XlsxRange& range = m_index.Range(m);
+            if (cells->size() <= size_t(c))
+                cells->resize(size_t(c) + 1);
+            SheetCell& cell = (*cells)[size_t(c)];
+            if (row == range.firstRow && c == range.firstColumn) {
+                m_values[size_t(m)] = cell;
+                if (!cell.text.isEmpty() && !fill(c) && range.lastRow > range.firstRow)
+                    warn(range, cell);
+            } else if (cell.text.isEmpty() && fill(c)) {
+                cell = m_values[size_t(m)];
+            }
+        }
+    }
+
+private:
+    XlsxMergeIndex m_index;
+    std::vector<SheetCell> m_values;   // each range's first cell, once its row is read
+    int m_columns = 0;
+};
+
 // Cells of a worksheet, only the rows that hold one, in row order: a whole
 // sheet, or (streamed) its first row and the row being read.
 class SheetCells
 {
 public:
-    struct Cell
-    {
-        QString text;
-        XlsxCell::Kind kind = XlsxCell::Text;
-        double number = 0;
-    };
+    using Cell = SheetCell;
 
     // Grid rows that hold a cell, ascending.
     const std::vector<int>& Rows() const { return m_rowNumbers; }
@@ -108,6 +152,12 @@ public:
     {
         const Cell* cell = At(row, column);
         return cell ? cell->text : QString();
+    }
+    // The cells of a row that holds one; null for any other row.
+    std::vector<Cell>* RowCells(int row)
+    {
+        const auto it = std::lower_bound(m_rowNumbers.begin(), m_rowNumbers.end(), row);
+        return it == m_rowNumbers.end() || *it != row ? nullptr : &m_rows[size_t(it - m_rowNumbers.begin())];
     }
     // The row of the last cell added; -1 when there is none.
     int LastRow() const { return m_rowNumbers.empty() ? -1 : m_rowNumbers.back(); }
@@ -138,9 +188,10 @@ public:
     // Reads rows x columns cells of the sheet whole; every row holding a
     // cell takes one record of the budget when there is one, and a read
     // beyond it stops there. Cells of merged ranges read as the range's
-    // first cell does, in the rows that hold a cell.
+    // first cell does, in the rows that hold a cell (unless the caller
+    // applies the merges itself).
     bool Read(CXlsxReader* reader, const QString& sheet, int rows, int columns, RecordBudget* budget,
-              dataentry::StandRead* warn, QString* error, bool* overBudget)
+              dataentry::StandRead* warn, QString* error, bool* overBudget, bool merge = true)
     {
         CellNotes notes(sheet, warn);
         const bool ok = reader->ReadWorksheetCellsWhile(sheet, rows, columns, [&](const XlsxCell& c) {
@@ -161,29 +212,14 @@ public:
             return false;
         notes.Finish();
         putInOrder();
-        ApplyMerges(reader->MergedRanges());
-        return true;
-    }
-
-    // The first cell's value in every cell of a range, in the rows that
-    // hold a cell (as the spreadsheet shows a merged cell).
-    void ApplyMerges(const std::vector<XlsxRange>& ranges)
-    {
-        for (const XlsxRange& m : ranges) {
-            const Cell* first = At(m.firstRow, m.firstColumn);
-            if (!first || first->text.isEmpty())
-                continue;
-            const Cell value = *first;
-            auto it = std::lower_bound(m_rowNumbers.begin(), m_rowNumbers.end(), m.firstRow);
-            for (; it != m_rowNumbers.end() && *it <= m.lastRow; ++it) {
-                std::vector<Cell>& cells = m_rows[size_t(it - m_rowNumbers.begin())];
-                if (cells.size() <= size_t(m.lastColumn))
-                    cells.resize(size_t(m.lastColumn) + 1);
-                for (int c = m.firstColumn; c <= m.lastColumn; ++c)
-                    if (cells[size_t(c)].text.isEmpty())
-                        cells[size_t(c)] = value;
-            }
+        if (merge) {
+            // The first cell's value in every cell of a range, as the
+            // spreadsheet shows a merged cell.
+            MergedCells merged(reader->MergedRanges(), columns);
+            for (size_t i = 0; i < m_rowNumbers.size(); ++i)
+                merged.Apply(m_rowNumbers[i], &m_rows[i], [](int) { return true; }, [](const XlsxRange&, const Cell&) {});
         }
+        return true;
     }
 
 private:
@@ -224,6 +260,29 @@ private:
     bool m_sorted = true;
 };
 
+// Whether a Plots column takes a merged range's value in every row: the
+// labels do, as the eye reads them; a count or a diameter list is read in
+// the range's first row only, as the spreadsheet's sum counts it once.
+bool takesMergedValue(PlotField field)
+{
+    switch (field) {
+    case PlotField::Stand:
+    case PlotField::Plot:
+    case PlotField::Species:
+        return true;
+    case PlotField::Germinants:
+    case PlotField::Small:
+    case PlotField::Medium:
+    case PlotField::Large:
+    case PlotField::Dbhs:
+        return false;
+    }
+    return true;
+}
+
+// The kind of the warning of a count merged over rows (StandRead::KeepWarning).
+const char* const kMergedCount = "count merged over rows";
+
 // Where a number belongs: a date, an error value, or a count beyond the
 // integer range, is warned (naming sheet, line and column) and reads as an
 // empty cell does; a text that is not plainly a number is warned and read
@@ -262,11 +321,11 @@ public:
             return QString();
         }
         if (cell->kind == XlsxCell::Text) {
-            const QString place =
-                m_sheet + QStringLiteral(" sheet line #") + QString::number(row + 1) + QStringLiteral(": ");
-            const QString text = dataentry::NumberTextWarning(place, columnName, cell->text, kind);
+            // The line's label is built only for a warning.
+            const QString text = dataentry::NumberTextWarning(QString(), columnName, cell->text, kind);
             if (!text.isEmpty())
-                warn(text, row + 1);
+                warn(m_sheet + QStringLiteral(" sheet line #") + QString::number(row + 1) + QStringLiteral(": ") + text,
+                     row + 1);
         }
         return cell->text;
     }
@@ -327,8 +386,9 @@ bool CExcelAccessStand::readExcel(CTAVRO3DataStructs* data, ReadProblems* proble
     const bool ok = readWorkbook(data, problems, false, &again);
     if (!again)
         return ok;
-    // The streamed pass met rows out of order or merged cells: what it read
-    // gives way to a pass that holds the Plots sheet whole.
+    // The streamed pass met a Plots sheet it could not follow in row order
+    // (such as a cell that names another row than its own): what it read
+    // gives way to a pass that holds the sheet whole.
     while (data->stands.size() > stands)
         CTAVRO3DataStructs::DeleteStand(data->stands.back().get(), true);
     problems->warnings.resize(warnings);
@@ -370,8 +430,9 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
     QString sheetError;
     bool overBudget = false;
     RecordBudget* budget = nullptr;
+    // A read that failed says why; one that stopped at the budget says so.
     auto sheetFailed = [&]() {
-        if (overBudget) {
+        if (overBudget && sheetError.isEmpty()) {
             m_overBudget = true;
             error = budget->TooManyRecordsText();
         } else {
@@ -493,11 +554,32 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
         SheetCells grid;
         NumberCells numbers(grid, sheet, &read);
         // The counted columns go by their header, wherever they stand.
-        std::vector<const PlotColumn*> fields;
+        std::vector<const PlotColumn*> fields(9, nullptr);
         auto readHeaders = [&] {
             fields.assign(9, nullptr);
             for (int c = first; c < 9; ++c)
                 fields[size_t(c)] = PlotColumnNamed(grid.Text(0, c));
+        };
+        // Merged cells, read as the rows come.
+        MergedCells merged;
+        auto applyMerges = [&](int r) {
+            std::vector<SheetCell>* cells = grid.RowCells(r);
+            if (!cells)
+                return;
+            auto fills = [&](int c) { return c < first || !fields[size_t(c)] || takesMergedValue(fields[size_t(c)]->field); };
+            merged.Apply(r, cells, fills, [&](const XlsxRange& m, const SheetCell& value) {
+                if (read.KeepWarning(kMergedCount))
+                    read.Warn(sheet + QStringLiteral(" sheet line #") + QString::number(r + 1)
+                                  + QStringLiteral(": the cells ") + cellName(m.firstRow, m.firstColumn)
+                                  + QStringLiteral(":") + cellName(m.lastRow, m.lastColumn)
+                                  + QStringLiteral(" are merged- the value '") + value.text
+                                  + QStringLiteral("' in the column '") + grid.Text(0, m.firstColumn)
+                                  + QStringLiteral("' is read in the first row only, as the spreadsheet counts it "
+                                                   "once"),
+                              r + 1);
+            });
+            if (r == 0)
+                readHeaders();
         };
         // Empty rows are skipped; they do not end the sheet.
         int unknown = 0;
@@ -542,11 +624,14 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                           r + 1);
         };
         if (hold) {
-            if (!grid.Read(&reader, sheet, kSheetRows, 9, budget, &read, &sheetError, &overBudget))
+            if (!grid.Read(&reader, sheet, kSheetRows, 9, budget, &read, &sheetError, &overBudget, false))
                 return sheetFailed();
             readHeaders();
-            for (int r : grid.Rows())
+            merged = MergedCells(reader.MergedRanges(), 9);
+            for (int r : grid.Rows()) {
+                applyMerges(r);
                 plotRow(r);
+            }
         } else {
             // Each row becomes its records as soon as the next begins: only
             // the header row and the row being read are held.
@@ -555,10 +640,18 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             ReadProblems rowWarnings;
             auto rowRead = [&](int r) {
                 read.WarnInto(&rowWarnings);
+                applyMerges(r);
                 plotRow(r);
                 read.WarnInto(nullptr);
             };
-            const bool ok = reader.ReadWorksheetCellsWhile(sheet, kSheetRows, 9, [&](const XlsxCell& c) {
+            // The rows come in row order, the merges known from the first.
+            bool mergesRead = false;
+            CXlsxReader::RowOrder order = CXlsxReader::RowOrder::Complete;
+            const bool ok = reader.ReadWorksheetRowsInOrder(sheet, kSheetRows, 9, budget->Left(), [&](const XlsxCell& c) {
+                if (!mergesRead) {
+                    merged = MergedCells(reader.MergedRanges(), 9);
+                    mergesRead = true;
+                }
                 if (!notes.Note(c))
                     return true;
                 const int last = grid.LastRow();
@@ -574,31 +667,22 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                     overBudget = true;
                     return false;
                 }
-                if (last == 0)
-                    readHeaders();
                 rowRead(last);
                 grid.KeepFirstRow();
                 grid.Add(c);
                 return true;
-            });
+            }, &order);
             if (!ok) {
                 sheetError = reader.Error();
                 return sheetFailed();
             }
             if (overBudget)
                 return sheetFailed();
-            if (*again)
+            // A sheet the quick look could not follow is read again, held.
+            if (*again || order == CXlsxReader::RowOrder::NotFollowed) {
+                *again = true;
                 return false;
-            // Merged cells, stored after the rows, read as their first cell:
-            // a sheet that has them is read again, held.
-            for (const XlsxRange& m : reader.MergedRanges()) {
-                if (m.lastRow >= 1) {
-                    *again = true;
-                    return false;
-                }
             }
-            if (grid.LastRow() == 0)
-                readHeaders();
             rowRead(grid.LastRow());
             notes.Finish();
             problems->warnings += rowWarnings.warnings;

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -145,11 +146,13 @@ bool StandRead::KeepWarning(const char* kind)
 
 void StandRead::WarnCounts()
 {
-    for (const auto& [kind, count] : m_warningKinds) {
+    for (auto& [kind, count] : m_warningKinds) {
         if (count > kKeptPerKind)
             Warn(QStringLiteral("%1 more warnings of the kind \"%2\" were not listed")
                      .arg(count - kKeptPerKind)
                      .arg(QLatin1String(kind)));
+        // Those told are not told again; later ones are counted afresh.
+        count = std::min(count, kKeptPerKind);
     }
 }
 
@@ -194,40 +197,37 @@ void StandRead::ApplyDefaults(StandInput* input, const QString& unit)
     const QString index = QString::number(input->index);
     if (input->name.isEmpty()) {
         input->name = m_multiple ? QStringLiteral("Stand ") + index : CExcelAccessStand::DefaultStandName(m_path);
-        if (database || !m_multiple)
-            Warn(QStringLiteral("Stand name not entered- set to ") + q + input->name + q);
-        else
-            Warn(QStringLiteral("Stand name for ") + index + QStringLiteral(" not entered- using '") + input->name
-                 + QStringLiteral("'"));
+        if (KeepWarning(kStandNameNotEntered))
+            Warn(database || !m_multiple
+                     ? QStringLiteral("Stand name not entered- set to ") + q + input->name + q
+                     : QStringLiteral("Stand name for ") + index + QStringLiteral(" not entered- using '") + input->name
+                           + QStringLiteral("'"));
     }
     stand->name = input->name;
     if (input->description.isEmpty()) {
         input->description = QStringLiteral("Imported from ") + m_path;
         if (m_multiple)
             input->description += QStringLiteral(", index= ") + index;
-        if (!m_multiple)
-            Warn(QStringLiteral("Stand description not entered- set to ") + q + input->description + q);
-        else if (database)
-            Warn(QStringLiteral("Stand description not entered for \"") + input->name + QStringLiteral("'- set to '")
-                 + input->description + QStringLiteral("\""));
-        else
-            Warn(QStringLiteral("Stand description for '") + input->name + QStringLiteral("' not entered- using '")
-                 + input->description + QStringLiteral("'"));
+        if (KeepWarning(kStandDescriptionNotEntered))
+            Warn(!m_multiple ? QStringLiteral("Stand description not entered- set to ") + q + input->description + q
+                 : database  ? QStringLiteral("Stand description not entered for \"") + input->name
+                                  + QStringLiteral("'- set to '") + input->description + QStringLiteral("\"")
+                             : QStringLiteral("Stand description for '") + input->name
+                                  + QStringLiteral("' not entered- using '") + input->description + QStringLiteral("'"));
     }
     stand->description = input->description;
     // A plot size that is not a finite number counts as not given.
     if (input->plotSize == 0.0 || !std::isfinite(input->plotSize)) {
         stand->plotSize = kStandardPlotSize;
-        if (m_multiple)
-            Warn(QStringLiteral("Plot size not specified for '") + input->name
-                 + QStringLiteral("' - assume 1/100 acre plots"));
-        else
-            Warn(QStringLiteral("Plot size not specified- assume 1/100 acre plots"));
+        if (KeepWarning(kPlotSizeNotSpecified))
+            Warn(m_multiple ? QStringLiteral("Plot size not specified for '") + input->name
+                                  + QStringLiteral("' - assume 1/100 acre plots")
+                            : QStringLiteral("Plot size not specified- assume 1/100 acre plots"));
     } else {
         // Taken into the range a saved document holds, as reading it back would.
         const double acres = CTAVRO3DataStructs::ConvertArea(input->plotSize, unit, QStringLiteral("acres"));
         const FittedPlotSize fitted = FitStoredPlotSize(acres);
-        if (fitted.fit != PlotSizeFit::Kept)
+        if (fitted.fit != PlotSizeFit::Kept && KeepWarning(kPlotSizeTakenIntoRange))
             Warn(PlotSizeFitWarning(input->name, RowDecimalText(acres), fitted.fit));
         stand->plotSize = fitted.size;
     }
@@ -253,8 +253,9 @@ bool StandRead::AddPlotRow(const PlotRow& row)
             stand->name = QStringLiteral("Stand ") + index;
             stand->description =
                 QStringLiteral("Imported from ") + m_path + QStringLiteral(", found in Plots table, index= ") + index;
-            Warn(QStringLiteral("Added '") + stand->name
-                 + QStringLiteral("'- found in Plots table, assume plot size 1/100 acres"));
+            if (KeepWarning(kStandAddedFromPlots))
+                Warn(QStringLiteral("Added '") + stand->name
+                     + QStringLiteral("'- found in Plots table, assume plot size 1/100 acres"));
         }
         plot = CTAVRO3DataStructs::NewPlot(stand);
     }
@@ -339,33 +340,37 @@ bool StandRead::Reconcile()
         if (s == 0 || s == a)
             continue;
         if (s < a) {
-            Warn(QStringLiteral("There were %1 addition plots found in the plot table for %2 than were specified in "
-                                "the Stand table- additional plots where added.")
-                     .arg(a - s)
-                     .arg(stand->name));
+            if (KeepWarning(kMorePlotsThanSpecified))
+                Warn(QStringLiteral("There were %1 addition plots found in the plot table for %2 than were "
+                                    "specified in the Stand table- additional plots where added.")
+                         .arg(a - s)
+                         .arg(stand->name));
             continue;
         }
         // A count beyond what a stand holds adds no empty plots.
         if (s > kMaxSpecifiedPlots) {
-            Warn(QStringLiteral("The number of plots specified in the Stands table for %1 was %2, more than the %3 "
-                                "plots a stand may be given- no empty plots were added to the %4 plots of the Plots "
-                                "table")
-                     .arg(stand->name)
-                     .arg(s)
-                     .arg(kMaxSpecifiedPlots)
-                     .arg(a));
+            if (KeepWarning(kTooManyPlotsSpecified))
+                Warn(QStringLiteral("The number of plots specified in the Stands table for %1 was %2, more than the "
+                                    "%3 plots a stand may be given- no empty plots were added to the %4 plots of the "
+                                    "Plots table")
+                         .arg(stand->name)
+                         .arg(s)
+                         .arg(kMaxSpecifiedPlots)
+                         .arg(a));
             continue;
         }
-        Warn(QStringLiteral("The number of plots specified in the Stands table was %1, but the Plots table only "
-                            "included data for %2 plots- %3 additional empty plot(s) where added")
-                 .arg(s)
-                 .arg(a)
-                 .arg(s - a));
+        if (KeepWarning(kFewerPlotsThanSpecified))
+            Warn(QStringLiteral("The number of plots specified in the Stands table was %1, but the Plots table only "
+                                "included data for %2 plots- %3 additional empty plot(s) where added")
+                     .arg(s)
+                     .arg(a)
+                     .arg(s - a));
         if (!m_budget.Take(s - a))
             return false;
         for (qint64 i = a; i < s; ++i)
             CTAVRO3DataStructs::NewPlot(stand);
     }
+    WarnCounts();
     return true;
 }
 

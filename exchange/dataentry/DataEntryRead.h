@@ -54,7 +54,8 @@ public:
     void WarnInto(ReadProblems* problems) { m_problems = problems ? problems : m_own; }
     // Warnings that may come once per record: of each kind (a text literal)
     // the first kKeptPerKind are kept and the rest only counted. True when
-    // the caller is to Warn this one; WarnCounts adds a line per kind cut short.
+    // the caller is to Warn this one; WarnCounts adds a line per kind cut
+    // short since it last ran.
     static constexpr qint64 kKeptPerKind = 100;
     bool KeepWarning(const char* kind);
     void WarnCounts();
@@ -124,6 +125,16 @@ private:
 // which are also the warnings' words.
 inline constexpr const char* kPlotWithoutStand = "Missing or invalid STAND index";
 inline constexpr const char* kPlotWithoutPlot = "Missing or invalid PLOT index";
+
+// Kinds of the stand warnings that may come once per stand (KeepWarning).
+inline constexpr const char* kStandNameNotEntered = "Stand name not entered";
+inline constexpr const char* kStandDescriptionNotEntered = "Stand description not entered";
+inline constexpr const char* kPlotSizeNotSpecified = "Plot size not specified";
+inline constexpr const char* kPlotSizeTakenIntoRange = "plot size outside the TAVRO range";
+inline constexpr const char* kStandAddedFromPlots = "stand found only in the Plots table";
+inline constexpr const char* kMorePlotsThanSpecified = "more plots than specified";
+inline constexpr const char* kFewerPlotsThanSpecified = "fewer plots than specified";
+inline constexpr const char* kTooManyPlotsSpecified = "more plots specified than a stand may be given";
 
 // A count cell: the sum saturates instead of overflowing.
 int AddCounts(int a, int b);

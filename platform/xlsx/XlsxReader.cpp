@@ -2,11 +2,14 @@
 
 #include "platform/TextFile.h"
 #include "platform/xlsx/XlsxNumber.h"
+#include "platform/xlsx/XlsxSheetLayout.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QIODevice>
+#include <QScopeGuard>
 #include <QTime>
 #include <QtEndian>
 #include <QXmlStreamReader>
@@ -18,7 +21,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -403,6 +408,7 @@ struct CXlsxReader::Archive
     zip_t* zip = nullptr;
     QByteArray bytes;   // OpenData keeps the archive's bytes alive here
     qint64 size = 0;    // of the archive file
+    bool overlap = false;   // two entries claim the same bytes
 
     ~Archive()
     {
@@ -589,6 +595,84 @@ QString compoundStreamNames(QFile& file, const QByteArray& head)
     return names;
 }
 
+// Whether two entries of the archive claim the same bytes: each entry's
+// local header and compressed data, as its central directory record gives
+// them, must lie apart from every other entry's, or the same compressed
+// stream is inflated once for each. read(offset, length) gives the file's
+// bytes; an archive whose directory cannot be found here is left to libzip.
+bool entriesOverlap(const std::function<QByteArray(qint64, qint64)>& read, qint64 size)
+{
+    constexpr qint64 kTail = 22 + 65535;
+    const qint64 tailStart = std::max<qint64>(0, size - kTail);
+    const QByteArray tail = read(tailStart, size - tailStart);
+    const qsizetype eocd = tail.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
+    if (eocd < 0 || eocd + 22 > tail.size())
+        return false;
+    const uchar* e = reinterpret_cast<const uchar*>(tail.constData()) + eocd;
+    qint64 count = qFromLittleEndian<quint16>(e + 10);
+    qint64 dirSize = qFromLittleEndian<quint32>(e + 12);
+    qint64 dirStart = qFromLittleEndian<quint32>(e + 16);
+    // A zip64 archive keeps the directory's place in its own record.
+    if (eocd >= 20 && tail.mid(eocd - 20, 4) == QByteArrayView("PK\x06\x07", 4)) {
+        const qint64 at = qint64(qFromLittleEndian<quint64>(e - 20 + 8));
+        const QByteArray z = at >= 0 && at < size ? read(at, 56) : QByteArray();
+        if (z.size() == 56 && z.startsWith(QByteArrayView("PK\x06\x06", 4))) {
+            const uchar* p = reinterpret_cast<const uchar*>(z.constData());
+            count = qint64(qFromLittleEndian<quint64>(p + 32));
+            dirSize = qint64(qFromLittleEndian<quint64>(p + 40));
+            dirStart = qint64(qFromLittleEndian<quint64>(p + 48));
+        }
+    }
+    if (dirStart < 0 || dirSize < 0 || dirSize > size || dirStart > size - dirSize)
+        return false;
+    const QByteArray dir = read(dirStart, dirSize);
+    std::vector<std::pair<qint64, qint64>> ranges;   // [first, end) of each entry
+    const uchar* d = reinterpret_cast<const uchar*>(dir.constData());
+    for (qint64 at = 0, n = 0; n < count && at + 46 <= dir.size(); ++n) {
+        if (qFromLittleEndian<quint32>(d + at) != 0x02014b50)
+            break;
+        qint64 packed = qFromLittleEndian<quint32>(d + at + 20);
+        const qint64 unpacked = qFromLittleEndian<quint32>(d + at + 24);
+        const qint64 nameLength = qFromLittleEndian<quint16>(d + at + 28);
+        const qint64 extraLength = qFromLittleEndian<quint16>(d + at + 30);
+        const qint64 commentLength = qFromLittleEndian<quint16>(d + at + 32);
+        qint64 offset = qFromLittleEndian<quint32>(d + at + 42);
+        // Values too large for their field are in the zip64 extra field, in this order.
+        for (qint64 x = at + 46 + nameLength; x + 4 <= std::min<qint64>(dir.size(), at + 46 + nameLength + extraLength);) {
+            const quint16 id = qFromLittleEndian<quint16>(d + x);
+            const qint64 length = qFromLittleEndian<quint16>(d + x + 2);
+            if (id == 0x0001) {
+                qint64 field = x + 4;
+                auto next = [&](qint64* value) {
+                    if (field + 8 <= std::min<qint64>(dir.size(), x + 4 + length)) {
+                        *value = qint64(qFromLittleEndian<quint64>(d + field));
+                        field += 8;
+                    }
+                };
+                qint64 ignored = 0;
+                if (unpacked == 0xFFFFFFFF)
+                    next(&ignored);
+                if (packed == 0xFFFFFFFF)
+                    next(&packed);
+                if (offset == 0xFFFFFFFF)
+                    next(&offset);
+                break;
+            }
+            x += 4 + length;
+        }
+        // The local header takes at least its 30 fixed bytes.
+        if (offset >= 0 && packed >= 0 && offset <= size)
+            ranges.emplace_back(offset, offset + 30 + std::min(packed, size));
+        at += 46 + nameLength + extraLength + commentLength;
+    }
+    std::sort(ranges.begin(), ranges.end());
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        if (ranges[i].first < ranges[i - 1].second)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 QString CXlsxReader::DescribeNonWorkbook(const QString& path)
@@ -657,6 +741,14 @@ bool CXlsxReader::Open(const QString& path)
     struct stat st;
     const qint64 fileSize = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
     auto archive = std::make_unique<Archive>();
+    archive->overlap = entriesOverlap(
+        [fd](qint64 offset, qint64 length) {
+            QByteArray bytes(length, Qt::Uninitialized);
+            const ssize_t n = ::pread(fd, bytes.data(), size_t(length), off_t(offset));
+            bytes.resize(n < 0 ? 0 : qsizetype(n));
+            return bytes;
+        },
+        fileSize);
     int code = 0;
     archive->zip = zip_fdopen(fd, ZIP_RDONLY, &code);
     if (!archive->zip) {
@@ -697,6 +789,8 @@ bool CXlsxReader::OpenData(const QByteArray& bytes)
     zip_source_t* src = zip_source_buffer_create(archive->bytes.constData(),
                                                  zip_uint64_t(archive->bytes.size()), 0, &err);
     archive->size = bytes.size();
+    archive->overlap = entriesOverlap(
+        [&bytes](qint64 offset, qint64 length) { return bytes.mid(offset, length); }, bytes.size());
     if (src)
         archive->zip = zip_open_from_source(src, ZIP_RDONLY, &err);
     if (!archive->zip) {
@@ -774,19 +868,11 @@ bool CXlsxReader::readSheetList()
         return fail(QStringLiteral("The workbook holds too many parts."));
     }
     // Every part's compressed data lies in the file apart from the others':
-    // parts that claim more than the file holds share their data, and would
-    // inflate the same bytes again and again.
-    qint64 packed = 0;
-    for (zip_int64_t i = 0; i < entries; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(m_zip->zip, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_SIZE))
-            packed += qint64(qMin<zip_uint64_t>(st.comp_size, zip_uint64_t(m_zip->size) + 1));
-        if (packed > m_zip->size) {
-            m_reason = QStringLiteral("the workbook is damaged: its parts overlap (together they claim more "
-                                      "compressed data than the file holds).");
-            return fail(QStringLiteral("The workbook is damaged: its parts overlap."));
-        }
+    // parts that share their data would inflate the same bytes again and again.
+    if (m_zip->overlap) {
+        m_reason = QStringLiteral("the workbook is damaged: its parts overlap (two of them claim the same "
+                                  "compressed data).");
+        return fail(QStringLiteral("The workbook is damaged: its parts overlap."));
     }
 
     // The package's relationships name the workbook part.
@@ -982,32 +1068,7 @@ QString CXlsxReader::sharedString(qint64 index, bool* cut) const
 
 bool CXlsxReader::ParseCellReference(QStringView ref, int* row, int* column)
 {
-    qsizetype i = 0;
-    int col = 0;
-    while (i < ref.size() && i < 3) {
-        const char16_t c = ref[i].unicode();
-        if (c >= 'A' && c <= 'Z')
-            col = col * 26 + (c - 'A' + 1);
-        else if (c >= 'a' && c <= 'z')
-            col = col * 26 + (c - 'a' + 1);
-        else
-            break;
-        ++i;
-    }
-    if (i == 0 || col > 16384 || i == ref.size() || i + 7 < ref.size())
-        return false;
-    int r = 0;
-    for (; i < ref.size(); ++i) {
-        const char16_t c = ref[i].unicode();
-        if (c < '0' || c > '9')
-            return false;
-        r = r * 10 + (c - '0');
-    }
-    if (r < 1 || r > 1048576)
-        return false;
-    *row = r - 1;
-    *column = col - 1;
-    return true;
+    return ParseXlsxCellReference(ref, row, column);
 }
 
 // A cell as the sheet stores it.
@@ -1022,17 +1083,25 @@ struct CXlsxReader::RawCell
     bool formula = false;  // <f>
     QString inlineText;    // <is>
     bool cut = false;
+    int element = -1;      // the row element it is stored in, counted from 0 as stored
 };
 
 bool CXlsxReader::scanSheet(const QString& partName, const QString& name, int rows, int columns, qint64 maxSize,
-                            const std::function<bool(const RawCell&)>& cell)
+                            const std::function<bool(const RawCell&)>& cell, std::vector<XlsxRange>* merged,
+                            QIODevice* source)
 {
-    m_merged.clear();
-    auto part = openPart(partName, true, maxSize);
-    if (!part)
-        return false;
-    QXmlStreamReader r(part.get());
+    if (merged)
+        merged->clear();
+    std::unique_ptr<PartDevice> part;
+    if (!source) {
+        part = openPart(partName, true, maxSize);
+        if (!part)
+            return false;
+        source = part.get();
+    }
+    QXmlStreamReader r(source);
     int row = -1;
+    int element = -1;
     int nextColumn = 0;
     bool inData = false;
     RawCell c;
@@ -1048,33 +1117,23 @@ bool CXlsxReader::scanSheet(const QString& partName, const QString& name, int ro
             inData = true;
         } else if (!inData && tag == u"mergeCell") {
             // "A2:A4"; a single cell merges nothing.
-            const QStringView ref = r.attributes().value(QLatin1String("ref"));
-            const qsizetype colon = ref.indexOf(u':');
-            XlsxRange m;
             constexpr size_t kMaxMerged = 65536;
-            if (colon > 0 && m_merged.size() < kMaxMerged
-                && ParseCellReference(ref.left(colon), &m.firstRow, &m.firstColumn)
-                && ParseCellReference(ref.mid(colon + 1), &m.lastRow, &m.lastColumn)) {
-                if (m.firstRow > m.lastRow)
-                    std::swap(m.firstRow, m.lastRow);
-                if (m.firstColumn > m.lastColumn)
-                    std::swap(m.firstColumn, m.lastColumn);
-                m.lastRow = std::min(m.lastRow, rows - 1);
-                m.lastColumn = std::min(m.lastColumn, columns - 1);
-                if (m.firstRow <= m.lastRow && m.firstColumn <= m.lastColumn
-                    && (m.firstRow < m.lastRow || m.firstColumn < m.lastColumn))
-                    m_merged.push_back(m);
-            }
+            XlsxRange m;
+            if (merged && merged->size() < kMaxMerged
+                && ParseMergedRange(r.attributes().value(QLatin1String("ref")), rows, columns, &m))
+                merged->push_back(m);
         } else if (inData && tag == u"row") {
             bool ok = false;
             const int n = r.attributes().value(QLatin1String("r")).toInt(&ok);
             row = (ok && n >= 1 && n <= 1048576) ? n - 1 : qMin(row + 1, 1048575);
             nextColumn = 0;
+            ++element;
         } else if (inData && tag == u"c") {
             const QXmlStreamAttributes a = r.attributes();
             c = RawCell();
             c.row = row < 0 ? 0 : row;
             c.column = nextColumn;
+            c.element = element;
             int refRow = 0;
             int refCol = 0;
             if (ParseCellReference(a.value(QLatin1String("r")), &refRow, &refCol)) {
@@ -1104,13 +1163,16 @@ bool CXlsxReader::scanSheet(const QString& partName, const QString& name, int ro
                 }
             }
             if (c.row < rows && c.column < columns && !cell(c)) {
-                m_merged.clear();
+                if (merged)
+                    merged->clear();
                 return true;
             }
         }
     }
-    if (r.hasError() || !part->Fault().isEmpty())
+    if (part && (r.hasError() || !part->Fault().isEmpty()))
         return partFault(*part, QStringLiteral("The worksheet '%1'").arg(name), xmlFault(r));
+    if (!part && r.hasError())
+        return fail(QStringLiteral("The worksheet '%1' is damaged: %2.").arg(name, xmlFault(r)));
     return true;
 }
 
@@ -1123,14 +1185,67 @@ bool CXlsxReader::ReadWorksheetCells(const QString& name, int rows, int columns,
     }, false);
 }
 
-bool CXlsxReader::ReadWorksheetCellsWhile(const QString& name, int rows, int columns,
-                                          const std::function<bool(const XlsxCell&)>& cell, bool streamed)
+bool CXlsxReader::toCell(const RawCell& c, XlsxCell* out) const
+{
+    out->row = c.row;
+    out->column = c.column;
+    out->cut = c.cut;
+    if (c.type == u"inlineStr") {
+        out->text = c.inlineText;
+    } else if (!c.hasValue || (c.formula && c.type != u"str" && c.value.trimmed().isEmpty())) {
+        // A formula whose stored result is empty (<v></v>, as a script
+        // writes a formula it has not calculated) has no result either.
+        if (!c.formula)
+            return false;
+        out->kind = XlsxCell::FormulaWithoutValue;
+    } else if (c.type == u"s") {
+        bool isNumber = false;
+        const qlonglong index = c.value.trimmed().toLongLong(&isNumber);
+        if (isNumber)
+            out->text = sharedString(index, &out->cut);
+    } else if (c.type == u"str") {
+        out->text = decodeEscapes(c.value);
+    } else if (c.type == u"b") {
+        out->kind = XlsxCell::Boolean;
+        out->text = c.value.trimmed() == u"0" ? QStringLiteral("0") : QStringLiteral("-1");
+    } else if (c.type == u"e") {
+        out->kind = XlsxCell::Error;
+        out->text = c.value;
+    } else if (c.type == u"d") {
+        out->kind = XlsxCell::Date;
+        out->text = c.value;
+    } else {
+        const QByteArray latin = c.value.trimmed().toLatin1();
+        double number = 0;
+        const auto res = std::from_chars(latin.constData(), latin.constData() + latin.size(), number);
+        if (res.ec == std::errc() && res.ptr == latin.constData() + latin.size() && !latin.isEmpty()) {
+            out->kind = XlsxCell::Number;
+            out->number = number;
+            out->text = WorkbookNumberText(number);
+            const int format = c.style >= 0 && size_t(c.style) < m_styles->xfDateFormat.size()
+                                   ? m_styles->xfDateFormat[size_t(c.style)]
+                                   : -1;
+            if (format >= 0) {
+                out->kind = XlsxCell::Date;
+                const QString date = formatSerialDate(number, m_styles->dateFormats.at(format), m_date1904);
+                if (!date.isEmpty())
+                    out->text = date;
+            }
+        }
+        if (out->text.isEmpty())
+            out->text = c.value;
+    }
+    return !out->text.isEmpty() || out->kind == XlsxCell::FormulaWithoutValue;
+}
+
+const CXlsxReader::Sheet* CXlsxReader::prepareSheet(const QString& name, int rows, int columns, qint64 maxSize)
 {
     m_merged.clear();
-    const qint64 maxSize = streamed ? m_limits.maxStreamedPartSize : m_limits.maxPartSize;
     m_error.clear();
-    if (!m_zip)
-        return fail(QStringLiteral("No workbook is open."));
+    if (!m_zip) {
+        fail(QStringLiteral("No workbook is open."));
+        return nullptr;
+    }
     const Sheet* sheet = nullptr;
     for (const Sheet& s : m_sheets) {
         if (s.worksheet && s.name == name) {
@@ -1138,20 +1253,24 @@ bool CXlsxReader::ReadWorksheetCellsWhile(const QString& name, int rows, int col
             break;
         }
     }
-    if (!sheet)
-        return fail(QStringLiteral("The workbook has no worksheet '%1'.").arg(name));
+    if (!sheet) {
+        fail(QStringLiteral("The workbook has no worksheet '%1'.").arg(name));
+        return nullptr;
+    }
     if (!loadStyles())
-        return false;
-
+        return nullptr;
     // A small shared-strings part is kept whole; of a larger one only the
     // strings that the cells read use, found by reading the sheet twice.
     constexpr qint64 kSmallSharedStrings = 2 << 20;
     const qint64 sharedSize = m_sharedStringsPart.isEmpty() ? -1 : partSize(m_sharedStringsPart);
     if (sharedSize >= 0 && sharedSize <= kSmallSharedStrings) {
         if (!loadSharedStrings({}, true))
-            return false;
+            return nullptr;
     } else if (!m_sharedStringsPart.isEmpty()) {
         std::vector<quint32> wanted;
+        // Duplicates are dropped each time the list doubles, so a sheet of
+        // many distinct indexes costs no more than sorting them once more.
+        size_t compactAt = size_t(1) << 20;
         const bool ok = scanSheet(sheet->part, name, rows, columns, maxSize, [&](const RawCell& c) {
             if (c.type != u"s" || !c.hasValue)
                 return true;
@@ -1159,74 +1278,154 @@ bool CXlsxReader::ReadWorksheetCellsWhile(const QString& name, int rows, int col
             const qlonglong index = c.value.trimmed().toLongLong(&isNumber);
             if (isNumber && index >= 0 && index <= qlonglong(0xFFFFFFFF))
                 wanted.push_back(quint32(index));
-            if (wanted.size() >= (1u << 20)) {
+            if (wanted.size() >= compactAt) {
                 std::sort(wanted.begin(), wanted.end());
                 wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+                compactAt = std::max(compactAt, 2 * wanted.size());
             }
             return true;
-        });
+        }, nullptr);
         if (!ok || !loadSharedStrings(std::move(wanted)))
-            return false;
+            return nullptr;
     }
 
+    return sheet;
+}
+
+bool CXlsxReader::ReadWorksheetCellsWhile(const QString& name, int rows, int columns,
+                                          const std::function<bool(const XlsxCell&)>& cell, bool streamed)
+{
+    const qint64 maxSize = streamed ? m_limits.maxStreamedPartSize : m_limits.maxPartSize;
+    const Sheet* sheet = prepareSheet(name, rows, columns, maxSize);
+    if (!sheet)
+        return false;
     const bool ok = scanSheet(sheet->part, name, rows, columns, maxSize, [&](const RawCell& c) {
         XlsxCell out;
-        out.row = c.row;
-        out.column = c.column;
-        out.cut = c.cut;
-        if (c.type == u"inlineStr") {
-            out.text = c.inlineText;
-        } else if (!c.hasValue || (c.formula && c.type != u"str" && c.value.trimmed().isEmpty())) {
-            // A formula whose stored result is empty (<v></v>, as a script
-            // writes a formula it has not calculated) has no result either.
-            if (!c.formula)
-                return true;
-            out.kind = XlsxCell::FormulaWithoutValue;
-        } else if (c.type == u"s") {
-            bool isNumber = false;
-            const qlonglong index = c.value.trimmed().toLongLong(&isNumber);
-            if (isNumber)
-                out.text = sharedString(index, &out.cut);
-        } else if (c.type == u"str") {
-            out.text = decodeEscapes(c.value);
-        } else if (c.type == u"b") {
-            out.kind = XlsxCell::Boolean;
-            out.text = c.value.trimmed() == u"0" ? QStringLiteral("0") : QStringLiteral("-1");
-        } else if (c.type == u"e") {
-            out.kind = XlsxCell::Error;
-            out.text = c.value;
-        } else if (c.type == u"d") {
-            out.kind = XlsxCell::Date;
-            out.text = c.value;
-        } else {
-            const QByteArray latin = c.value.trimmed().toLatin1();
-            double number = 0;
-            const auto res = std::from_chars(latin.constData(), latin.constData() + latin.size(), number);
-            if (res.ec == std::errc() && res.ptr == latin.constData() + latin.size() && !latin.isEmpty()) {
-                out.kind = XlsxCell::Number;
-                out.number = number;
-                out.text = WorkbookNumberText(number);
-                const int format = c.style >= 0 && size_t(c.style) < m_styles->xfDateFormat.size()
-                                       ? m_styles->xfDateFormat[size_t(c.style)]
-                                       : -1;
-                if (format >= 0) {
-                    out.kind = XlsxCell::Date;
-                    const QString date = formatSerialDate(number, m_styles->dateFormats.at(format), m_date1904);
-                    if (!date.isEmpty())
-                        out.text = date;
-                }
-            }
-            if (out.text.isEmpty())
-                out.text = c.value;
-        }
-        if (!out.text.isEmpty() || out.kind == XlsxCell::FormulaWithoutValue)
-            return cell(out);
+        return !toCell(c, &out) || cell(out);
+    }, &m_merged);
+    dropSharedStrings();
+    return ok;
+}
+
+bool CXlsxReader::ReadWorksheetRowsInOrder(const QString& name, int rows, int columns, qint64 maxRows,
+                                           const std::function<bool(const XlsxCell&)>& cell, RowOrder* outcome)
+{
+    *outcome = RowOrder::Complete;
+    const qint64 maxSize = m_limits.maxStreamedPartSize;
+    const Sheet* sheet = prepareSheet(name, rows, columns, maxSize);
+    if (!sheet)
+        return false;
+    const auto dropStrings = qScopeGuard([this] { dropSharedStrings(); });
+    const QString what = QStringLiteral("The worksheet '%1'").arg(name);
+    auto look = [&](XlsxSheetLayout* layout, const std::vector<int>* capture, QByteArray* captured) {
+        auto part = openPart(sheet->part, true, maxSize);
+        if (!part)
+            return false;
+        // Rows read apart are held: they take no more than this.
+        constexpr qint64 kMaxHeldBytes = 16 << 20;
+        ScanSheetLayout(part.get(), rows, columns, maxRows, layout, capture, captured, kMaxHeldBytes);
+        return part->Fault().isEmpty() || partFault(*part, what, QString());
+    };
+    XlsxSheetLayout layout;
+    if (!look(&layout, nullptr, nullptr))
+        return false;
+    if (!layout.followed) {
+        *outcome = RowOrder::NotFollowed;
         return true;
-    });
+    }
+
+    // Rows stored out of order are read apart first and given at their place.
+    std::vector<char> streamed;
+    std::vector<std::pair<std::pair<int, int>, XlsxCell>> held;   // (row, element), cell
+    if (layout.complete && !layout.InOrder()) {
+        streamed = AscendingRowElements(layout.rowNumbers);
+        std::vector<int> apart;
+        for (size_t i = 0; i < streamed.size(); ++i) {
+            if (!streamed[i])
+                apart.push_back(int(i));
+        }
+        XlsxSheetLayout again;
+        QByteArray rowsApart;
+        if (!look(&again, &apart, &rowsApart))
+            return false;
+        if (!again.followed || again.rowNumbers != layout.rowNumbers) {
+            *outcome = RowOrder::NotFollowed;
+            return true;
+        }
+        QByteArray document = layout.rootTag + '<' + layout.sheetDataName + '>' + rowsApart + "</"
+                              + layout.sheetDataName + "></" + layout.rootName + '>';
+        rowsApart.clear();
+        QBuffer source(&document);
+        source.open(QIODevice::ReadOnly);
+        bool followed = true;
+        if (!scanSheet(QString(), name, rows, columns, maxSize, [&](const RawCell& c) {
+                const int element = c.element >= 0 && size_t(c.element) < apart.size() ? apart[size_t(c.element)] : -1;
+                if (element < 0 || c.row != layout.rowNumbers[size_t(element)]) {
+                    followed = false;
+                    return false;
+                }
+                XlsxCell out;
+                if (toCell(c, &out))
+                    held.push_back({{c.row, element}, out});
+                return true;
+            }, nullptr, &source))
+            return false;
+        if (!followed) {
+            *outcome = RowOrder::NotFollowed;
+            return true;
+        }
+        std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
+    m_merged = layout.complete ? layout.merged : std::vector<XlsxRange>();
+    size_t nextHeld = 0;
+    // Gives the held cells stored before (row, element) in row order.
+    auto giveHeld = [&](std::pair<int, int> before) {
+        for (; nextHeld < held.size() && held[nextHeld].first < before; ++nextHeld) {
+            if (!cell(held[nextHeld].second))
+                return false;
+        }
+        return true;
+    };
+    bool stopped = false;
+    bool followed = true;
+    int lastRow = -1;
+    std::vector<XlsxRange> merged;
+    const bool ok = scanSheet(sheet->part, name, rows, columns, maxSize, [&](const RawCell& c) {
+        const bool known = c.element >= 0 && size_t(c.element) < layout.rowNumbers.size();
+        // The XML read must find the rows the quick look found; past where
+        // the look stopped, rows must come in order.
+        const bool found = known ? c.row == layout.rowNumbers[size_t(c.element)] : !layout.complete;
+        if (!found || (!layout.complete && c.row < lastRow)) {
+            followed = false;
+            return false;
+        }
+        lastRow = c.row;
+        if (known && !streamed.empty() && !streamed[size_t(c.element)])
+            return true;
+        XlsxCell out;
+        if (!giveHeld({c.row, c.element}) || (toCell(c, &out) && !cell(out))) {
+            stopped = true;
+            return false;
+        }
+        return true;
+    }, &merged);
+    if (!ok)
+        return false;
+    if (stopped)
+        *outcome = RowOrder::Stopped;
+    else if (!followed || !layout.complete || merged != layout.merged)
+        *outcome = RowOrder::NotFollowed;
+    else if (!giveHeld({INT_MAX, INT_MAX}))
+        *outcome = RowOrder::Stopped;
+    return true;
+}
+
+void CXlsxReader::dropSharedStrings()
+{
     m_sharedIndex.clear();
     m_sharedText.clear();
     m_sharedCut.clear();
-    return ok;
 }
 
 bool CXlsxReader::ReadWorksheet(const QString& name, int rows, int columns,

@@ -5,7 +5,10 @@
 // a cell's text in length, and only the shared strings a sheet uses are
 // kept, so a hostile archive fails with a message or reads in bounded memory.
 
+#include "platform/xlsx/XlsxSheetLayout.h"
+
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,20 +28,6 @@ struct XlsxLimits
     // One worksheet part read by ReadWorksheetCellsWhile, whose caller keeps
     // no more than it needs of the cells (bounded by maxTotalSize as well).
     qint64 maxStreamedPartSize = 512ll << 20;
-};
-
-// A range of merged cells, rows and columns from 0, both ends included.
-struct XlsxRange
-{
-    int firstRow = 0;
-    int firstColumn = 0;
-    int lastRow = 0;
-    int lastColumn = 0;
-
-    bool Contains(int row, int column) const
-    {
-        return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
-    }
 };
 
 // One cell as ReadWorksheetCells gives it.
@@ -112,6 +101,22 @@ public:
     // needs (streamed) may read a sheet part as large as maxStreamedPartSize.
     bool ReadWorksheetCellsWhile(const QString& name, int rows, int columns,
                                  const std::function<bool(const XlsxCell&)>& cell, bool streamed = true);
+    // How ReadWorksheetRowsInOrder ended.
+    enum class RowOrder
+    {
+        Complete,     // every cell given, in row order
+        Stopped,      // cell returned false
+        NotFollowed,  // the sheet cannot be streamed in row order: read it whole
+    };
+    // Streams the cells of the worksheet in row order (a row stored twice:
+    // the cells of each, in the order stored), holding only the rows stored
+    // out of order; MergedRanges() holds the sheet's merges from the first
+    // cell on. A first quick look at the part's bytes finds both; it stops
+    // after maxRows rows that hold a cell, and the rows are then streamed as
+    // stored, the sheet not followed unless cell stops the read. False with
+    // Error() set when there is no such worksheet or its part is unreadable.
+    bool ReadWorksheetRowsInOrder(const QString& name, int rows, int columns, qint64 maxRows,
+                                  const std::function<bool(const XlsxCell&)>& cell, RowOrder* outcome);
     // The merged ranges of the worksheet last read that meet its window,
     // cut to the window (a sheet stores them after its cells). Empty when
     // the read stopped early.
@@ -142,8 +147,17 @@ private:
     bool loadStyles();
     bool loadSharedStrings(std::vector<quint32> wanted, bool all = false);
     qint64 partSize(const QString& name) const;
+    // Reads the part (or source, when given) cell by cell; the merged
+    // ranges go to merged when given.
     bool scanSheet(const QString& part, const QString& name, int rows, int columns, qint64 maxSize,
-                   const std::function<bool(const RawCell&)>& cell);
+                   const std::function<bool(const RawCell&)>& cell, std::vector<XlsxRange>* merged,
+                   QIODevice* source = nullptr);
+    // The worksheet named name, with the styles and the shared strings its
+    // cells use loaded; null with Error() set when it cannot be read.
+    const Sheet* prepareSheet(const QString& name, int rows, int columns, qint64 maxSize);
+    void dropSharedStrings();
+    // The cell as it is given; false for one that holds nothing.
+    bool toCell(const RawCell& raw, XlsxCell* cell) const;
     QString sharedString(qint64 index, bool* cut) const;
     bool partFault(const PartDevice& device, const QString& what, const QString& xmlFault);
     bool fail(const QString& message);

@@ -465,13 +465,8 @@ TEST_F(DataEntryAccessFile, RepeatedWarningsAreCountedBeyondAHundredOfEachKind)
     }
 }
 
-TEST_F(DataEntryAccessFile, FilesDescribingMoreThanTheirSizeAllowsAreRefusedBeforeTheMemoryIsTaken)
+TEST_F(DataEntryAccessFile, FilesWithinTheRecordBudgetImportAndTheirStandWarningsAreCounted)
 {
-    const QString refused = QStringLiteral("The file describes more stands, plots and tally rows than can be imported "
-                                           "from a file of its size (more than 64 MB of records)- nothing was imported.");
-    // 100,000 stands of the multiple form given by their index alone (a file
-    // of 1.4 MB): each would get a default name, description and plot size,
-    // each with its warning.
     const std::string multiple =
         "CREATE TABLE [SETTINGS] ([Version]TEXT(255) , [Created by]TEXT(255) , [Creation date]TEXT(255) , "
         "[Single stand]YESNO , [Plot size units]TEXT(255) );"
@@ -482,27 +477,46 @@ TEST_F(DataEntryAccessFile, FilesDescribingMoreThanTheirSizeAllowsAreRefusedBefo
         "[Plot size (acres)]DOUBLE , [Plot count]INTEGER );"
         "CREATE TABLE [Plots] ([STAND]INTEGER , [PLOT]INTEGER , [Species]TEXT(255) , [Small seedling]INTEGER , "
         "[Medium seedling]INTEGER , [Large seedling]INTEGER , [Sprout DBHs]TEXT(255) );";
-    EXPECT_FALSE(import(multiple
-                        + "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 100000) "
-                          "INSERT INTO Stand SELECT n, NULL, NULL, NULL, NULL FROM r;"));
-    EXPECT_EQ(x.ErrorText(), refused);
-    EXPECT_EQ(x.GetImportData(), nullptr);
+    auto stands = [](int n, const char* values) {
+        return "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < " + std::to_string(n)
+               + ") INSERT INTO Stand SELECT " + values + " FROM r;";
+    };
+    // Files an agency has: stands of ten plots with no tally yet, and stands
+    // given by their index alone (each with its default texts and their
+    // warnings). Both were refused by a bound on the file's size.
+    struct Case
+    {
+        const char* what;
+        std::string sql;
+        size_t stands;
+        size_t plotsEach;
+        int warnings;   // of each kind, a hundred and the count of the rest
+    };
+    const Case cases[] = {
+        {"25,000 stands of 10 empty plots", multiple + stands(25000, "n, 'S' || n, 'd', 0.01, 10"), 25000, 10, 1},
+        {"100,000 stands by their index", multiple + stands(100000, "n, NULL, NULL, NULL, NULL"), 100000, 0, 3},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(import(c.sql)) << c.what << ": " << x.ErrorText().toStdString();
+        ASSERT_EQ(x.GetImportData()->stands.size(), c.stands) << c.what;
+        EXPECT_EQ(stand(c.stands - 1)->plots.size(), c.plotsEach) << c.what;
+        EXPECT_EQ(x.m_problems.warnings.size(), c.warnings * 101) << c.what;
+        EXPECT_EQ(x.m_problems.warnings.texts().filter(QStringLiteral("more warnings of the kind")).size(),
+                  c.warnings)
+            << c.what;
+    }
+    EXPECT_EQ(x.m_problems.warnings.texts().last(),
+              QStringLiteral("99900 more warnings of the kind \"Plot size not specified\" were not listed"));
 
-    // 900 stands of 1,000 plots each by their Plot count: refused before
-    // the empty plots are made.
-    EXPECT_FALSE(import(multiple
-                        + "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 900) "
-                          "INSERT INTO Stand SELECT n, 'S' || n, 'd', 0.01, 1000 FROM r;"));
-    EXPECT_EQ(x.ErrorText(), refused);
+    // Beyond the budget: refused before the empty plots are made.
+    x.m_recordBudget = 20000;
+    EXPECT_FALSE(import(multiple + stands(1000, "n, 'S' || n, 'd', 0.01, 20")));
+    EXPECT_EQ(x.ErrorText(), QStringLiteral("The file holds more than 20000 records, more than can be imported- "
+                                            "nothing was imported."));
     EXPECT_EQ(x.GetImportData(), nullptr);
-
-    // A tenth of them fits.
-    ASSERT_TRUE(import(multiple
-                       + "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 90) "
-                         "INSERT INTO Stand SELECT n, 'S' || n, 'd', 0.01, 1000 FROM r;"))
-        << x.ErrorText().toStdString();
-    EXPECT_EQ(x.GetImportData()->stands.size(), 90u);
-    EXPECT_EQ(stand(89)->plots.size(), 1000u);
+    x.m_recordBudget = 21000;
+    ASSERT_TRUE(import(multiple + stands(1000, "n, 'S' || n, 'd', 0.01, 20"))) << x.ErrorText().toStdString();
+    EXPECT_EQ(stand(999)->plots.size(), 20u);
 }
 
 TEST_F(DataEntryAccessFile, DiametersWithDecimalCommasAndLargePlotsAreWarnedAsInTheWorkbook)

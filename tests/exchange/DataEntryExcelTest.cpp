@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 #include <zip.h>
 
 #include <sys/stat.h>
@@ -284,7 +286,7 @@ TEST_F(DataEntryExcel, FilesThatCannotBeReadFailWithOneError)
         {random, "the file is damaged or not a workbook (Not a zip archive)."},
         {crowded, "the workbook holds too many parts (20001; a workbook has at most 20000)."},
         {TestDataPath(QStringLiteral("workbook/shared_stream.xlsx")),
-         "the workbook is damaged: its parts overlap (together they claim more compressed data than the file holds)."},
+         "the workbook is damaged: its parts overlap (two of them claim the same compressed data)."},
         {TestDataPath(QStringLiteral("workbook/encrypted_late_directory.xlsx")), "the workbook is encrypted"},
     };
     for (const auto& r : refused) {
@@ -708,6 +710,55 @@ TEST_F(DataEntryExcel, HostileWorkbooksReadInBoundedMemory)
     }
 }
 
+TEST_F(DataEntryExcel, MergedPlotCellsAndRowsOutOfOrderAreStreamed)
+{
+    // 150,000 Plots rows, held whole, took about 80 MB: a PLOT cell merged
+    // over each plot's 30 rows, or the last row stored first, sent the sheet
+    // to the whole read.
+    constexpr int kRows = 150000;
+    if (!resetPeakMemory())
+        GTEST_SKIP() << "the peak memory cannot be measured here";
+    for (const bool merged : {true, false}) {
+        RawBook book;
+        book.stand = RawBook::row(1, {"Stand name", "S"}) + RawBook::row(2, {"Description", "d"})
+                     + RawBook::row(3, {"Plot size (acres)", "0.01"});
+        QByteArray rows;
+        QByteArray last;
+        QByteArray merges;
+        rows.reserve(kRows * 120);
+        for (int i = 0; i < kRows; ++i) {
+            const int r = i + 2;
+            const bool first = i % 30 == 0;
+            if (merged && first)
+                merges += "<mergeCell ref=\"A" + QByteArray::number(r) + ":A" + QByteArray::number(r + 29) + "\"/>";
+            const QByteArray row =
+                RawBook::row(r, {merged && !first ? QString() : QString::number(i / 30 + 1), "ACRU", "1"});
+            if (!merged && i == kRows - 1)
+                last = row;
+            else
+                rows += row;
+        }
+        book.plots = RawBook::row(1, {"PLOT", "Species", "Small seedling"}) + last + rows;
+        if (merged)
+            book.plots += "</sheetData><mergeCells>" + merges + "</mergeCells><sheetData>";
+        rows.clear();
+        merges.clear();
+        x.m_filePath = dir.filePath(QStringLiteral("streamed.xlsx"));
+        x.m_fileType = QStringLiteral("xlsx");
+        ASSERT_TRUE(book.write(x.m_filePath));
+        book = RawBook();
+        x.DiscardImportData();
+        ::malloc_trim(0);   // the pages the last case freed count from here on
+        ASSERT_TRUE(resetPeakMemory());
+        const qint64 before = memoryStatus("VmRSS:");
+        ASSERT_TRUE(x.ImportFile()) << x.ErrorText().toStdString();
+        EXPECT_LT(memoryStatus("VmHWM:") - before, qint64(40) << 20) << merged;
+        EXPECT_TRUE(x.m_problems.warnings.isEmpty()) << merged << x.m_problems.warnings.join(u'\n').toStdString();
+        ASSERT_EQ(stand(0)->plots.size(), size_t(kRows / 30)) << merged;
+        EXPECT_EQ(stand(0)->plots.back()->observations.size(), 30u) << merged;
+    }
+}
+
 TEST_F(DataEntryExcel, NestedElementsInCellTextImportWithoutACrash)
 {
     // 100,000 nested elements in a species cell: a few kilobytes packed.
@@ -800,6 +851,18 @@ TEST_F(DataEntryScriptBook, MergedPlotCellsReadAsTheirFirstCellAndRowsWithoutPlo
     EXPECT_EQ(x.m_problems.warnings.value(0).line, 5);
 }
 
+TEST_F(DataEntryScriptBook, MergedCountsAreReadOnceAndMergedLabelsInEveryRowWhateverTheRowOrder)
+{
+    ASSERT_TRUE(importFixture("merged_counts.xlsx")) << x.ErrorText().toStdString();
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 5/0/0 4.5; QURU 0/2/0 \n2: ABBA 1/0/0 ; ABBA 3/0/0 "));
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"Plots sheet line #2: the cells C2:C3 are merged- the value '5' in the column 'Small "
+                           "seedling' is read in the first row only, as the spreadsheet counts it once",
+                           "Plots sheet line #2: the cells F2:F3 are merged- the value '4.5' in the column 'Sprout "
+                           "DBHs' is read in the first row only, as the spreadsheet counts it once"}));
+    EXPECT_EQ(x.m_problems.warnings.value(0).line, 2);
+}
+
 TEST_F(DataEntryScriptBook, RowsStoredOutOfOrderReadInSheetOrder)
 {
     ASSERT_TRUE(importFixture("unordered.xlsx")) << x.ErrorText().toStdString();
@@ -829,19 +892,28 @@ TEST_F(DataEntryScriptBook, PlotSizesOutsideTheDocumentRangeAreTakenIntoItWithTh
 
 TEST_F(DataEntryExcel, ReadingStopsAtOnceWhenTheRecordsRunOut)
 {
-    // Rows beyond the budget and a damaged end: the read stops before the damage.
-    RawBook book;
-    book.stand = RawBook::row(1, {"Stand name", "S"}) + RawBook::row(2, {"Description", "d"})
-                 + RawBook::row(3, {"Plot size (acres)", "0.01"});
-    book.plots = RawBook::row(1, {"PLOT", "Species", "Small seedling"});
-    for (int r = 2; r < 200; ++r)
-        book.plots += RawBook::row(r, {QString::number(r), "ACRU", "1"});
-    book.plots += "<row r=\"200\"><c><v>1</v>";   // never closed
-    x.m_filePath = dir.filePath(QStringLiteral("endless.xlsx"));
-    x.m_fileType = QStringLiteral("xlsx");
-    ASSERT_TRUE(book.write(x.m_filePath));
-    x.m_recordBudget = 50;
-    EXPECT_FALSE(x.ImportFile());
-    EXPECT_TRUE(x.ErrorText().startsWith(QStringLiteral("The file holds more than 50 records")))
-        << x.ErrorText().toStdString();
+    // Rows beyond the budget and a damaged end: the read stops before the
+    // damage, which a read that went on would report instead. Streamed, and
+    // held whole (a cell that names another row than its own).
+    for (const bool held : {false, true}) {
+        RawBook book;
+        book.stand = RawBook::row(1, {"Stand name", "S"}) + RawBook::row(2, {"Description", "d"})
+                     + RawBook::row(3, {"Plot size (acres)", "0.01"});
+        book.plots = RawBook::row(1, {"PLOT", "Species", "Small seedling"});
+        for (int r = 2; r < 200; ++r)
+            book.plots += RawBook::row(r, {QString::number(r), "ACRU", "1"},
+                                       held && r == 2 ? QByteArray("<c r=\"G3\"><v>1</v></c>") : QByteArray());
+        book.plots += "<row r=\"200\"><c><v>1</v>";   // never closed
+        x.m_filePath = dir.filePath(QStringLiteral("endless.xlsx"));
+        x.m_fileType = QStringLiteral("xlsx");
+        ASSERT_TRUE(book.write(x.m_filePath));
+        x.m_recordBudget = 50;
+        EXPECT_FALSE(x.ImportFile());
+        EXPECT_TRUE(x.ErrorText().startsWith(QStringLiteral("The file holds more than 50 records")))
+            << held << ": " << x.ErrorText().toStdString();
+        // With room for every row the damage is found.
+        x.m_recordBudget = 1000;
+        EXPECT_FALSE(x.ImportFile());
+        EXPECT_TRUE(x.ErrorText().contains(QStringLiteral("damaged"))) << held << ": " << x.ErrorText().toStdString();
+    }
 }

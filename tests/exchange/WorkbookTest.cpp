@@ -496,19 +496,22 @@ TEST(Workbook, LongCellTextsAreCutAtTheCellLimit)
 }
 
 // Zip entries that share one compressed stream would inflate it once for
-// each: the workbook is refused before any part is inflated.
+// each: the workbook is refused before any part is inflated, also when zeros
+// no entry claims keep the entries' sizes together within the file's.
 TEST(Workbook, PartsThatShareTheirDataAreRefused)
 {
-    CXlsxReader reader;
-    EXPECT_FALSE(reader.Open(TestDataPath(QStringLiteral("workbook/shared_stream.xlsx"))));
-    EXPECT_EQ(reader.Error(), QStringLiteral("The workbook is damaged: its parts overlap."));
-    EXPECT_TRUE(reader.Reason().startsWith(QStringLiteral("the workbook is damaged: its parts overlap")))
-        << reader.Reason().toStdString();
+    for (const char* name : {"workbook/shared_stream.xlsx", "workbook/shared_stream_padded.xlsx"}) {
+        CXlsxReader reader;
+        EXPECT_FALSE(reader.Open(TestDataPath(QLatin1String(name)))) << name;
+        EXPECT_EQ(reader.Error(), QStringLiteral("The workbook is damaged: its parts overlap.")) << name;
+        EXPECT_TRUE(reader.Reason().startsWith(QStringLiteral("the workbook is damaged: its parts overlap")))
+            << reader.Reason().toStdString();
 
-    QFile file(TestDataPath(QStringLiteral("workbook/shared_stream.xlsx")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(reader.OpenData(file.readAll()));
-    EXPECT_EQ(reader.Error(), QStringLiteral("The workbook is damaged: its parts overlap."));
+        QFile file(TestDataPath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(reader.OpenData(file.readAll())) << name;
+        EXPECT_EQ(reader.Error(), QStringLiteral("The workbook is damaged: its parts overlap.")) << name;
+    }
 }
 
 TEST(Workbook, StreamedSheetsAreNotBoundByThePartLimitAndStopWhenAsked)
@@ -554,4 +557,65 @@ TEST(Workbook, FormulasWithAnEmptyStoredValueHaveNoResult)
     EXPECT_EQ(cells[0].kind, XlsxCell::FormulaWithoutValue);
     EXPECT_EQ(cells[1].kind, XlsxCell::Number);
     EXPECT_EQ(cells[1].text, QStringLiteral("5"));
+}
+
+// Rows stored out of order (one of them twice) under a namespace prefix,
+// merges stored after them: the stream gives the cells in row order, the
+// merges known from the first cell on, and holds only the rows out of place.
+TEST(Workbook, RowsStreamInRowOrderWithTheirMergesKnownFromTheFirstCell)
+{
+    auto c = [](const char* ref, const char* text) {
+        return QByteArray("<x:c r=\"") + ref + "\" t=\"inlineStr\"><x:is><x:t>" + text + "</x:t></x:is></x:c>";
+    };
+    auto row = [](int r, const QByteArray& cells) {
+        return "<x:row r=\"" + QByteArray::number(r) + "\">" + cells + "</x:row>";
+    };
+    const QByteArray rows = row(5, c("A5", "e")) + row(1, c("A1", "a") + R"(<x:c r="B1" t="s"><x:v>0</x:v></x:c>)")
+                            + "<!-- <x:row r=\"9\"> -->" + row(2, c("A2", "b")) + row(3, c("A3", "c"))
+                            + row(2, c("B2", "b2")) + row(4, c("A4", "d") + "<x:c r=\"B4\" s=\"1\"/>");
+    auto sheet = [&](const QByteArray& sheetRows) {
+        return R"(<?xml version="1.0"?><x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+               "<x:sheetData>" + sheetRows + "</x:sheetData><x:mergeCells><x:mergeCell ref=\"A1:A2\"/>"
+               "<x:mergeCell ref=\"B3:B4\"/></x:mergeCells></x:worksheet>";
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("order.xlsx"));
+    Parts parts = handMadeWorkbook(QByteArray());
+    parts[4].second = sheet(rows);
+    writeZip(path, parts);
+    CXlsxReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.Error().toStdString();
+
+    QStringList texts;
+    size_t mergesAtFirst = 0;
+    CXlsxReader::RowOrder order = CXlsxReader::RowOrder::Stopped;
+    ASSERT_TRUE(reader.ReadWorksheetRowsInOrder(QStringLiteral("Data"), 100, 5, 100, [&](const XlsxCell& cell) {
+        if (texts.isEmpty())
+            mergesAtFirst = reader.MergedRanges().size();
+        texts.append(cell.text);
+        return true;
+    }, &order)) << reader.Error().toStdString();
+    EXPECT_EQ(order, CXlsxReader::RowOrder::Complete);
+    EXPECT_EQ(texts, QStringList({"a", "zero", "b", "b2", "c", "d", "e"}));
+    EXPECT_EQ(mergesAtFirst, 2u);
+
+    // Stopped by the caller; not followed past maxRows rows unless stopped.
+    texts.clear();
+    ASSERT_TRUE(reader.ReadWorksheetRowsInOrder(QStringLiteral("Data"), 100, 5, 100, [&](const XlsxCell& cell) {
+        texts.append(cell.text);
+        return texts.size() < 3;
+    }, &order));
+    EXPECT_EQ(order, CXlsxReader::RowOrder::Stopped);
+    EXPECT_EQ(texts, QStringList({"a", "zero", "b"}));
+    ASSERT_TRUE(reader.ReadWorksheetRowsInOrder(QStringLiteral("Data"), 100, 5, 2, [](const XlsxCell&) { return true; },
+                                                &order));
+    EXPECT_EQ(order, CXlsxReader::RowOrder::NotFollowed);
+
+    // A cell that names another row than its own is left to the whole read.
+    parts[4].second = sheet(row(1, c("A1", "a") + c("A3", "c")) + row(2, c("A2", "b")));
+    writeZip(path, parts);
+    ASSERT_TRUE(reader.Open(path)) << reader.Error().toStdString();
+    ASSERT_TRUE(reader.ReadWorksheetRowsInOrder(QStringLiteral("Data"), 100, 5, 100, [](const XlsxCell&) { return true; },
+                                                &order));
+    EXPECT_EQ(order, CXlsxReader::RowOrder::NotFollowed);
 }

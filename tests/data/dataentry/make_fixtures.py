@@ -123,6 +123,16 @@ workbook("unordered.xlsx",
          {1: HEAD, 2: [1, "ACRU", 1], 3: [2, "QURU", 2], 4: [1, "ABBA", 3]},
          plot_order=[1, 3, 2, 4])
 
+# Merged cells and rows out of order together: PLOT and Species merged
+# over a plot's rows, a count and a diameter merged over two rows (the
+# spreadsheet sums them once), the first row of each range stored after the
+# rows it covers.
+workbook("merged_counts.xlsx",
+         {1: ["Stand name", "S"], 2: ["Description", "d"], 3: ["Plot size (acres)", 0.01]},
+         {1: HEAD, 2: [1, "ACRU", 5, None, None, 4.5], 3: [None, "QURU", None, 2],
+          4: [2, "ABBA", 1], 5: [None, None, 3]},
+         plot_merges=["A2:A3", "C2:C3", "F2:F3", "A4:A5", "B4:B5"], plot_order=[1, 3, 2, 5, 4])
+
 # Plot sizes above 1/100 acre: 0.05 acre, and 0.04 ha in a hectare workbook.
 workbook("plotsize.xlsx",
          {1: ["STAND", "Stand name", "Description", "Plot size (acres)", "Plot count"],

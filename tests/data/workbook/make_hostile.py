@@ -4,6 +4,8 @@
 #   at one local header, so the four sheets share one compressed stream. The
 #   stream inflates to a sheet of `rows` rows (20000: about 0.5 MB; the
 #   figures in the commit were taken with 4500000, about 120 MB).
+# shared_stream_padded.xlsx: the same with zeros before the central directory
+#   that no entry claims, so the entries' sizes together stay within the file.
 # encrypted_late_directory.xlsx: a compound file as an encrypted workbook is
 #   stored, its directory in two sectors: the second, which names
 #   "EncryptionInfo" and "EncryptedPackage", lies past the first megabyte.
@@ -20,7 +22,7 @@ REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
 PKG = 'http://schemas.openxmlformats.org/package/2006/relationships'
 
 
-def shared_stream():
+def shared_stream(out, pad=0):
     sheets = ''.join('<sheet name="S%d" sheetId="%d" r:id="rId%d"/>' % (i, i, i) for i in range(1, 5))
     rels = ''.join('<Relationship Id="rId%d" Type="%s/worksheet" Target="worksheets/sheet%d.xml"/>'
                    % (i, REL, i) for i in range(1, 5))
@@ -64,8 +66,11 @@ def shared_stream():
         rec = bytearray(sheet[:46]) + name + sheet[46 + len(name):]
         records.append(bytes(rec))
     central = b''.join(records)
-    tail = struct.pack('<4sHHHHIIH', b'PK\x05\x06', 0, 0, len(records), len(records), len(central), start, 0)
-    open(out, 'wb').write(bytes(data[:start]) + central + tail)
+    packed = struct.unpack_from('<I', sheet, 20)[0]
+    padding = bytes(3 * packed + 1024) if pad else b''
+    tail = struct.pack('<4sHHHHIIH', b'PK\x05\x06', 0, 0, len(records), len(records), len(central),
+                       start + len(padding), 0)
+    open(out, 'wb').write(bytes(data[:start]) + padding + central + tail)
 
 
 def encrypted_late_directory():
@@ -111,6 +116,7 @@ def encrypted_late_directory():
         f.write(bytes(header) + body)
 
 
-shared_stream()
+shared_stream(out)
 if len(sys.argv) <= 1:
+    shared_stream('shared_stream_padded.xlsx', pad=1)
     encrypted_late_directory()
