@@ -1,7 +1,8 @@
 // "Generate Reports" as the program runs it (GenerateReportFiles: every file
 // report and every stand report) at three sizes, each pass timed back to back
 // with a plain writer of the same bytes: the pages made beforehand and held in
-// memory, each written with open (O_TRUNC), write and close, nothing else.
+// memory, each written with open (O_TRUNC), write in pieces of 1 MB (as the
+// program writes) and close, nothing else.
 //   Empty/layout:L/stands:N   into an empty folder
 //   Full/layout:L/stands:N    into a folder that holds the pages of a run
 //                             long before, as when a user generates again: the
@@ -35,6 +36,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -43,6 +45,9 @@
 namespace {
 
 using Pages = std::map<QString, QByteArray>;
+
+// The most the plain writer hands to one write.
+constexpr qsizetype kPiece = 1 << 20;
 
 struct Setup
 {
@@ -83,7 +88,8 @@ struct Setup
                 return false;
             qsizetype done = 0;
             while (done < bytes.size()) {
-                const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+                const size_t piece = size_t(std::min<qsizetype>(bytes.size() - done, kPiece));
+                const ssize_t n = ::write(fd, bytes.constData() + done, piece);
                 if (n <= 0) {
                     ok = false;
                     break;
