@@ -1,8 +1,9 @@
 // Document file: writing and reading a generated document of N stands x 10
 // plots x 20 tally rows (and 50 knowledgebases), against a plain buffered
 // read of the same bytes, a one-pass reader that builds the same records with
-// std::from_chars, and a writer that puts the same bytes into one buffer with
-// std::to_chars and saves it the same way.
+// std::from_chars, and a writer that copies the same bytes straight into one
+// buffer (numbers by std::to_chars, no container's insert on the way) and
+// saves it the same way.
 
 #include "model/DataFile.h"
 #include "model/DataStructs.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -353,24 +355,48 @@ void baselineRead(CTAVRO3DataStructs* d, std::string_view text)
     }
 }
 
-// The same bytes as WriteDataFile, by hand into one buffer.
+// The same bytes as WriteDataFile, by hand into one buffer: a pointer into
+// room reserved beforehand (grown by doubling when it runs out), each piece
+// copied in place, text narrowed character by character, numbers by
+// std::to_chars.
 struct BaselineWriter
 {
-    QByteArray out;
+    std::unique_ptr<char[]> out;
+    size_t capacity = 0;
+    size_t used = 0;
 
-    void raw(std::string_view s) { out.append(s.data(), qsizetype(s.size())); }
-    void text(const QString& s) { out.append(s.toLatin1()); }
+    explicit BaselineWriter(size_t reserve) : out(new char[reserve]), capacity(reserve) {}
+    char* room(size_t n)
+    {
+        if (capacity - used < n) {
+            capacity = std::max(capacity * 2, used + n);
+            std::unique_ptr<char[]> grown(new char[capacity]);
+            std::memcpy(grown.get(), out.get(), used);
+            out = std::move(grown);
+        }
+        return out.get() + used;
+    }
+    void raw(std::string_view s)
+    {
+        std::memcpy(room(s.size()), s.data(), s.size());
+        used += s.size();
+    }
+    void text(const QString& s)
+    {
+        char* d = room(size_t(s.size()));
+        for (const QChar c : s)
+            *d++ = char(c.unicode());
+        used += size_t(s.size());
+    }
     void integer(long long v)
     {
-        char buffer[24];
-        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr - buffer);
+        char* d = room(24);
+        used += size_t(std::to_chars(d, d + 24, v).ptr - d);
     }
     void decimal(double v)
     {
-        char buffer[400];
-        out.append(buffer,
-                   std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6).ptr -
-                       buffer);
+        char* d = room(400);
+        used += size_t(std::to_chars(d, d + 400, v, std::chars_format::fixed, 6).ptr - d);
     }
     template <class Row>
     void row(const RowTable<Row>& table, const Row& r)
@@ -420,8 +446,7 @@ QString description(QString s)
 
 bool baselineWrite(const CTAVRO3DataStructs& d, const QString& path)
 {
-    BaselineWriter w;
-    w.out.reserve(64 << 20);
+    BaselineWriter w(64 << 20);
     w.raw("[Heading]\r\n");
     w.key("File Type", QStringLiteral("TAVRO-3"));
     w.key("Version", QStringLiteral("1.1.0"));
@@ -537,7 +562,7 @@ bool baselineWrite(const CTAVRO3DataStructs& d, const QString& path)
             w.raw("\r\n");
         }
     }
-    return WriteFileAtomically(path, w.out);
+    return WriteFileAtomically(path, QByteArray::fromRawData(w.out.get(), qsizetype(w.used)));
 }
 
 void BM_BaselineWrite(benchmark::State& state)

@@ -1,14 +1,13 @@
-// Switching modules with the button bar in a document of N stands.
+// Switching modules with the button bar in a document of N stands, every
+// switch the user can make, timed to the end of its paint.
 //
 // Every module view has been made (and the stand and model-run views have
-// shown their N stands once); then the user goes back and forth between the
-// species codes and the knowledgebases. Each switch sends the module-changing
-// and module-changed updates to every view, hidden or not. Time per switch:
-// the goal is a switch at 10,000 stands within twice one at 100.
-//
-// Going to the model-run view fills its assignment grid of N stands; coming
-// back to it after a switch elsewhere, the second case, fills it again with
-// texts measured before.
+// shown their N stands once). Each iteration presses a module's button with
+// another module on show, and lets the event loop run the updates the switch
+// posted (layout, paint) until nothing is pending: the time from the press to
+// the painted window. The switch back is not timed.
+//   To<Module>/from:F/stands:N   the goal: each switch at 10,000 stands within
+//                                twice the same switch at 100
 
 #include "QtBenchMain.h"
 
@@ -19,15 +18,34 @@
 #include "views/ModuleViews.h"
 #include "views/common/ImportReaders.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <memory>
 
 namespace {
+
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 struct Switcher
 {
     CFakeFileReaders readers;
     CTAVRO3Doc doc;
     std::unique_ptr<CTAVRO3View> view;
+    PaintCounter painted;
 
     explicit Switcher(int stands)
     {
@@ -46,48 +64,94 @@ struct Switcher
         doc.AddView(view.get());
         view->OnInitialUpdate();
         view->show();
-        for (int module : {3, 2, 1, 0})
+        for (int module : {3, 2, 1, 0}) {
             view->OnModuleButton(module);
+            Settle();
+        }
+        for (CTAVRO3FormView* v : view->GetCreatedViews())
+            v->installEventFilter(&painted);
     }
     ~Switcher() { doc.RemoveView(view.get()); }
     bool AllMade() const { return view->GetCreatedViews().size() == 4; }
+
+    // Runs what the switch posted: layouts, then the paint.
+    static void Settle() { QCoreApplication::processEvents(); }
+
+    // Presses a module's button and waits for the painted window; whether
+    // the module's view painted.
+    bool Switch(int module)
+    {
+        const int before = painted.paints;
+        view->OnModuleButton(module);
+        Settle();
+        return painted.paints > before && view->GetCurrentView() &&
+               view->GetCurrentView()->isVisible();
+    }
 };
 
-void BM_ModuleSwitch(benchmark::State& state)
+// One document at a time, kept for the benchmarks of its size (they run one
+// size after another); gone before the application.
+std::unique_ptr<Switcher>& Current()
 {
-    const int stands = int(state.range(0));
-    Switcher s(stands);
-    if (!s.AllMade())
-        state.SkipWithError("not every module view was made");
-    int next = 1;
-    for (auto _ : state) {
-        s.view->OnModuleButton(next);
-        next = 1 - next;
-    }
-    state.counters["stands"] = stands;
+    static std::unique_ptr<Switcher> s;
+    return s;
 }
 
-void BM_ReturnToModelRun(benchmark::State& state)
+Switcher& SwitcherFor(int stands)
 {
-    const int stands = int(state.range(0));
-    Switcher s(stands);
+    std::unique_ptr<Switcher>& s = Current();
+    if (!s || int(s->doc.GetData()->stands.size()) != stands) {
+        s.reset();
+        s = std::make_unique<Switcher>(stands);
+    }
+    return *s;
+}
+
+void Switch(benchmark::State& state, int to)
+{
+    const int from = int(state.range(0));
+    const int stands = int(state.range(1));
+    Switcher& s = SwitcherFor(stands);
     if (!s.AllMade())
         state.SkipWithError("not every module view was made");
+    bool painted = true;
     for (auto _ : state) {
-        s.view->OnModuleButton(TAVRO3View_ModelRun);
         state.PauseTiming();
-        s.view->OnModuleButton(TAVRO3View_SpeciesCodes);
+        s.Switch(from);
         state.ResumeTiming();
+        painted &= s.Switch(to);
     }
-    state.counters["stands"] = stands;
+    if (!painted)
+        state.SkipWithError("the module's view was not shown and painted");
+}
+
+const char* const kModuleNames[] = {"ToSpeciesCodes", "ToKnowledgebases", "ToStandData",
+                                    "ToModelRun"};
+
+void Register()
+{
+    for (int stands : {100, 1000, 10000})
+        for (int to = 0; to < 4; ++to)
+            for (int from = 0; from < 4; ++from)
+                if (from != to)
+                    benchmark::RegisterBenchmark(kModuleNames[to],
+                                                 [to](benchmark::State& state) { Switch(state, to); })
+                        ->Args({from, stands})
+                        ->ArgNames({"from", "stands"})
+                        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ModuleSwitch)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReturnToModelRun)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithQt(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Register();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Current().reset();
+    return 0;
 }

@@ -1,14 +1,23 @@
 // "Generate Reports" as the program runs it (GenerateReportFiles: every file
-// report and every stand report) at three sizes, into an empty folder and
-// into a full one (the pages of the run before in place, as when a user
-// generates again), against a baseline in the same run: the same bytes, made
-// beforehand and held in memory, each page copied into one buffer that the
-// run reuses and written the way the program writes its pages (a file of its
-// own, then renamed to the page's name). Each benchmark also reports the peak
-// heap its first run adds (the pages made beforehand not counted), the
-// largest page and the whole output, in MB.
-//   Generate/layout:L/stands:N/full:F   time per stand (per_stand) should stay flat;
-//   Baseline/layout:L/stands:N/full:F   full:1 should cost about what full:0 does
+// report and every stand report) at three sizes, each pass timed back to back
+// with a plain writer of the same bytes: the pages made beforehand and held in
+// memory, each written with open (O_TRUNC), write in pieces of 1 MB (as the
+// program writes) and close, nothing else.
+//   Empty/layout:L/stands:N   into an empty folder
+//   Full/layout:L/stands:N    into a folder that holds the pages of a run
+//                             long before, as when a user generates again: the
+//                             old pages are written in a step of their own,
+//                             synced to the disk and dropped from the page
+//                             cache (posix_fadvise), then replaced
+// Before every pass the folder is made ready and its file system synced (not
+// timed), so that no pass pays for the writes of the one before.
+// Time is the generation's wall time; the counters:
+//   plain_ms, ratio          the plain writer's wall time, and ours over it
+//   cpu_ms, plain_cpu_ms,    the CPU time (user and system) of both, and ours
+//   cpu_ratio                over the plain writer's
+//   peakMB                   the heap the first generation adds
+//   largestMB, outputMB      the largest page and the whole output
+//   per_stand                wall time per stand
 
 #include "BenchDocument.h"
 #include "HeapCounter.h"
@@ -18,16 +27,27 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace {
+
+using Pages = std::map<QString, QByteArray>;
+
+// The most the plain writer hands to one write.
+constexpr qsizetype kPiece = 1 << 20;
 
 struct Setup
 {
@@ -36,6 +56,7 @@ struct Setup
     std::vector<std::unique_ptr<TAVRO3_ReportStruct>> catalogue;
     QTemporaryDir dir;
     ReportGenerationRequest request;
+    Pages pages;  // every page's bytes, as the plain writer writes them
 
     Setup(int layout, int stands) : doc(stands)
     {
@@ -49,135 +70,183 @@ struct Setup
             else
                 request.fileReports.push_back(r.get());
         }
+        BuildReportPages(doc.data.get(), request, env, [this](const QString& name, const QString& html) {
+            pages[name] = TextFileBytes(html);
+        });
     }
 
-    bool Run() { return GenerateReportFiles(doc.data.get(), request, env).empty(); }
+    bool Generate() { return GenerateReportFiles(doc.data.get(), request, env).empty(); }
 
-    // Removes every file of the folder.
-    void Empty() const
+    // The plain writer: each page over its file, truncated.
+    bool WritePlain() const
     {
-        QDir d(dir.path());
-        for (const QString& name : d.entryList(QDir::Files | QDir::Hidden))
-            d.remove(name);
+        bool ok = true;
+        for (const auto& [name, bytes] : pages) {
+            const int fd = ::open(QFile::encodeName(request.folder + name).constData(),
+                                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (fd < 0)
+                return false;
+            qsizetype done = 0;
+            while (done < bytes.size()) {
+                const size_t piece = size_t(std::min<qsizetype>(bytes.size() - done, kPiece));
+                const ssize_t n = ::write(fd, bytes.constData() + done, piece);
+                if (n <= 0) {
+                    ok = false;
+                    break;
+                }
+                done += n;
+            }
+            ok &= ::close(fd) == 0;
+        }
+        return ok;
     }
 
-    // The sizes of the files in the folder.
-    std::vector<qint64> Sizes() const
+    std::vector<QString> Files() const
     {
-        std::vector<qint64> sizes;
-        for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
-            sizes.push_back(f.size());
-        return sizes;
+        std::vector<QString> files;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            files.push_back(request.folder + name);
+        return files;
+    }
+
+    // Writes everything out to the disk.
+    void SyncFolder() const
+    {
+        const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    }
+
+    // The folder as a pass finds it: empty, or holding the pages of a run
+    // long before (on the disk, none of them in the page cache).
+    bool Ready(bool full) const
+    {
+        for (const QString& path : Files())
+            QFile::remove(path);
+        bool ok = !full || WritePlain();
+        SyncFolder();
+        if (full)
+            for (const QString& path : Files()) {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+                ok &= fd >= 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        return ok;
+    }
+
+    // Whether the folder holds exactly the pages, byte for byte.
+    bool HoldsPages() const
+    {
+        if (Files().size() != pages.size())
+            return false;
+        for (const auto& [name, bytes] : pages) {
+            QFile f(request.folder + name);
+            if (!f.open(QIODevice::ReadOnly) || f.readAll() != bytes)
+                return false;
+        }
+        return true;
     }
 };
 
-// The bytes of every page of a request, built once for the baselines of
-// one layout and size (the last one asked for is kept).
-using Pages = std::map<QString, QByteArray>;
-const Pages& MadePages(Setup& s)
+// Wall and CPU (whole process) seconds of one call.
+struct Times
 {
-    static std::pair<int, int> key{-1, -1};
-    static Pages pages;
-    const std::pair<int, int> wanted{s.request.layout, int(s.doc.data->stands.size())};
-    if (key != wanted) {
-        pages.clear();
-        BuildReportPages(s.doc.data.get(), s.request, s.env,
-                         [](const QString& name, const QString& html) {
-                             pages[name] = TextFileBytes(html);
-                         });
-        key = wanted;
-    }
-    return pages;
+    double wall = 0;
+    double cpu = 0;
+};
+
+double Seconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-void Counters(benchmark::State& state, double peak, const std::vector<qint64>& sizes)
+template <class F>
+Times Timed(F&& f)
 {
+    const double wall = Seconds(CLOCK_MONOTONIC);
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    f();
+    return {Seconds(CLOCK_MONOTONIC) - wall, Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu};
+}
+
+void Pass(benchmark::State& state, bool full)
+{
+    Setup s(int(state.range(0)), int(state.range(1)));
+    bool ok = true;
+    double peak = -1;
+    Times ours, plain;
+    int n = 0;
+    for (auto _ : state) {
+        // Which goes first alternates, so that neither always follows the other.
+        for (int k = 0; k < 2; ++k) {
+            ok &= s.Ready(full);
+            if ((k + n) % 2 == 0) {
+                const Times t = Timed([&] {
+                    if (peak < 0)
+                        peak = HeapCounter::PeakMb([&] { ok &= s.Generate(); });
+                    else
+                        ok &= s.Generate();
+                });
+                ours.wall += t.wall;
+                ours.cpu += t.cpu;
+                state.SetIterationTime(t.wall);
+                if (n == 0)
+                    ok &= s.HoldsPages();
+            } else {
+                const Times t = Timed([&] { ok &= s.WritePlain(); });
+                plain.wall += t.wall;
+                plain.cpu += t.cpu;
+            }
+        }
+        ++n;
+    }
+    if (!ok)
+        state.SkipWithError("a page could not be written, or differs from the plain writer's");
     qint64 total = 0, largest = 0;
-    for (qint64 size : sizes) {
-        total += size;
-        largest = std::max(largest, size);
+    for (const auto& page : s.pages) {
+        total += page.second.size();
+        largest = std::max(largest, qint64(page.second.size()));
     }
     using benchmark::Counter;
+    state.counters["plain_ms"] = 1e3 * plain.wall / n;
+    state.counters["ratio"] = ours.wall / plain.wall;
+    state.counters["cpu_ms"] = 1e3 * ours.cpu / n;
+    state.counters["plain_cpu_ms"] = 1e3 * plain.cpu / n;
+    state.counters["cpu_ratio"] = ours.cpu / plain.cpu;
     state.counters["peakMB"] = peak;
     state.counters["largestMB"] = double(largest) / (1 << 20);
     state.counters["outputMB"] = double(total) / (1 << 20);
-    state.counters["per_stand"] = Counter(double(state.iterations()) * double(state.range(1)),
+    state.counters["per_stand"] = Counter(double(n) * double(state.range(1)),
                                           Counter::kIsRate | Counter::kInvert);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(total));
+    state.SetBytesProcessed(int64_t(n) * int64_t(total));
 }
 
-// Runs one pass per iteration, into a folder emptied beforehand (not timed)
-// or into the folder as the pass before left it; the heap peak of the first
-// pass, which goes into an empty folder either way.
-template <class Pass>
-double Passes(benchmark::State& state, Setup& s, Pass&& pass)
+void Empty(benchmark::State& state)
 {
-    const bool full = state.range(2) != 0;
-    double peak = -1;
-    if (full)
-        peak = HeapCounter::PeakMb(pass);  // the pages a user generated before
-    for (auto _ : state) {
-        if (!full) {
-            state.PauseTiming();
-            s.Empty();
-            state.ResumeTiming();
-        }
-        if (peak < 0)
-            peak = HeapCounter::PeakMb(pass);
-        else
-            pass();
-    }
-    return peak;
+    Pass(state, false);
 }
 
-void Generate(benchmark::State& state)
+void Full(benchmark::State& state)
 {
-    Setup s(int(state.range(0)), int(state.range(1)));
-    bool ok = true;
-    const double peak = Passes(state, s, [&] { ok &= s.Run(); });
-    if (!ok)
-        state.SkipWithError("a page could not be written");
-    Counters(state, peak, s.Sizes());
+    Pass(state, true);
 }
 
-void Baseline(benchmark::State& state)
-{
-    Setup s(int(state.range(0)), int(state.range(1)));
-    const Pages& pages = MadePages(s);
-    QByteArray buffer;
-    qsizetype largest = 0;
-    for (const auto& page : pages)
-        largest = std::max(largest, page.second.size());
-    bool ok = true;
-    const double peak = Passes(state, s, [&] {
-        buffer.reserve(largest);  // counted: the one buffer the pages are copied into
-        for (const auto& [name, bytes] : pages) {
-            buffer.resize(0);
-            buffer.append(bytes.constData(), bytes.size());  // a copy, not a shared reference
-            CTextFileStream file;
-            ok &= file.Open(s.request.folder + name, nullptr, CTextFileStream::Sync::None);
-            file.WriteBytes(buffer);
-            ok &= file.Commit();
-        }
-    });
-    if (!ok)
-        state.SkipWithError("a page could not be written");
-    Counters(state, peak, s.Sizes());
-}
-
-// Each size's runs one after the other, so that the pages made for its
-// baselines are made once and only one size's are held at a time.
 void Register()
 {
-    for (int layout : {0, 2})
-        for (int stands : {250, 1000, 2000})
-            for (int full : {0, 1})
-                for (auto [name, fn] : {std::pair{"Generate", &Generate}, {"Baseline", &Baseline}})
-                    benchmark::RegisterBenchmark(name, fn)
-                        ->Args({layout, stands, full})
-                        ->ArgNames({"layout", "stands", "full"})
-                        ->Unit(benchmark::kMillisecond)
-                        ->Iterations(3);
+    for (auto [name, fn] : {std::pair{"Empty", &Empty}, {"Full", &Full}})
+        for (int layout : {0, 2})
+            for (int stands : {250, 1000, 2000})
+                benchmark::RegisterBenchmark(name, fn)
+                    ->Args({layout, stands})
+                    ->ArgNames({"layout", "stands"})
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(3);
 }
 
 }  // namespace

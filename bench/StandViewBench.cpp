@@ -8,9 +8,10 @@
 // document is read, the view is made with the program's readers and filled,
 // the document's data-replaced update reaches it, and it paints. Each of
 // these is a first read: every iteration runs in a fresh process of this
-// program (started with --first, which times itself), so nothing a read
-// before it built or warmed is there; the process's start is not timed. The
-// ratio of the open to the read is what counts; the view's making costs
+// program (started with --first, which times itself, FreshProcess.h), so
+// nothing a read before it built or warmed is there; the process's start is
+// not timed. Time is the fresh process's wall time and cpu_ms its CPU time
+// (the CPU column is only this process waiting for it). The ratio of the open to the read is what counts; the view's making costs
 // about the same at every size, so the small documents' ratio is mostly that.
 //
 // Opening in a view that is already shown is a read in a running program:
@@ -19,6 +20,7 @@
 #include "QtBenchMain.h"
 
 #include "BenchDocument.h"
+#include "FreshProcess.h"
 #include "app/TAVRO3Doc.h"
 #include "grid/GridCtrlPlus.h"
 #include "model/DataStructs.h"
@@ -27,13 +29,10 @@
 #include "views/stand/FormViewStand.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QPainter>
 #include <QPixmap>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -95,22 +94,21 @@ QString DocumentFile(int stands)
 }
 
 // What a fresh process times (--first read|open <file> <stands>): the read
-// alone, or the open to the first paint. Nanoseconds, or -1 when the
-// document was not read or the first stand is not shown.
-qint64 FirstRead(bool open, const QString& path, int stands)
+// alone, or the open to the first paint. False when the document was not
+// read or the first stand is not shown. What was made is freed after the
+// timer stops.
+bool FirstRead(bool open, const QString& path, int stands, FreshProcess::Timer& timer)
 {
-    QElapsedTimer timer;
-    timer.start();
     if (!open) {
         std::unique_ptr<CTAVRO3DataStructs, DataDeleter> data(CTAVRO3DataStructs::Create());
-        if (!CTAVRO3DataStructs::ReadDataFile(data.get(), path) || int(data->stands.size()) != stands)
-            return -1;
-        return timer.nsecsElapsed();
+        const bool read = CTAVRO3DataStructs::ReadDataFile(data.get(), path);
+        timer.Stop();
+        return read && int(data->stands.size()) == stands;
     }
     const std::unique_ptr<IFileReaders> readers = MakeProgramFileReaders();
     auto doc = std::make_unique<CTAVRO3Doc>();
     if (!doc->OnOpenDocument(path) || int(doc->GetData()->stands.size()) != stands)
-        return -1;
+        return false;
     auto view = std::make_unique<CFormViewStand>(*readers);
     view->resize(1000, 800);
     doc->AddView(view.get());
@@ -120,33 +118,18 @@ qint64 FirstRead(bool open, const QString& path, int stands)
     QPainter painter(&target);
     view->render(&painter);
     painter.end();
-    const qint64 elapsed = timer.nsecsElapsed();
+    timer.Stop();
     const bool shown = view->GetCurrentStand() == doc->GetData()->stands.front().get();
     doc->RemoveView(view.get());
-    return shown ? elapsed : -1;
+    return shown;
 }
 
 // One iteration per fresh process, timed by the process itself.
 void FirstReadInFreshProcess(benchmark::State& state, const char* what)
 {
     const int stands = int(state.range(0));
-    const QString path = DocumentFile(stands);
-    for (auto _ : state) {
-        QProcess child;  // its messages shown only when it fails
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--first"), QString::fromLatin1(what), path,
-                     QString::number(stands)});
-        bool ok = false;
-        const qint64 ns = child.waitForFinished(-1) && child.exitCode() == 0
-                              ? child.readAllStandardOutput().trimmed().toLongLong(&ok)
-                              : -1;
-        if (!ok || ns < 0) {
-            std::fputs(child.readAllStandardError().constData(), stderr);
-            state.SkipWithError("the document was not read and shown in a fresh process");
-            break;
-        }
-        state.SetIterationTime(double(ns) / 1e9);
-    }
+    FreshProcess::Run(state, {QStringLiteral("--first"), QString::fromLatin1(what), DocumentFile(stands),
+                              QString::number(stands)});
     state.counters["stands"] = stands;
 }
 
@@ -205,10 +188,10 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        const qint64 ns = FirstRead(std::strcmp(argv[2], "open") == 0, QString::fromLocal8Bit(argv[3]),
-                                    std::atoi(argv[4]));
-        std::printf("%lld\n", static_cast<long long>(ns));
-        return 0;
+        FreshProcess::Timer timer;
+        const bool ok = FirstRead(std::strcmp(argv[2], "open") == 0, QString::fromLocal8Bit(argv[3]),
+                                  std::atoi(argv[4]), timer);
+        return timer.Report(ok);
     }
     return RunBenchmarksWithQt(argc, argv);
 }

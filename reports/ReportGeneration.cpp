@@ -10,7 +10,16 @@
 #include "reports/StandRunMemo.h"
 #include "reports/ResultReports.h"
 
+#include <QFile>
 #include <QSet>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -83,6 +92,78 @@ void ListEntry(CTextOut& out, const char* kind, size_t index, const QString& nam
 }
 
 using PageOut = CTextOut;
+
+// The files that pages replace, freed on a thread of its own: freeing an old
+// file's blocks waits on the disk (a millisecond or more a file once it has
+// left the page cache), which the pages after it need not wait for. Each old
+// file is held open by a descriptor while its name is replaced, so that the
+// replacement only moves names; the last close, here, frees the file.
+class OldFileReleaser
+{
+public:
+    OldFileReleaser() = default;
+    OldFileReleaser(const OldFileReleaser&) = delete;
+    OldFileReleaser& operator=(const OldFileReleaser&) = delete;
+    // Frees the rest and waits for it.
+    ~OldFileReleaser()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    // The file under the path, held: a descriptor, or -1 when there is none.
+    static int Hold(const QString& path)
+    {
+#ifdef O_PATH
+        return ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+#else
+        (void)path;
+        return -1;
+#endif
+    }
+
+    // Lets a held file go.
+    void Release(int fd)
+    {
+        if (fd < 0)
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_held.push_back(fd);
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { Run(); });
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_done || !m_held.empty(); });
+            if (m_held.empty())
+                return;
+            const int fd = m_held.front();
+            m_held.pop_front();
+            lock.unlock();
+            ::close(fd);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<int> m_held;
+    bool m_done = false;
+    std::thread m_thread;
+};
 
 class StandPages
 {
@@ -363,10 +444,13 @@ std::vector<ReportWriteFailure> GenerateReportFiles(CTAVRO3DataStructs* data,
         opened = file.Open(path, &error, CTextFileStream::Sync::None);
         return out;
     };
+    OldFileReleaser oldFiles;
     auto close = [&] {
         out.SpillNow();
+        const int old = opened ? OldFileReleaser::Hold(path) : -1;
         if (!opened || !file.Commit(&error))
             failures.push_back({path, error});
+        oldFiles.Release(old);
     };
     BuildPages(
         data, request, env,

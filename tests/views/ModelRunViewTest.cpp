@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <functional>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -161,6 +162,61 @@ TEST_F(ModelRunView, TransposingTwiceRestoresAndTheFocusFollows)
     view->OnTransposeGrid();
     Close();
     EXPECT_EQ(GetProfileString("settings", "Tavro grid stands in rows"), "TRUE");
+}
+
+// A refill shows every change made since the grid was filled, whatever it
+// touched; one with nothing changed leaves the rows as the user sorted them.
+TEST_F(ModelRunView, RefillShowsEveryChangeSinceTheLastFill)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        std::function<void(CGridCtrlPlus*)> check;
+    } cases[] = {
+        {"stand renamed", [&] { Stand(0)->name = "Renamed"; },
+         [](CGridCtrlPlus* g) { EXPECT_EQ(g->GetItemText(1, 0), "Renamed"); }},
+        {"knowledgebase renamed", [&] { Kb(0)->name = "Lowland"; },
+         [](CGridCtrlPlus* g) { EXPECT_EQ(g->GetItemText(0, 1), "Lowland"); }},
+        {"variant given", [&] { Stand(1)->ccfVariant = Variant("QV"); },
+         [&](CGridCtrlPlus* g) { EXPECT_EQ(g->GetItemText(2, 1), Variant("QV")->name); }},
+        {"knowledgebase taken", [&] { Stand(0)->knowledgebase = nullptr; },
+         [](CGridCtrlPlus* g) { EXPECT_EQ(g->GetItemFgColour(1, 0), kDarkRed); }},
+        {"stand added", [&] { CTAVRO3DataStructs::NewStand(data())->name = "Third"; },
+         [](CGridCtrlPlus* g) { EXPECT_EQ(g->GetItemText(3, 0), "Third"); }},
+        {"heading option", [&] { view->m_nHeadingOption = 1; },
+         [](CGridCtrlPlus* g) { EXPECT_GT(g->GetColumnCount(), 2); }},
+        {"stand made again under its name",
+         [&] {
+             CTAVRO3DataStructs::DeleteStand(Stand(1), true);
+             TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data());
+             stand->name = "Stand B";
+             stand->knowledgebase = Kb(0);
+         },
+         [&](CGridCtrlPlus* g) {
+             // The row finds the new stand: a double click on its header takes its knowledgebase.
+             DoubleClick(g, 2, 0);
+             EXPECT_EQ(Stand(1)->knowledgebase, nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(doc.OnOpenDocument(TestDataPath("reports/small.tavro3")));
+        Open({{"KB-Stand option", "0"}});
+        c.change();
+        view->Refill();
+        c.check(view->AssignGrid());
+    }
+
+    ASSERT_TRUE(doc.OnOpenDocument(TestDataPath("reports/small.tavro3")));
+    Open({{"KB-Stand option", "0"}});
+    CGridCtrlPlus* grid = view->AssignGrid();
+    grid->SortTextItems(0, false);
+    ASSERT_EQ(grid->GetItemText(1, 0), "Stand B");
+    view->Refill();
+    EXPECT_EQ(grid->GetItemText(1, 0), "Stand B");
+    DoubleClick(grid, 1, 0);
+    EXPECT_EQ(Stand(1)->knowledgebase, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -576,7 +632,7 @@ TEST_F(ModelRunView, ExportWritesNothingOnceItsStandWent)
     for (const bool wholeData : {false, true}) {
         SCOPED_TRACE(wholeData ? "data replaced" : "stand deleted");
         ASSERT_TRUE(doc.OnOpenDocument(TestDataPath("reports/small.tavro3")));
-        Open();
+        Open({{"KB-Stand option", "0"}});
         view->SelectTab(CFormViewTavro::TAB_RESULTS);
         const QString kcp = dir.filePath(wholeData ? "data.kcp" : "stand.kcp");
         view->answerExportDialog = [&](CDialogResultsExport& dialog) {

@@ -379,8 +379,6 @@ void CFormViewTavro::FillAssignmentGrid()
         grid->EnableSelection(false);
         grid->SetImageList(m_checkImages.get());
     }
-    grid->DeleteAllItems();
-
     CTAVRO3DataStructs* data = Data();
     const bool noStands = !data || data->stands.empty();
     const bool noKbs = !data || data->knowledgebases.empty();
@@ -398,6 +396,7 @@ void CFormViewTavro::FillAssignmentGrid()
             message = QStringLiteral(
                 "There are no knowledgebases.  \nUse the 'Knowledgebases' button at the top of "
                 "the screen and add them.");
+        m_assignSource = {};
         ShowGridMessage(grid, message);
         return;
     }
@@ -409,6 +408,39 @@ void CFormViewTavro::FillAssignmentGrid()
     else if (m_nHeadingOption == 1)
         for (const auto& v : data->ccfVariants)
             headings.push_back(v.get());
+
+    // Unchanged since the last fill (and no record of it gone), the grid
+    // stays: its rows as the user sorted them, no text measured again.
+    AssignmentSource source;
+    source.headingOption = m_nHeadingOption;
+    source.standsInRows = m_bStandsInRows;
+    source.records.reserve(data->stands.size() * 3 + headings.size());
+    source.names.reserve(qsizetype(data->stands.size() + data->knowledgebases.size() +
+                                   data->ccfVariants.size()));
+    for (const auto& stand : data->stands) {
+        source.records.insert(source.records.end(),
+                              {stand.get(), KnowledgebaseInData(data, stand->knowledgebase),
+                               stand->ccfVariant});
+        source.names.append(stand->name);
+    }
+    source.records.insert(source.records.end(), headings.begin(), headings.end());
+    for (const auto& kb : data->knowledgebases)
+        source.names.append(kb->name);
+    for (const auto& v : data->ccfVariants)
+        source.names.append(v->name);
+    const int rows = int(data->stands.size()) + 1;
+    const int columns = int(headings.size()) + 1;
+    bool same = source == m_assignSource && !IsMessageGrid(grid) &&
+                grid->GetRowCount() == (m_bStandsInRows ? rows : columns) &&
+                grid->GetColumnCount() == (m_bStandsInRows ? columns : rows);
+    for (size_t s = 0; same && s < data->stands.size(); ++s)
+        same = m_assignStands.At(s + 1) == data->stands[s].get();
+    for (size_t c = 0; same && c < headings.size(); ++c)
+        same = m_assignHeadings.At(c + 1) == headings[c];
+    if (same)
+        return;
+    m_assignSource = std::move(source);
+    grid->DeleteAllItems();
 
     grid->SetRowCount(int(data->stands.size()) + 1);
     grid->SetColumnCount(int(headings.size()) + 1);

@@ -137,6 +137,18 @@ private:
     // The assignment grid's stands and headings (knowledgebases or variants).
     CRowRecords<TAVRO3_StandStruct> m_assignStands;
     CRowRecords<void> m_assignHeadings;
+    // What the assignment grid was last filled from (the stands with their
+    // knowledgebases and variants, the headings, their names and the
+    // options): a refill from the same leaves the grid as it is.
+    struct AssignmentSource
+    {
+        std::vector<const void*> records;
+        QStringList names;
+        int headingOption = -1;
+        bool standsInRows = true;
+        bool operator==(const AssignmentSource&) const = default;
+    };
+    AssignmentSource m_assignSource;
     // The stands of the Pick Stand list; an item's data is its key here.
     CRowRecords<TAVRO3_StandStruct> m_listedStands;
     TAVRO3_StandStruct* ListedStand(const QListWidgetItem* item) const;
