@@ -3,9 +3,12 @@
 #include "resources/Resources.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace {
 
@@ -63,13 +66,42 @@ QPalette paletteFor(const Look& look)
     return p;
 }
 
+// A dark look's check boxes: the style outlines them a shade darker than the
+// window, which is the lists' own colour there, so an empty box would not be
+// seen. They get a light frame of their own.
+class DarkLookStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorCheckBox || !option || !painter)
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setBrush(Qt::NoBrush);
+        QColor frame = option->palette.color(QPalette::Text);
+        if (!(option->state & State_Enabled))
+            frame = option->palette.color(QPalette::Disabled, QPalette::Text);
+        frame.setAlphaF(0.7f);
+        painter->setPen(frame);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
 }  // namespace
 
 void ApplyApplicationLook(int id)
 {
     const Look& look = lookFor(id);
-    if (QStyle* style = QStyleFactory::create(QString::fromLatin1(look.style)))
+    if (QStyle* style = QStyleFactory::create(QString::fromLatin1(look.style))) {
+        if (look.dark)
+            style = new DarkLookStyle(style);
         QApplication::setStyle(style);
+    }
     QApplication::setPalette(paletteFor(look));
 }
 

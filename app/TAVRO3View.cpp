@@ -67,6 +67,8 @@ void CTAVRO3View::OnInitialUpdate()
         version->adjustSize();
         OnSize(width(), height());
     }
+    // The module buttons hold their letters before any module view takes its own.
+    AssignAccessKeys(this);
     CFormView::OnInitialUpdate();
 }
 

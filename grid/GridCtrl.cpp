@@ -247,6 +247,7 @@ QSize CGridCtrl::TextExtent(const QFont& font, const QString& text) const
     if (known != it->widths.constEnd())
         return QSize(*known, it->height);
     const int width = QFontMetrics(font).horizontalAdvance(text);
+    ++m_textsMeasured;
     if (it->widths.size() >= kTexts)
         it->widths.clear();
     it->widths.insert(text, width);

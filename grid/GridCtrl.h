@@ -96,6 +96,9 @@ public:
     int GetDefaultRowHeight() const { return m_nDefCellHeight; }
     int GetDefaultColumnWidth() const { return m_nDefCellWidth; }
     virtual QSize GetCellExtent(int row, int col) const;
+    // How many texts the grid measured for their width so far: a text is
+    // measured once per font.
+    int TextsMeasured() const { return m_textsMeasured; }
     bool AutoSizeColumn(int col);
     bool AutoSizeRow(int row);
     void AutoSize();
@@ -419,6 +422,7 @@ protected:
         QHash<QString, int> widths;
     };
     mutable std::vector<TextWidths> m_textWidths;
+    mutable int m_textsMeasured = 0;
     // The text's width and the font's line height.
     QSize TextExtent(const QFont& font, const QString& text) const;
 

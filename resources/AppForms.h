@@ -14,8 +14,9 @@ enum : int {
     Contact = 1007,
     ReleaseNotes = 3,
     WebSite = 4,
+    Close = 1,  // closes the box, as Escape does
 };
-inline constexpr int kIds[] = {Icon, Version, CompileDate, Contact, ReleaseNotes, WebSite};
+inline constexpr int kIds[] = {Icon, Version, CompileDate, Contact, ReleaseNotes, WebSite, Close};
 }  // namespace AboutDlg
 
 // The module switcher's bar (101): the icon, a button per module and the version.

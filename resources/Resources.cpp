@@ -102,8 +102,9 @@ const DlgItem kAboutItems[] = {
     {AboutDlg::Version, CtlKind::Static, "Version:", 65, 15, 300, 20},
     {AboutDlg::CompileDate, CtlKind::Static, "Compile date:", 65, 38, 300, 20},
     {AboutDlg::Contact, CtlKind::Static, "", 65, 66, 300, 110},
-    {AboutDlg::ReleaseNotes, CtlKind::Button, "Release notes", 65, 186, 130, 28},
-    {AboutDlg::WebSite, CtlKind::Button, "Web Site", 205, 186, 130, 28},
+    {AboutDlg::ReleaseNotes, CtlKind::Button, "Release notes", 65, 186, 110, 28},
+    {AboutDlg::WebSite, CtlKind::Button, "Web Site", 180, 186, 100, 28},
+    {AboutDlg::Close, CtlKind::DefButton, "OK", 285, 186, 85, 28},
 };
 
 const DlgItem kSwitcherItems[] = {

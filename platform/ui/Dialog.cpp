@@ -200,6 +200,7 @@ CDialogEx::CDialogEx(const DlgResource* resource, QWidget* parent)
     : QDialog(parent), m_resource(resource)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    MakeAccessKeyScope(this);
     if (m_resource) {
         setWindowTitle(QString::fromUtf8(m_resource->caption));
         if (m_resource->cx > 0 && m_resource->cy > 0)
@@ -215,6 +216,8 @@ void CDialogEx::Create()
     if (m_resource)
         CreateDlgItems(this, *m_resource);
     OnInitDialog();
+    // The controls take their access keys once the dialog set their texts.
+    AssignAccessKeys(this);
 }
 
 int CDialogEx::DoModal()
@@ -232,6 +235,8 @@ bool CDialogEx::UpdateData(bool saveAndValidate)
 {
     CDataExchange dx(this, saveAndValidate);
     DoDataExchange(&dx);
+    if (!saveAndValidate && m_created)
+        AssignAccessKeys(this);
     return !dx.Failed();
 }
 

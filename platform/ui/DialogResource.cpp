@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <deque>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -203,6 +204,8 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
         return 0;
     QButtonGroup* radioGroup = nullptr;
     int made = 0;
+    QLabel* naming = nullptr;  // a label that may name the next control
+    const DlgItem* namingItem = nullptr;
     for (int i = 0; i < resource.count; ++i) {
         const DlgItem& item = resource.items[i];
         // A radio group runs from a button marked as the first of its group
@@ -217,6 +220,21 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
         w->setEnabled(!(item.style & Style::Disabled));
         w->setVisible(!(item.style & Style::Hidden));
         ++made;
+        // A one-line label just before a field on its line or just above it
+        // names it: the label's access key moves the focus there.
+        const bool field = item.kind == CtlKind::Edit || item.kind == CtlKind::ComboBox
+                           || item.kind == CtlKind::DateTime || item.kind == CtlKind::ListBox
+                           || item.kind == CtlKind::CheckListBox;
+        if (naming && field && item.y >= namingItem->y - 10
+            && item.y <= namingItem->y + namingItem->cy + 10)
+            naming->setBuddy(w);
+        naming = nullptr;
+        auto* label = qobject_cast<QLabel*>(w);
+        if (item.kind == CtlKind::Static && label && !label->wordWrap() && !label->text().isEmpty()
+            && !(item.style & (Style::Notify | Style::Border))) {
+            naming = label;
+            namingItem = &item;
+        }
     }
     return made;
 }
@@ -230,64 +248,217 @@ QChar AccessKeyOf(const QString& text)
     return QChar();
 }
 
-void AssignAccessKeys(const std::vector<QAbstractButton*>& buttons, QString taken)
+namespace {
+
+const char kKeyScope[] = "accessKeyScope";
+
+// The text a control shows with its access-key mark: a button's, or a
+// label's that names a control; null for other controls.
+bool HasKeyText(const QWidget* control)
 {
-    std::vector<bool> done(buttons.size(), false);
-    for (size_t i = 0; i < buttons.size(); ++i)
-        done[i] = !buttons[i] || !AccessKeyOf(buttons[i]->text()).isNull();
+    if (qobject_cast<const QAbstractButton*>(control))
+        return true;
+    auto* label = qobject_cast<const QLabel*>(control);
+    return label && label->buddy() && label->textFormat() != Qt::RichText;
+}
+
+QString KeyText(const QWidget* control)
+{
+    if (auto* b = qobject_cast<const QAbstractButton*>(control))
+        return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(control))
+        return l->text();
+    return {};
+}
+
+void SetKeyText(QWidget* control, const QString& text)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(control))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(control))
+        l->setText(text);
+}
+
+// The scope whose keys a control's belongs to: its nearest ancestor that is one.
+const QWidget* ScopeOf(const QWidget* control)
+{
+    for (const QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (w->property(kKeyScope).toBool() || w->isWindow())
+            return w;
+    return nullptr;
+}
+
+// The place of the first letter of text that none of taken holds (a
+// word's first letter only, when wordStarts), added to taken; -1 for none.
+qsizetype FreeLetterAt(const QString& text, QString* taken, bool wordStarts)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar letter = text.at(at).toUpper();
+        const bool wordStart = at == 0 || !text.at(at - 1).isLetter();
+        if (!text.at(at).isLetter() || letter.unicode() > 0x7F || (wordStarts && !wordStart)
+            || taken->contains(letter) || (at > 0 && text.at(at - 1) == u'&'))
+            continue;
+        *taken += letter;
+        return at;
+    }
+    return -1;
+}
+
+// The text without its access-key mark; "&&" reads as "&".
+QString WithoutMark(const QString& marked)
+{
+    QString text;
+    for (qsizetype i = 0; i < marked.size(); ++i) {
+        if (marked.at(i) == u'&' && i + 1 < marked.size())
+            ++i;
+        text += marked.at(i);
+    }
+    return text;
+}
+
+}  // namespace
+
+// Marks, word starts first for every control, then any letter, a letter
+// none of taken holds in each control's text; a text without one goes
+// without.
+static void MarkControls(const std::vector<QWidget*>& controls, QString taken)
+{
+    std::vector<bool> done(controls.size(), false);
+    for (size_t i = 0; i < controls.size(); ++i)
+        done[i] = !controls[i] || KeyText(controls[i]).isEmpty()
+                  || !AccessKeyOf(KeyText(controls[i])).isNull();
     for (bool wordStarts : {true, false}) {
-        for (size_t i = 0; i < buttons.size(); ++i) {
-            const QString text = done[i] ? QString() : buttons[i]->text();
-            for (qsizetype at = 0; at < text.size() && !done[i]; ++at) {
-                const QChar letter = text.at(at).toUpper();
-                const bool wordStart = at == 0 || !text.at(at - 1).isLetter();
-                if (!text.at(at).isLetter() || letter.unicode() > 0x7F || (wordStarts && !wordStart)
-                    || taken.contains(letter))
-                    continue;
-                taken += letter;
-                buttons[i]->setText(text.left(at) + u'&' + text.mid(at));
-                done[i] = true;
-            }
+        for (size_t i = 0; i < controls.size(); ++i) {
+            if (done[i])
+                continue;
+            const QString text = KeyText(controls[i]);
+            const qsizetype at = FreeLetterAt(text, &taken, wordStarts);
+            if (at < 0)
+                continue;
+            SetKeyText(controls[i], text.left(at) + u'&' + text.mid(at));
+            done[i] = true;
         }
     }
 }
 
-void AssignAccessKeys(QWidget* window)
+void AssignAccessKeys(const std::vector<QAbstractButton*>& buttons, QString taken)
 {
-    if (!window)
-        return;
+    MarkControls(std::vector<QWidget*>(buttons.begin(), buttons.end()), std::move(taken));
+}
+
+void MakeAccessKeyScope(QWidget* scope)
+{
+    if (scope)
+        scope->setProperty(kKeyScope, true);
+}
+
+QString AccessKeysTaken(const QWidget* scope)
+{
     QString taken;
-    if (auto* bar = window->window()->findChild<QMenuBar*>()) {
+    if (!scope)
+        return taken;
+    const QWidget* top = scope->window();
+    if (auto* bar = top->findChild<QMenuBar*>()) {
         for (const QAction* menu : bar->actions())
             if (const QChar key = AccessKeyOf(menu->text()); !key.isNull())
                 taken += key;
     }
-    std::vector<QAbstractButton*> buttons;
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (const QChar key = AccessKeyOf(button->text()); !key.isNull())
+    // The window's other controls as the user meets them with this scope:
+    // a hidden view's are not.
+    for (const QWidget* control : top->findChildren<QWidget*>()) {
+        if (!HasKeyText(control) || control->window() != top)
+            continue;
+        const bool ours = ScopeOf(control) == scope;
+        if (!ours && !control->isVisibleTo(top))
+            continue;
+        if (const QChar key = AccessKeyOf(KeyText(control)); !key.isNull())
             taken += key;
-        else if (qobject_cast<QPushButton*>(button))
-            buttons.push_back(button);
     }
-    AssignAccessKeys(buttons, taken);
+    return taken;
+}
+
+void AssignAccessKeys(QWidget* scope)
+{
+    if (!scope)
+        return;
+    const QWidget* top = scope->window();
+    QString taken;
+    if (auto* bar = top->findChild<QMenuBar*>())
+        for (const QAction* menu : bar->actions())
+            if (const QChar key = AccessKeyOf(menu->text()); !key.isNull())
+                taken += key;
+    std::vector<QWidget*> ours;
+    for (QWidget* control : top->findChildren<QWidget*>()) {
+        if (!HasKeyText(control) || control->window() != top)
+            continue;
+        if (ScopeOf(control) == scope)
+            ours.push_back(control);
+        else if (control->isVisibleTo(top))
+            if (const QChar key = AccessKeyOf(KeyText(control)); !key.isNull())
+                taken += key;
+    }
+    // Push buttons choose first, then check boxes and radio buttons, then
+    // the labels of fields; what the user sees now before what is hidden.
+    const auto rank = [scope](const QWidget* c) {
+        const int kind = qobject_cast<const QPushButton*>(c) ? 0 : qobject_cast<const QAbstractButton*>(c) ? 1 : 2;
+        return (c->isVisibleTo(scope) ? 0 : 3) + kind;
+    };
+    std::stable_sort(ours.begin(), ours.end(),
+                     [&](const QWidget* a, const QWidget* b) { return rank(a) < rank(b); });
+    // In that order, a shown control keeps its letter unless one before it
+    // holds it; then the shown ones without take free letters (a word's first
+    // letter where it can), a button one a label holds when none is free, and
+    // the label looks again. A hidden control keeps its letter: it is no
+    // shown control's rival.
+    std::vector<QWidget*> shown;
+    std::deque<QWidget*> needing;
+    for (QWidget* control : ours) {
+        if (!control->isVisibleTo(scope) || KeyText(control).isEmpty())
+            continue;
+        shown.push_back(control);
+        const QChar key = AccessKeyOf(KeyText(control));
+        if (!key.isNull() && !taken.contains(key))
+            taken += key;
+        else
+            needing.push_back(control);
+    }
+    const auto plainOf = [](const QWidget* c) {
+        return QString(WithoutMark(KeyText(c))).replace(u'&', QStringLiteral("&&"));
+    };
+    while (!needing.empty()) {
+        QWidget* control = needing.front();
+        needing.pop_front();
+        const QString plain = plainOf(control);
+        qsizetype at = FreeLetterAt(plain, &taken, true);
+        if (at < 0)
+            at = FreeLetterAt(plain, &taken, false);
+        if (at < 0 && qobject_cast<QAbstractButton*>(control)) {
+            for (QWidget* label : shown) {
+                const QChar key = AccessKeyOf(KeyText(label));
+                if (!qobject_cast<QLabel*>(label) || key.isNull())
+                    continue;
+                QString others = taken;
+                others.remove(key);
+                at = FreeLetterAt(plain, &others, false);
+                if (at < 0)
+                    continue;
+                SetKeyText(label, plainOf(label));
+                needing.push_back(label);
+                break;
+            }
+        }
+        SetKeyText(control, at < 0 ? plain : plain.left(at) + u'&' + plain.mid(at));
+    }
 }
 
 QString GetWindowText(const QWidget* control)
 {
     if (!control)
         return {};
+    if (HasKeyText(control))
+        return WithoutMark(KeyText(control));
     if (auto* l = qobject_cast<const QLabel*>(control))
         return l->text();
-    if (auto* b = qobject_cast<const QAbstractButton*>(control)) {
-        QString text;
-        const QString marked = b->text();
-        for (qsizetype i = 0; i < marked.size(); ++i) {
-            if (marked.at(i) == u'&' && i + 1 < marked.size())
-                ++i;
-            text += marked.at(i);
-        }
-        return text;
-    }
     if (auto* e = qobject_cast<const QLineEdit*>(control))
         return e->text();
     if (auto* e = qobject_cast<const QPlainTextEdit*>(control))
@@ -305,6 +476,24 @@ void SetWindowText(QWidget* control, const QString& text)
 {
     if (!control)
         return;
+    // A control with an access key keeps its letter where the new text holds it.
+    if (HasKeyText(control)) {
+        const QChar key = AccessKeyOf(KeyText(control));
+        QString marked = QString(text).replace(u'&', QStringLiteral("&&"));
+        if (!key.isNull()) {
+            QString others;
+            for (char16_t c = u'A'; c <= u'Z'; ++c)
+                if (c != key.unicode())
+                    others += QChar(c);
+            qsizetype at = FreeLetterAt(marked, &others, true);
+            if (at < 0)
+                at = FreeLetterAt(marked, &others, false);
+            if (at >= 0)
+                marked.insert(at, u'&');
+        }
+        SetKeyText(control, marked);
+        return;
+    }
     if (auto* l = qobject_cast<QLabel*>(control))
         l->setText(text);
     else if (auto* b = qobject_cast<QAbstractButton*>(control))

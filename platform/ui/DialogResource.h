@@ -94,18 +94,27 @@ void RegisterControlClass(const QString& className, ControlFactory factory);
 int CreateDlgItems(QWidget* owner, const DlgResource& resource);
 
 // Access keys: each button without one takes a letter of its text that no
-// other button of the window and none of taken uses, a word's first letter
+// other button of the list and none of taken uses, a word's first letter
 // where it can; a text without such a letter goes without. The buttons are
 // taken in order.
 void AssignAccessKeys(const std::vector<QAbstractButton*>& buttons, QString taken);
-// The same for every push button of window that has none yet, after the
-// letters its buttons already use and the menu letters of its menu bar.
-void AssignAccessKeys(QWidget* window);
+// A form or dialog whose controls take their access keys together
+// (AssignAccessKeys); a control's scope is its nearest such ancestor or its window.
+void MakeAccessKeyScope(QWidget* scope);
+// The letters a scope's controls cannot take: the menu letters of its
+// window's menu bar, the keys of the window's other controls the user sees
+// with the scope (a hidden view's are not), and its own controls' keys.
+QString AccessKeysTaken(const QWidget* scope);
+// Gives every control of scope without an access key one that AccessKeysTaken
+// leaves: buttons, check boxes, radio buttons and the labels that name a
+// field (a label just before a field names it when the layout is made).
+void AssignAccessKeys(QWidget* scope);
 // The access key of a text ("&Add": 'A'), upper case; a null character when none.
 QChar AccessKeyOf(const QString& text);
 
-// Text of a control as the user sees it (a button's without its access-key
-// mark): label, button, edit, combo edit or
+// Text of a control as the user sees it (a button's or a naming label's
+// without its access-key mark; setting it keeps the key's letter where the
+// new text holds it): label, button, edit, combo edit or
 // selection, group box title; other widgets use their window title.
 QString GetWindowText(const QWidget* control);
 void SetWindowText(QWidget* control, const QString& text);

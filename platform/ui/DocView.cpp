@@ -160,6 +160,7 @@ void CView::OnUpdate(CView* sender, int hint, intptr_t arg)
 
 CFormView::CFormView(const DlgResource* resource, QWidget* parent) : CView(parent)
 {
+    MakeAccessKeyScope(this);
     if (resource) {
         CreateDlgItems(this, *resource);
         if (resource->cx > 0 && resource->cy > 0)
@@ -171,6 +172,9 @@ bool CFormView::UpdateData(bool saveAndValidate)
 {
     CDataExchange dx(this, saveAndValidate);
     DoDataExchange(&dx);
+    // A refill may show other controls: the shown ones keep letters of their own.
+    if (!saveAndValidate && isVisible())
+        AssignAccessKeys(this);
     return !dx.Failed();
 }
 
@@ -183,10 +187,7 @@ void CFormView::OnInitialUpdate()
 void CFormView::showEvent(QShowEvent* event)
 {
     CView::showEvent(event);
-    if (!m_accessKeysGiven) {
-        m_accessKeysGiven = true;
-        AssignAccessKeys(this);
-    }
+    AssignAccessKeys(this);
 }
 
 void CFormView::resizeEvent(QResizeEvent* event)

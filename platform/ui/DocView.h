@@ -109,10 +109,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // The buttons take their access keys when the view is first shown, in
-    // its window, after the view set its own.
+    // The controls shown take access keys of their own in the window as the
+    // view is shown and after each refill, after the view set its own.
     void showEvent(QShowEvent* event) override;
-
-private:
-    bool m_accessKeysGiven = false;
 };

@@ -20,6 +20,12 @@ public:
         QFileDialog dialog(parent, caption, QString(), QtFileFilter(filter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultExt);
+        // A name typed without extension takes the chosen type's, also for
+        // the question whether an existing file may be replaced.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, defaultExt](const QString& f) {
+            const QString ext = FilterExtension(f);
+            dialog.setDefaultSuffix(ext.isEmpty() ? defaultExt : ext);
+        });
         dialog.selectFile(fileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
@@ -44,6 +50,17 @@ IFileDialogs* FileDialogs()
 void SetFileDialogs(IFileDialogs* dialogs)
 {
     g_dialogs.Set(dialogs);
+}
+
+QString FilterExtension(const QString& qtFilter)
+{
+    const qsizetype at = qtFilter.indexOf(QStringLiteral("*."));
+    if (at < 0)
+        return {};
+    qsizetype end = at + 2;
+    while (end < qtFilter.size() && qtFilter.at(end).isLetterOrNumber())
+        ++end;
+    return qtFilter.mid(at + 2, end - at - 2);
 }
 
 QString QtFileFilter(const QString& filter)

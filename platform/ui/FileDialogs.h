@@ -31,6 +31,9 @@ void SetFileDialogs(IFileDialogs* dialogs);
 // one Qt filter per pair, ";;"-separated; every pattern also in its other case,
 // since file names on this system keep their case.
 QString QtFileFilter(const QString& filter);
+// The extension of a Qt filter's first pattern ("Excel files (*.xlsx)": "xlsx");
+// empty when it has none ("*").
+QString FilterExtension(const QString& qtFilter);
 
 // Answers from queues (empty = cancelled) and records each request.
 // Installs itself for its lifetime.

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -226,6 +227,31 @@ TEST(AboutBox, ShowsVersionAndReleaseNotesCloseIt)
     EXPECT_EQ(f.shell.opened.size(), 1);
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), IDOK);
+}
+
+// The box has a button that closes it, the default one, so Enter closes it too.
+TEST(AboutBox, OkClosesIt)
+{
+    ShellFixture f;
+    f.start();
+    for (bool byKey : {false, true}) {
+        CAboutDlg about(f.frame());
+        about.Create();
+        about.show();
+        auto* ok = qobject_cast<QPushButton*>(about.GetDlgItem(IDOK));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(ok->isVisible());
+        EXPECT_EQ(about.GetDlgItemText(IDOK), "OK");
+        EXPECT_TRUE(ok->isDefault());
+        EXPECT_LE(ok->geometry().right(), about.width() - 1);
+        if (byKey)
+            QTest::keyClick(&about, Qt::Key_Return);
+        else
+            QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_FALSE(about.isVisible()) << byKey;
+        EXPECT_EQ(about.result(), IDOK) << byKey;
+        EXPECT_TRUE(f.shell.opened.isEmpty());
+    }
 }
 
 // A module button empties the message pane; "Ready" comes back once a menu or

@@ -335,6 +335,31 @@ TEST(GridModel, ExtentGrowsForHeaderWeightAndImage)
     EXPECT_FALSE(grid.AutoSizeRow(-1));
 }
 
+// Widths are measured once per text and font: a refill of the same texts
+// measures none again; another font measures them anew.
+TEST(GridModel, TextWidthsAreMeasuredOncePerFont)
+{
+    CGridCtrl grid(50, 3, 1);
+    for (int r = 0; r < 50; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid.SetItemText(r, c, QStringLiteral("text %1").arg((r * 3 + c) % 40));
+    grid.AutoSize();
+    const int measured = grid.TextsMeasured();
+    EXPECT_LE(measured, 2 * 40);  // the fixed row's bold font, the others' plain
+    const int width = grid.GetColumnWidth(1);
+    for (int r = 1; r < 50; ++r)
+        grid.SetItemText(r, 1, grid.GetItemText(r, 1));
+    grid.AutoSize();
+    EXPECT_EQ(grid.TextsMeasured(), measured);
+    EXPECT_EQ(grid.GetColumnWidth(1), width);
+    QFont bigger = grid.font();
+    bigger.setPointSize(bigger.pointSize() * 2);
+    grid.SetFont(bigger);
+    grid.AutoSize();
+    EXPECT_GT(grid.TextsMeasured(), measured);
+    EXPECT_GT(grid.GetColumnWidth(1), width);
+}
+
 TEST(GridModel, GeometryFollowsTheScrollPosition)
 {
     CGridCtrl grid(100, 4, 1);

@@ -150,7 +150,7 @@ TEST_F(ExcelAccessWizard, StepOneWritesADatabaseAndRemembersTheChoices)
     // OK without a file asks for one.
     clickCtl(IDOK);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, "Use the 'File' button to select a file");
+    EXPECT_EQ(messages.shown[0].text, "Use the 'Empty File' button to select a file");
     EXPECT_TRUE(dlg->isVisible());
 
     const QString path = dir.filePath("new.sqlite");
@@ -228,6 +228,39 @@ TEST_F(ExcelAccessWizard, StepTwoOnlyExplains)
         "There are many ways for you to enter data into the empty file.  "));
     QTest::keyClick(dlg, Qt::Key_Return);
     EXPECT_TRUE(dlg->isVisible());
+}
+
+// The empty file chosen in step 1 stays chosen while the user reads step 2
+// or looks at step 3; OK without a file names the button as it reads.
+TEST_F(ExcelAccessWizard, TheEmptyFileStaysChosenOverTheOtherTabs)
+{
+    openDialog();
+    const QString path = dir.filePath("plots.sqlite");
+    fileDialogs.answers = QStringList{path};
+    clickCtl(1081);
+    ASSERT_EQ(dlg->GetDlgItemText(1082), path);
+    for (int step : {1, 2}) {
+        clickStep(step);
+        clickStep(0);
+        EXPECT_EQ(dlg->GetDlgItemText(1082), path) << step;
+    }
+    clickStep(2);
+    EXPECT_EQ(dlg->GetDlgItemText(1082), "<--- press to select a file");
+    clickStep(0);
+    clickCtl(IDOK);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(QFile::exists(path));
+
+    openDialog();
+    messages.shown.clear();
+    clickCtl(IDOK);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "Use the 'Empty File' button to select a file");
+    clickStep(2);
+    messages.shown.clear();
+    clickCtl(IDOK);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "Use the 'Input File' button to select a file");
 }
 
 TEST_F(ExcelAccessWizard, AFilledDatabaseReachesTheDocumentThroughTheStandView)
@@ -335,6 +368,31 @@ TEST_F(ExcelAccessWizard, LongWarningsWrapInThePreview)
     EXPECT_GE(TextBands(image, cell.intersected(image.rect()).adjusted(3, 3, -3, -3)), 3);
 }
 
+// A message taller than the preview pane: its row grows to the wrapped
+// height, so the grid scrolls to its last line.
+TEST_F(ExcelAccessWizard, AMessageTallerThanThePaneScrollsToItsEnd)
+{
+    const QString path = dir.filePath("many.xlsx");
+    QList<QStringList> plots{{"PLOT", "Species", "Small seedling", "Medium seedling",
+                              "Large seedling", "Sprout DBHs"}};
+    for (int i = 0; i < 60; ++i)
+        plots.append({"1", QStringLiteral("NOPE%1").arg(i)});
+    ASSERT_TRUE(WriteWorkbookRows(
+        path, {{"Instructions", {{"text"}}},
+               {"Stand", {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}}},
+               {"Plots", plots},
+               {"SPECIES", {{"Symbol", "Name", "Latin", "Mnemonic", "Numeric"}}},
+               {"SETTINGS", {{"banner"}, {"Version", "1.1.0"}, {"Single stand", "single"},
+                             {"Plot size units", "acres"}}}}));
+    openDialog();
+    clickStep(2);
+    fileDialogs.answers = QStringList{path};
+    clickCtl(1081);
+    auto* preview = qobject_cast<CGridCtrlPlus*>(ctl(1093));
+    ASSERT_TRUE(previewText().contains("NOPE59")) << previewText().left(200).toStdString();
+    EXPECT_GT(preview->GetRowHeight(0), preview->viewport()->height());
+}
+
 // A workbook whose Plots sheet is no well-formed XML (made by
 // tests/data/workbook/make_broken_plots.py): the error is said, and neither
 // the path box nor the list names a file that was not read.
@@ -350,7 +408,7 @@ TEST_F(ExcelAccessWizard, AWorkbookThatDoesNotParseLeavesNoPathBehind)
     EXPECT_EQ(dlg->GetDlgItemText(1082), "<--- press to select a file");
     EXPECT_TRUE(previewText().startsWith("ERROR:\n")) << previewText().toStdString();
     clickCtl(IDOK);
-    EXPECT_EQ(messages.shown.back().text, "Use the 'File' button to select a file");
+    EXPECT_EQ(messages.shown.back().text, "Use the 'Input File' button to select a file");
 }
 
 TEST_F(ExcelAccessWizard, FailedImportsLeaveTheDocumentUntouched)
@@ -374,7 +432,7 @@ TEST_F(ExcelAccessWizard, FailedImportsLeaveTheDocumentUntouched)
         EXPECT_TRUE(w->m_filePath.isEmpty());
         EXPECT_TRUE(previewText().startsWith("ERROR:\n"));
         clickCtl(IDOK);
-        EXPECT_EQ(messages.shown.back().text, "Use the 'File' button to select a file");
+        EXPECT_EQ(messages.shown.back().text, "Use the 'Input File' button to select a file");
         EXPECT_TRUE(w->isVisible());
 
         // A good import dropped by leaving the tab, then cancelled.

@@ -1,4 +1,5 @@
 #include "KbViewFixture.h"
+#include "Ink.h"
 
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
@@ -104,6 +105,23 @@ TEST_F(KbCreate, CopyOfAKnowledgebaseWithoutName)
     ASSERT_EQ(data()->knowledgebases.size(), 2u);
     EXPECT_EQ(Kb(1)->name, "Knowledgebase 2");
     EXPECT_EQ(Kb(1)->rows.size(), Kb(0)->rows.size());
+}
+
+// The list of knowledgebases to start from shows their names as written.
+TEST_F(KbCreate, TheSourceListShowsAmpersandsInNames)
+{
+    Kb(0)->name = "Tom &amp; Jerry";
+    CTAVRO3DataStructs::NewKnowledgebase(data())->name = "Tom amp; Jerry";
+    Click(1015);
+    CGridCtrlPlus* source = view->GetSourceGrid();
+    ASSERT_EQ(source->GetItemText(1, 1), "Tom &amp; Jerry");
+    const QImage image = source->viewport()->grab().toImage();
+    QRect with;
+    QRect without;
+    ASSERT_TRUE(source->GetCellRect(1, 1, &with));
+    ASSERT_TRUE(source->GetCellRect(2, 1, &without));
+    const int ampersand = source->fontMetrics().horizontalAdvance(QLatin1Char('&'));
+    EXPECT_GT(InkRight(image, with), InkRight(image, without) + ampersand / 2);
 }
 
 TEST_F(KbCreate, ImportByExtension)

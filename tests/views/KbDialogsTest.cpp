@@ -234,6 +234,19 @@ TEST_F(KbView, SpeciesDialogListsAndChecksSpecies)
 
 // A double click on a species opens the dialog; its OK writes the row back and
 // gives the checked species rows of their own.
+// The list names its species through references: once the data object
+// went, checking an item adds no species.
+TEST_F(KbView, SpeciesDialogListForgetsTheSpeciesOfADataObjectThatWent)
+{
+    SpeciesDialog s(Kb(0)->rowsBySymbol.value("QURU"));
+    const auto before = s.dlg.m_checked.size();
+    doc->OnNewDocument();
+    QListWidgetItem* other = s.list()->item(0)->text() == "northern red oak" ? s.list()->item(1)
+                                                                              : s.list()->item(0);
+    other->setCheckState(Qt::Checked);
+    EXPECT_EQ(s.dlg.m_checked.size(), before);
+}
+
 TEST_F(KbView, DoubleClickEditsTheRowAndAddsCheckedSpecies)
 {
     const int maple = RowOf("red maple");

@@ -229,8 +229,9 @@ TEST_F(KbView, DroppedKnowledgebasesAreForgotten)
     EXPECT_EQ(view->GetSourceGrid()->GetRowCount(), 1);
 }
 
-// A stand deleted while the rankings are open takes nothing of theirs: they
-// still show their knowledgebase and change tabs.
+// The rankings stay open while the user works elsewhere, so records go
+// under them: a stand deleted takes nothing of theirs; their knowledgebase
+// deleted leaves them empty, never reading what went.
 TEST_F(KbView, AStandDeletedWhileTheRankingsAreOpenLeavesThemWhole)
 {
     TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data());
@@ -240,6 +241,7 @@ TEST_F(KbView, AStandDeletedWhileTheRankingsAreOpenLeavesThemWhole)
     ASSERT_NE(rankings, nullptr);
     auto* g = qobject_cast<CGridCtrlPlus*>(rankings->GetDlgItem(1007));
     const QString shown = g->GetItemText(1, 1);
+    ASSERT_FALSE(shown.isEmpty());
     CTAVRO3DataStructs::DeleteStand(stand, true);
     doc->SetModified(QStringLiteral("dat"), true);
     EXPECT_TRUE(rankings->isVisible());
@@ -249,6 +251,32 @@ TEST_F(KbView, AStandDeletedWhileTheRankingsAreOpenLeavesThemWhole)
     EXPECT_EQ(rankings->m_tabIndex, 1);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_EQ(g->GetItemText(1, 1), shown);
+
+    // The knowledgebase goes by the data layer alone, the view not told.
+    const size_t kbs = data()->knowledgebases.size();
+    CTAVRO3DataStructs::DeleteKnowledgebase(Kb(0), true);
+    ASSERT_EQ(data()->knowledgebases.size(), kbs - 1);
+    EXPECT_EQ(rankings->Knowledgebase(), nullptr);
+    for (int tab : {1, 0}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        for (int r = 1; r < g->GetRowCount(); ++r)
+            EXPECT_EQ(g->GetItemText(r, 1), "") << tab << " " << r;
+    }
+}
+
+// The view's tabs and the species dialog's list name their records through
+// references: a knowledgebase or data object that went is no tab's and no
+// item's any more.
+TEST_F(KbView, TabsAndSpeciesListForgetRecordsThatWent)
+{
+    CTAVRO3DataStructs::NewKnowledgebase(data());
+    doc->UpdateAllViews(nullptr, HINT_DATA_REPLACED);
+    auto* tabs = view->GetTabs();
+    ASSERT_GE(tabs->count(), 3);
+    TAVRO3_KnowledgebaseStruct* second = Kb(1);
+    CTAVRO3DataStructs::DeleteKnowledgebase(second, true);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(view->GetCurrentKnowledgebase(), nullptr);
 }
 
 TEST_F(KbView, NameAndDescriptionEditsMarkTheDocument)

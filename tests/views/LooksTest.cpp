@@ -9,7 +9,10 @@
 #include "app/AppLooks.h"
 #include "resources/Resources.h"
 
+#include "views/kb/DialogKbSpecies.h"
+
 #include <QImage>
+#include <QListWidget>
 #include <QStyle>
 
 namespace {
@@ -213,5 +216,47 @@ TEST_F(StandLooks, CurrentPlotRowsStayGreenInEveryLook)
         EXPECT_TRUE(IsGreen(back)) << "look " << look << " " << back.name().toStdString();
         EXPECT_FALSE(IsGreen(plainBack)) << "look " << look;
         EXPECT_GE(ContrastRatio(text, back), kReadableContrast) << "look " << look;
+        // Where the look writes light text on dark lists, the mark is a dark
+        // shade of green under the look's own text, not a light patch.
+        if (plainText.lightnessF() > plainBack.lightnessF()) {
+            EXPECT_LT(back.lightnessF(), 0.5) << "look " << look;
+            EXPECT_EQ(text, plainText) << "look " << look;
+        }
+    }
+}
+
+// An empty check box of a check list is seen against the list in every
+// look: the knowledgebase species dialog's list.
+TEST_F(KbView, EmptyCheckBoxesAreSeenInEveryLook)
+{
+    KeepLook keep;
+    TAVRO3_KbSpeciesStruct* row = Kb(0)->rows.front().get();
+    for (int look : kLooks) {
+        ApplyApplicationLook(look);
+        CDialogKbSpecies dlg;
+        dlg.m_row.owner = row->owner;
+        CTAVRO3DataStructs::CopyKbSpecies(&dlg.m_row, row);
+        dlg.m_checked.insert(row->species, true);
+        dlg.Create();
+        dlg.show();
+        QApplication::processEvents();
+        auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(1033));
+        ASSERT_NE(list, nullptr);
+        QListWidgetItem* empty = nullptr;
+        for (int i = 0; i < list->count() && !empty; ++i)
+            if (list->item(i)->checkState() == Qt::Unchecked && !list->item(i)->isSelected())
+                empty = list->item(i);
+        ASSERT_NE(empty, nullptr);
+        list->scrollToItem(empty);
+        const QRect item = list->visualItemRect(empty);
+        const QImage image = list->viewport()->grab().toImage();
+        const QColor base = list->palette().color(QPalette::Base);
+        double best = 1;
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            for (int x = item.left(); x < item.left() + item.height() + 4; ++x)
+                best = std::max(best, ContrastRatio(image.pixelColor(x, y), base));
+        // Plain in the light looks as the style draws it; framed in the dark one.
+        const bool dark = base.lightnessF() < 0.5;
+        EXPECT_GE(best, dark ? 3.0 : 1.5) << "look " << look << " list " << base.name().toStdString();
     }
 }

@@ -9,7 +9,15 @@
 #include "views/modelrun/FormViewTavro.h"
 #include "views/stand/FormViewStand.h"
 
+#include "app/AboutDlg.h"
+#include "platform/Messages.h"
+#include "platform/ui/DialogResource.h"
+
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMultiMap>
 #include <QScreen>
 #include <QTest>
 
@@ -117,4 +125,100 @@ TEST(ModuleSwitch, AHiddenViewRefillsWhenItIsShown)
     QApplication::processEvents();
     EXPECT_FALSE(run->isHidden());
     EXPECT_EQ(grid->GetRowCount() + grid->GetColumnCount(), before + 1);
+}
+
+namespace {
+
+// The access keys the user meets in the main window: the menu bar's and
+// those of every control shown, each with what holds it.
+QMultiMap<QChar, QString> KeysShown(QWidget* window)
+{
+    QMultiMap<QChar, QString> keys;
+    if (auto* bar = window->findChild<QMenuBar*>())
+        for (const QAction* menu : bar->actions())
+            if (const QChar key = AccessKeyOf(menu->text()); !key.isNull())
+                keys.insert(key, QStringLiteral("menu ") + menu->text());
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window) || control->window() != window)
+            continue;
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(control))
+            text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(control); l && l->buddy())
+            text = l->text();
+        if (const QChar key = AccessKeyOf(text); !key.isNull())
+            keys.insert(key, text);
+    }
+    return keys;
+}
+
+}  // namespace
+
+// Each module view's controls take letters that no module button, menu or
+// other control shown with them holds, so Alt and a letter presses the one
+// control that shows it; a label's letter moves the focus to its field.
+TEST(AccessKeys, EveryLetterShownInTheMainWindowIsOnlyOnes)
+{
+    CFakeFileReaders readers;
+    ShellFixture f(true);
+    f.parts.moduleViews = ModuleViews(readers);
+    f.start({"tavro3", TestDataPath("reports/small.tavro3")});
+    f.frame()->show();
+    f.frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.frame()));
+    for (int module : {0, 1, 2, 3, 2}) {
+        QTest::mouseClick(f.switcher()->GetDlgItem(1005 + module), Qt::LeftButton);
+        QApplication::processEvents();
+        const QMultiMap<QChar, QString> keys = KeysShown(f.frame());
+        EXPECT_GE(keys.size(), 7) << module;
+        for (const QChar key : keys.uniqueKeys())
+            EXPECT_EQ(keys.count(key), 1) << "module " << module << " key " << QString(key).toStdString()
+                                          << ": " << keys.values(key).join(" | ").toStdString();
+    }
+    // The Stand view: Alt and the letter of "Delete Stand" asks to delete
+    // it, the one of "Species list" opens the species list.
+    auto* stand = dynamic_cast<CFormViewStand*>(f.switcher()->FindModuleView(2));
+    ASSERT_NE(stand, nullptr);
+    auto* deleteStand = qobject_cast<QAbstractButton*>(stand->GetDlgItem(1043));
+    ASSERT_NE(deleteStand, nullptr);
+    const QChar key = AccessKeyOf(deleteStand->text());
+    ASSERT_FALSE(key.isNull()) << QStringList(KeysShown(f.frame()).values()).join(" | ").toStdString();
+    const size_t stands = f.doc()->GetData()->stands.size();
+    f.messages.answers = {Msg::IdNo};
+    f.messages.shown.clear();
+    stand->GetTallyGrid()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key.unicode()), Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.messages.shown.isEmpty(); }));
+    EXPECT_TRUE(f.messages.shown.value(0).text.contains("delete this stand"))
+        << f.messages.shown.value(0).text.toStdString();
+    EXPECT_EQ(f.doc()->GetData()->stands.size(), stands);
+    EXPECT_EQ(f.switcher()->GetModule(), 2);
+
+    // The name label takes the focus to the name.
+    QLabel* nameLabel = nullptr;
+    for (auto* l : stand->findChildren<QLabel*>())
+        if (l->buddy() && l->buddy() == stand->GetDlgItem(1012))
+            nameLabel = l;
+    ASSERT_NE(nameLabel, nullptr);
+    const QChar nameKey = AccessKeyOf(nameLabel->text());
+    ASSERT_FALSE(nameKey.isNull()) << nameLabel->text().toStdString();
+    stand->GetTallyGrid()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(nameKey.unicode()), Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stand->GetDlgItem(1012)->hasFocus(); }));
+}
+
+// A dialog's controls take access keys too, and its texts read as written.
+TEST(AccessKeys, DialogsHaveAccessKeys)
+{
+    CFakeFileReaders readers;
+    ShellFixture f(true);
+    f.start();
+    CAboutDlg about(f.frame());
+    about.Create();
+    for (int id : {3, 4, int(IDOK)}) {
+        auto* button = qobject_cast<QAbstractButton*>(about.GetDlgItem(id));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(AccessKeyOf(button->text()).isNull()) << button->text().toStdString();
+    }
+    EXPECT_EQ(about.GetDlgItemText(3), "Release notes");
 }

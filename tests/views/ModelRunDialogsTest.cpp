@@ -31,9 +31,9 @@ void ExpectTextsWhole(QWidget* dialog)
                     << label->text().toStdString();
                 continue;
             }
-            text = label->text();
+            text = GetWindowText(label);
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            text = button->text();
+            text = GetWindowText(button);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < combo->count(); ++i)
                 EXPECT_GE(combo->width(), combo->fontMetrics().horizontalAdvance(combo->itemText(i)))

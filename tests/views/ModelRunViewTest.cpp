@@ -1,4 +1,5 @@
 #include "ModelRunFixture.h"
+#include "Ink.h"
 
 #include "platform/Profile.h"
 #include "platform/ui/SplitterCtrl.h"
@@ -66,6 +67,51 @@ TEST_F(ModelRunView, GridShowsEachStandsVariantUnderItsKnowledgebase)
     EXPECT_EQ(grid->GetItemFgColour(2, 0), kDarkRed);
     for (int id : {1048, 1228, 1229})
         EXPECT_TRUE(Item(id)->isEnabled()) << id;
+}
+
+// Names are shown as written: an "&" in a stand's or a knowledgebase's name
+// is drawn, not taken as an access-key mark, in the grid and in its menu.
+TEST_F(ModelRunView, AmpersandsInNamesAreShownAsWritten)
+{
+    Stand(0)->name = "Tom &amp; Jerry";
+    Stand(1)->name = "Tom amp; Jerry";
+    Kb(0)->name = "Oak & hickory";
+    view->UpdateData(false);
+    CGridCtrlPlus* grid = view->AssignGrid();
+    ASSERT_EQ(grid->GetItemText(1, 0), "Tom &amp; Jerry");
+    const QImage image = grid->viewport()->grab().toImage();
+    QRect with;
+    ASSERT_TRUE(grid->GetCellRect(1, 0, &with));
+    // As wide as the text with its "&", not as the text a mark would leave.
+    const QFontMetrics fm(grid->GetItemFont(1, 0));
+    const int ampersand = fm.horizontalAdvance(QLatin1Char('&'));
+    EXPECT_GT(InkRight(image, with), fm.horizontalAdvance(QStringLiteral("Tom amp; Jerry")) + ampersand / 2);
+    EXPECT_TRUE(grid->GetItemFormat(0, 1) & GridFormat::NoPrefix);
+}
+
+// Each tab's intro text shows whole above the tab row, also when a tab or
+// a document read changes the text without the view changing its size.
+TEST_F(ModelRunView, IntroTextsShowTheirLastLine)
+{
+    auto* intro = qobject_cast<QLabel*>(Item(1009));
+    QWidget* tabs = Item(1010);
+    ASSERT_TRUE(intro && tabs);
+    const auto expectWhole = [&](const char* when) {
+        EXPECT_GE(intro->height(), intro->heightForWidth(intro->width())) << when;
+        EXPECT_GT(tabs->y(), intro->geometry().bottom()) << when;
+    };
+    view->resize(560, 600);
+    QApplication::processEvents();
+    expectWhole("assign");
+    for (int tab : {CFormViewTavro::TAB_REPORTS, CFormViewTavro::TAB_RESULTS,
+                    CFormViewTavro::TAB_ASSIGN}) {
+        view->SelectTab(tab);
+        QApplication::processEvents();
+        expectWhole("tab");
+    }
+    ASSERT_TRUE(doc.OnOpenDocument(TestDataPath("reports/small.tavro3")));
+    QApplication::processEvents();
+    expectWhole("after a read");
 }
 
 TEST_F(ModelRunView, DoubleClickRules)

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -563,6 +564,77 @@ TEST_F(SpeciesImport, ReplacingCodesFromADocumentIsAskedFirst)
     EXPECT_EQ(species("ABAM")->mnemonic, "");
     EXPECT_EQ(species("ABAM")->numericCode, 77);
     EXPECT_EQ(data()->speciesByMnemonic.size(), 1);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+// An older document names only its few codes and the species it does not
+// name keep the built-in ones: the question counts the file's codes and
+// says so.
+TEST_F(SpeciesImport, AnOlderDocumentsFewCodesAreCountedAndTheOthersGoBackToTheBuiltInOnes)
+{
+    const QString path = writeDocument("old.tavro3", [](CTAVRO3DataStructs* d) {
+        CTAVRO3DataStructs::ClearMnemonics(d);
+        for (const char* symbol : {"ACRU", "ABBA", "QURU"})
+            CTAVRO3DataStructs::SetMnemonic(CTAVRO3DataStructs::FindSpeciesBySymbol(d, symbol),
+                                            QStringLiteral("Q") + QLatin1String(symbol));
+    });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const qsizetype key = text.indexOf("Species codes complete");
+    ASSERT_GE(key, 0);
+    const qsizetype at = text.lastIndexOf('\n', key) + 1;
+    text.remove(at, text.indexOf('\n', key) - at + 1);
+    WriteTestFile(dir, "old.tavro3", text);
+
+    open();
+    const QString builtIn = species("FAGR")->mnemonic;
+    ASSERT_FALSE(builtIn.isEmpty());
+    CTAVRO3DataStructs::ClearMnemonics(data());
+    messages.answers = {Msg::IdYes};
+    fileDialogs.answers = {path};
+    choose("Import mnemonic codes");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "The file holds 3 mnemonic codes.  Importing replaces every mnemonic code: each "
+              "species the file does not name goes back to the built-in mnemonic code (or "
+              "none).\n\nImport the mnemonic codes?");
+    EXPECT_EQ(species("ACRU")->mnemonic, "QACRU");
+    EXPECT_EQ(species("FAGR")->mnemonic, builtIn);
+}
+
+// A fill or a removal that would take away codes the species hold asks
+// first; No keeps every code and leaves the document unmarked.
+TEST_F(SpeciesView, AFillThatReplacesCodesAsksFirst)
+{
+    open();
+    choose("Fill with TAVRO mnemonic codes");
+    EXPECT_TRUE(messages.shown.isEmpty()) << "nothing to replace";
+    setCodes("ACRU", "XX", 0);
+    doc.SetModifiedFlag(false);
+    const QStringList before = codes(data());
+    messages.answers = {Msg::IdNo};
+    choose("Fill with TAVRO mnemonic codes");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "Fill with TAVRO mnemonic codes replaces 1 code that species hold now, such as the "
+              "mnemonic code 'XX' of 'red maple'.  This cannot be undone.\n\nReplace the codes?");
+    EXPECT_EQ(messages.shown[0].flags & 0xF, int(Msg::YesNo));
+    EXPECT_EQ(codes(data()), before);
+    EXPECT_EQ(cell("ACRU", 3), "XX");
+    EXPECT_FALSE(doc.IsModified());
+
+    messages.shown.clear();
+    messages.answers = {Msg::IdNo};
+    choose("Remove all numeric codes");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith("Remove all numeric codes replaces ")) << messages.shown[0].text.toStdString();
+    EXPECT_EQ(codes(data()), before);
+
+    messages.answers = {Msg::IdYes};
+    choose("Fill with TAVRO mnemonic codes");
+    EXPECT_NE(species("ACRU")->mnemonic, "XX");
     EXPECT_TRUE(doc.IsModified());
 }
 

@@ -2,6 +2,7 @@
 // document, and a copy of a stand read from a file.
 
 #include "StandFixture.h"
+#include "Ink.h"
 
 #include "platform/Profile.h"
 #include "views/FileReaders.h"
@@ -83,18 +84,6 @@ TEST_F(StandCreate, ANewStandIsNamedByItsPlaceAndShown)
     EXPECT_EQ(standTabs()->tabText(2), "Stand 3");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(messages.shown.isEmpty());
-}
-
-// The rightmost column of a cell's text ink (pixels darker than mid grey),
-// -1 for none.
-int InkRight(const QImage& image, const QRect& cell)
-{
-    int right = -1;
-    for (int y = cell.top(); y <= cell.bottom(); ++y)
-        for (int x = cell.left(); x <= cell.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                right = std::max(right, x);
-    return right - cell.left();
 }
 
 // The copy list shows names as they are: "&" is text, not an access-key

@@ -4,6 +4,7 @@
 
 #include "views/common/ViewControls.h"
 #include "views/stand/DialogPlots.h"
+#include "platform/ui/DialogResource.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -355,6 +356,27 @@ TEST_F(Tally, AddAndDeleteButtons)
     EXPECT_EQ(view->GetCurrentPlot(), stand->plots[0].get());
 }
 
+// After Add the keys go to the new row's Species cell: what the forester
+// types next names the species, and Enter does not add another row.
+TEST_F(Tally, AddPutsTheKeysInTheNewRowsSpeciesCell)
+{
+    TAVRO3_StandStruct* stand = addStand({1});
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    item(1042)->setFocus();
+    QTest::keyClick(item(1042), Qt::Key_Space);
+    ASSERT_EQ(RowsPerPlot(stand), std::vector<int>({2}));
+    for (const char c : {'P', 'R', 'S', 'E', '2'}) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), c);
+    }
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(RowsPerPlot(stand), std::vector<int>({2}));
+    EXPECT_EQ(stand->plots[0]->observations[1]->species, species("PRSE2"));
+}
+
 TEST_F(Tally, PlotComboAddsAPlotAndOpensManagePlots)
 {
     TAVRO3_StandStruct* stand = addStand({1, 2});
@@ -657,12 +679,23 @@ TEST_F(Tally, CtrlTabLeavesTheGridAndButtonsHaveAccessKeys)
 
     const auto text = [&](int id) { return qobject_cast<QAbstractButton*>(item(id))->text(); };
     // "Delete Stand", "Excel/Access" and "Create stand" keep D, E and C for
-    // themselves; the view's other buttons take what is left when it shows.
+    // themselves; the view's other buttons take what is left as they show.
     const std::pair<int, const char*> keys[] = {
-        {1042, "&Add"},        {1021, "De&lete"},       {1022, "&Tally Form"}, {1149, "&Clear"},
+        {1042, "&Add"},        {1021, "De&lete"},       {1022, "&Tally Form"},
         {1151, "&Quick set"}, {1150, "Copy/&Import"}, {1152, "&Report"}};
     for (const auto& [id, expected] : keys)
         EXPECT_EQ(text(id), expected) << id;
+    // "Clear" shows with the Treatments tab and takes a letter no control
+    // shown with it holds.
+    clickTab(qobject_cast<CTabCtrlPlus*>(item(1011)), 1);
+    QString shown;
+    for (auto* button : view->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(view.get()) && !AccessKeyOf(button->text()).isNull()) {
+            EXPECT_FALSE(shown.contains(AccessKeyOf(button->text()))) << button->text().toStdString();
+            shown += AccessKeyOf(button->text());
+        }
+    EXPECT_FALSE(AccessKeyOf(text(1149)).isNull()) << text(1149).toStdString();
+    clickTab(qobject_cast<CTabCtrlPlus*>(item(1011)), 0);
     tally()->setFocus();
     QTest::keyClick(tally(), Qt::Key_A, Qt::AltModifier);
     // An access key clicks its button after a short flash.

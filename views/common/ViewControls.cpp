@@ -111,6 +111,15 @@ void CResizableDialog::paintEvent(QPaintEvent* event)
     OnPaintSizeGrip(this);
 }
 
+void ShowTextsAsWritten(CGridCtrl* grid, int firstRow)
+{
+    if (!grid)
+        return;
+    for (int row = std::max(firstRow, 0); row < grid->GetRowCount(); ++row)
+        for (int col = 0; col < grid->GetColumnCount(); ++col)
+            grid->SetItemFormat(row, col, grid->GetItemFormat(row, col) | GridFormat::NoPrefix);
+}
+
 void ErrorBeep()
 {
     ++g_beeps;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+class CGridCtrl;
 class QListWidget;
 
 // The layout of a form or dialog, after registering the control classes the
@@ -63,6 +64,10 @@ void FitWrappedText(CDialogEx* dialog, int id);
 // case (a to z), as a sorted list box orders them; items of equal text keep
 // their order. The list sorts no more by itself.
 void SortListIgnoringCase(QListWidget* list);
+
+// Every cell of a grid from firstRow on shows its text as written: an "&"
+// in a name is no access-key mark there.
+void ShowTextsAsWritten(CGridCtrl* grid, int firstRow = 0);
 
 void ErrorBeep();
 int ErrorBeepCount();

@@ -164,13 +164,14 @@ void CDialogKbSpecies::FillSpeciesList()
     if (list->count() == 0) {
         const TAVRO3_KnowledgebaseStruct* kb = m_row.owner;
         const CTAVRO3DataStructs* data = kb ? kb->owner : nullptr;
+        m_listSpecies.Reset(data);
         if (data) {
             for (const auto& species : data->speciesList) {
                 TAVRO3_KbSpeciesStruct* existing = kb->rowsBySymbol.value(species->symbol);
                 if (existing && species.get() != m_row.species)
                     continue;
                 auto* item = new QListWidgetItem(species->commonName);
-                item->setData(kSpeciesRole, QVariant::fromValue<quintptr>(quintptr(species.get())));
+                item->setData(kSpeciesRole, QVariant::fromValue<quintptr>(m_listSpecies.Add(species.get())));
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 list->addItem(item);
             }
@@ -180,7 +181,7 @@ void CDialogKbSpecies::FillSpeciesList()
     QListWidgetItem* edited = nullptr;
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem* item = list->item(i);
-        auto* species = reinterpret_cast<TAVRO3_SpeciesStruct*>(item->data(kSpeciesRole).value<quintptr>());
+        auto* species = ItemSpecies(item);
         item->setCheckState(m_checked.value(species) ? Qt::Checked : Qt::Unchecked);
         if (species == m_row.species)
             edited = item;
@@ -191,6 +192,11 @@ void CDialogKbSpecies::FillSpeciesList()
         list->scrollToItem(edited);
         edited->setFlags(edited->flags() & ~Qt::ItemIsUserCheckable);
     }
+}
+
+TAVRO3_SpeciesStruct* CDialogKbSpecies::ItemSpecies(const QListWidgetItem* item) const
+{
+    return item ? m_listSpecies.At(item->data(kSpeciesRole).value<quintptr>()) : nullptr;
 }
 
 void CDialogKbSpecies::OnSpeciesCheckChange(QListWidgetItem* changed)
@@ -204,7 +210,9 @@ void CDialogKbSpecies::OnSpeciesCheckChange(QListWidgetItem* changed)
         items = {changed};
     const QSignalBlocker block(list);
     for (QListWidgetItem* item : items) {
-        auto* species = reinterpret_cast<TAVRO3_SpeciesStruct*>(item->data(kSpeciesRole).value<quintptr>());
+        auto* species = ItemSpecies(item);
+        if (!species)
+            continue;
         if (species == m_row.species) {
             item->setCheckState(Qt::Checked);
             continue;
@@ -276,8 +284,7 @@ void CDialogKbSpecies::OnGenusSelect()
         if (g.data == data)
             latin = QString::fromUtf8(g.latin);
     for (int i = 0; i < list->count(); ++i) {
-        auto* species =
-            reinterpret_cast<TAVRO3_SpeciesStruct*>(list->item(i)->data(kSpeciesRole).value<quintptr>());
+        auto* species = ItemSpecies(list->item(i));
         if (!species || species == m_row.species)
             continue;
         if (data == 1)

@@ -3,6 +3,7 @@
 // (checked singly or by genus) that receive rows with the same parameters.
 
 #include "model/Records.h"
+#include "views/common/RowRecords.h"
 #include "views/kb/KbDialogBase.h"
 
 #include <QHash>
@@ -63,8 +64,11 @@ private:
     int* RankOf(int comboOrUpDownId);
     void Refill() { UpdateData(false); }
     int CheckedCount() const;
+    // The species of a list item; null once its data object went.
+    TAVRO3_SpeciesStruct* ItemSpecies(const QListWidgetItem* item) const;
 
     bool m_bFilling = false;
     CComboBoxCtrl* m_genus = nullptr;
     QListWidget* m_speciesList = nullptr;
+    CRowRecords<TAVRO3_SpeciesStruct> m_listSpecies;  // the list's species, keyed by item data
 };

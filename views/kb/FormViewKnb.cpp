@@ -317,14 +317,23 @@ void CFormViewKnb::FillKnowledgebaseTabs()
         return;
     const QSignalBlocker block(m_pTabs);
     if (m_pTabs->count() == 0) {
-        if (const CTAVRO3DataStructs* data = DocumentData())
+        const CTAVRO3DataStructs* data = DocumentData();
+        m_tabKbs.Reset(data);
+        if (data)
             for (const auto& kb : data->knowledgebases)
-                m_pTabs->InsertItem(-1, kb->name, intptr_t(kb.get()));
+                m_pTabs->InsertItem(-1, kb->name, intptr_t(m_tabKbs.Add(kb.get())));
         m_pTabs->InsertItem(-1, QStringLiteral("+Add+"), 0);
     }
     for (int i = 0; i < m_pTabs->count(); ++i)
-        if (m_pTabs->GetItemData(i) == intptr_t(CurrentKb()))
+        if (TabKnowledgebase(i) == CurrentKb())
             m_pTabs->setCurrentIndex(i);
+}
+
+TAVRO3_KnowledgebaseStruct* CFormViewKnb::TabKnowledgebase(int index) const
+{
+    return m_pTabs && index >= 0 && index < m_pTabs->count()
+               ? m_tabKbs.At(quintptr(m_pTabs->GetItemData(index)))
+               : nullptr;
 }
 
 void CFormViewKnb::OnKnowledgebaseTabChange()
@@ -332,8 +341,7 @@ void CFormViewKnb::OnKnowledgebaseTabChange()
     if (CurrentKb())
         CTAVRO3DataStructs::RemoveUnassignedKbSpecies(CurrentKb());
     if (m_pTabs)
-        m_currentKb.Set(reinterpret_cast<TAVRO3_KnowledgebaseStruct*>(
-            m_pTabs->GetItemData(m_pTabs->currentIndex())));
+        m_currentKb.Set(TabKnowledgebase(m_pTabs->currentIndex()));
     SetMessageText(QString());
     UpdateData(false);
 }
@@ -635,7 +643,7 @@ void CFormViewKnb::OnSubmit()
         MarkModified();
         if (m_pTabs)
             for (int i = 0; i < m_pTabs->count(); ++i)
-                if (m_pTabs->GetItemData(i) == intptr_t(kb))
+                if (TabKnowledgebase(i) == kb)
                     m_pTabs->setTabText(i, kb->name);
     }
     UpdateData(false);
@@ -745,6 +753,7 @@ void CFormViewKnb::FillSourceGrid()
             m_pSourceGrid->SetItemText(r, 2, description);
         }
     }
+    ShowTextsAsWritten(m_pSourceGrid, 1);
     m_pSourceGrid->AutoSize();
     m_pSourceGrid->SetColumnWidth(0, 24);
     m_pSourceGrid->FitColumnToClient(2, 50);

@@ -95,10 +95,13 @@ private:
     // After a dialog whose knowledgebase or row went: refills without writing.
     void ForgetGoneRecords();
     void SizeParameterGrid();
+    // The knowledgebase of a tab; null for "+Add+" and once it went.
+    TAVRO3_KnowledgebaseStruct* TabKnowledgebase(int index) const;
 
     QString m_introText;
     CKnowledgebaseRef m_currentKb;
     CTabCtrlPlus* m_pTabs = nullptr;
+    CRowRecords<TAVRO3_KnowledgebaseStruct> m_tabKbs;  // the tabs' knowledgebases, keyed by item data
     CDialogKbRankings* m_pRankings = nullptr;
     QAbstractButton* m_pRankingsButton = nullptr;
     CGridCtrlPlus* m_pGrid = nullptr;

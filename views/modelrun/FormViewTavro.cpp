@@ -267,7 +267,11 @@ void CFormViewTavro::DoDataExchange(CDataExchange* pDX)
         }
         FillReportList();
     }
+    // A text of another length takes another height: the tabs move with it.
+    const bool introChanged = GetWindowText(m_intro) != m_strMessage;
     SetWindowText(m_intro, m_strMessage);
+    if (introChanged)
+        LayoutControls();
     m_bFilling = false;
     UpdateTabControls();
 }
@@ -479,6 +483,7 @@ void CFormViewTavro::FillAssignmentGrid()
             grid->SetItemFormat(row, col, GridFormat::Center);
         }
     }
+    ShowTextsAsWritten(grid);
     if (!m_bStandsInRows)
         grid->Transpose();
     grid->AutoSize();
@@ -567,7 +572,8 @@ int CFormViewTavro::RunPopupMenu(const QList<PopupItem>& items, QPoint globalPos
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(item.text);
+        // Names are shown as written: "&" is no access-key mark in them.
+        QAction* action = menu.addAction(QString(item.text).replace(u'&', QStringLiteral("&&")));
         action->setData(item.command);
         action->setCheckable(item.checked);
         action->setChecked(item.checked);

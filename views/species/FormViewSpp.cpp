@@ -8,6 +8,7 @@
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
 #include "platform/ProblemsBox.h"
+#include "platform/ReadProblems.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
@@ -91,32 +92,50 @@ bool IsNumber(const QString& text)
     return true;
 }
 
+// The codes of each kind that species of data hold.
+SpeciesCodeCounts CodesHeld(const CTAVRO3DataStructs* data)
+{
+    SpeciesCodeCounts counts{0, 0};
+    for (const auto& s : data->speciesList) {
+        counts.mnemonic += s->mnemonic.isEmpty() ? 0 : 1;
+        counts.numeric += s->numericCode > 0 ? 1 : 0;
+    }
+    return counts;
+}
+
 QString NumericText(int code)
 {
     return code >= 1 ? QString::number(code) : QString();
 }
 
 
-// A document file gives every code it holds: the codes of the read data
-// object are the ones an import copies.
+// A document file's codes: the read data object holds what an import
+// copies (an older file leaves the built-in codes to the species it does
+// not name), the counts the codes the file itself names.
 bool ReadTavroSpeciesCodes(const QString& path, CTAVRO3DataStructs* data, SpeciesCodeCounts* counts)
 {
     if (!CTAVRO3Doc::ReadDocumentFile(data, path))
         return false;
-    if (counts) {
-        counts->mnemonic = 0;
-        counts->numeric = 0;
-        for (const auto& s : data->speciesList) {
-            counts->mnemonic += s->mnemonic.isEmpty() ? 0 : 1;
-            counts->numeric += s->numericCode > 0 ? 1 : 0;
-        }
+    if (!counts)
+        return true;
+    std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> named(
+        CTAVRO3DataStructs::Create(), CTAVRO3DataStructs::Delete);
+    CTAVRO3DataStructs::ClearMnemonics(named.get());
+    CTAVRO3DataStructs::ClearNumericCodes(named.get());
+    ReadProblems shownAbove;
+    if (CTAVRO3DataStructs::ReadDataFile(named.get(), path, &shownAbove)) {
+        *counts = CodesHeld(named.get());
+    } else {
+        counts->mnemonic = -1;
+        counts->numeric = -1;
     }
     return true;
 }
 
-// Asks before an import replaces every code of its kind by the file's few;
-// wholeSet: the file's codes are all the species will hold.
-bool ConfirmCodeImport(int held, bool numeric, bool wholeSet, QWidget* parent)
+// Asks before an import replaces every code of its kind: held codes come
+// from the file, given species hold one after it (the file's or a built-in
+// one).
+bool ConfirmCodeImport(int held, int given, bool numeric, QWidget* parent)
 {
     const QString kind = numeric ? QStringLiteral("numeric") : QStringLiteral("mnemonic");
     const QString count = held == 0   ? QStringLiteral("no ") + kind + QStringLiteral(" codes")
@@ -125,19 +144,58 @@ bool ConfirmCodeImport(int held, bool numeric, bool wholeSet, QWidget* parent)
                                             QStringLiteral(" codes");
     const QString text = QStringLiteral("The file holds ") + count +
                          QStringLiteral(".  Importing replaces every ") + kind +
-                         (wholeSet ? QStringLiteral(" code: each other species is left without one")
-                                   : QStringLiteral(" code: each species the file does not name "
-                                                    "goes back to the built-in ") +
-                                         kind + QStringLiteral(" code (or none)")) +
+                         (given > held ? QStringLiteral(" code: each species the file does not name "
+                                                        "goes back to the built-in ") +
+                                             kind + QStringLiteral(" code (or none)")
+                                       : QStringLiteral(" code: each other species is left without one")) +
                          QStringLiteral(".\n\nImport the ") + kind + QStringLiteral(" codes?");
     return MessageBox(text, Msg::YesNo | Msg::IconQuestion, parent) == Msg::IdYes;
 }
 
+// Asks before a fill or a removal takes away codes: a species' code that
+// the option would change or remove is one the user set. True when nothing
+// would go or the user agrees.
+bool ConfirmCodesReplaced(const Option& option, const CTAVRO3DataStructs* data, QWidget* parent)
+{
+    std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> after(
+        CTAVRO3DataStructs::Create(), CTAVRO3DataStructs::Delete);
+    CTAVRO3DataStructs::CopySpeciesCodes(after.get(), data);
+    option.action(after.get());
+    int replaced = 0;
+    const TAVRO3_SpeciesStruct* example = nullptr;
+    bool numeric = false;
+    for (const auto& s : data->speciesList) {
+        const TAVRO3_SpeciesStruct* t = CTAVRO3DataStructs::FindSpeciesBySymbol(after.get(), s->symbol);
+        if (!t)
+            continue;
+        const bool mnemonicGoes = !s->mnemonic.isEmpty() && t->mnemonic != s->mnemonic;
+        const bool numericGoes = s->numericCode > 0 && t->numericCode != s->numericCode;
+        if (!mnemonicGoes && !numericGoes)
+            continue;
+        if (!example) {
+            example = s.get();
+            numeric = !mnemonicGoes;
+        }
+        ++replaced;
+    }
+    if (!example)
+        return true;
+    const QString kind = numeric ? QStringLiteral("numeric") : QStringLiteral("mnemonic");
+    const QString code = numeric ? QString::number(example->numericCode) : example->mnemonic;
+    const QString text =
+        QString::fromUtf8(option.text) + QStringLiteral(" replaces ") +
+        (replaced == 1 ? QStringLiteral("1 code") : QString::number(replaced) + QStringLiteral(" codes")) +
+        QStringLiteral(" that species hold now, such as the ") + kind + QStringLiteral(" code '") + code +
+        QStringLiteral("' of '") + example->commonName +
+        QStringLiteral("'.  This cannot be undone.\n\nReplace the codes?");
+    return MessageBox(text, Msg::YesNo | Msg::IconQuestion, parent) == Msg::IdYes;
+}
+
 const SpeciesCodeFileType kTypes[] = {
-    {"tavro3", ReadTavroSpeciesCodes, true},
-    {"def7", CFormViewSpp::ReadDefSpeciesCodes, false},
-    {"def", CFormViewSpp::ReadDefSpeciesCodes, false},
-    {"zol3", CFormViewSpp::ReadZolSpeciesCodes, false},
+    {"tavro3", ReadTavroSpeciesCodes},
+    {"def7", CFormViewSpp::ReadDefSpeciesCodes},
+    {"def", CFormViewSpp::ReadDefSpeciesCodes},
+    {"zol3", CFormViewSpp::ReadZolSpeciesCodes},
 };
 
 }  // namespace
@@ -353,7 +411,11 @@ void CFormViewSpp::OnOptionChosen()
         ImportNumericCodes();
     } else {
         for (const Option& o : kOptions)
-            if (o.data == chosen && o.action && chosen != 0) {
+            if (o.data == chosen && o.action && chosen != 0 && data) {
+                if (!ConfirmCodesReplaced(o, data, this)) {
+                    m_importDeclined = true;
+                    break;
+                }
                 CWaitCursor wait;
                 o.action(data);
             }
@@ -495,7 +557,9 @@ bool CFormViewSpp::ImportCodes(bool numeric)
     if (!ok)
         return false;
     const int held = numeric ? counts.numeric : counts.mnemonic;
-    if (held >= 0 && !ConfirmCodeImport(held, numeric, type->wholeSet, this)) {
+    const SpeciesCodeCounts given = CodesHeld(file.get());
+    if (held >= 0
+        && !ConfirmCodeImport(held, numeric ? given.numeric : given.mnemonic, numeric, this)) {
         m_importDeclined = true;
         return false;
     }

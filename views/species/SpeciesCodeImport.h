@@ -12,10 +12,10 @@ class CTAVRO3DataStructs;
 struct SpeciesCodeFileType
 {
     const char* extension;
+    // Fills data with the codes an import copies (the file's over the
+    // built-in ones it starts with, unless the file says its codes are all
+    // there are); counts: the codes the file itself names.
     bool (*read)(const QString& path, CTAVRO3DataStructs* data, SpeciesCodeCounts* counts);
-    // The file's codes are all a species keeps after an import (a document
-    // file); else a species the file does not name keeps the built-in code.
-    bool wholeSet;
 };
 // The readers by extension (with the view: they are its own readers).
 std::span<const SpeciesCodeFileType> SpeciesCodeFileTypes();

@@ -268,7 +268,9 @@ void CDialogExcelAccessStand::DoDataExchange(CDataExchange* pDX)
         DDX_Radio(pDX, Id::SingleStand, m_standMode);
         m_standMode = m_standMode == 1 ? 1 : 0;
         if (m_filePath.isEmpty()) {
-            MessageBox(QStringLiteral("Use the 'File' button to select a file"), Msg::Ok, this);
+            MessageBox(QStringLiteral("Use the '") + GetDlgItemText(Id::File)
+                           + QStringLiteral("' button to select a file"),
+                       Msg::Ok, this);
             pDX->PrepareCtrl(Id::File);
             pDX->Fail();
             return;
@@ -357,9 +359,15 @@ void CDialogExcelAccessStand::OnOK()
 
 void CDialogExcelAccessStand::OnSelchangeTab()
 {
+    // The empty file of step 1 stays chosen while the user reads step 2 or
+    // looks at step 3; step 3 starts without a file to read.
+    if (m_step == 0)
+        m_emptyFilePath = m_filePath;
     if (m_tabs && m_tabs->currentIndex() >= 0)
         m_step = int(m_tabs->GetItemData(m_tabs->currentIndex()));
-    m_filePath.clear();
+    m_filePath = m_step == 2 ? QString() : m_emptyFilePath;
+    if (!m_filePath.isEmpty())
+        m_fileType = QFileInfo(m_filePath).suffix();
     DiscardImportData();
     UpdateData(false);
 }

@@ -62,4 +62,5 @@ private:
     QComboBox* m_units = nullptr;     // plot size units of the empty file
     QListWidget* m_tables = nullptr;  // the stands (and warnings) read
     bool m_fileDialogOpen = false;
+    QString m_emptyFilePath;  // the empty file chosen in step 1, kept over step 2
 };
