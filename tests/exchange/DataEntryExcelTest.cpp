@@ -336,7 +336,9 @@ TEST_F(DataEntryExcel, SingleStandWithCodesPlotsAndReconciliation)
     };
     ASSERT_TRUE(import(book));
     EXPECT_EQ(x.m_problems.warnings,
-              QStringList({"unknown species code 'OAK' in Plots table line 5- record ignored.",
+              QStringList({"Plots sheet line #3: the value '-3' in the column 'Small seedling' is negative- read as 0",
+                           "Plots sheet line #4: the value '-2' in the column 'Sprout DBHs' is negative- read as 2",
+                           "unknown species code 'OAK' in Plots table line 5- record ignored.",
                            "The number of plots specified in the Stands table was 5, but the Plots table only "
                            "included data for 3 plots- 2 additional empty plot(s) where added"}));
     EXPECT_TRUE(messages.shown.isEmpty());  // the wizard shows them
@@ -367,7 +369,7 @@ TEST_F(DataEntryExcel, SingleStandDefaultsAndTheirWarnings)
     const QString path = x.m_filePath;
     EXPECT_EQ(x.m_problems.warnings, QStringList({"Missing units for plot size- assuming 'acres'",
                                          "Stand sheet line #3: the value 'none' in the column 'Plot size (acres)' "
-                                         "is not a number with a decimal point- read as 0",
+                                         "is not a number with a decimal point- read as an empty cell",
                                          "Stand name not entered- set to 'North.block'",
                                          "Stand description not entered- set to 'Imported from " + path + "'",
                                          "Plot size not specified- assume 1/100 acre plots"}));
@@ -546,7 +548,7 @@ TEST_F(DataEntryExcel, CountsInTheFileDoNotDecideHowMuchIsRead)
                           {"Max empty row count", "2147483647"}};
     book.stand = {{"STAND", "Stand name", "Description", "Plot size (acres)", "Plot count"},
                   {"1", "A", "d", "0.01", ""}};
-    book.plots = {plotHeaders(true), {"1", "1", "ACRU", "2147483647", "", "", "", "", "2147483647"}};
+    book.plots = {plotHeaders(true), {"1", "1", "ACRU", "2147483647", "", "", "", "2147483647"}};
     book.plots[0].append(QStringLiteral("Germinants"));
     ASSERT_TRUE(import(book));
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 2147483647/0/0 "));   // the sum saturates
@@ -630,16 +632,21 @@ TEST_F(DataEntryExcel, DatesFormulasAndValuesThatDoNotFitAreWarned)
     ASSERT_TRUE(x.ImportFile()) << x.ErrorText().toStdString();
     EXPECT_EQ(x.m_problems.warnings,
               QStringList({
-                  "Date 2-Jan in Stand sheet line 3, column Plot size (acres) is not a number- read as an empty cell.",
+                  "Stand sheet line #3: the value '2-Jan' in the column 'Plot size (acres)' is a date, not a number- "
+                  "read as an empty cell",
                   "Plot size not specified- assume 1/100 acre plots",
                   "The cell D2 of the Plots sheet holds a formula without a stored result- it reads as empty. The "
                   "workbook must first be opened and saved in a spreadsheet program.",
                   "The cell F3 of the Plots sheet holds more than 32767 characters- only the first 32767 were read.",
-                  "Date 2-Jan in Plots sheet line 2, column Small seedling is not a number- read as an empty cell.",
-                  "Value 1234567890123 in Plots sheet line 2, column Large seedling does not fit- read as an empty "
-                  "cell.",
+                  "Plots sheet line #2: the value '2-Jan' in the column 'Small seedling' is a date, not a number- "
+                  "read as an empty cell",
+                  "Plots sheet line #2: the value '1234567890123' in the column 'Large seedling' is not a count (0 "
+                  "to 2147483647)- read as an empty cell",
                   "More than 1000 sprout DBHs in one tally row of plot 2 of S- only the first 1000 were kept.",
-                  "Value 99999999999 in Plots sheet line 4, column Small seedling does not fit- read as an empty cell.",
+                  "Plots sheet line #4: the value '99999999999' in the column 'Small seedling' is not a count (0 to "
+                  "2147483647)- read as an empty cell",
+                  "Plots sheet line #4: the value '-2147483648' in the column 'Medium seedling' is negative- read as "
+                  "0",
               }));
     const TAVRO3_StandStruct* s = stand(0);
     EXPECT_EQ(s->description, QStringLiteral("2024-06-15"));
@@ -756,10 +763,14 @@ TEST_F(DataEntryScriptBook, ErrorValuesAndDatesWhereNumbersBelongAreWarnedAndRea
 {
     ASSERT_TRUE(importFixture("values.xlsx")) << x.ErrorText().toStdString();
     for (const char* text :
-         {"Error value #DIV/0! in Plots sheet line 3, column Small seedling is not a number- read as an empty cell.",
-          "Error value #N/A in Plots sheet line 3, column Medium seedling is not a number- read as an empty cell.",
-          "Error value #VALUE! in Plots sheet line 3, column Large seedling is not a number- read as an empty cell.",
-          "Date 5/1/2024 in Plots sheet line 4, column Sprout DBHs is not a number- read as an empty cell."})
+         {"Plots sheet line #3: the value '#DIV/0!' in the column 'Small seedling' is an error value, not a number- "
+          "read as an empty cell",
+          "Plots sheet line #3: the value '#N/A' in the column 'Medium seedling' is an error value, not a number- "
+          "read as an empty cell",
+          "Plots sheet line #3: the value '#VALUE!' in the column 'Large seedling' is an error value, not a number- "
+          "read as an empty cell",
+          "Plots sheet line #4: the value '5/1/2024' in the column 'Sprout DBHs' is a date, not a number- read as an "
+          "empty cell"})
         EXPECT_TRUE(warned(QString::fromUtf8(text))) << text << "\n" << warnings().toStdString();
     const TAVRO3_StandStruct* s = stand(0);
     ASSERT_NE(s, nullptr);
@@ -772,9 +783,10 @@ TEST_F(DataEntryScriptBook, TextsThatAreNotPlainNumbersAreWarnedWithTheirReading
     ASSERT_TRUE(importFixture("values.xlsx")) << x.ErrorText().toStdString();
     for (const char* text :
          {"Stand sheet line #3: the value '0,05' in the column 'Plot size (acres)' is not a number with a decimal "
-          "point- read as 0",
+          "point- read as an empty cell",
           "Plots sheet line #5: the value '1,500' in the column 'Small seedling' is not a whole number- read as 1",
-          "Plots sheet line #5: the value '1.500' in the column 'Medium seedling' is not a whole number- read as 1",
+          "Plots sheet line #5: the value '1.500' in the column 'Medium seedling' is not a whole number- read as an "
+          "empty cell",
           "Plots sheet line #5: the value '1e2' in the column 'Large seedling' is not a whole number- read as 1",
           "Plots sheet line #5: the value '4,5; 6,5' in the column 'Sprout DBHs' is not a list of numbers with "
           "decimal points- read as 4, 5, 6, 5"})
@@ -782,7 +794,7 @@ TEST_F(DataEntryScriptBook, TextsThatAreNotPlainNumbersAreWarnedWithTheirReading
     // Plain numbers and lists are read without a word.
     EXPECT_FALSE(warnings().contains(QStringLiteral("line #6"))) << warnings().toStdString();
     EXPECT_EQ(Tallies(stand(0)).split(u'\n').mid(2),
-              QStringList({"3: ACRU 1/1/1 4, 5, 6, 5", "4: ACRU 2/0/0 4.5, 6, 7"}));
+              QStringList({"3: ACRU 1/0/1 4, 5, 6, 5", "4: ACRU 2/0/0 4.5, 6, 7"}));
 }
 
 TEST_F(DataEntryScriptBook, DateTimesShowTheMinuteTheSpreadsheetShows)
