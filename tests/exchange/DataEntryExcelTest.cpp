@@ -388,6 +388,50 @@ TEST_F(DataEntryExcel, SingleStandDefaultsAndTheirWarnings)
     EXPECT_EQ(stand(0)->plotSize, 0.01);
 }
 
+TEST_F(DataEntryExcel, HeadersTheReaderDoesNotKnowOrFindsTwiceAreWarned)
+{
+    // A count header typed differently, and one given twice whose right-hand
+    // copy is empty: the first copy is read, each is said once.
+    Book book;
+    book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}};
+    book.plots = {{"PLOT", "Species", "Small Seedling", "Medium seedling", "Large seedling", "Sprout DBHs",
+                   "Medium seedling"},
+                  {"1", "ACRU", "4", "2", "", "", ""},
+                  {"2", "ACRU", "5", "3", "", "", ""}};
+    ASSERT_TRUE(import(book));
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"Plots sheet: the column 'Medium seedling' is given twice, in columns D and G- only column "
+                           "D is read",
+                           "Plots sheet: column C, headed 'Small Seedling', is not a column the import knows- its "
+                           "values, from line 2 on, were not read"}));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 0/2/0 \n2: ACRU 0/3/0 "));
+
+    // The Stand sheet: a label given twice (the later one is read, as it
+    // always was) and a label typed differently.
+    book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}, {"Stand Name", "T"},
+                  {"Description", "e"}};
+    book.plots = {plotHeaders(false), {"1", "ACRU", "1"}};
+    ASSERT_TRUE(import(book));
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"Stand sheet line #4: the label 'Stand Name' is not one the import knows- its value was not "
+                           "read",
+                           "Stand sheet: the label 'Description' is given twice, in lines 2 and 5- line 5 is read"}));
+    EXPECT_EQ(stand(0)->name, QStringLiteral("S"));
+    EXPECT_EQ(stand(0)->description, QStringLiteral("e"));
+
+    // Several stands: the header row goes by the same rules.
+    book.multiple = true;
+    book.stand = {{"STAND", "Stand name", "Description", "Plot Size", "Description"}, {"1", "A", "a", "0.005", "b"}};
+    book.plots = {plotHeaders(true), {"1", "1", "ACRU", "1"}};
+    ASSERT_TRUE(import(book));
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"Stand sheet: the column 'Description' is given twice, in columns C and E- only column C "
+                           "is read",
+                           "Stand sheet: column D, headed 'Plot Size', is not a column the import knows- its values, "
+                           "from line 2 on, were not read"}));
+    EXPECT_EQ(stand(0)->description, QStringLiteral("a"));
+}
+
 TEST_F(DataEntryExcel, MultipleStandsRowByRow)
 {
     Book book;
