@@ -3,7 +3,6 @@
 // size is taken back into that range, and the run's plot expansion. Every
 // reader of plot sizes and the run use these, so none can disagree.
 
-#include "model/CellValue.h"
 #include "platform/TextUtil.h"
 
 #include <QString>
@@ -59,7 +58,7 @@ inline QString PlotSizeText(double acres)
     const double size = std::fabs(acres);
     if (size == 0.0 || (size >= 1e-6 && size < 1e9))
         return FormatDouble(QStringLiteral("%f"), acres);
-    return ShortNumberText(acres);
+    return FormatDouble(QStringLiteral("%g"), acres);
 }
 
 // The warning of a plot size that FitStoredPlotSize took into range (fit

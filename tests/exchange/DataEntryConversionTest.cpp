@@ -7,6 +7,7 @@
 #include "DataEntryFixture.h"
 
 #include "exchange/dataentry/ExcelAccessStand.h"
+#include "model/CellValue.h"
 #include "model/PlotSize.h"
 #include "platform/Messages.h"
 
