@@ -299,14 +299,19 @@ CellValue ReadCellValue(ValueKind kind, const CellInput& input)
     case CellType::FormulaWithoutValue:
         r.problem = ValueProblem::FormulaWithoutValue;
         return r;
-    case CellType::Number:
-        r.shown = input.text.isEmpty() || input.text.size() > 24 ? ShortNumberText(input.number) : input.text;
+    case CellType::Number: {
         if (kind == ValueKind::Text) {
             r.empty = false;
             r.text = input.text.isEmpty() ? ShortNumberText(input.number) : input.text;
+            r.shown = r.text;
             return r;
         }
-        return numberValue(kind, input.number, r);
+        // The shown text only for a message: most numbers are plain.
+        r = numberValue(kind, input.number, r);
+        if (!r.Plain())
+            r.shown = input.text.isEmpty() || input.text.size() > 24 ? ShortNumberText(input.number) : input.text;
+        return r;
+    }
     case CellType::Boolean:
     case CellType::Error:
     case CellType::Date: {

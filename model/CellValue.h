@@ -72,7 +72,8 @@ struct CellValue
     double number = 0;
     std::vector<double> list;
     QString text;
-    // The value as its source shows it, short (for messages).
+    // The value as its source shows it, short (for messages); a plain
+    // number given as a number leaves it empty.
     QString shown;
 
     bool Plain() const { return problem == ValueProblem::None; }

@@ -1042,7 +1042,7 @@ void Reader::readStand(int index)
     const double read = finite(m_ini.GetDouble(sec, QStringLiteral("Plot size")));
     const FittedPlotSize fitted = FitStoredPlotSize(read);
     if (fitted.fit != PlotSizeFit::Kept)
-        warning(PlotSizeFitWarning(stand->name, decimal(read), fitted.fit), m_ini.raw(m_ini.find(sec), u"Plot size"));
+        warning(PlotSizeFitWarning(stand->name, read, fitted.fit), m_ini.raw(m_ini.find(sec), u"Plot size"));
     stand->plotSize = fitted.size;
 
     int site = m_ini.GetInt(sec, QStringLiteral("Site class"));

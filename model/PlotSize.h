@@ -3,7 +3,11 @@
 // size is taken back into that range, and the run's plot expansion. Every
 // reader of plot sizes and the run use these, so none can disagree.
 
+#include "platform/TextUtil.h"
+
 #include <QString>
+
+#include <cmath>
 
 // The standard plot, 1/100 acre: knowledgebase counts are per standard plot.
 inline constexpr double kStandardPlotSize = 0.01;
@@ -47,12 +51,22 @@ inline FittedPlotSize FitStoredPlotSize(double stored)
     return {stored, PlotSizeFit::Kept};
 }
 
-// The warning of a plot size that FitStoredPlotSize took into range (fit
-// TooLarge or TooSmall); sizeText is the size as given, in acres.
-inline QString PlotSizeFitWarning(const QString& standName, const QString& sizeText, PlotSizeFit fit)
+// A plot size in acres for a message: six decimals ("0.050000"), or a short
+// form where six decimals would run long or show nothing ("1e+308", "1e-11").
+inline QString PlotSizeText(double acres)
 {
-    const QString head =
-        QStringLiteral("The plot size for stand: '") + standName + QStringLiteral("' (") + sizeText + QStringLiteral(") is ");
+    const double size = std::fabs(acres);
+    if (size == 0.0 || (size >= 1e-6 && size < 1e9))
+        return FormatDouble(QStringLiteral("%f"), acres);
+    return FormatDouble(QStringLiteral("%g"), acres);
+}
+
+// The warning of a plot size that FitStoredPlotSize took into range (fit
+// TooLarge or TooSmall); size is the size as given, in acres.
+inline QString PlotSizeFitWarning(const QString& standName, double size, PlotSizeFit fit)
+{
+    const QString head = QStringLiteral("The plot size for stand: '") + standName + QStringLiteral("' (")
+                         + PlotSizeText(size) + QStringLiteral(") is ");
     if (fit == PlotSizeFit::TooLarge)
         return head + QStringLiteral("greater than the TAVRO standard plot size of 1/100.  "
                                      "The plot size will be set to 1/100 acres.");

@@ -126,14 +126,6 @@ QString decodeCapped(QByteArrayView bytes, int maxChars, bool* cut)
     return text;
 }
 
-// The first characters of a value that does not fit, for the message.
-QString shownValue(QByteArrayView bytes)
-{
-    bool cut = false;
-    QString text = decodeCapped(bytes, 40, &cut);
-    return cut ? text + QStringLiteral("...") : text;
-}
-
 }  // namespace
 
 struct CAccessRecordset::Cursor
@@ -592,10 +584,8 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
     if (bound.kind == Kind::Text && type != sqlite::ValueType::Null) {
         const QByteArrayView bytes = value.Text();
         if (bound.lastValid && !cell->isNull && bytes == QByteArrayView(bound.lastBytes))
-            return;   // the text, its cut flag and no misfit stay as they are
+            return;   // the text, its input and its cut flag stay as they are
         cell->isNull = false;
-        cell->misfit = false;
-        cell->shown.clear();
         constexpr qsizetype kShortCode = 32;
         bool known = false;
         if (bytes.size() <= kShortCode) {
@@ -620,6 +610,7 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
                                                                                        : bound.recentNext);
             }
         }
+        cell->input = CellInput::FromText(cell->text);
         // Short texts (codes, lists) are remembered; a long one is not copied.
         bound.lastValid = bytes.size() <= 256;
         if (bound.lastValid) {
@@ -629,29 +620,28 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
         }
         return;
     }
-    cell->misfit = false;
     cell->cut = false;
-    cell->shown.clear();
     cell->isNull = type == sqlite::ValueType::Null;
     if (cell->isNull) {
         cell->text.clear();
+        cell->input = CellInput();
         return;
     }
     if (bound.kind == Kind::Text) {
         cell->text = decodeCapped(value.Text(), bound.textLength, &cell->cut);
+        cell->input = CellInput::FromText(cell->text);
         return;
     }
-    // A number column: the value must read exactly as the column's type.
+    // A number column: the typed value when the stored one reads exactly
+    // as the column's type; the stored value as it is for the conversion.
     bool fits = false;
     if (type == sqlite::ValueType::Text) {
         // No number is longer than this; a longer text is not parsed.
         constexpr qsizetype kLongestNumber = 64;
         const QByteArrayView bytes = value.Text();
         const bool shortText = bytes.size() <= kLongestNumber;
-        if (shortText && bytes.toByteArray().trimmed().isEmpty()) {
-            cell->isNull = true;   // a blank text is an empty cell
-            return;
-        }
+        bool cut = false;
+        cell->input = CellInput::FromText(decodeCapped(bytes, kLongestNumber * 4, &cut));
         qint64 i = 0;
         double d = 0;
         if (bound.kind == Kind::Double) {
@@ -662,10 +652,9 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
             cell->intValue = qint32(i);
             cell->boolValue = i != 0;
         }
-        if (!fits)
-            cell->shown = shownValue(bytes);
     } else if (type == sqlite::ValueType::Integer) {
         const qint64 i = value.Int64();
+        cell->input = {CellType::Number, QString(), double(i)};
         if (bound.kind == Kind::Double) {
             fits = true;
             cell->doubleValue = double(i);
@@ -674,10 +663,9 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
             cell->intValue = qint32(i);
             cell->boolValue = i != 0;
         }
-        if (!fits)
-            cell->shown = QString::number(i);
     } else if (type == sqlite::ValueType::Float) {
         const double d = value.Double();
+        cell->input = {CellType::Number, QString(), d};
         if (bound.kind == Kind::Double) {
             fits = std::isfinite(d);
             cell->doubleValue = d;
@@ -686,15 +674,11 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
             cell->intValue = qint32(d);
             cell->boolValue = d != 0;
         }
-        if (!fits)
-            cell->shown = QString::fromUtf8(value.Text());
     } else {
-        cell->shown = QStringLiteral("(binary data)");
+        cell->input = {CellType::Error, QStringLiteral("(binary data)"), 0};
     }
-    if (!fits) {
+    if (!fits)
         cell->isNull = true;
-        cell->misfit = true;
-    }
 }
 
 bool CAccessRecordset::readRow()
@@ -723,7 +707,6 @@ bool CAccessRecordset::readRow()
             CAccessValue* cell = m_cells[name].get();
             const QString text = t->Value(bound++, &cell->isNull).trimmed();
             bool ok = true;
-            cell->misfit = false;
             cell->cut = false;
             if (cell->isNull) {
                 ok = true;
@@ -740,6 +723,18 @@ bool CAccessRecordset::readRow()
                 cell->cut = text.size() > GetTextLength(name);
                 cell->text = text.left(GetTextLength(name));
             }
+            // The driver gives every value as text: a typed one that reads
+            // as its type is a number.
+            if (cell->isNull)
+                cell->input = CellInput();
+            else if (cell->type == kInteger && ok)
+                cell->input = {CellType::Number, QString(), double(cell->intValue)};
+            else if (cell->type == kDouble && ok)
+                cell->input = {CellType::Number, QString(), cell->doubleValue};
+            else if (cell->type == kBoolean)
+                cell->input = {CellType::Number, QString(), cell->boolValue ? 1.0 : 0.0};
+            else
+                cell->input = CellInput::FromText(cell->type == kInteger || cell->type == kDouble ? text : cell->text);
             if (!ok)
                 cell->isNull = true;
         }

@@ -5,6 +5,7 @@
 // reports as null, so every stored value reads back as stored.
 
 #include "exchange/access/Database.h"
+#include "model/CellValue.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,13 +23,15 @@ struct CAccessValue
     double doubleValue = 0.0;
     bool boolValue = false;
     QString text;
+    // The typed value is null: the field is null, or holds what the
+    // column's type cannot (see input).
     bool isNull = false;
-    // The last value read: it was there but does not fit the column's type
-    // (then isNull is set and shown holds its first characters), or it was a
-    // text longer than the column keeps and was cut.
-    bool misfit = false;
+    // The last value read as the file stores it, for the one conversion of
+    // entering values: null is Empty, an integer or real Number, a text
+    // Text (of a number column too), binary data Error.
+    CellInput input;
+    // The last value read was a text longer than the column keeps and was cut.
     bool cut = false;
-    QString shown;
 
     void SetInt(qint32 value) { intValue = value; isNull = false; }
     void SetDouble(double value) { doubleValue = value; isNull = false; }

@@ -30,43 +30,23 @@ const QString kInteger = QStringLiteral("integer");
 // Kinds of the warnings that may come once per record.
 const char* const kStandWithoutIndex = "missing STAND index";
 const char* const kUnknownSpecies = "Unknown species code";
-const char* const kValueDoesNotFit = "value does not fit its column";
+const char* const kNotPlainValue = "value not plainly what its column holds";
 const char* const kTextCut = "text cut";
-const char* const kNotPlainNumber = "not a plain number";
 
-// A column's value cell; every column a reader reads is declared.
+// A column's value cell and what it holds; every column a reader reads is declared.
 struct Column
 {
     const CAccessValue* cell = nullptr;
     QString name;
     int length = 0;
-    bool isInt = false;
-    bool isDouble = false;
+    ValueKind kind = ValueKind::Text;
 
-    Column(CAccessRecordset& rs, const QString& columnName)
-        : cell(rs.GetValueCell(columnName)), name(columnName), length(rs.GetTextLength(columnName)),
-          isInt(cell && cell->type == QLatin1String("INTEGER")), isDouble(cell && cell->type == QLatin1String("DOUBLE"))
+    Column(CAccessRecordset& rs, const QString& columnName, ValueKind valueKind)
+        : cell(rs.GetValueCell(columnName)), name(columnName), length(rs.GetTextLength(columnName)), kind(valueKind)
     {
     }
-    // False for a null value or a column the reader could not bind.
-    bool Int(int* value) const
-    {
-        if (!cell || cell->isNull || !isInt)
-            return false;
-        *value = cell->intValue;
-        return true;
-    }
-    int IntOr0() const
-    {
-        int value = 0;
-        return Int(&value) ? value : 0;
-    }
-    QString Text() const { return cell && !cell->isNull ? cell->text : QString(); }
-    double Double() const
-    {
-        return cell && !cell->isNull && isDouble ? cell->doubleValue : 0.0;
-    }
-    bool Bool() const { return cell && !cell->isNull && cell->boolValue; }
+    // The current row's value by the one conversion, without a word.
+    CellValue Value() const { return cell ? ReadCellValue(kind, cell->input) : CellValue(); }
 };
 
 QString lineText(const char* table, int line)
@@ -74,36 +54,23 @@ QString lineText(const char* table, int line)
     return QStringLiteral("%1 table line #%2: ").arg(QLatin1String(table)).arg(line);
 }
 
-// What a number column holds, for the message of a value that does not fit.
-QString expected(const CAccessValue* cell)
-{
-    if (cell->type == QLatin1String("INTEGER"))
-        return QStringLiteral("a whole number from -2147483648 to 2147483647");
-    if (cell->type == QLatin1String("BOOLEAN"))
-        return QStringLiteral("0 (no) or another whole number (yes)");
-    return QStringLiteral("a number with a decimal point");
-}
-
-// The warnings of one record's values: a value that does not fit its column
-// (it reads as an empty cell) and a text cut at the column's length.
+// The current row's value of a column by the one conversion, as the workbook
+// reads a cell: a value that is not plainly what the column holds is warned
+// with what it is read as, and a text cut at the column's length is warned.
 template <class Warn>
-void checkValues(const char* table, int line, std::initializer_list<const Column*> columns, Warn warn)
+CellValue readValue(const char* table, int line, const Column& c, Warn warn)
 {
-    for (const Column* c : columns) {
-        if (!c->cell)
-            continue;
-        if (c->cell->misfit)
-            warn(kValueDoesNotFit, line, [&] {
-                return lineText(table, line) + QStringLiteral("the value '") + c->cell->shown
-                       + QStringLiteral("' in the column '") + c->name + QStringLiteral("' is not ")
-                       + expected(c->cell) + QStringLiteral("- read as an empty cell");
-            });
-        if (c->cell->cut)
-            warn(kTextCut, line, [&] {
-                return lineText(table, line) + QStringLiteral("the text in the column '") + c->name
-                       + QStringLiteral("' is longer than %1 characters- only its first %1 were read").arg(c->length);
-            });
-    }
+    if (!c.cell)
+        return CellValue();
+    CellValue value = ReadCellValue(c.kind, c.cell->input);
+    if (!value.Plain())
+        warn(kNotPlainValue, line, [&] { return ValueWarning(lineText(table, line), c.name, c.kind, value); });
+    if (c.cell->cut)
+        warn(kTextCut, line, [&] {
+            return lineText(table, line) + QStringLiteral("the text in the column '") + c.name
+                   + QStringLiteral("' is longer than %1 characters- only its first %1 were read").arg(c.length);
+        });
+    return value;
 }
 
 // The heap the records of an import may add: a kilobyte for each record of
@@ -216,14 +183,16 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
         error = QStringLiteral("Invalid entries in SETTINGS table");
         return false;
     }
-    const QString version = Column(settingsA, QStringLiteral("Version")).Text();
+    const Column versionColumn(settingsA, QStringLiteral("Version"), ValueKind::Text);
+    const QString version = versionColumn.Value().text;
 
     const bool settingsOpen = together || settingsB.OpenChecked();
     QString unit = QStringLiteral("acres");
     bool multiple = false;
     if (settingsOpen) {
-        unit = Column(settingsB, QStringLiteral("Plot size units")).Text();
-        multiple = !Column(settingsB, QStringLiteral("Single stand")).Bool();
+        unit = Column(settingsB, QStringLiteral("Plot size units"), ValueKind::Text).Value().text;
+        // Yes is a number other than 0; null is no.
+        multiple = Column(settingsB, QStringLiteral("Single stand"), ValueKind::Index).Value().Int() == 0;
     }
 
     CAccessRecordset species(QString(), QStringLiteral("SPECIES"),
@@ -257,8 +226,8 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
             error += QStringLiteral("   - the Plots table is missing or contains errors\n") + refusalLine(plots);
         return false;
     }
-    const QString createdBy = Column(settingsB, QStringLiteral("Created by")).Text();
-    const QString creationDate = Column(settingsB, QStringLiteral("Creation date")).Text();
+    const QString createdBy = Column(settingsB, QStringLiteral("Created by"), ValueKind::Text).Value().text;
+    const QString creationDate = Column(settingsB, QStringLiteral("Creation date"), ValueKind::Text).Value().text;
     if (version.isEmpty() || createdBy.isEmpty() || creationDate.isEmpty()) {
         error = QStringLiteral("Invalid entries in SETTINGS table");
         return false;
@@ -271,14 +240,11 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
         if (read.KeepWarning(kind))
             read.Warn(text(), line);
     };
-    {
-        const Column versionColumn(settingsA, QStringLiteral("Version"));
-        checkValues("SETTINGS", 1, {&versionColumn}, warn);
-        const Column c1(settingsB, QStringLiteral("Created by"));
-        const Column c2(settingsB, QStringLiteral("Creation date"));
-        const Column c3(settingsB, QStringLiteral("Single stand"));
-        const Column c4(settingsB, QStringLiteral("Plot size units"));
-        checkValues("SETTINGS", 1, {&c1, &c2, &c3, &c4}, warn);
+    readValue("SETTINGS", 1, versionColumn, warn);
+    for (const char* name : {"Created by", "Creation date", "Single stand", "Plot size units"}) {
+        const QString column = QLatin1String(name);
+        readValue("SETTINGS", 1,
+                  Column(settingsB, column, column == u"Single stand" ? ValueKind::Index : ValueKind::Text), warn);
     }
     if (unit.isEmpty()) {
         read.Warn(QStringLiteral("Missing units for plot size- assuming 'acres'"));
@@ -304,12 +270,13 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     };
 
     {
-        const Column symbol(species, QStringLiteral("Symbol"));
-        const Column mnemonic(species, QStringLiteral("Mnemonic"));
-        const Column numeric(species, QStringLiteral("Numeric"));
+        const Column symbol(species, QStringLiteral("Symbol"), ValueKind::Text);
+        const Column mnemonic(species, QStringLiteral("Mnemonic"), ValueKind::Text);
+        const Column numeric(species, QStringLiteral("Numeric"), ValueKind::Index);
         for (int line = 1; !species.IsEOF() && read.Budget().Take() && memory.Fits(); species.MoveNext(), ++line) {
-            checkValues("SPECIES", line, {&symbol, &mnemonic, &numeric}, warn);
-            read.SpeciesRow(symbol.Text(), mnemonic.Text(), numeric.IntOr0());
+            const CellValue code = readValue("SPECIES", line, symbol, warn);
+            const CellValue text = readValue("SPECIES", line, mnemonic, warn);
+            read.SpeciesRow(code.text, text.text, readValue("SPECIES", line, numeric, warn).Int());
         }
         if (rowsFailed(species))
             return false;
@@ -317,32 +284,38 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     }
 
     {
-        const Column index(stands, dataentry::StandColumnName(StandField::Stand, columnUnit));
-        const Column name(stands, dataentry::StandColumnName(StandField::Name, columnUnit));
-        const Column description(stands, dataentry::StandColumnName(StandField::Description, columnUnit));
-        const Column plotSize(stands, dataentry::StandColumnName(StandField::PlotSize, columnUnit));
-        const Column plotCount(stands, dataentry::StandColumnName(StandField::PlotCount, columnUnit));
+        auto column = [&](StandField field) {
+            return Column(stands, dataentry::StandColumnName(field, columnUnit), dataentry::StandColumnKind(field));
+        };
+        const Column index = column(StandField::Stand);
+        const Column name = column(StandField::Name);
+        const Column description = column(StandField::Description);
+        const Column plotSize = column(StandField::PlotSize);
+        const Column plotCount = column(StandField::PlotCount);
         for (int line = 1; !stands.IsEOF() && read.Budget().Take() && memory.Fits(); stands.MoveNext(), ++line) {
-            checkValues("Stand", line, {&index, &name, &description, &plotSize, &plotCount}, warn);
-            int standIndex = 0;
-            if (multiple && !index.Int(&standIndex)) {
+            const CellValue standIndex = multiple ? readValue("Stand", line, index, warn) : CellValue();
+            const CellValue nameValue = readValue("Stand", line, name, warn);
+            const CellValue descriptionValue = readValue("Stand", line, description, warn);
+            const CellValue size = readValue("Stand", line, plotSize, warn);
+            const CellValue count = readValue("Stand", line, plotCount, warn);
+            if (multiple && standIndex.empty) {
                 warn(kStandWithoutIndex, line, [&] {
-                    return lineText("Stand", line) + QStringLiteral("missing STAND index for stand '") + name.Text()
+                    return lineText("Stand", line) + QStringLiteral("missing STAND index for stand '") + nameValue.text
                            + QStringLiteral("'-  all stands must have an integer index in the STAND column, this "
                                             "stand will not be imported");
                 });
                 continue;
             }
             bool isNew = false;
-            StandRead::StandInput* input = read.InputFor(standIndex, &isNew);
-            if (!name.Text().isEmpty())
-                input->name = name.Text();
-            if (!description.Text().isEmpty())
-                input->description = description.Text();
-            if (plotSize.Double() > 0)
-                input->plotSize = plotSize.Double();
-            if (plotCount.IntOr0() > 0)
-                input->plotCount = plotCount.IntOr0();
+            StandRead::StandInput* input = read.InputFor(standIndex.Int(), &isNew);
+            if (!nameValue.text.isEmpty())
+                input->name = nameValue.text;
+            if (!descriptionValue.text.isEmpty())
+                input->description = descriptionValue.text;
+            if (!size.empty && size.number > 0)
+                input->plotSize = size.number;
+            if (count.Int() > 0)
+                input->plotCount = count.Int();
         }
         if (rowsFailed(stands))
             return false;
@@ -359,44 +332,49 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     }
 
     {
-        using dataentry::PlotColumnName;
-        const Column standIndex(plots, PlotColumnName(PlotField::Stand));
-        const Column plot(plots, PlotColumnName(PlotField::Plot));
-        const Column speciesCode(plots, PlotColumnName(PlotField::Species));
-        const Column germinantCount(plots, PlotColumnName(PlotField::Germinants));
-        const Column small(plots, PlotColumnName(PlotField::Small));
-        const Column medium(plots, PlotColumnName(PlotField::Medium));
-        const Column large(plots, PlotColumnName(PlotField::Large));
-        const Column dbhs(plots, PlotColumnName(PlotField::Dbhs));
+        auto column = [&](PlotField field) {
+            return Column(plots, dataentry::PlotColumnName(field), dataentry::PlotColumnKind(field));
+        };
+        const Column standIndex = column(PlotField::Stand);
+        const Column plot = column(PlotField::Plot);
+        const Column speciesCode = column(PlotField::Species);
+        const Column germinantCount = column(PlotField::Germinants);
+        const Column small = column(PlotField::Small);
+        const Column medium = column(PlotField::Medium);
+        const Column large = column(PlotField::Large);
+        const Column dbhs = column(PlotField::Dbhs);
         for (int line = 1; !plots.IsEOF() && read.Budget().Take() && memory.Fits(); plots.MoveNext(), ++line) {
-            checkValues("Plots", line,
-                        {&standIndex, &plot, &speciesCode, &germinantCount, &small, &medium, &large, &dbhs}, warn);
+            const CellValue standValue = multiple ? readValue("Plots", line, standIndex, warn) : CellValue();
+            const CellValue plotValue = readValue("Plots", line, plot, warn);
+            const CellValue code = readValue("Plots", line, speciesCode, warn);
+            const CellValue germinantValue = germinants ? readValue("Plots", line, germinantCount, warn) : CellValue();
+            const CellValue smallValue = readValue("Plots", line, small, warn);
+            const CellValue mediumValue = readValue("Plots", line, medium, warn);
+            const CellValue largeValue = readValue("Plots", line, large, warn);
+            const CellValue dbhValue = readValue("Plots", line, dbhs, warn);
             PlotRow row;
-            if (multiple && !standIndex.Int(&row.stand)) {
+            if (multiple && standValue.empty) {
                 warn(dataentry::kPlotWithoutStand, line, [&] {
                     return lineText("Plots", line) + QLatin1String(dataentry::kPlotWithoutStand)
                            + QStringLiteral("- record will be ignored");
                 });
                 continue;
             }
-            if (!plot.Int(&row.plot)) {
+            if (plotValue.empty) {
                 warn(dataentry::kPlotWithoutPlot, line, [&] {
                     return lineText("Plots", line) + QLatin1String(dataentry::kPlotWithoutPlot)
                            + QStringLiteral("- record will be ignored");
                 });
                 continue;
             }
-            row.species = speciesCode.Text();
-            row.germinants = germinants ? germinantCount.IntOr0() : 0;
-            row.small = small.IntOr0();
-            row.medium = medium.IntOr0();
-            row.large = large.IntOr0();
-            row.dbhs = dbhs.Text();
-            // The line's label is built only for a warning.
-            const QString notPlain =
-                dataentry::NumberTextWarning(QString(), dbhs.name, row.dbhs, dataentry::NumberText::List);
-            if (!notPlain.isEmpty())
-                warn(kNotPlainNumber, line, [&] { return lineText("Plots", line) + notPlain; });
+            row.stand = standValue.Int();
+            row.plot = plotValue.Int();
+            row.species = code.text;
+            row.germinants = germinantValue.Int();
+            row.small = smallValue.Int();
+            row.medium = mediumValue.Int();
+            row.large = largeValue.Int();
+            row.dbhs = dbhValue.list;
             if (!read.AddPlotRow(row))
                 warn(kUnknownSpecies, line, [&] {
                     return lineText("Plots", line) + QStringLiteral("Unknown species code '") + row.species

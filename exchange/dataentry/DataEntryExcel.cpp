@@ -4,8 +4,8 @@
 #include "exchange/dataentry/ExcelAccessStand.h"
 #include "exchange/dataentry/DataEntryLayout.h"
 
+#include "model/CellValue.h"
 #include "model/DataStructs.h"
-#include "platform/TextUtil.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxSheetLayout.h"
 
@@ -22,7 +22,6 @@ using dataentry::PlotColumnNamed;
 using dataentry::PlotField;
 using dataentry::StandColumnName;
 using dataentry::StandField;
-constexpr dataentry::NumberText Integer = dataentry::NumberText::Integer;
 
 namespace {
 
@@ -31,12 +30,17 @@ constexpr int kSheetRows = 1048576;
 // Warnings of one kind on one sheet beyond this many are counted, not listed.
 constexpr int kCellWarnings = 100;
 
-QString cellName(int row, int column)
+QString columnLetters(int column)
 {
     QString letters;
     for (int c = column + 1; c > 0; c = (c - 1) / 26)
         letters.prepend(QChar(u'A' + (c - 1) % 26));
-    return letters + QString::number(row + 1);
+    return letters;
+}
+
+QString cellName(int row, int column)
+{
+    return columnLetters(column) + QString::number(row + 1);
 }
 
 // The warnings of cells a sheet cannot give as read: formulas without a
@@ -283,92 +287,132 @@ bool takesMergedValue(PlotField field)
 // The kind of the warning of a count merged over rows (StandRead::KeepWarning).
 const char* const kMergedCount = "count merged over rows";
 
-// Where a number belongs: a date, an error value, or a count beyond the
-// integer range, is warned (naming sheet, line and column) and reads as an
-// empty cell does; a text that is not plainly a number is warned and read
-// by its leading number.
-class NumberCells
+// What a cell holds, for the one conversion.
+CellInput cellInput(const SheetCells::Cell* cell)
+{
+    if (!cell)
+        return CellInput();
+    switch (cell->kind) {
+    case XlsxCell::Text: return CellInput::FromText(cell->text);
+    case XlsxCell::Number: return {CellType::Number, cell->text, cell->number};
+    case XlsxCell::Date: return {CellType::Date, cell->text, cell->number};
+    case XlsxCell::Boolean: return {CellType::Boolean, cell->text, cell->text == u"0" ? 0.0 : 1.0};
+    case XlsxCell::Error: return {CellType::Error, cell->text, 0};
+    case XlsxCell::FormulaWithoutValue: return {CellType::FormulaWithoutValue, QString(), 0};
+    }
+    return CellInput();
+}
+
+QString linePlace(const QString& sheet, int row)
+{
+    return sheet + QStringLiteral(" sheet line #") + QString::number(row + 1) + QStringLiteral(": ");
+}
+
+// The values of a sheet's cells, each read as its column holds it by the one
+// conversion; a value that is not plainly that is warned, naming sheet, line,
+// column and value, with what it is read as.
+class SheetValues
 {
 public:
-    NumberCells(const SheetCells& cells, const QString& sheet, dataentry::StandRead* read)
+    SheetValues(const SheetCells& cells, const QString& sheet, dataentry::StandRead* read)
         : m_cells(cells), m_sheet(sheet), m_read(read)
     {
     }
-    // The cell's text, empty for a date, an error or (Integer) a value that does not fit.
-    QString Text(int row, int column, const QString& columnName, dataentry::NumberText kind)
+    CellValue Read(int row, int column, const QString& columnName, ValueKind kind)
     {
         const SheetCells::Cell* cell = m_cells.At(row, column);
         if (!cell)
-            return QString();
-        auto where = [&] {
-            return QStringLiteral(" in ") + m_sheet + QStringLiteral(" sheet line ") + QString::number(row + 1)
-                   + QStringLiteral(", column ") + columnName;
-        };
-        if (cell->kind == XlsxCell::Date) {
-            warn(QStringLiteral("Date ") + cell->text + where() + QStringLiteral(" is not a number- read as an empty cell."),
-                 row + 1);
-            return QString();
-        }
-        if (cell->kind == XlsxCell::Error) {
-            warn(QStringLiteral("Error value ") + cell->text + where()
-                     + QStringLiteral(" is not a number- read as an empty cell."),
-                 row + 1);
-            return QString();
-        }
-        if (kind == dataentry::NumberText::Integer && !fitsInt(*cell)) {
-            warn(QStringLiteral("Value ") + cell->text + where() + QStringLiteral(" does not fit- read as an empty cell."),
-                 row + 1);
-            return QString();
-        }
-        if (cell->kind == XlsxCell::Text) {
-            // The line's label is built only for a warning.
-            const QString text = dataentry::NumberTextWarning(QString(), columnName, cell->text, kind);
-            if (!text.isEmpty())
-                warn(m_sheet + QStringLiteral(" sheet line #") + QString::number(row + 1) + QStringLiteral(": ") + text,
-                     row + 1);
-        }
-        return cell->text;
+            return CellValue();
+        CellValue value = ReadCellValue(kind, cellInput(cell));
+        if (!value.Plain() && ++m_count <= kCellWarnings)
+            m_read->Warn(ValueWarning(linePlace(m_sheet, row), columnName, kind, value), row + 1);
+        return value;
     }
+    // A text cell as the spreadsheet shows it (TRUE for a true cell).
+    QString Text(int row, int column) { return Read(row, column, QString(), ValueKind::Text).text; }
     void Finish()
     {
         if (m_count > kCellWarnings)
-            m_read->Warn(QStringLiteral("%1 more values of the %2 sheet were read as empty cells or by their "
-                                        "leading number.")
+            m_read->Warn(QStringLiteral("%1 more values of the %2 sheet were not plainly what their column holds "
+                                        "(not listed).")
                              .arg(m_count - kCellWarnings)
                              .arg(m_sheet));
     }
 
 private:
-    void warn(const QString& text, int line)
-    {
-        if (++m_count <= kCellWarnings)
-            m_read->Warn(text, line);
-    }
-    static bool fitsInt(const SheetCells::Cell& cell)
-    {
-        if (cell.kind == XlsxCell::Number)
-            return cell.number > double(INT_MIN) - 1.0 && cell.number < double(INT_MAX) + 1.0;
-        // Text: its leading integer.
-        const QString& t = cell.text;
-        qsizetype i = 0;
-        while (i < t.size() && t[i].isSpace())
-            ++i;
-        const bool negative = i < t.size() && t[i] == u'-';
-        if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-            ++i;
-        long long value = 0;
-        for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) {
-            value = value * 10 + (t[i].unicode() - '0');
-            if (value > (long long)INT_MAX + 1)
-                return false;
-        }
-        return negative ? value <= (long long)INT_MAX + 1 : value <= INT_MAX;
-    }
-
     const SheetCells& m_cells;
     QString m_sheet;
     dataentry::StandRead* m_read;
     int m_count = 0;
+};
+
+// The columns of a sheet that go by their header in its first row. A header
+// given twice is read in its first column only; a column whose header names
+// no field is ignored, with a word when it holds values.
+class HeaderColumns
+{
+public:
+    HeaderColumns(const QString& sheet, int first, int end) : m_sheet(sheet), m_first(first), m_end(end) {}
+    // fieldOf(header): the field a header names, -1 for none.
+    template <class FieldOf>
+    void Match(SheetValues& values, FieldOf fieldOf, dataentry::StandRead* read)
+    {
+        m_fields.assign(size_t(m_end), -1);
+        m_headers.assign(size_t(m_end), QString());
+        m_noted.assign(size_t(m_end), false);
+        for (int c = m_first; c < m_end; ++c) {
+            m_headers[size_t(c)] = values.Text(0, c);
+            const int field = fieldOf(m_headers[size_t(c)]);
+            if (field < 0)
+                continue;
+            const auto begin = m_fields.begin() + m_first;
+            const auto earlier = std::find(begin, m_fields.begin() + c, field);
+            if (earlier == m_fields.begin() + c) {
+                m_fields[size_t(c)] = field;
+                continue;
+            }
+            const QString kept = columnLetters(int(earlier - m_fields.begin()));
+            m_noted[size_t(c)] = true;   // said here
+            read->Warn(m_sheet + QStringLiteral(" sheet: the column '") + m_headers[size_t(c)]
+                           + QStringLiteral("' is given twice, in columns ") + kept + QStringLiteral(" and ")
+                           + columnLetters(c) + QStringLiteral("- only column ") + kept + QStringLiteral(" is read"),
+                       1);
+        }
+    }
+    const QString& Header(int column) const { return m_headers[size_t(column)]; }
+    // The field of a column, -1 for none.
+    int Field(int column) const
+    {
+        return column >= m_first && column < int(m_fields.size()) ? m_fields[size_t(column)] : -1;
+    }
+    // Notes the values of a row in the columns no header names: each such
+    // column that holds one is warned once.
+    void NoteRow(const SheetCells& cells, int row, dataentry::StandRead* read)
+    {
+        for (int c = m_first; c < int(m_fields.size()); ++c) {
+            if (m_fields[size_t(c)] >= 0 || m_noted[size_t(c)])
+                continue;
+            const SheetCells::Cell* cell = cells.At(row, c);
+            if (!cell || cell->text.isEmpty())
+                continue;
+            m_noted[size_t(c)] = true;
+            const QString& header = m_headers[size_t(c)];
+            read->Warn(m_sheet + QStringLiteral(" sheet: column ") + columnLetters(c)
+                           + (header.isEmpty() ? QStringLiteral(" has no header")
+                                               : QStringLiteral(", headed '") + header
+                                                     + QStringLiteral("', is not a column the import knows"))
+                           + QStringLiteral("- its values, from line %1 on, were not read").arg(row + 1),
+                       row + 1);
+        }
+    }
+
+private:
+    QString m_sheet;
+    int m_first;
+    int m_end;
+    std::vector<int> m_fields;
+    std::vector<QString> m_headers;
+    std::vector<bool> m_noted;
 };
 
 }  // namespace
@@ -447,21 +491,29 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
     bool multiple = true;
     int speciesCount = 0;
     QString unit;
+    // The warning of a species count that is not plain, said once the read
+    // has its warnings.
+    QString countWarning;
+    int countLine = 0;
     {
         SheetCells grid;
         if (!grid.Read(&reader, QStringLiteral("SETTINGS"), 10, 2, nullptr, nullptr, &sheetError, &overBudget))
             return sheetFailed();
+        auto text = [&](int r, int c) { return ReadCellValue(ValueKind::Text, cellInput(grid.At(r, c))).text; };
         for (int r = 1; r < 10; ++r) {
-            const QString key = grid.Text(r, 0);
-            const QString value = grid.Text(r, 1);
-            if (key == u"Version")
-                version = value;
-            else if (key == u"Single stand")
-                multiple = value != u"single";
-            else if (key == u"Species count")
-                speciesCount = ReadLeadingInt(value);
-            else if (key == u"Plot size units")
-                unit = value;
+            const QString key = text(r, 0);
+            if (key == u"Version") {
+                version = text(r, 1);
+            } else if (key == u"Single stand") {
+                multiple = text(r, 1) != u"single";
+            } else if (key == u"Species count") {
+                const CellValue count = ReadCellValue(ValueKind::Count, cellInput(grid.At(r, 1)));
+                speciesCount = count.Int();
+                countWarning = ValueWarning(linePlace(QStringLiteral("SETTINGS"), r), key, ValueKind::Count, count);
+                countLine = r + 1;
+            } else if (key == u"Plot size units") {
+                unit = text(r, 1);
+            }
         }
     }
     if (version.isEmpty()) {
@@ -473,6 +525,8 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
 
     StandRead read(data, path, multiple, dataentry::Wording::Workbook, problems, m_recordBudget);
     budget = &read.Budget();
+    if (!countWarning.isEmpty())
+        read.Warn(countWarning, countLine);
     if (unit.isEmpty()) {
         read.Warn(QStringLiteral("Missing units for plot size- assuming 'acres'"));
         unit = QStringLiteral("acres");
@@ -484,13 +538,13 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
         const int rows = int(qBound<qint64>(1, qint64(speciesCount) + 1, qint64(kSheetRows)));
         if (!grid.Read(&reader, QStringLiteral("SPECIES"), rows, 5, budget, &read, &sheetError, &overBudget))
             return sheetFailed();
-        NumberCells numbers(grid, QStringLiteral("SPECIES"), &read);
+        SheetValues values(grid, QStringLiteral("SPECIES"), &read);
         for (int r : grid.Rows()) {
             if (r >= 1 && r <= speciesCount)
-                read.SpeciesRow(grid.Text(r, 0), grid.Text(r, 3),
-                                ReadLeadingInt(numbers.Text(r, 4, QStringLiteral("Numeric"), Integer)));
+                read.SpeciesRow(values.Text(r, 0), values.Text(r, 3),
+                                values.Read(r, 4, QStringLiteral("Numeric"), ValueKind::Index).Int());
         }
-        numbers.Finish();
+        values.Finish();
         read.CheckSpeciesCodes();
     }
 
@@ -498,17 +552,23 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
         SheetCells grid;
         if (!grid.Read(&reader, QStringLiteral("Stand"), kSheetRows, 5, budget, &read, &sheetError, &overBudget))
             return sheetFailed();
-        NumberCells numbers(grid, QStringLiteral("Stand"), &read);
-        // Sets the field a label or header names; false for any other text.
-        auto setField = [&](StandRead::StandInput* input, const QString& label, int r, int c) {
-            if (label == StandColumnName(StandField::Name, unit))
-                input->name = grid.Text(r, c);
-            else if (label == StandColumnName(StandField::Description, unit))
-                input->description = grid.Text(r, c);
-            else if (label == plotSizeHeader)
-                input->plotSize = ParseDoublePrefix(numbers.Text(r, c, label, dataentry::NumberText::Decimal));
-            else if (label == StandColumnName(StandField::PlotCount, unit))
-                input->plotCount = ReadLeadingInt(numbers.Text(r, c, label, Integer));
+        SheetValues values(grid, QStringLiteral("Stand"), &read);
+        // The field a label or header names; -1 for any other text.
+        auto fieldOf = [&](const QString& label) {
+            for (StandField f : {StandField::Name, StandField::Description, StandField::PlotSize, StandField::PlotCount})
+                if (label == StandColumnName(f, unit))
+                    return int(f);
+            return -1;
+        };
+        auto setField = [&](StandRead::StandInput* input, int field, const QString& label, int r, int c) {
+            const CellValue v = values.Read(r, c, label, dataentry::StandColumnKind(StandField(field)));
+            switch (StandField(field)) {
+            case StandField::Name: input->name = v.text; break;
+            case StandField::Description: input->description = v.text; break;
+            case StandField::PlotSize: input->plotSize = v.empty ? 0.0 : v.number; break;
+            case StandField::PlotCount: input->plotCount = v.Int(); break;
+            case StandField::Stand: break;
+            }
         };
         if (!multiple) {
             bool isNew = false;
@@ -516,35 +576,60 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             input->name = input->stand->name;
             input->description = input->stand->description;
             input->plotSize = input->stand->plotSize;
-            for (int r : grid.Rows())
-                setField(input, grid.Text(r, 0), r, 1);
+            // A label given twice: the later row is read.
+            std::vector<int> labelLine(5, 0);
+            for (int r : grid.Rows()) {
+                const QString label = values.Text(r, 0);
+                const int field = fieldOf(label);
+                if (field >= 0) {
+                    if (labelLine[size_t(field)] > 0)
+                        read.Warn(QStringLiteral("Stand sheet: the label '") + label
+                                      + QStringLiteral("' is given twice, in lines %1 and %2- line %2 is read")
+                                            .arg(labelLine[size_t(field)])
+                                            .arg(r + 1),
+                                  r + 1);
+                    labelLine[size_t(field)] = r + 1;
+                    setField(input, field, label, r, 1);
+                } else if (!values.Text(r, 1).isEmpty()) {
+                    read.Warn(linePlace(QStringLiteral("Stand"), r)
+                                  + (label.isEmpty() ? QStringLiteral("a value without a label")
+                                                     : QStringLiteral("the label '") + label
+                                                           + QStringLiteral("' is not one the import knows"))
+                                  + QStringLiteral("- its value was not read"),
+                              r + 1);
+                }
+            }
             read.ApplyDefaults(input, unit);
         } else {
+            HeaderColumns columns(QStringLiteral("Stand"), 1, 5);
+            columns.Match(values, fieldOf, &read);
             for (int r : grid.Rows()) {
                 if (r < 1)
                     continue;
-                const QString indexText = numbers.Text(r, 0, QStringLiteral("STAND"), Integer);
-                if (indexText.isEmpty()) {
+                columns.NoteRow(grid, r, &read);
+                const CellValue index = values.Read(r, 0, QStringLiteral("STAND"), ValueKind::Index);
+                if (index.empty) {
                     bool any = false;
                     for (int c = 1; c <= 4; ++c)
                         any = any || !grid.Text(r, c).isEmpty();
                     if (any)
-                        read.Warn(QStringLiteral("missing STAND index for stand '") + grid.Text(r, 1)
+                        read.Warn(QStringLiteral("missing STAND index for stand '") + values.Text(r, 1)
                                       + QStringLiteral("'-  all stands must have an integer index in the STAND "
                                                        "column, this stand will not be imported"),
                                   r + 1);
                     continue;
                 }
                 bool isNew = false;
-                StandRead::StandInput* input = read.InputFor(ReadLeadingInt(indexText), &isNew);
+                StandRead::StandInput* input = read.InputFor(index.Int(), &isNew);
                 if (isNew)
                     input->plotSize = input->stand->plotSize;
                 for (int c = 1; c <= 4; ++c)
-                    setField(input, grid.Text(0, c), r, c);
+                    if (columns.Field(c) >= 0)
+                        setField(input, columns.Field(c), values.Text(0, c), r, c);
                 read.ApplyDefaults(input, unit);
             }
         }
-        numbers.Finish();
+        values.Finish();
         read.CheckStandTable();
     }
 
@@ -552,13 +637,14 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
         const QString sheet = QStringLiteral("Plots");
         const int first = multiple ? 3 : 2;
         SheetCells grid;
-        NumberCells numbers(grid, sheet, &read);
+        SheetValues values(grid, sheet, &read);
         // The counted columns go by their header, wherever they stand.
-        std::vector<const PlotColumn*> fields(9, nullptr);
+        HeaderColumns columns(sheet, first, 9);
         auto readHeaders = [&] {
-            fields.assign(9, nullptr);
-            for (int c = first; c < 9; ++c)
-                fields[size_t(c)] = PlotColumnNamed(grid.Text(0, c));
+            columns.Match(values, [](const QString& header) {
+                const PlotColumn* column = PlotColumnNamed(header);
+                return column && column->field >= PlotField::Germinants ? int(column->field) : -1;
+            }, &read);
         };
         // Merged cells, read as the rows come.
         MergedCells merged;
@@ -566,7 +652,9 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             std::vector<SheetCell>* cells = grid.RowCells(r);
             if (!cells)
                 return;
-            auto fills = [&](int c) { return c < first || !fields[size_t(c)] || takesMergedValue(fields[size_t(c)]->field); };
+            auto fills = [&](int c) {
+                return c < first || columns.Field(c) < 0 || takesMergedValue(PlotField(columns.Field(c)));
+            };
             merged.Apply(r, cells, fills, [&](const XlsxRange& m, const SheetCell& value) {
                 if (read.KeepWarning(kMergedCount))
                     read.Warn(sheet + QStringLiteral(" sheet line #") + QString::number(r + 1)
@@ -586,32 +674,37 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
         auto plotRow = [&](int r) {
             if (r < 1)
                 return;
-            const QString key = numbers.Text(r, 0, multiple ? QStringLiteral("STAND") : QStringLiteral("PLOT"), Integer);
-            const QString plotText = multiple ? numbers.Text(r, 1, QStringLiteral("PLOT"), Integer) : key;
-            if (key.isEmpty() || plotText.isEmpty()) {
+            columns.NoteRow(grid, r, &read);
+            const CellValue key =
+                values.Read(r, 0, PlotColumnName(multiple ? PlotField::Stand : PlotField::Plot), ValueKind::Index);
+            const CellValue plot =
+                multiple ? values.Read(r, 1, PlotColumnName(PlotField::Plot), ValueKind::Index) : key;
+            if (key.empty || plot.empty) {
                 // A row of data without its index is ignored, with a word.
                 bool any = false;
                 for (int c = 0; c < 9 && !any; ++c)
                     any = !grid.Text(r, c).isEmpty();
-                const char* kind = multiple && key.isEmpty() ? dataentry::kPlotWithoutStand : dataentry::kPlotWithoutPlot;
+                const char* kind = multiple && key.empty ? dataentry::kPlotWithoutStand : dataentry::kPlotWithoutPlot;
                 if (any && read.KeepWarning(kind))
-                    read.Warn(sheet + QStringLiteral(" sheet line #") + QString::number(r + 1) + QStringLiteral(": ")
-                                  + QLatin1String(kind) + QStringLiteral("- record will be ignored"),
+                    read.Warn(linePlace(sheet, r) + QLatin1String(kind) + QStringLiteral("- record will be ignored"),
                               r + 1);
                 return;
             }
             PlotRow row;
-            row.stand = multiple ? ReadLeadingInt(key) : 0;
-            row.plot = ReadLeadingInt(plotText);
-            row.species = grid.Text(r, multiple ? 2 : 1);
+            row.stand = multiple ? key.Int() : 0;
+            row.plot = plot.Int();
+            row.species = values.Text(r, multiple ? 2 : 1);
             for (int c = first; c < 9; ++c) {
-                const QString header = grid.Text(0, c);
-                switch (fields[size_t(c)] ? fields[size_t(c)]->field : PlotField::Stand) {
-                case PlotField::Germinants: row.germinants = ReadLeadingInt(numbers.Text(r, c, header, Integer)); break;
-                case PlotField::Small: row.small = ReadLeadingInt(numbers.Text(r, c, header, Integer)); break;
-                case PlotField::Medium: row.medium = ReadLeadingInt(numbers.Text(r, c, header, Integer)); break;
-                case PlotField::Large: row.large = ReadLeadingInt(numbers.Text(r, c, header, Integer)); break;
-                case PlotField::Dbhs: row.dbhs = numbers.Text(r, c, header, dataentry::NumberText::List); break;
+                const int field = columns.Field(c);
+                if (field < 0)
+                    continue;
+                const CellValue v = values.Read(r, c, columns.Header(c), dataentry::PlotColumnKind(PlotField(field)));
+                switch (PlotField(field)) {
+                case PlotField::Germinants: row.germinants = v.Int(); break;
+                case PlotField::Small: row.small = v.Int(); break;
+                case PlotField::Medium: row.medium = v.Int(); break;
+                case PlotField::Large: row.large = v.Int(); break;
+                case PlotField::Dbhs: row.dbhs = v.list; break;
                 case PlotField::Stand:
                 case PlotField::Plot:
                 case PlotField::Species: break;
@@ -691,7 +784,7 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             read.Warn(QStringLiteral("%1 more Plots table lines with an unknown species code were ignored.")
                           .arg(unknown - kCellWarnings));
         read.WarnCounts();
-        numbers.Finish();
+        values.Finish();
     }
 
     if (!read.Reconcile()) {

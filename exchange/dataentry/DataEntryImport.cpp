@@ -5,7 +5,6 @@
 
 #include "model/DataStructs.h"
 #include "model/PlotSize.h"
-#include "model/RowFields.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
@@ -16,110 +15,6 @@
 #include <cmath>
 
 namespace dataentry {
-
-namespace {
-
-// Where the text of a number list ends after its first count numbers.
-qsizetype numberListPrefix(const QString& text, int count)
-{
-    int found = 0;
-    bool inRun = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        const bool digit = (u >= '0' && u <= '9') || u == '.';
-        if (digit && !inRun && found == count)
-            return i;
-        if (digit && !inRun)
-            ++found;
-        inRun = digit;
-    }
-    return text.size();
-}
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// "12", "-3" (Integer); "0.05", ".5", "7." (Decimal): no grouping, no exponent.
-bool plainNumber(QStringView t, bool integer)
-{
-    t = t.trimmed();
-    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+'))
-        t = t.mid(1);
-    int digits = 0;
-    int points = 0;
-    for (QChar c : t) {
-        if (isDigit(c))
-            ++digits;
-        else if (c == u'.' && !integer)
-            ++points;
-        else
-            return false;
-    }
-    return digits > 0 && points <= 1;
-}
-
-// Numbers of one decimal point each, perhaps signed, apart by blanks, commas
-// or semicolons; a comma between two digits ("4,5") may be a decimal comma.
-bool plainList(QStringView t)
-{
-    for (qsizetype i = 0; i < t.size();) {
-        if (isDigit(t[i]) || t[i] == u'.') {
-            qsizetype end = i;
-            while (end < t.size() && (isDigit(t[end]) || t[end] == u'.'))
-                ++end;
-            if (!plainNumber(t.mid(i, end - i), false))
-                return false;
-            i = end;
-            continue;
-        }
-        if (t[i] == u',' && i > 0 && i + 1 < t.size() && isDigit(t[i - 1]) && isDigit(t[i + 1]))
-            return false;
-        // A sign before a number: a negative diameter is taken as its size.
-        const bool sign = (t[i] == u'-' || t[i] == u'+') && i + 1 < t.size() && (isDigit(t[i + 1]) || t[i + 1] == u'.')
-                          && (i == 0 || !isDigit(t[i - 1]));
-        if (t[i] != u',' && t[i] != u';' && !t[i].isSpace() && !sign)
-            return false;
-        ++i;
-    }
-    return true;
-}
-
-}  // namespace
-
-QString NumberTextWarning(const QString& place, const QString& column, const QString& text, NumberText kind)
-{
-    if (text.trimmed().isEmpty())
-        return QString();
-    QString reading;
-    QString expected;
-    switch (kind) {
-    case NumberText::Integer:
-        if (plainNumber(text, true))
-            return QString();
-        expected = QStringLiteral("a whole number");
-        reading = QString::number(ReadLeadingInt(text));
-        break;
-    case NumberText::Decimal:
-        if (plainNumber(text, false))
-            return QString();
-        expected = QStringLiteral("a number with a decimal point");
-        reading = FormatDouble(QStringLiteral("%g"), ParseDoublePrefix(text));
-        break;
-    case NumberText::List: {
-        if (plainList(text))
-            return QString();
-        expected = QStringLiteral("a list of numbers with decimal points");
-        std::vector<double> values;
-        CTAVRO3DataStructs::ParseNumberList(text, &values);
-        reading = values.empty() ? QStringLiteral("no number") : CTAVRO3DataStructs::FormatNumberList(&values);
-        break;
-    }
-    }
-    return place + QStringLiteral("the value '") + text + QStringLiteral("' in the column '") + column
-           + QStringLiteral("' is not ") + expected + QStringLiteral("- read as ") + reading;
-}
 
 int AddCounts(int a, int b)
 {
@@ -228,7 +123,7 @@ void StandRead::ApplyDefaults(StandInput* input, const QString& unit)
         const double acres = CTAVRO3DataStructs::ConvertArea(input->plotSize, unit, QStringLiteral("acres"));
         const FittedPlotSize fitted = FitStoredPlotSize(acres);
         if (fitted.fit != PlotSizeFit::Kept && KeepWarning(kPlotSizeTakenIntoRange))
-            Warn(PlotSizeFitWarning(input->name, RowDecimalText(acres), fitted.fit));
+            Warn(PlotSizeFitWarning(input->name, acres, fitted.fit));
         stand->plotSize = fitted.size;
     }
     m_specified[stand] = input->plotCount;
@@ -269,17 +164,15 @@ bool StandRead::AddPlotRow(const PlotRow& row)
     obs->smSeed = AddCounts(row.germinants, row.small);
     obs->mdSeed = row.medium;
     obs->lgSeed = row.large;
-    // A tally row keeps at most kMaxSproutDbhs diameters; a shorter text
-    // cannot hold more (each number takes a character and a separator).
-    const qsizetype end = row.dbhs.size() < 2 * qsizetype(kMaxSproutDbhs) ? row.dbhs.size()
-                                                                          : numberListPrefix(row.dbhs, kMaxSproutDbhs);
-    CTAVRO3DataStructs::ParseNumberList(end < row.dbhs.size() ? row.dbhs.left(end) : row.dbhs, &obs->dbhList);
-    if (end < row.dbhs.size())
+    obs->dbhList = row.dbhs;
+    if (obs->dbhList.size() > size_t(kMaxSproutDbhs)) {
+        obs->dbhList.resize(size_t(kMaxSproutDbhs));
         Warn(QStringLiteral("More than %1 sprout DBHs in one tally row of plot %2 of %3- only the first %1 were "
                             "kept.")
                  .arg(kMaxSproutDbhs)
                  .arg(plot->name)
                  .arg(plot->owner ? plot->owner->name : QString()));
+    }
     CTAVRO3DataStructs::ValidateObservation(obs);
     return true;
 }

@@ -14,14 +14,15 @@ struct StandColumn
     StandField field;
     const char16_t* name;
     const char16_t* type;
+    ValueKind kind;
 };
 
 constexpr StandColumn kStandColumns[] = {
-    {StandField::Stand, u"STAND", u"integer"},
-    {StandField::Name, u"Stand name", u"string"},
-    {StandField::Description, u"Description", u"string"},
-    {StandField::PlotSize, nullptr, u"double"},
-    {StandField::PlotCount, u"Plot count", u"integer"},
+    {StandField::Stand, u"STAND", u"integer", ValueKind::Index},
+    {StandField::Name, u"Stand name", u"string", ValueKind::Text},
+    {StandField::Description, u"Description", u"string", ValueKind::Text},
+    {StandField::PlotSize, nullptr, u"double", ValueKind::PlotSize},
+    {StandField::PlotCount, u"Plot count", u"integer", ValueKind::Count},
 };
 
 }  // namespace
@@ -58,6 +59,11 @@ QString StandColumnName(StandField field, const QString& unit)
     if (!c.name)
         return QStringLiteral("Plot size (") + unit + QStringLiteral(")");
     return QString::fromUtf16(c.name);
+}
+
+ValueKind StandColumnKind(StandField field)
+{
+    return kStandColumns[int(field)].kind;
 }
 
 QStringList StandColumnNames(bool multiple, const QString& unit)

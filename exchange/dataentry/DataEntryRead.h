@@ -39,7 +39,7 @@ struct PlotRow
     int small = 0;
     int medium = 0;
     int large = 0;
-    QString dbhs;
+    std::vector<double> dbhs;
 };
 
 class StandRead
@@ -138,19 +138,5 @@ inline constexpr const char* kTooManyPlotsSpecified = "more plots specified than
 
 // A count cell: the sum saturates instead of overflowing.
 int AddCounts(int a, int b);
-
-// What a text where numbers belong should hold.
-enum class NumberText
-{
-    Integer,   // a count or an index: read by its leading integer
-    Decimal,   // a plot size: read by its leading decimal number
-    List,      // sprout diameters: runs of digits and periods, anything else separates
-};
-// The one rule of both readers for numbers given as text. Empty when text
-// is plainly what kind asks for ("12", "0.05", "4.5, 6; 7"); otherwise the
-// warning for it ("1,500", "1.500" as a count, "1e2", "0,05", "4,5; 6,5"),
-// after place (such as "Plots table line #3: "), naming the column and what
-// the value is read as, which stays the usual reading.
-QString NumberTextWarning(const QString& place, const QString& column, const QString& text, NumberText kind);
 
 }  // namespace dataentry

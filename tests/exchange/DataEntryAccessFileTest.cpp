@@ -152,7 +152,9 @@ TEST_F(DataEntryAccessFile, RefusedTableNamesTheTableTheColumnAndItsType)
     EXPECT_TRUE(messages.shown.isEmpty());  // the wizard shows it
 }
 
-TEST_F(DataEntryAccessFile, ValuesThatDoNotFitAreNamedAndReadAsEmptyCells)
+// A value of a typed column reads as the workbook reads its cell: a text as
+// text ("3x" by its leading number), a number as the number stored.
+TEST_F(DataEntryAccessFile, ValuesThatAreNotPlainAreNamedWithTheirReading)
 {
     ASSERT_TRUE(import(kTemplateSettings + kTemplateStand + kTemplatePlots
                        + "INSERT INTO Stand VALUES ('S', 'd', '1,5', 'two');"
@@ -163,23 +165,21 @@ TEST_F(DataEntryAccessFile, ValuesThatDoNotFitAreNamedAndReadAsEmptyCells)
     EXPECT_EQ(x.m_problems.warnings,
               QStringList({
                   "Stand table line #1: the value '1,5' in the column 'Plot size (acres)' is not a number with a "
-                  "decimal point- read as an empty cell",
-                  "Stand table line #1: the value 'two' in the column 'Plot count' is not a whole number from "
-                  "-2147483648 to 2147483647- read as an empty cell",
-                  "Plot size not specified- assume 1/100 acre plots",
-                  "Plots table line #1: the value '2147483648' in the column 'Small seedling' is not a whole number "
-                  "from -2147483648 to 2147483647- read as an empty cell",
-                  "Plots table line #1: the value '1.5' in the column 'Large seedling' is not a whole number from "
-                  "-2147483648 to 2147483647- read as an empty cell",
-                  "Plots table line #2: the value '3x' in the column 'PLOT' is not a whole number from -2147483648 "
-                  "to 2147483647- read as an empty cell",
-                  "Plots table line #2: Missing or invalid PLOT index- record will be ignored",
-                  "Plots table line #3: the value '(binary data)' in the column 'Small seedling' is not a whole "
-                  "number from -2147483648 to 2147483647- read as an empty cell",
+                  "decimal point- read as 1",
+                  "Stand table line #1: the value 'two' in the column 'Plot count' is not a whole number- read as 0",
+                  "The plot size for stand: 'S' (1.000000) is greater than the TAVRO standard plot size of 1/100.  "
+                  "The plot size will be set to 1/100 acres.",
+                  "Plots table line #1: the value '2147483648' in the column 'Small seedling' is not a count (0 to "
+                  "2147483647)- read as an empty cell",
+                  "Plots table line #1: the value '1.5' in the column 'Large seedling' is not a whole number- read as "
+                  "an empty cell",
+                  "Plots table line #2: the value '3x' in the column 'PLOT' is not a whole number- read as 3",
+                  "Plots table line #3: the value '(binary data)' in the column 'Small seedling' is an error value, "
+                  "not a number- read as an empty cell",
               }));
     ASSERT_EQ(x.GetImportData()->stands.size(), 1u);
     EXPECT_EQ(stand(0)->plotSize, 0.01);
-    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 0/2/0 \n2: ACRU 0/7/3 "));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 0/2/0 \n2: ACRU 1/0/0 \n3: ACRU 0/7/3 "));
 }
 
 TEST_F(DataEntryAccessFile, LongTextsAreCutWithAWarning)

@@ -140,7 +140,11 @@ TEST_F(DataEntryAccess, SingleStandRecordsFillOneStand)
     db.stands = {"'First', 'first description', 0.005, NULL", "'', NULL, NULL, NULL", "'Second', '', -1, 0"};
     db.plots = {"1, 'ACRU', 1, 2, 3, '4.5, 6'", "1, 'QURU', NULL, NULL, NULL, NULL"};
     ASSERT_TRUE(import(db));
-    EXPECT_EQ(x.m_problems.warnings, QStringList({"Missing units for plot size- assuming 'acres'"}));
+    // A negative plot size is not given, with a word.
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"Missing units for plot size- assuming 'acres'",
+                           "Stand table line #3: the value '-1' in the column 'Plot size ()' is negative- read as an "
+                           "empty cell"}));
     ASSERT_EQ(x.GetImportData()->stands.size(), 1u);
     EXPECT_EQ(stand(0)->name, QStringLiteral("Second"));
     EXPECT_EQ(stand(0)->description, QStringLiteral("first description"));
@@ -189,7 +193,10 @@ TEST_F(DataEntryAccess, MultipleStandsWithNullsAndLineNumbers)
                            "Plot size not specified for 'Stand 2' - assume 1/100 acre plots",
                            "Plots table line #3: Missing or invalid STAND index- record will be ignored",
                            "Plots table line #5: Missing or invalid PLOT index- record will be ignored",
-                           "Plots table line #6: Unknown species code 'XX'- record ignored."}));
+                           "Plots table line #6: Unknown species code 'XX'- record ignored.",
+                           "Plots table line #7: the value '-2' in the column 'Small seedling' is negative- read as 0",
+                           "Plots table line #7: the value '-1' in the column 'Medium seedling' is negative- read as 0",
+                           "Plots table line #7: the value '-3' in the column 'Sprout DBHs' is negative- read as 3"}));
     ASSERT_EQ(x.GetImportData()->stands.size(), 2u);
     EXPECT_EQ(stand(0)->name, QStringLiteral("East"));
     EXPECT_EQ(stand(0)->description, QStringLiteral("first"));

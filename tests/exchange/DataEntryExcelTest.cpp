@@ -338,7 +338,9 @@ TEST_F(DataEntryExcel, SingleStandWithCodesPlotsAndReconciliation)
     };
     ASSERT_TRUE(import(book));
     EXPECT_EQ(x.m_problems.warnings,
-              QStringList({"unknown species code 'OAK' in Plots table line 5- record ignored.",
+              QStringList({"Plots sheet line #3: the value '-3' in the column 'Small seedling' is negative- read as 0",
+                           "Plots sheet line #4: the value '-2' in the column 'Sprout DBHs' is negative- read as 2",
+                           "unknown species code 'OAK' in Plots table line 5- record ignored.",
                            "The number of plots specified in the Stands table was 5, but the Plots table only "
                            "included data for 3 plots- 2 additional empty plot(s) where added"}));
     EXPECT_TRUE(messages.shown.isEmpty());  // the wizard shows them
@@ -369,7 +371,7 @@ TEST_F(DataEntryExcel, SingleStandDefaultsAndTheirWarnings)
     const QString path = x.m_filePath;
     EXPECT_EQ(x.m_problems.warnings, QStringList({"Missing units for plot size- assuming 'acres'",
                                          "Stand sheet line #3: the value 'none' in the column 'Plot size (acres)' "
-                                         "is not a number with a decimal point- read as 0",
+                                         "is not a number with a decimal point- read as an empty cell",
                                          "Stand name not entered- set to 'North.block'",
                                          "Stand description not entered- set to 'Imported from " + path + "'",
                                          "Plot size not specified- assume 1/100 acre plots"}));
@@ -386,6 +388,50 @@ TEST_F(DataEntryExcel, SingleStandDefaultsAndTheirWarnings)
                            "size of 1/100.  The plot size will be set to 1/100 acres."}));
     EXPECT_EQ(stand(0)->name, QStringLiteral("Stand 1"));
     EXPECT_EQ(stand(0)->plotSize, 0.01);
+}
+
+TEST_F(DataEntryExcel, HeadersTheReaderDoesNotKnowOrFindsTwiceAreWarned)
+{
+    // A count header typed differently, and one given twice whose right-hand
+    // copy is empty: the first copy is read, each is said once.
+    Book book;
+    book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}};
+    book.plots = {{"PLOT", "Species", "Small Seedling", "Medium seedling", "Large seedling", "Sprout DBHs",
+                   "Medium seedling"},
+                  {"1", "ACRU", "4", "2", "", "", ""},
+                  {"2", "ACRU", "5", "3", "", "", ""}};
+    ASSERT_TRUE(import(book));
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"Plots sheet: the column 'Medium seedling' is given twice, in columns D and G- only column "
+                           "D is read",
+                           "Plots sheet: column C, headed 'Small Seedling', is not a column the import knows- its "
+                           "values, from line 2 on, were not read"}));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 0/2/0 \n2: ACRU 0/3/0 "));
+
+    // The Stand sheet: a label given twice (the later one is read, as it
+    // always was) and a label typed differently.
+    book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}, {"Stand Name", "T"},
+                  {"Description", "e"}};
+    book.plots = {plotHeaders(false), {"1", "ACRU", "1"}};
+    ASSERT_TRUE(import(book));
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"Stand sheet line #4: the label 'Stand Name' is not one the import knows- its value was not "
+                           "read",
+                           "Stand sheet: the label 'Description' is given twice, in lines 2 and 5- line 5 is read"}));
+    EXPECT_EQ(stand(0)->name, QStringLiteral("S"));
+    EXPECT_EQ(stand(0)->description, QStringLiteral("e"));
+
+    // Several stands: the header row goes by the same rules.
+    book.multiple = true;
+    book.stand = {{"STAND", "Stand name", "Description", "Plot Size", "Description"}, {"1", "A", "a", "0.005", "b"}};
+    book.plots = {plotHeaders(true), {"1", "1", "ACRU", "1"}};
+    ASSERT_TRUE(import(book));
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"Stand sheet: the column 'Description' is given twice, in columns C and E- only column C "
+                           "is read",
+                           "Stand sheet: column D, headed 'Plot Size', is not a column the import knows- its values, "
+                           "from line 2 on, were not read"}));
+    EXPECT_EQ(stand(0)->description, QStringLiteral("a"));
 }
 
 TEST_F(DataEntryExcel, MultipleStandsRowByRow)
@@ -548,7 +594,7 @@ TEST_F(DataEntryExcel, CountsInTheFileDoNotDecideHowMuchIsRead)
                           {"Max empty row count", "2147483647"}};
     book.stand = {{"STAND", "Stand name", "Description", "Plot size (acres)", "Plot count"},
                   {"1", "A", "d", "0.01", ""}};
-    book.plots = {plotHeaders(true), {"1", "1", "ACRU", "2147483647", "", "", "", "", "2147483647"}};
+    book.plots = {plotHeaders(true), {"1", "1", "ACRU", "2147483647", "", "", "", "2147483647"}};
     book.plots[0].append(QStringLiteral("Germinants"));
     ASSERT_TRUE(import(book));
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 2147483647/0/0 "));   // the sum saturates
@@ -632,16 +678,21 @@ TEST_F(DataEntryExcel, DatesFormulasAndValuesThatDoNotFitAreWarned)
     ASSERT_TRUE(x.ImportFile()) << x.ErrorText().toStdString();
     EXPECT_EQ(x.m_problems.warnings,
               QStringList({
-                  "Date 2-Jan in Stand sheet line 3, column Plot size (acres) is not a number- read as an empty cell.",
+                  "Stand sheet line #3: the value '2-Jan' in the column 'Plot size (acres)' is a date, not a number- "
+                  "read as an empty cell",
                   "Plot size not specified- assume 1/100 acre plots",
                   "The cell D2 of the Plots sheet holds a formula without a stored result- it reads as empty. The "
                   "workbook must first be opened and saved in a spreadsheet program.",
                   "The cell F3 of the Plots sheet holds more than 32767 characters- only the first 32767 were read.",
-                  "Date 2-Jan in Plots sheet line 2, column Small seedling is not a number- read as an empty cell.",
-                  "Value 1234567890123 in Plots sheet line 2, column Large seedling does not fit- read as an empty "
-                  "cell.",
+                  "Plots sheet line #2: the value '2-Jan' in the column 'Small seedling' is a date, not a number- "
+                  "read as an empty cell",
+                  "Plots sheet line #2: the value '1234567890123' in the column 'Large seedling' is not a count (0 "
+                  "to 2147483647)- read as an empty cell",
                   "More than 1000 sprout DBHs in one tally row of plot 2 of S- only the first 1000 were kept.",
-                  "Value 99999999999 in Plots sheet line 4, column Small seedling does not fit- read as an empty cell.",
+                  "Plots sheet line #4: the value '99999999999' in the column 'Small seedling' is not a count (0 to "
+                  "2147483647)- read as an empty cell",
+                  "Plots sheet line #4: the value '-2147483648' in the column 'Medium seedling' is negative- read as "
+                  "0",
               }));
     const TAVRO3_StandStruct* s = stand(0);
     EXPECT_EQ(s->description, QStringLiteral("2024-06-15"));
@@ -807,10 +858,14 @@ TEST_F(DataEntryScriptBook, ErrorValuesAndDatesWhereNumbersBelongAreWarnedAndRea
 {
     ASSERT_TRUE(importFixture("values.xlsx")) << x.ErrorText().toStdString();
     for (const char* text :
-         {"Error value #DIV/0! in Plots sheet line 3, column Small seedling is not a number- read as an empty cell.",
-          "Error value #N/A in Plots sheet line 3, column Medium seedling is not a number- read as an empty cell.",
-          "Error value #VALUE! in Plots sheet line 3, column Large seedling is not a number- read as an empty cell.",
-          "Date 5/1/2024 in Plots sheet line 4, column Sprout DBHs is not a number- read as an empty cell."})
+         {"Plots sheet line #3: the value '#DIV/0!' in the column 'Small seedling' is an error value, not a number- "
+          "read as an empty cell",
+          "Plots sheet line #3: the value '#N/A' in the column 'Medium seedling' is an error value, not a number- "
+          "read as an empty cell",
+          "Plots sheet line #3: the value '#VALUE!' in the column 'Large seedling' is an error value, not a number- "
+          "read as an empty cell",
+          "Plots sheet line #4: the value '5/1/2024' in the column 'Sprout DBHs' is a date, not a number- read as an "
+          "empty cell"})
         EXPECT_TRUE(warned(QString::fromUtf8(text))) << text << "\n" << warnings().toStdString();
     const TAVRO3_StandStruct* s = stand(0);
     ASSERT_NE(s, nullptr);
@@ -823,9 +878,10 @@ TEST_F(DataEntryScriptBook, TextsThatAreNotPlainNumbersAreWarnedWithTheirReading
     ASSERT_TRUE(importFixture("values.xlsx")) << x.ErrorText().toStdString();
     for (const char* text :
          {"Stand sheet line #3: the value '0,05' in the column 'Plot size (acres)' is not a number with a decimal "
-          "point- read as 0",
+          "point- read as an empty cell",
           "Plots sheet line #5: the value '1,500' in the column 'Small seedling' is not a whole number- read as 1",
-          "Plots sheet line #5: the value '1.500' in the column 'Medium seedling' is not a whole number- read as 1",
+          "Plots sheet line #5: the value '1.500' in the column 'Medium seedling' is not a whole number- read as an "
+          "empty cell",
           "Plots sheet line #5: the value '1e2' in the column 'Large seedling' is not a whole number- read as 1",
           "Plots sheet line #5: the value '4,5; 6,5' in the column 'Sprout DBHs' is not a list of numbers with "
           "decimal points- read as 4, 5, 6, 5"})
@@ -833,7 +889,7 @@ TEST_F(DataEntryScriptBook, TextsThatAreNotPlainNumbersAreWarnedWithTheirReading
     // Plain numbers and lists are read without a word.
     EXPECT_FALSE(warnings().contains(QStringLiteral("line #6"))) << warnings().toStdString();
     EXPECT_EQ(Tallies(stand(0)).split(u'\n').mid(2),
-              QStringList({"3: ACRU 1/1/1 4, 5, 6, 5", "4: ACRU 2/0/0 4.5, 6, 7"}));
+              QStringList({"3: ACRU 1/0/1 4, 5, 6, 5", "4: ACRU 2/0/0 4.5, 6, 7"}));
 }
 
 TEST_F(DataEntryScriptBook, DateTimesShowTheMinuteTheSpreadsheetShows)
