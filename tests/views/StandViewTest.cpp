@@ -110,8 +110,9 @@ TEST_F(StandView, PlotSizeBoundsAndMessages)
         }
         EXPECT_DOUBLE_EQ(stand->plotSize, c.corrected);
         EXPECT_EQ(ErrorBeepCount(), beeps + (c.refused ? 1 : 0));
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(edit->text(), FormatDouble(QStringLiteral("%0.4f"), c.corrected));
+        }
     }
 }
 
