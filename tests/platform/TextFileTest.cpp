@@ -638,3 +638,43 @@ TEST(TextFile, CopiesOfOpenedFilesStopAtTheLimit)
     EXPECT_LT(OpenFileForReading(dir.path(), nullptr, &missing), 0);
     EXPECT_FALSE(missing);
 }
+
+namespace {
+QString g_growing;
+// Adds a byte to the growing file once it has passed its check.
+void growAfterCheck(const QString& path)
+{
+    if (path != g_growing)
+        return;
+    QFile f(path);
+    if (f.open(QIODevice::Append))
+        f.write("X");
+}
+}  // namespace
+
+// A file that holds the limit when it is looked at and one byte more when it
+// is read is refused, not read on; one that stays at the limit is read whole.
+TEST(TextFile, AFileThatGrowsPastItsLimitAfterItsCheckIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = WriteTestFile(dir, "growing", "0123456789");
+    g_growing = path;
+    SetFileCheckedHook(growAfterCheck);
+    QByteArray bytes;
+    QString error;
+    const bool read = ReadFileBytes(path, 10, &bytes, &error);
+    QStringList lines;
+    QString linesError;
+    const bool readLines = ReadTextFileLines(path, &lines, &linesError, 11);
+    SetFileCheckedHook(nullptr);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(error, QStringLiteral("The file is larger than 0 MB, more than can be read."));
+    EXPECT_TRUE(bytes.isEmpty());
+    // By then the file holds 11 bytes and grows to 12 as the line reader reads.
+    EXPECT_FALSE(readLines);
+    EXPECT_EQ(linesError, error);
+
+    const QString still = WriteTestFile(dir, "still", "0123456789");
+    EXPECT_TRUE(ReadFileBytes(still, 10, &bytes, &error));
+    EXPECT_EQ(bytes, QByteArray("0123456789"));
+}
