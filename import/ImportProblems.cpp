@@ -16,3 +16,15 @@ double ReadDecimal(QStringView text)
     const double v = ParseDoublePrefix(text);
     return std::isfinite(v) ? v : 0.0;
 }
+
+CellValue ReadValueAsWritten(ValueKind kind, QStringView text)
+{
+    CellValue v = ReadTextValue(kind, text);
+    if (v.Plain() && (v.empty || kind != ValueKind::Probability))
+        return v;
+    const bool whole = kind == ValueKind::Count || kind == ValueKind::Index || kind == ValueKind::Rank;
+    v.list.clear();
+    v.empty = false;
+    v.number = whole ? double(ReadLeadingInt(text)) : ReadDecimal(text);
+    return v;
+}

@@ -13,3 +13,12 @@ ReadProblems ImportError(const QString& text);
 // The leading decimal number of text (blanks and a sign allowed); 0 when
 // there is none or it is not finite.
 double ReadDecimal(QStringView text);
+
+#include "model/CellValue.h"
+
+// A value of another program's file through the one conversion, taken as the
+// file's format has always read it: the conversion judges it (problem, shown)
+// and the number is the leading number as written (ReadLeadingInt for the
+// whole-number kinds, ReadDecimal otherwise), neither repaired nor scaled, so
+// a plain value reads as before and "read as" names what is stored.
+CellValue ReadValueAsWritten(ValueKind kind, QStringView text);
