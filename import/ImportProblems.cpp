@@ -20,6 +20,13 @@ double ReadDecimal(QStringView text)
 CellValue ReadValueAsWritten(ValueKind kind, QStringView text)
 {
     CellValue v = ReadTextValue(kind, text);
+    if (kind == ValueKind::DiameterList && v.Plain()) {
+        // One diameter: a list of more is not one.
+        if (v.list.size() > 1)
+            v.problem = ValueProblem::NotANumber;
+        else
+            v.number = v.list.empty() ? 0.0 : v.list[0];
+    }
     if (v.Plain() && (v.empty || kind != ValueKind::Probability))
         return v;
     const bool whole = kind == ValueKind::Count || kind == ValueKind::Index || kind == ValueKind::Rank;

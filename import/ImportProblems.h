@@ -20,5 +20,6 @@ double ReadDecimal(QStringView text);
 // file's format has always read it: the conversion judges it (problem, shown)
 // and the number is the leading number as written (ReadLeadingInt for the
 // whole-number kinds, ReadDecimal otherwise), neither repaired nor scaled, so
-// a plain value reads as before and "read as" names what is stored.
+// a plain value reads as before and "read as" names what is stored. A
+// DiameterList value is one diameter here (number): more are not plain.
 CellValue ReadValueAsWritten(ValueKind kind, QStringView text);

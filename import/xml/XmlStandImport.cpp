@@ -107,19 +107,13 @@ int intAttribute(const CXmlOutline& o, int node, Wanted which, const TAVRO3_Plot
     return v.Int();
 }
 
-// One stump diameter through the one conversion; a piece that is not plain
-// keeps its leading number (0 when none) and is warned of.
+// One stump diameter through the one conversion, read as written; a piece
+// that is not plain is warned of.
 double readDiameter(QStringView piece, const TAVRO3_PlotStruct* plot, Warnings* warnings, int line)
 {
-    CellValue v = ReadTextValue(ValueKind::DiameterList, piece);
-    if (v.Plain() && v.list.size() <= 1)
-        return v.list.empty() ? 0.0 : v.list[0];
-    if (v.Plain())
-        v.problem = ValueProblem::NotANumber;  // more than one number between apostrophes
-    v.list.clear();
-    v.empty = false;
-    v.number = ReadDecimal(piece);
-    warnings->addValue(plotPlace(plot), "dbhlist", ValueKind::DiameterList, v, line);
+    const CellValue v = ReadValueAsWritten(ValueKind::DiameterList, piece);
+    if (!v.Plain())
+        warnings->addValue(plotPlace(plot), "dbhlist", ValueKind::DiameterList, v, line);
     return v.number;
 }
 
