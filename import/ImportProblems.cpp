@@ -35,3 +35,21 @@ CellValue ReadValueAsWritten(ValueKind kind, QStringView text)
     v.number = whole ? double(ReadLeadingInt(text)) : ReadDecimal(text);
     return v;
 }
+
+void ValueWarnings::Add(const QString& place, const QString& column, ValueKind kind, const CellValue& value,
+                        int line)
+{
+    if (value.Plain() || !m_out)
+        return;
+    if (m_count[int(kind)]++ < m_perKind)
+        m_out->append(ValueWarning(place, column, kind, value), QString(), line);
+    else
+        ++m_more;
+}
+
+void ValueWarnings::Finish()
+{
+    if (m_more > 0 && m_out)
+        m_out->append(QStringLiteral("plus %1 more warnings").arg(m_more));
+    m_more = 0;
+}

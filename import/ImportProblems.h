@@ -23,3 +23,20 @@ double ReadDecimal(QStringView text);
 // a plain value reads as before and "read as" names what is stored. A
 // DiameterList value is one diameter here (number): more are not plain.
 CellValue ReadValueAsWritten(ValueKind kind, QStringView text);
+
+// The warnings of a read's values that are not plain: at most perKind of
+// each column kind, then one line with the count of the rest (Finish).
+class ValueWarnings
+{
+public:
+    explicit ValueWarnings(ReadProblemList* out, int perKind = 100) : m_out(out), m_perKind(perKind) {}
+    // Warns of value unless it is plain; place as "Line 12: ".
+    void Add(const QString& place, const QString& column, ValueKind kind, const CellValue& value, int line = 0);
+    void Finish();
+
+private:
+    ReadProblemList* m_out;
+    int m_perKind;
+    int m_count[int(ValueKind::Text) + 1] = {};
+    long long m_more = 0;
+};

@@ -177,11 +177,7 @@ public:
     bool plants();
     bool stands();
     // Counts the value warnings beyond the cap in a last line.
-    void finishWarnings()
-    {
-        if (m_moreWarnings > 0)
-            m_file->warnings.append(QStringLiteral("plus %1 more warnings").arg(m_moreWarnings));
-    }
+    void finishWarnings() { m_warnings.Finish(); }
 
 private:
     // A count of the section (0 for 0 or less), taken from the budget; -1
@@ -227,12 +223,8 @@ private:
     bool m_understory = false;
     TextCache m_texts;
     int m_last = -1;  // the section found last
-    int m_valueWarnings[int(ValueKind::Text) + 1] = {};  // by kind, to cap them
-    long long m_moreWarnings = 0;                        // beyond the cap
+    ValueWarnings m_warnings{&m_file->warnings};
 };
-
-// Warnings of one kind of value kept; the rest are counted.
-constexpr int kValueWarningsPerKind = 100;
 
 CellValue Reader::value(QByteArrayView entry, double empty, ValueKind kind, QByteArrayView prefix, const char* key)
 {
@@ -247,15 +239,9 @@ CellValue Reader::value(QByteArrayView entry, double empty, ValueKind kind, QByt
     if (!std::isfinite(r.number))
         r.number = 0.0;
     if (!r.Plain()) {
-        ReadProblemList& out = m_file->warnings;
-        if (m_valueWarnings[int(kind)]++ < kValueWarningsPerKind) {
-            const int line = lineOf(v);
-            out.append(ValueWarning(FormatInt(QStringLiteral("Line %d: "), line),
-                                    QString::fromLatin1(prefix) + QString::fromLatin1(key), kind, r),
-                       QString(), line);
-        } else {
-            ++m_moreWarnings;
-        }
+        const int line = lineOf(v);
+        m_warnings.Add(FormatInt(QStringLiteral("Line %d: "), line),
+                       QString::fromLatin1(prefix) + QString::fromLatin1(key), kind, r, line);
     }
     return r;
 }
