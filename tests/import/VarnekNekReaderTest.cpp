@@ -406,3 +406,29 @@ TEST(VarnekOldStand, HeaderRules)
 }
 
 }  // namespace
+
+// The counts and height classes the stand import takes, when not plain, keep
+// the reading as written and are warned of; a comma parts the row's values.
+TEST(VarnekNekReader, StandImportWarnsOfValuesThatAreNotPlain)
+{
+    CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
+    const VarnekReadResult r = CVarnek7File::ImportNek7Stand(Fixture("values.nek7"), data);
+    ASSERT_TRUE(r.read);
+    ASSERT_EQ(data->stands.size(), 1u);
+    QStringList rows;
+    for (const auto& o : data->stands[0]->plots.at(0)->observations)
+        rows.append(QStringLiteral("%1/%2/%3").arg(o->smSeed).arg(o->mdSeed).arg(o->lgSeed));
+    EXPECT_EQ(rows, QStringList({"12/0/0", "0/3/0", "0/0/1", "0/0/0", "0/0/0", "0/0/7", "0/0/0"}));
+    EXPECT_EQ(r.warnings.texts(),
+              QStringList({"Understory plot 5, observation 1: the value '12abc' in the column 'count' is not a "
+                           "whole number- read as 12",
+                           "Understory plot 5, observation 2: the value '4abc' in the column 'height' is not a "
+                           "whole number- read as 4",
+                           "Understory plot 5, observation 3: the value '1e3' in the column 'count' is not a "
+                           "whole number- read as 1",
+                           "Understory plot 5, observation 4: the value 'TRUE' in the column 'count' is not a "
+                           "whole number- read as 0",
+                           "Understory plot 5, observation 5: the value '-3' in the column 'count' is negative- "
+                           "read as 0"}));
+    CTAVRO3DataStructs::Delete(data);
+}
