@@ -16,3 +16,40 @@ double ReadDecimal(QStringView text)
     const double v = ParseDoublePrefix(text);
     return std::isfinite(v) ? v : 0.0;
 }
+
+CellValue ReadValueAsWritten(ValueKind kind, QStringView text)
+{
+    CellValue v = ReadTextValue(kind, text);
+    if (kind == ValueKind::DiameterList && v.Plain()) {
+        // One diameter: a list of more is not one.
+        if (v.list.size() > 1)
+            v.problem = ValueProblem::NotANumber;
+        else
+            v.number = v.list.empty() ? 0.0 : v.list[0];
+    }
+    if (v.Plain() && (v.empty || kind != ValueKind::Probability))
+        return v;
+    const bool whole = kind == ValueKind::Count || kind == ValueKind::Index || kind == ValueKind::Rank;
+    v.list.clear();
+    v.empty = false;
+    v.number = whole ? double(ReadLeadingInt(text)) : ReadDecimal(text);
+    return v;
+}
+
+void ValueWarnings::Add(const QString& place, const QString& column, ValueKind kind, const CellValue& value,
+                        int line)
+{
+    if (value.Plain() || !m_out)
+        return;
+    if (m_count[int(kind)]++ < m_perKind)
+        m_out->append(ValueWarning(place, column, kind, value), QString(), line);
+    else
+        ++m_more;
+}
+
+void ValueWarnings::Finish()
+{
+    if (m_more > 0 && m_out)
+        m_out->append(QStringLiteral("plus %1 more warnings").arg(m_more));
+    m_more = 0;
+}

@@ -13,3 +13,30 @@ ReadProblems ImportError(const QString& text);
 // The leading decimal number of text (blanks and a sign allowed); 0 when
 // there is none or it is not finite.
 double ReadDecimal(QStringView text);
+
+#include "model/CellValue.h"
+
+// A value of another program's file through the one conversion, taken as the
+// file's format has always read it: the conversion judges it (problem, shown)
+// and the number is the leading number as written (ReadLeadingInt for the
+// whole-number kinds, ReadDecimal otherwise), neither repaired nor scaled, so
+// a plain value reads as before and "read as" names what is stored. A
+// DiameterList value is one diameter here (number): more are not plain.
+CellValue ReadValueAsWritten(ValueKind kind, QStringView text);
+
+// The warnings of a read's values that are not plain: at most perKind of
+// each column kind, then one line with the count of the rest (Finish).
+class ValueWarnings
+{
+public:
+    explicit ValueWarnings(ReadProblemList* out, int perKind = 100) : m_out(out), m_perKind(perKind) {}
+    // Warns of value unless it is plain; place as "Line 12: ".
+    void Add(const QString& place, const QString& column, ValueKind kind, const CellValue& value, int line = 0);
+    void Finish();
+
+private:
+    ReadProblemList* m_out;
+    int m_perKind;
+    int m_count[int(ValueKind::Text) + 1] = {};
+    long long m_more = 0;
+};

@@ -2,9 +2,12 @@
 
 #include "import/kb/OldKbImport.h"
 
+#include "model/CellValue.h"
 #include "model/DataStructs.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
+
+#include <iterator>
 
 namespace {
 
@@ -65,6 +68,31 @@ const char16_t* const kFormatHelp[] = {
     u"set your numeric codes.  ",
 };
 
+// The numbers of a line: token, column, kind and the row's member.
+struct Field
+{
+    int token;
+    const char16_t* column;
+    ValueKind kind;
+    int TAVRO3_KbSpeciesStruct::*integer;
+    double TAVRO3_KbSpeciesStruct::*decimal;
+};
+const Field kFields[] = {
+    {1, u"Small sapling rank", ValueKind::Rank, &TAVRO3_KbSpeciesStruct::smSeedRank, nullptr},
+    {2, u"Medium sapling rank", ValueKind::Rank, &TAVRO3_KbSpeciesStruct::mdSeedRank, nullptr},
+    {3, u"Large sapling rank", ValueKind::Rank, &TAVRO3_KbSpeciesStruct::lgSeedRank, nullptr},
+    {4, u"Stump sprout rank", ValueKind::Rank, &TAVRO3_KbSpeciesStruct::stumpRank, nullptr},
+    {5, u"Stump sprout fixed probability", ValueKind::Probability, nullptr, &TAVRO3_KbSpeciesStruct::stumpProb},
+    {6, u"Stump sprout b0 coefficient", ValueKind::Coefficient, nullptr, &TAVRO3_KbSpeciesStruct::stumpB0},
+    {7, u"Stump sprout b1 coefficient", ValueKind::Coefficient, nullptr, &TAVRO3_KbSpeciesStruct::stumpB1},
+    {8, u"Seedling probability", ValueKind::Probability, nullptr, &TAVRO3_KbSpeciesStruct::seedProb},
+    {9, u"Seedling count", ValueKind::Count, &TAVRO3_KbSpeciesStruct::seedCount, nullptr},
+    {10, u"Seedling rank", ValueKind::Rank, &TAVRO3_KbSpeciesStruct::seedRank, nullptr},
+    {11, u"Root-sucker probability", ValueKind::Probability, nullptr, &TAVRO3_KbSpeciesStruct::rootProb},
+    {12, u"Root-sucker count", ValueKind::Count, &TAVRO3_KbSpeciesStruct::rootCount, nullptr},
+    {13, u"Root-sucker rank", ValueKind::Rank, &TAVRO3_KbSpeciesStruct::rootRank, nullptr},
+};
+
 }  // namespace
 
 ReadProblems ImportKbFlatLines(CTAVRO3DataStructs* data, const QStringList& lines,
@@ -95,20 +123,25 @@ ReadProblems ImportKbFlatLines(CTAVRO3DataStructs* data, const QStringList& line
             continue;
         }
         TAVRO3_KbSpeciesStruct* r = D::NewKbSpecies(kb, species);
-        r->smSeedRank = ReadLeadingInt(t[1]);
-        r->mdSeedRank = ReadLeadingInt(t[2]);
-        r->lgSeedRank = ReadLeadingInt(t[3]);
-        r->stumpRank = ReadLeadingInt(t[4]);
-        r->stumpProb = ReadDecimal(t[5]);
-        r->stumpB0 = ReadDecimal(t[6]);
-        r->stumpB1 = ReadDecimal(t[7]);
-        r->seedProb = ReadDecimal(t[8]);
-        r->seedCount = ReadLeadingInt(t[9]);
-        r->seedRank = ReadLeadingInt(t[10]);
-        r->rootProb = ReadDecimal(t[11]);
-        r->rootCount = ReadLeadingInt(t[12]);
-        r->rootRank = ReadLeadingInt(t[13]);
+        // Fields 2 to 14 through the one conversion, read as written, then
+        // repaired; a value that is not plain is warned of as repaired.
+        CellValue values[std::size(kFields)];
+        for (size_t k = 0; k < std::size(kFields); ++k) {
+            const Field& f = kFields[k];
+            values[k] = ReadValueAsWritten(f.kind, t[f.token]);
+            if (f.integer)
+                r->*f.integer = values[k].Int();
+            else
+                r->*f.decimal = values[k].number;
+        }
         D::ValidateKbSpecies(r);
+        for (size_t k = 0; k < std::size(kFields); ++k) {
+            const Field& f = kFields[k];
+            if (values[k].Plain())
+                continue;
+            values[k].number = f.integer ? double(r->*f.integer) : r->*f.decimal;
+            p.AddWarning(ValueWarning(at, QString::fromUtf16(f.column), f.kind, values[k]), QString(), number);
+        }
     }
     return p;
 }

@@ -8,6 +8,7 @@
 #include "platform/TextUtil.h"
 
 #include <map>
+#include <type_traits>
 
 namespace {
 
@@ -88,6 +89,9 @@ private:
     void readDescription();
     void readSpecies();
     TAVRO3_KbSpeciesStruct* row(int id);
+    TAVRO3_KbSpeciesStruct* rowOf(const QString& piece);
+    template <class T>
+    T number(ValueKind kind, const QString& text, const char* column);
     void applyValues();
 
     CTAVRO3DataStructs* m_data;
@@ -101,6 +105,7 @@ private:
     };
     std::map<int, Named> m_ids;  // species id -> its name, in id order
     std::map<int, TAVRO3_KbSpeciesStruct*> m_rows;
+    int m_line = 0;  // the line of the fact being read
 };
 
 void QkbReader::readDescription()
@@ -176,7 +181,8 @@ void QkbReader::readSpecies()
                 continue;
             // Names give id first, codes give the code first.
             const bool name = f == &kSpeciesName;
-            const int id = ReadLeadingInt(stripped(p[name ? 0 : 1]));
+            m_line = int(i + 1);
+            const int id = number<int>(ValueKind::Index, stripped(p[name ? 0 : 1]), "species id");
             const QString text = stripped(p[name ? 1 : 0]);
             if (id > 0 && !text.isEmpty())
                 m_ids[id] = {text, int(i + 1)};
@@ -227,13 +233,36 @@ TAVRO3_KbSpeciesStruct* QkbReader::row(int id)
     return m_rows[id] = D::NewKbSpecies(m_kb, species);
 }
 
+// A number of a fact through the one conversion, stored as read; a value
+// that is not plain is warned of with its line.
+template <class T>
+T QkbReader::number(ValueKind kind, const QString& text, const char* column)
+{
+    const CellValue v = ReadValueAsWritten(kind, text);
+    if (!v.Plain())
+        m_p.AddWarning(ValueWarning(FormatInt(QStringLiteral("Line %d: "), m_line), QString::fromLatin1(column),
+                                    kind, v),
+                       QString(), m_line);
+    if constexpr (std::is_same_v<T, int>)
+        return v.Int();
+    else
+        return v.number;
+}
+
+TAVRO3_KbSpeciesStruct* QkbReader::rowOf(const QString& piece)
+{
+    return row(number<int>(ValueKind::Index, stripped(piece), "species id"));
+}
+
 void QkbReader::applyValues()
 {
     const auto each = [&](const Fact& f, qsizetype needed, auto apply) {
-        for (const QString& line : m_lines) {
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const QString& line = m_lines[i];
             if (!isFact(line, f))
                 continue;
             const QStringList p = pieces(line, f);
+            m_line = int(i + 1);
             if (p.size() >= needed)
                 apply(p);
         }
@@ -242,49 +271,47 @@ void QkbReader::applyValues()
         return piece.compare(QStringView(kind), Qt::CaseInsensitive) == 0;
     };
     each(kRanking, 3, [&](const QStringList& p) {
-        TAVRO3_KbSpeciesStruct* r = row(ReadLeadingInt(stripped(p[0])));
+        TAVRO3_KbSpeciesStruct* r = rowOf(p[0]);
         if (!r)
             return;
-        const int rank = ReadLeadingInt(p[2]);
-        if (p[1] == u"s")
-            r->smSeedRank = rank;
-        else if (p[1] == u"m")
-            r->mdSeedRank = rank;
-        else if (p[1] == u"l")
-            r->lgSeedRank = rank;
-        else if (p[1] == u"sp")
-            r->stumpRank = rank;
+        int* target = p[1] == u"s"    ? &r->smSeedRank
+                      : p[1] == u"m"  ? &r->mdSeedRank
+                      : p[1] == u"l"  ? &r->lgSeedRank
+                      : p[1] == u"sp" ? &r->stumpRank
+                                      : nullptr;
+        if (target)
+            *target = number<int>(ValueKind::Rank, p[2], "rank");
     });
     each(kStem, 4, [&](const QStringList& p) {
-        TAVRO3_KbSpeciesStruct* r = row(ReadLeadingInt(stripped(p[1])));
+        TAVRO3_KbSpeciesStruct* r = rowOf(p[1]);
         if (!r)
             return;
-        if (isKind(p[0], u"seedling")) {
-            r->seedCount = ReadLeadingInt(p[2]);
-            r->seedRank = ReadLeadingInt(p[3]);
-        } else if (isKind(p[0], u"root_sucker")) {
-            r->rootCount = ReadLeadingInt(p[2]);
-            r->rootRank = ReadLeadingInt(p[3]);
-        }
+        const bool seedling = isKind(p[0], u"seedling");
+        if (!seedling && !isKind(p[0], u"root_sucker"))
+            return;
+        const int count = number<int>(ValueKind::Count, p[2], "count");
+        const int rank = number<int>(ValueKind::Rank, p[3], "rank");
+        (seedling ? r->seedCount : r->rootCount) = count;
+        (seedling ? r->seedRank : r->rootRank) = rank;
     });
     each(kSproutConst, 2, [&](const QStringList& p) {
-        if (TAVRO3_KbSpeciesStruct* r = row(ReadLeadingInt(stripped(p[0]))))
-            r->stumpProb = ReadDecimal(p[1]);
+        if (TAVRO3_KbSpeciesStruct* r = rowOf(p[0]))
+            r->stumpProb = number<double>(ValueKind::Probability, p[1], "probability");
     });
     each(kSproutLogistic, 3, [&](const QStringList& p) {
-        if (TAVRO3_KbSpeciesStruct* r = row(ReadLeadingInt(stripped(p[0])))) {
-            r->stumpB0 = ReadDecimal(p[1]);
-            r->stumpB1 = ReadDecimal(p[2]);
+        if (TAVRO3_KbSpeciesStruct* r = rowOf(p[0])) {
+            r->stumpB0 = number<double>(ValueKind::Coefficient, p[1], "b0");
+            r->stumpB1 = number<double>(ValueKind::Coefficient, p[2], "b1");
         }
     });
     each(kEstablish, 3, [&](const QStringList& p) {
-        TAVRO3_KbSpeciesStruct* r = row(ReadLeadingInt(stripped(p[1])));
+        TAVRO3_KbSpeciesStruct* r = rowOf(p[1]);
         if (!r)
             return;
         if (isKind(p[0], u"seedling"))
-            r->seedProb = ReadDecimal(p[2]);
+            r->seedProb = number<double>(ValueKind::Probability, p[2], "probability");
         else if (isKind(p[0], u"root_sucker"))
-            r->rootProb = ReadDecimal(p[2]);
+            r->rootProb = number<double>(ValueKind::Probability, p[2], "probability");
     });
 }
 

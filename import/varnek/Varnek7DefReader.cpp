@@ -1,5 +1,6 @@
 // Reading a DEF7 file over a definition, and the species-code import built on it.
 
+#include "import/ImportProblems.h"
 #include "import/SpeciesCodeCounts.h"
 #include "import/varnek/Varnek7File.h"
 #include "import/varnek/VarnekText.h"
@@ -31,17 +32,24 @@ void Rekey(QHash<int, Varnek7DEF_Species_Struct*>& map, int& field, int value,
     map.insert(value, row);
 }
 
-void ApplyColumn(Varnek7DEF_Species_Struct* row, const QString& name, const QString& value)
+void ApplyColumn(Varnek7DEF_Species_Struct* row, const QString& name, const QString& value,
+                 ValueWarnings* warnings)
 {
     Varnek7DEF_Struct* def = row->Owner;
     auto integer = [&value] { return ReadLeadingInt(value); };
     auto real = [&value] { return ParseDoublePrefix(value); };
+    // A numeric code the user gave the species, through the one conversion.
+    auto code = [&] {
+        const CellValue v = ReadValueAsWritten(ValueKind::Index, value);
+        warnings->Add(QStringLiteral("Species '") + row->Code + QStringLiteral("': "), name, ValueKind::Index, v);
+        return v.Int();
+    };
     if (name == u"qob")
-        Rekey(def->QobNumberMap, row->QobNumber, integer(), row);
+        Rekey(def->QobNumberMap, row->QobNumber, code(), row);
     else if (name == u"mnemonic")
         CVarnek7File::RenameSpeciesKey(row, value);
     else if (name == u"local")
-        Rekey(def->LocalCodeMap, row->LocalCode, integer(), row);
+        Rekey(def->LocalCodeMap, row->LocalCode, code(), row);
     else if (name == u"exotic")
         row->Exotic = value == u"TRUE";
     else if (name == u"desirable")
@@ -86,7 +94,8 @@ void ApplyColumn(Varnek7DEF_Species_Struct* row, const QString& name, const QStr
 
 }  // namespace
 
-bool CVarnek7File::ReadDefFile(Varnek7DEF_Struct* def, QStringList* errors, const QString& given)
+bool CVarnek7File::ReadDefFile(Varnek7DEF_Struct* def, QStringList* errors, const QString& given,
+                               ReadProblemList* warnings)
 {
     if (!def)
         return false;
@@ -136,15 +145,17 @@ bool CVarnek7File::ReadDefFile(Varnek7DEF_Struct* def, QStringList* errors, cons
     def->MnemonicMap.clear();
     def->LocalCodeMap.clear();
     def->QobNumberMap.clear();
+    ValueWarnings found(warnings);
     for (const auto& row : def->Species) {
         const QStringList values = SplitValues(ini.GetString(kSpecies, row->Code, true));
         const qsizetype n = std::min(columns.size(), values.size());
         for (qsizetype i = 0; i < n; ++i) {
             const QString value = values[i].trimmed();
             if (!value.isEmpty())
-                ApplyColumn(row.get(), columns[i].trimmed(), value);
+                ApplyColumn(row.get(), columns[i].trimmed(), value, &found);
         }
     }
+    found.Finish();
     def->Description = path;
     ValidateDef(def);
     return true;
@@ -158,7 +169,7 @@ VarnekReadResult CVarnek7File::ImportDefCodes(const QString& path, CTAVRO3DataSt
         return result;
     Varnek7DEF_Struct* def = CreateDefaultDef(QString());
     QStringList errors;
-    const bool read = ReadDefFile(def, &errors, path);
+    const bool read = ReadDefFile(def, &errors, path, &result.warnings);
     for (const QString& e : errors)
         result.AddError(e, path);
     if (read) {

@@ -287,7 +287,9 @@ public:
     // Reads a DEF7 file (or an old ".def" file) over a definition. An empty
     // path asks the chooser; none chosen gives false. At most one error is
     // appended.
-    static bool ReadDefFile(Varnek7DEF_Struct* def, QStringList* errors, const QString& path);
+    // *warnings (optional) gets the numeric codes that are not plain.
+    static bool ReadDefFile(Varnek7DEF_Struct* def, QStringList* errors, const QString& path,
+                            ReadProblemList* warnings = nullptr);
     // Carries an old fixed-column DEF file into a version-7 definition.
     static bool ImportOldDef(Varnek7DEF_Struct* def, QStringList* errors, const QString& path);
 

@@ -1,6 +1,7 @@
 // Reading a NEK7 stand file, and the stand import built on it.
 
 #include "model/RecordBudget.h"
+#include "import/ImportProblems.h"
 #include "import/varnek/Varnek7File.h"
 #include "import/varnek/VarnekText.h"
 #include "model/DataStructs.h"
@@ -287,15 +288,32 @@ void FillAltData(const Reader& r, const std::vector<int>& columns, QByteArrayVie
 }
 const auto kAltFields = {"species", "sapsSPA", "poleSPA", "smSawSPA", "mdSawSPA", "lgSawSPA"};
 
-void FillObservation(const Reader& r, const std::vector<int>& columns, QByteArrayView line,
-                     bool raiseEstComp, Varnek7NEK_UnderObs_Struct* o)
+// The place of an observation row in warnings.
+struct ObsPlace
 {
+    int plot;  // the plot's number as the file gives it
+    int row;   // 0-based
+};
+
+void FillObservation(const Reader& r, const std::vector<int>& columns, QByteArrayView line,
+                     bool raiseEstComp, Varnek7NEK_UnderObs_Struct* o, ValueWarnings* warnings, ObsPlace at)
+{
+    // The values the stand import takes go through the one conversion, read as written.
+    const auto entered = [&](ValueKind kind, QByteArrayView value, const char* column) {
+        CellValue v = WithText(value, [kind](QStringView t) { return ReadValueAsWritten(kind, t); });
+        if (kind == ValueKind::Count)
+            v.number = std::max(v.number, 0.0);  // as the row's repair makes it
+        if (!v.Plain() && warnings)
+            warnings->Add(QStringLiteral("Understory plot %1, observation %2: ").arg(at.plot).arg(at.row + 1),
+                          QString::fromLatin1(column), kind, v);
+        return v.Int();
+    };
     ForEachValue(columns, line, [&](int field, QByteArrayView value) {
         switch (field) {
         case 0: o->Number = IntOf(value); break;
         case 1: o->Species = r.Species(value); break;
-        case 2: o->Count = IntOf(value); break;
-        case 3: o->HeightClass = IntOf(value); break;
+        case 2: o->Count = entered(ValueKind::Count, value, "count"); break;
+        case 3: o->HeightClass = entered(ValueKind::Index, value, "height"); break;
         case 4: o->EstComp = IntOf(value); break;
         default: break;
         }
@@ -395,7 +413,7 @@ using PlotRead = std::function<void(Varnek7NEK_UnderPlot_Struct*)>;
 // Reads everything after the header check; the error when a count asks for
 // more rows than the file can hold, else none.
 ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& path,
-                     RecordBudget& budget, const PlotRead& plotRead)
+                     RecordBudget& budget, const PlotRead& plotRead, ValueWarnings* warnings)
 {
     SpeciesCache species(nek->Def);
     const Reader h(ini, species, kHeader);
@@ -536,9 +554,11 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
                 plot->Observations.reserve(size_t(std::max(rows, 0)));
             else
                 plot->SizeClasses.reserve(size_t(std::max(rows, 0)));
+            int row = 0;
             for (QByteArrayView line : r.Rows(rows)) {
                 if (type == 3)
-                    FillObservation(r, columns, line, raiseEstComp, CVarnek7File::NewUnderObs(plot));
+                    FillObservation(r, columns, line, raiseEstComp, CVarnek7File::NewUnderObs(plot), warnings,
+                                    {plot->Number, row++});
                 else
                     FillSizeClass(r, columns, line, oldFlags, CVarnek7File::NewUnderSzCls(plot));
             }
@@ -577,7 +597,8 @@ qsizetype LineBreaks(QByteArrayView bytes)
 
 // ReadNekFileProblems, calling plotRead with each understory plot of a NEK7
 // file as soon as it is read (the old format's plots are not passed).
-bool ReadNek(Varnek7NEK_Struct* nek, ReadProblemList* messages, const QString& given, const PlotRead& plotRead)
+bool ReadNek(Varnek7NEK_Struct* nek, ReadProblemList* messages, const QString& given, const PlotRead& plotRead,
+             ReadProblemList* warnings = nullptr)
 {
     if (!nek)
         return false;
@@ -608,7 +629,9 @@ bool ReadNek(Varnek7NEK_Struct* nek, ReadProblemList* messages, const QString& g
     }
     if (error.text.isEmpty()) {
         RecordBudget budget = RecordBudget::ForLines(LineBreaks(bytes) + 1);
-        error = ReadBody(ini, nek, path, budget, plotRead);
+        ValueWarnings found(warnings);
+        error = ReadBody(ini, nek, path, budget, plotRead, &found);
+        found.Finish();
         CVarnek7File::ValidateNek(nek);
     }
     if (!error.text.isEmpty()) {
@@ -684,7 +707,8 @@ VarnekReadResult CVarnek7File::ImportNek7Stand(const QString& path, CTAVRO3DataS
     // Messages of a read that succeeds are the old-format reader's warnings,
     // not errors: the cruise type decides below.
     ReadProblemList messages;
-    if (!ReadNek(nek, &messages, path, keep)) {
+    if (!ReadNek(nek, &messages, path, keep, &result.warnings)) {
+        result.warnings.clear();
         result.errors = messages;
         FreeNek(nek);
         return result;

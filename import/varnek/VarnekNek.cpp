@@ -1,6 +1,7 @@
 // The old fixed-column stand file: its record, code vocabulary, reader, and
 // its carrying into a version-7 stand record.
 
+#include "import/ImportProblems.h"
 #include "import/ImportTables.h"
 #include "import/varnek/Varnek7File.h"
 #include "import/varnek/VarnekFile.h"
@@ -125,8 +126,13 @@ int ReadExtendedBlock(Parser& ps, int current)
         }
         VarnekNEK_UnderPlot_Struct* plot = nek->UnderPlots[p - 1].get();
         const QString probe = code + u',';
-        if (QStringLiteral("BCR, YPR, NOK, EOK, COK, ODR, CNF, GRP, ").contains(probe)
-            || QStringLiteral("DUF, ROC, WET, ").contains(probe)) {
+        if (QStringLiteral("BCR, YPR, NOK, EOK, COK, ODR, CNF, GRP, ").contains(probe)) {
+            // Stems the user counted, through the one conversion, read as written.
+            const CellValue v = ReadValueAsWritten(ValueKind::Count, value);
+            if (!v.Plain())
+                ps.warnings << ValueWarning(QStringLiteral("Line %1: ").arg(current), code, ValueKind::Count, v);
+            CVarnekFile::SetUnderPlotValue(plot, v.Int(), code);
+        } else if (QStringLiteral("DUF, ROC, WET, ").contains(probe)) {
             CVarnekFile::SetUnderPlotValue(plot, ReadLeadingInt(value), code);
         } else if (QStringLiteral("GRS, LWC, FRN, TOH, ").contains(probe)) {
             CVarnekFile::SetUnderPlotValue(plot, ParseDoublePrefix(value), code);

@@ -2,6 +2,7 @@
 
 #include "model/RecordBudget.h"
 #include "import/xml/XmlNode.h"
+#include "model/CellValue.h"
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
 #include "platform/TextFile.h"
@@ -51,16 +52,75 @@ QString attribute(const CXmlOutline& o, int node, Wanted which)
     return v ? XmlToString(*v) : QString();
 }
 
-int intAttribute(const CXmlOutline& o, int node, Wanted which)
+// Warnings in the order found, at most kWarningsPerKind of each kind.
+class Warnings
+{
+public:
+    // The kinds of warning; a value that is not plain counts by its column kind.
+    enum Kind { kCodeSet, kNoSpecies, kShortList, kValue };
+
+    explicit Warnings(ReadProblemList* out) : m_out(out) {}
+    void add(int kind, const QString& text, int line)
+    {
+        if (m_count[kind]++ < kWarningsPerKind)
+            m_out->append(text, QString(), line);
+        else
+            ++m_dropped;
+    }
+    // Warns of a value that is not plain, read as taken.
+    void addValue(const QString& place, const char* attribute, ValueKind kind, const CellValue& taken,
+                  int line)
+    {
+        add(kValue + int(kind),
+            ValueWarning(place, QString::fromLatin1(attribute), kind, taken), line);
+    }
+    void finish()
+    {
+        if (m_dropped > 0)
+            m_out->append(QStringLiteral("plus %1 more warnings").arg(m_dropped));
+    }
+
+private:
+    ReadProblemList* m_out;
+    int m_count[kValue + int(ValueKind::Text) + 1] = {};
+    long long m_dropped = 0;
+};
+
+// Where a tally row's value is: its plot.
+QString plotPlace(const TAVRO3_PlotStruct* plot)
+{
+    return QStringLiteral("Plot '") + plot->name + QStringLiteral("': ");
+}
+
+// A whole-number attribute through the one conversion, read as written (a
+// count is stored without repair); a value that is not plain is warned of.
+int intAttribute(const CXmlOutline& o, int node, Wanted which, const TAVRO3_PlotStruct* plot,
+                 Warnings* warnings, int line)
 {
     QByteArray b;
-    const QByteArray* v = value(o, node, which, &b);
-    return v ? ReadLeadingInt(DecodeAnsi(*v)) : 0;
+    const QByteArray* bytes = value(o, node, which, &b);
+    if (!bytes)
+        return 0;
+    const CellValue v = ReadValueAsWritten(ValueKind::Count, DecodeAnsi(*bytes));
+    if (!v.Plain())
+        warnings->addValue(plotPlace(plot), wantedAttributes()[which].constData(), ValueKind::Count, v, line);
+    return v.Int();
+}
+
+// One stump diameter through the one conversion, read as written; a piece
+// that is not plain is warned of.
+double readDiameter(QStringView piece, const TAVRO3_PlotStruct* plot, Warnings* warnings, int line)
+{
+    const CellValue v = ReadValueAsWritten(ValueKind::DiameterList, piece);
+    if (!v.Plain())
+        warnings->addValue(plotPlace(plot), "dbhlist", ValueKind::DiameterList, v, line);
+    return v.number;
 }
 
 // Appends the numbers of an apostrophe-separated list as SplitFields (trimmed,
-// unquoted) and ReadDecimal read them, without a list of pieces.
-void appendNumbers(QStringView text, DoubleList* out)
+// unquoted) gives them, without a list of pieces.
+void appendNumbers(QStringView text, DoubleList* out, const TAVRO3_PlotStruct* plot, Warnings* warnings,
+                   int line)
 {
     // Room for every piece at once: a long list grows no spare capacity.
     size_t pieces = 1;
@@ -84,34 +144,10 @@ void appendNumbers(QStringView text, DoubleList* out)
         QStringView piece = text.mid(start, i - start).trimmed();
         if (piece.size() >= 2 && piece.startsWith(u'"') && piece.endsWith(u'"'))
             piece = piece.mid(1, piece.size() - 2);
-        out->push_back(ReadDecimal(piece));
+        out->push_back(readDiameter(piece, plot, warnings, line));
         start = i + 1;
     }
 }
-
-// Warnings in the order found, at most kWarningsPerKind of each kind.
-class Warnings
-{
-public:
-    explicit Warnings(ReadProblemList* out) : m_out(out) {}
-    void add(int kind, const QString& text, int line)
-    {
-        if (m_count[kind]++ < kWarningsPerKind)
-            m_out->append(text, QString(), line);
-        else
-            ++m_dropped;
-    }
-    void finish()
-    {
-        if (m_dropped > 0)
-            m_out->append(QStringLiteral("plus %1 more warnings").arg(m_dropped));
-    }
-
-private:
-    ReadProblemList* m_out;
-    int m_count[3] = {};
-    long long m_dropped = 0;
-};
 
 // At most 255 bytes of the stand name, not ending in part of a character.
 QString standName(QByteArray value)
@@ -201,17 +237,22 @@ bool readPlots(const CXmlOutline& o, TAVRO3_StandStruct* stand, RecordBudget* bu
         if (!species) {
             species = speciesByCommonName(data, name);
             if (species) {
-                if (allDigits(code))
-                    D::SetNumericCode(species, ReadLeadingInt(code));
+                if (allDigits(code)) {
+                    // Too many digits for a code keep the saturated reading.
+                    const CellValue v = ReadValueAsWritten(ValueKind::Index, code);
+                    if (!v.Plain())
+                        warnings.addValue(plotPlace(plot), "code", ValueKind::Index, v, nodes[i].line);
+                    D::SetNumericCode(species, v.Int());
+                }
                 else
                     D::SetMnemonic(species, code);
-                warnings.add(0, QStringLiteral("setting '") + code +
+                warnings.add(Warnings::kCodeSet, QStringLiteral("setting '") + code +
                                     QStringLiteral("' as code for ") + name,
                              nodes[i].line);
             }
         }
         if (!species) {
-            warnings.add(1, QStringLiteral("could not find species code '") + code +
+            warnings.add(Warnings::kNoSpecies, QStringLiteral("could not find species code '") + code +
                                 QStringLiteral("' (") + name + QStringLiteral(") in plot ") +
                                 plot->name,
                          nodes[i].line);
@@ -219,10 +260,11 @@ bool readPlots(const CXmlOutline& o, TAVRO3_StandStruct* stand, RecordBudget* bu
         }
         TAVRO3_ObsStruct* obs = D::NewObservation(plot);
         obs->species = species;
-        obs->smSeed = intAttribute(o, node, kSmall);
-        obs->mdSeed = intAttribute(o, node, kMedium);
-        obs->lgSeed = intAttribute(o, node, kLarge);
-        const int stumps = intAttribute(o, node, kStumps);
+        const int line = nodes[i].line;
+        obs->smSeed = intAttribute(o, node, kSmall, plot, &warnings, line);
+        obs->mdSeed = intAttribute(o, node, kMedium, plot, &warnings, line);
+        obs->lgSeed = intAttribute(o, node, kLarge, plot, &warnings, line);
+        const int stumps = intAttribute(o, node, kStumps, plot, &warnings, line);
         if (stumps < 1)
             continue;
         if (!budget->Take(stumps)) {
@@ -232,10 +274,10 @@ bool readPlots(const CXmlOutline& o, TAVRO3_StandStruct* stand, RecordBudget* bu
                              QString(), nodes[i].line);
             return false;
         }
-        appendNumbers(attribute(o, node, kDbhList), &obs->dbhList);
+        appendNumbers(attribute(o, node, kDbhList), &obs->dbhList, plot, &warnings, line);
         const qsizetype have = qsizetype(obs->dbhList.size());
         if (have < stumps) {
-            warnings.add(2, QStringLiteral("DBH list for stump sprouts should have ") +
+            warnings.add(Warnings::kShortList, QStringLiteral("DBH list for stump sprouts should have ") +
                                 FormatInt(QStringLiteral("%d"), stumps) +
                                 QStringLiteral(" values, but only has ") +
                                 FormatInt(QStringLiteral("%d"), int(have)) +

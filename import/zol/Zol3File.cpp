@@ -1,6 +1,7 @@
 #include "import/zol/Zol3File.h"
 
 #include "import/ImportProblems.h"
+#include "model/CellValue.h"
 #include "model/RecordBudget.h"
 #include "platform/IniFile.h"
 #include "platform/IniIndex.h"
@@ -100,20 +101,6 @@ bool boolField(QByteArrayView entry, bool underAlive)
     return v.isEmpty() ? underAlive : v == "TRUE";
 }
 
-int intField(QByteArrayView entry, int empty)
-{
-    const QByteArrayView v = valuePart(entry);
-    return v.isEmpty() ? empty : ReadLeadingInt(v);
-}
-
-double doubleField(QByteArrayView entry, double empty)
-{
-    const QByteArrayView v = valuePart(entry);
-    if (v.isEmpty())
-        return empty;
-    const double d = ParseDoublePrefix(v);  // as ReadDecimal on the decoded text
-    return std::isfinite(d) ? d : 0.0;
-}
 
 // The same short texts (species codes, origins, numbered ids) come back for
 // every observation: they share one string each.
@@ -189,6 +176,8 @@ public:
 
     bool plants();
     bool stands();
+    // Counts the value warnings beyond the cap in a last line.
+    void finishWarnings() { m_warnings.Finish(); }
 
 private:
     // A count of the section (0 for 0 or less), taken from the budget; -1
@@ -201,6 +190,18 @@ private:
     int find(const SectionName& section);
     bool stand(int s);
     void readObs(ZOL3_UnderObsStruct* obs, const SectionName& section, bool under);
+    // A value the user entered, through the one conversion and read as
+    // written; empty gives the key's default, and a value that is not plain
+    // is warned of at its line.
+    CellValue value(QByteArrayView entry, double empty, ValueKind kind, QByteArrayView prefix, const char* key);
+    int intField(QByteArrayView entry, int empty, ValueKind kind, QByteArrayView prefix, const char* key)
+    {
+        return value(entry, empty, kind, prefix, key).Int();
+    }
+    double doubleField(QByteArrayView entry, double empty, ValueKind kind, QByteArrayView prefix, const char* key)
+    {
+        return value(entry, empty, kind, prefix, key).number;
+    }
     void completeHeight(ZOL3_UnderObsStruct* obs) const;
     SectionName name(const char* spaced, const char* keyed, std::initializer_list<int> numbers) const
     {
@@ -222,7 +223,28 @@ private:
     bool m_understory = false;
     TextCache m_texts;
     int m_last = -1;  // the section found last
+    ValueWarnings m_warnings{&m_file->warnings};
 };
+
+CellValue Reader::value(QByteArrayView entry, double empty, ValueKind kind, QByteArrayView prefix, const char* key)
+{
+    const QByteArrayView v = valuePart(entry);
+    if (v.isEmpty()) {
+        CellValue d;
+        d.empty = false;
+        d.number = empty;
+        return d;
+    }
+    CellValue r = ReadValueAsWritten(kind, DecodeAnsi(v));
+    if (!std::isfinite(r.number))
+        r.number = 0.0;
+    if (!r.Plain()) {
+        const int line = lineOf(v);
+        m_warnings.Add(FormatInt(QStringLiteral("Line %d: "), line),
+                       QString::fromLatin1(prefix) + QString::fromLatin1(key), kind, r, line);
+    }
+    return r;
+}
 
 int Reader::find(const SectionName& section)
 {
@@ -332,11 +354,11 @@ void Reader::readObs(ZOL3_UnderObsStruct* obs, const SectionName& sec, bool unde
     obs->id = m_texts.text(values[Id], false);
     obs->alive = boolField(values[Alive], under);
     obs->species = m_texts.text(values[Spp], under);
-    obs->count = intField(values[Count], under ? 1 : 0);
-    obs->dbh = doubleField(values[Dbh], 0.0);
+    obs->count = intField(values[Count], under ? 1 : 0, ValueKind::Count, prefix, "count");
+    obs->dbh = doubleField(values[Dbh], 0.0, ValueKind::DiameterList, prefix, "dbh");
     obs->origin = m_texts.text(values[Origin], false);
-    obs->height = doubleField(values[Height], 0.0);
-    obs->heightClass = intField(values[HeightClass], 0);
+    obs->height = doubleField(values[Height], 0.0, ValueKind::Coefficient, prefix, "height");
+    obs->heightClass = intField(values[HeightClass], 0, ValueKind::Index, prefix, "height_class");
 }
 
 // A ground observation without height takes the middle of its height class,
@@ -367,7 +389,8 @@ bool Reader::stand(int s)
     const SectionName snapshot(m_keyed ? "stand_snapshot: %d,-1" : "Stand Snapshot %d Inventory",
                                {s});
     stand->standId = textField(entry(header, "stand_id"), false);
-    stand->plotSize = doubleField(entry(snapshot, "inventory_under_size"), 0.01);
+    stand->plotSize =
+        doubleField(entry(snapshot, "inventory_under_size"), 0.01, ValueKind::PlotSize, {}, "inventory_under_size");
 
     const int classes = count(header, "Height Class Count");
     if (classes < 0)
@@ -376,9 +399,9 @@ bool Reader::stand(int s)
         const SectionName sec = name("Height class %d %d", "height_class: %d,%d", {s, h});
         auto hc = std::make_unique<ZOL3_HtClassStruct>();
         hc->owner = stand;
-        hc->upper = doubleField(entry(sec, "height_class_max"), 0.0);
-        hc->lower = doubleField(entry(sec, "height_class_min"), 0.0);
-        const int code = intField(entry(sec, "height_class_code"), 0);
+        hc->upper = doubleField(entry(sec, "height_class_max"), 0.0, ValueKind::Coefficient, {}, "height_class_max");
+        hc->lower = doubleField(entry(sec, "height_class_min"), 0.0, ValueKind::Coefficient, {}, "height_class_min");
+        const int code = intField(entry(sec, "height_class_code"), 0, ValueKind::Index, {}, "height_class_code");
         hc->code = code > 0 ? code : int(stand->heightClasses.size()) + 1;
         stand->heightClasses.push_back(std::move(hc));
     }
@@ -462,6 +485,7 @@ bool readBytes(ZOL3_FileStruct* file, QByteArrayView bytes, const QString& path,
     file->version.clear();
     file->stands.clear();
     file->plants.clear();
+    file->warnings.clear();
     file->entries = nullptr;
     QString version;
     if (!bannerAndVersion(bytes, &version))
@@ -473,6 +497,7 @@ bool readBytes(ZOL3_FileStruct* file, QByteArrayView bytes, const QString& path,
 
     Reader reader(file, bytes, entries, errors);
     const bool ok = what == What::Plants ? reader.plants() : reader.stands();
+    reader.finishWarnings();
     file->entries = nullptr;
     if (ok)
         return true;

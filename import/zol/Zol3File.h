@@ -82,6 +82,9 @@ struct ZOL3_FileStruct
     const CIniIndex* entries = nullptr;  // the file's entries while a read runs
     std::vector<std::unique_ptr<ZOL3_StandStruct>> stands;
     std::vector<std::unique_ptr<ZOL3_PlantStruct>> plants;
+    // Values the user entered that are not plain, as read by the last read
+    // (at most 100 of a kind, then a line with the count of the rest).
+    ReadProblemList warnings;
 };
 
 struct ZOL3FileDeleter

@@ -128,7 +128,9 @@ ReadProblems ImportZol3StandsBytes(CTAVRO3DataStructs* data, QByteArrayView byte
     if (!ReadZOL3StandsBytes(file.get(), bytes, QString(), &errors))
         return failed(QString(), errors);
     AddZol3Stands(file.get(), data);
-    return ReadProblems();
+    ReadProblems p;
+    p.warnings = file->warnings;
+    return p;
 }
 
 ReadProblems ImportZol3SpeciesCodes(CTAVRO3DataStructs* data, const QString& path,

@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "PRPE2 0/0/0/0 0 0 0 seed 0/0/0 root 0/0/0",
                 "QURU 0/0/0/0 0 0 0 seed 0/0/0 root 0/0/0",
                 "ACSA3 0/0/0/0 0 0 0 seed 0/0/0 root 0/0/0"},
-               {"Unrecognized species 'no such tree'- records for this species will be ignored"}},
+               {"Unrecognized species 'no such tree'- records for this species will be ignored",
+                "Line 13: the value '12' in the column 'rank' is not a rank (0 to 8)- read as 12"}},
         // Without species definitions the ids are numeric codes; a short
         // attribute list; the first non-empty name.
         KbCase{"codes_only.qkb", false, "By code",
@@ -84,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"The knowledgebase attributes list does not have enough fields (expected 9).  "
                 "Some attributes will not be imported.",
                 "The file does not have any defined species codes- using currently loaded "
-                "numeric species codes"}},
+                "numeric species codes",
+                "Line 7: the value 'x' in the column 'probability' is not a number with a decimal "
+                "point- read as 0"}},
         // Repaired rows; any separator; a letter splits a number after the
         // first token; a numeric code; the fifteenth number ignored.
         KbCase{"flat.txt", true, "flat.txt", "",
@@ -92,9 +95,53 @@ INSTANTIATE_TEST_SUITE_P(
                 "ACSA3 1/2/3/4 0.5 1 2 seed 0/1/0.1 root 3/4/0.2",
                 "ACRU 1/1/1/1 1 1 1 seed 1/1/1 root 1/1/1",
                 "ACRU 1/1/1/1 0.015 -3 0 seed 0/0/0 root 0/0/0"},
-               {"Line 4: empty line", "Line 4: not enough fields- need 15",
+               {"Line 1: the value '12' in the column 'Large sapling rank' is not a rank (0 to 8)- "
+                "read as 8",
+                "Line 2: the value '-5' in the column 'Seedling count' is negative- read as 0",
+                "Line 4: empty line", "Line 4: not enough fields- need 15",
                 "Line 5: not enough fields- need 15", "Line 7: unrecognized species code 'XX9'"}},
-        KbCase{"empty.dat", true, "empty.dat", "", {}, {}}),
+        KbCase{"empty.dat", true, "empty.dat", "", {}, {}},
+        // Values that are not plain keep the reading as written (the fact
+        // file stores it, the ASCII file repairs it), each warned of; a comma
+        // separates pieces of a fact, and every other character than a digit,
+        // point or hyphen the numbers of an ASCII line.
+        KbCase{"values.qkb", false, "Values", "",
+               {"ACRU 12/0/-3/2 0 1000 0 seed 1/4/50 root -3/5/0.5",
+                "ACSA3 4/0/0/0 0 0 0 seed 0/0/0 root 0/0/0"},
+               {"Line 4: the value '2abc' in the column 'species id' is not a whole number- read as 2",
+                "Line 5: the value '12abc' in the column 'rank' is not a whole number- read as 12",
+                "Line 6: the value 'TRUE' in the column 'rank' is not a whole number- read as 0",
+                "Line 7: the value '-3' in the column 'rank' is not a rank (0 to 8)- read as -3",
+                "Line 8: the value '2.7' in the column 'rank' is not a whole number- read as 2",
+                "Line 9: the value '1e3' in the column 'count' is not a whole number- read as 1",
+                "Line 10: the value '-3' in the column 'count' is negative- read as -3",
+                "Line 12: the value '1e3' in the column 'b0' is not a number with a decimal point- "
+                "read as 1000",
+                "Line 12: the value 'TRUE' in the column 'b1' is not a number with a decimal point- "
+                "read as 0",
+                "Line 14: the value '0.5x' in the column 'probability' is not a number with a "
+                "decimal point- read as 0.5"}},
+        KbCase{"flat_values.txt", true, "flat_values.txt", "",
+               {"ACRU 8/0/5/1 0.03 -3 1 seed 3/4/0.02 root 6/7/0.05",
+                "ACSA3 2/0/8/1 1 1.2 -1 seed 0/4/0 root 1/5/0.5"},
+               {"Line 1: the value '12' in the column 'Small sapling rank' is not a rank (0 to 8)- "
+                "read as 8",
+                "Line 2: the value '2.7' in the column 'Small sapling rank' is not a whole number- "
+                "read as 2",
+                "Line 2: the value '-3' in the column 'Medium sapling rank' is not a rank (0 to 8)- "
+                "read as 0",
+                "Line 2: the value '9' in the column 'Large sapling rank' is not a rank (0 to 8)- "
+                "read as 8",
+                "Line 2: the value '150' in the column 'Stump sprout fixed probability' is not a "
+                "probability (0 to 1, or a percentage up to 100)- read as 1",
+                "Line 2: the value '1.2.3' in the column 'Stump sprout b0 coefficient' is not a "
+                "number with a decimal point- read as 1.2",
+                "Line 2: the value '-0.5' in the column 'Seedling probability' is negative- read as 0",
+                "Line 2: the value '-' in the column 'Seedling count' is not a whole number- read as 0",
+                "Line 2: the value '1.5' in the column 'Root-sucker count' is not a whole number- "
+                "read as 1",
+                "Line 2: the value '5-3' in the column 'Root-sucker rank' is not a whole number- "
+                "read as 5"}}),
     NameFromFile());
 
 struct FailCase

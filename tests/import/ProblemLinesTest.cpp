@@ -68,8 +68,8 @@ ReadProblems DefCodes(CTAVRO3DataStructs* d, const QString& path)
 INSTANTIATE_TEST_SUITE_P(
     Readers, ProblemLines,
     ::testing::Values(
-        LineCase{"FlatEmptyLine", "ascii/flat.txt", Flat, false, 0, 4, "Line 4: empty line"},
-        LineCase{"FlatUnknownCode", "ascii/flat.txt", Flat, false, 3, 7,
+        LineCase{"FlatEmptyLine", "ascii/flat.txt", Flat, false, 2, 4, "Line 4: empty line"},
+        LineCase{"FlatUnknownCode", "ascii/flat.txt", Flat, false, 5, 7,
                  "Line 7: unrecognized species code 'XX9'"},
         LineCase{"QkbShortAttributes", "qkb/codes_only.qkb", Qkb, false, 0, 3,
                  "The knowledgebase attributes list does not have enough fields"},

@@ -238,3 +238,33 @@ TEST(VarnekDefReader, SpeciesCodeCountsAreTheFilesOwn)
 }
 
 }  // namespace
+
+namespace {
+
+// Numeric codes that are not plain keep the reading as written, each warned of.
+TEST(VarnekDefReader, NumericCodesThatAreNotPlainAreWarned)
+{
+    CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
+    const VarnekReadResult r = CVarnek7File::ImportDefCodes(Fixture("code_values.def7"), data);
+    ASSERT_TRUE(r.read);
+    const struct
+    {
+        const char* symbol;
+        int code;
+    } codes[] = {{"ACRU", 316}, {"ACSA3", 318}, {"ABBA", 2}, {"FAGR", 0}};
+    for (const auto& c : codes)
+        EXPECT_EQ(CTAVRO3DataStructs::FindSpeciesBySymbol(data, QString::fromLatin1(c.symbol))->numericCode, c.code)
+            << c.symbol;
+    // In the definition's species order; a code out of range is then repaired to none.
+    EXPECT_EQ(r.warnings.texts(),
+              QStringList({"Species 'ABBA': the value 'TRUE' in the column 'local' is not a whole number- read as 0",
+                           "Species 'ABBA': the value '2.7' in the column 'qob' is not a whole number- read as 2",
+                           "Species 'ACRU': the value '12abc' in the column 'local' is not a whole number- read as 12",
+                           "Species 'ACSA3': the value '1e3' in the column 'local' is not a whole number- read as 1",
+                           "Species 'ACSA3': the value '318x' in the column 'qob' is not a whole number- read as 318",
+                           "Species 'FAGR': the value '99999999999' in the column 'qob' is not an index "
+                           "(-2147483648 to 2147483647)- read as 2147483647"}));
+    CTAVRO3DataStructs::Delete(data);
+}
+
+}  // namespace

@@ -406,3 +406,73 @@ TEST(VarnekOldStand, HeaderRules)
 }
 
 }  // namespace
+
+// The counts and height classes the stand import takes, when not plain, keep
+// the reading as written and are warned of; a comma parts the row's values.
+TEST(VarnekNekReader, StandImportWarnsOfValuesThatAreNotPlain)
+{
+    CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
+    const VarnekReadResult r = CVarnek7File::ImportNek7Stand(Fixture("values.nek7"), data);
+    ASSERT_TRUE(r.read);
+    ASSERT_EQ(data->stands.size(), 1u);
+    QStringList rows;
+    for (const auto& o : data->stands[0]->plots.at(0)->observations)
+        rows.append(QStringLiteral("%1/%2/%3").arg(o->smSeed).arg(o->mdSeed).arg(o->lgSeed));
+    EXPECT_EQ(rows, QStringList({"12/0/0", "0/3/0", "0/0/1", "0/0/0", "0/0/0", "0/0/7", "0/0/0"}));
+    EXPECT_EQ(r.warnings.texts(),
+              QStringList({"Understory plot 5, observation 1: the value '12abc' in the column 'count' is not a "
+                           "whole number- read as 12",
+                           "Understory plot 5, observation 2: the value '4abc' in the column 'height' is not a "
+                           "whole number- read as 4",
+                           "Understory plot 5, observation 3: the value '1e3' in the column 'count' is not a "
+                           "whole number- read as 1",
+                           "Understory plot 5, observation 4: the value 'TRUE' in the column 'count' is not a "
+                           "whole number- read as 0",
+                           "Understory plot 5, observation 5: the value '-3' in the column 'count' is negative- "
+                           "read as 0"}));
+    CTAVRO3DataStructs::Delete(data);
+}
+
+namespace {
+
+// Category counts of an old stand file's extended block, when not plain,
+// keep the reading as written and are warned of at their line.
+TEST(VarnekNekReader, OldStandCountsThatAreNotPlainAreWarned)
+{
+    SetTodayForTesting(QDate(2020, 6, 1));
+    QFile in(Fixture("old_v60.nek"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    // After the first category count of plot 1 (line 26), five more.
+    const QByteArray first = "BCR   1   5";
+    ASSERT_TRUE(text.contains(first));
+    const QString eol = text.contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    text.replace(first, first + QStringLiteral("%1YPR   112ab%1NOK   10,5%1EOK   11e3%1COK   1TRUE%1ODR   1  -3")
+                                    .arg(eol)
+                                    .toLatin1());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("values.NEK"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    const NekPtr nek(CVarnek7File::CreateNek());
+    QStringList messages;
+    ASSERT_TRUE(CVarnek7File::ReadNekFile(nek.get(), &messages, path));
+    const Varnek7NEK_UnderPlot_Struct* p1 = nek->UnderPlots.at(0).get();
+    EXPECT_EQ(p1->BlackCherry, 5);
+    EXPECT_EQ(p1->YellowPoplar, 12);
+    EXPECT_EQ(p1->NewOak, 0);
+    EXPECT_EQ(p1->EstablishedOak, 1);
+    EXPECT_EQ(p1->CompetitiveOak, 0);
+    EXPECT_EQ(p1->OtherDesirables, 0);
+    EXPECT_EQ(messages.mid(0, 5),
+              QStringList({"Line 27: the value '12ab' in the column 'YPR' is not a whole number- read as 12",
+                           "Line 28: the value '0,5' in the column 'NOK' is not a whole number- read as 0",
+                           "Line 29: the value '1e3' in the column 'EOK' is not a whole number- read as 1",
+                           "Line 30: the value 'TRUE' in the column 'COK' is not a whole number- read as 0",
+                           "Line 31: the value '-3' in the column 'ODR' is negative- read as -3"}));
+    SetTodayForTesting(QDate());
+}
+
+}  // namespace

@@ -43,9 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, XmlStandImport,
     ::testing::Values(
         // Numeric and lower-case mnemonic codes; names in any case; a plot
-        // without id keeps its number; counts as read; "sp" 0 ignores the list.
+        // without id keeps its number; counts as read, a negative one warned
+        // of; "sp" 0 ignores the list.
         StandCase{"plain.xml", "North slope",
-                  "A1: ACRU 3/2/1 [4.5 6]; ACSA3 5/0/0 | 2: FAGR -2/0/0", {}},
+                  "A1: ACRU 3/2/1 [4.5 6]; ACSA3 5/0/0 | 2: FAGR -2/0/0",
+                  {"Plot '2': the value '-2' in the column 's' is negative- read as -2"}},
         // A leading declaration encloses the stand; UTF-8 text and an entity.
         StandCase{"declaration.xml", "Crème & co", "1: ACRU 1/0/0", {}},
         // Declared 8-bit text with CR LF line ends.
@@ -63,7 +65,31 @@ INSTANTIATE_TEST_SUITE_P(
                   {"DBH list for stump sprouts should have 2 values, but only has 1- filling "
                    "with zeros.",
                    "DBH list for stump sprouts should have 3 values, but only has 1- filling "
-                   "with zeros."}}),
+                   "with zeros.",
+                   "Plot 'S': the value 'x' in the column 'dbhlist' is not a list of numbers with "
+                   "decimal points- read as 0"}},
+        // Counts, diameters and a numeric code that are not plain keep the
+        // reading as written, each with its warning.
+        StandCase{"values.xml", "Values",
+                  "V: ACRU 12/12/0 [4.5 1000]; ACRU 1/0/-3 [0]; ACRU 2/7/0 [-3 0 12]; LIST2 4/0/0",
+                  {"Plot 'V': the value '12abc' in the column 'm' is not a whole number- read as 12",
+                   "Plot 'V': the value '0,5' in the column 'l' is not a whole number- read as 0",
+                   "Plot 'V': the value '1e3' in the column 'dbhlist' is not a list of numbers "
+                   "with decimal points- read as 1000",
+                   "Plot 'V': the value '1e3' in the column 's' is not a whole number- read as 1",
+                   "Plot 'V': the value 'TRUE' in the column 'm' is not a whole number- read as 0",
+                   "Plot 'V': the value '-3' in the column 'l' is negative- read as -3",
+                   "Plot 'V': the value '0,5' in the column 'dbhlist' is not a list of numbers "
+                   "with decimal points- read as 0",
+                   "Plot 'V': the value '2.7' in the column 's' is not a whole number- read as 2",
+                   "Plot 'V': the value '-3' in the column 'dbhlist' is negative- read as -3",
+                   "Plot 'V': the value 'TRUE' in the column 'dbhlist' is not a list of numbers "
+                   "with decimal points- read as 0",
+                   "Plot 'V': the value '12abc' in the column 'dbhlist' is not a list of numbers "
+                   "with decimal points- read as 12",
+                   "Plot 'V': the value '99999999999' in the column 'code' is not an index "
+                   "(-2147483648 to 2147483647)- read as 2147483647",
+                   "setting '99999999999' as code for sweetgum"}}),
     NameFromFile());
 
 TEST_F(ImportTest, XmlFallbackSetsTheFileCodes)

@@ -233,3 +233,52 @@ TEST_F(ImportTest, Zol3PlantCodeTooLargeIsSkipped)
 }
 
 }  // namespace
+
+// Values the user entered that are not plain keep the reading as written,
+// each warned of at its line; section counts are no such values, and an
+// entry with one comma ("0,5") is no value at all: the key's default.
+TEST_F(ImportTest, Zol3ValuesReadAsWrittenAndWarned)
+{
+    ZOL3File file(NewZOL3File());
+    ASSERT_TRUE(ReadZOL3Stands(file.get(), Fixture("zol", "values_3_26.zol3")));
+    ASSERT_EQ(file->stands.size(), 1u);
+    const ZOL3_StandStruct* s = file->stands[0].get();
+    EXPECT_EQ(s->plotSize, 0.0);
+    ASSERT_EQ(s->heightClasses.size(), 1u);
+    EXPECT_EQ(s->heightClasses[0]->upper, 0.0);
+    EXPECT_EQ(s->heightClasses[0]->code, 2);
+    ASSERT_EQ(s->plots.size(), 1u);
+    const auto& o = s->plots[0]->observations;
+    struct Row
+    {
+        int count;
+        double height;
+        double dbh;
+        int heightClass;
+    };
+    const Row rows[] = {{12, 1000, 0, 0}, {0, -3, -3, 0}, {-3, 1, 0, 1}, {1, 2.5, 0, 0}, {3, 0.75, 0.2, 0}};
+    ASSERT_EQ(o.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(o[i]->count, rows[i].count) << i;
+        EXPECT_EQ(o[i]->height, rows[i].height) << i;
+        EXPECT_EQ(o[i]->dbh, rows[i].dbh) << i;
+        EXPECT_EQ(o[i]->heightClass, rows[i].heightClass) << i;
+    }
+    const QStringList warnings = {
+        "Line 14: the value '0,5' in the column 'inventory_under_size' is not a number with a decimal "
+        "point- read as 0",
+        "Line 10: the value 'TRUE' in the column 'height_class_max' is not a number with a decimal point- "
+        "read as 0",
+        "Line 12: the value '2.7' in the column 'height_class_code' is not a whole number- read as 2",
+        "Line 23: the value '12abc' in the column 'under_obs_count' is not a whole number- read as 12",
+        "Line 24: the value '1e3' in the column 'under_obs_height' is not a number with a decimal point- "
+        "read as 1000",
+        "Line 28: the value 'TRUE' in the column 'under_obs_count' is not a whole number- read as 0",
+        "Line 30: the value '-3' in the column 'under_obs_dbh' is negative- read as -3",
+        "Line 33: the value '-3' in the column 'under_obs_count' is negative- read as -3",
+        "Line 35: the value '1e3' in the column 'under_obs_height_class' is not a whole number- read as 1",
+        "Line 38: the value '1e3' in the column 'under_obs_count' is not a whole number- read as 1",
+    };
+    EXPECT_EQ(file->warnings.texts(), warnings);
+    EXPECT_EQ(ImportZol3Stands(data, Fixture("zol", "values_3_26.zol3")).warnings.texts(), warnings);
+}
