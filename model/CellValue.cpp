@@ -29,10 +29,11 @@ bool isDigit(QChar c)
 // knows no locale.
 bool parsePlain(QStringView t, double* value)
 {
-    if (t.isEmpty() || t.size() > 400)
+    constexpr qsizetype kMaxPlain = 400;
+    if (t.isEmpty() || t.size() > kMaxPlain)
         return false;
-    QByteArray bytes;
-    bytes.reserve(t.size());
+    char bytes[kMaxPlain];
+    qsizetype size = 0;
     int digits = 0;
     int points = 0;
     for (qsizetype i = 0; i < t.size(); ++i) {
@@ -46,22 +47,22 @@ bool parsePlain(QStringView t, double* value)
         else
             return false;
         if (c != u'+')
-            bytes.append(char(c.unicode()));
+            bytes[size++] = char(c.unicode());
     }
     if (digits == 0 || points > 1)
         return false;
     double v = 0;
-    const auto r = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), v);
+    const auto r = std::from_chars(bytes, bytes + size, v);
     if (r.ec == std::errc::result_out_of_range) {
         // Too large: infinity of the sign; too small: 0.
-        const bool negative = bytes.startsWith('-');
+        const bool negative = bytes[0] == '-';
         qsizetype firstDigit = negative ? 1 : 0;
-        while (firstDigit < bytes.size() && (bytes[firstDigit] == '0' || bytes[firstDigit] == '.'))
+        while (firstDigit < size && (bytes[firstDigit] == '0' || bytes[firstDigit] == '.'))
             ++firstDigit;
-        const qsizetype point = bytes.indexOf('.');
-        const bool large = point < 0 ? firstDigit < bytes.size() : firstDigit < point;
+        const char* point = std::find(bytes, bytes + size, '.');
+        const bool large = firstDigit < qsizetype(point - bytes);
         v = large ? (negative ? -HUGE_VAL : HUGE_VAL) : 0.0;
-    } else if (r.ec != std::errc() || r.ptr != bytes.constData() + bytes.size()) {
+    } else if (r.ec != std::errc() || r.ptr != bytes + size) {
         return false;
     }
     *value = v;
@@ -234,7 +235,12 @@ CellValue listFromText(QStringView t, CellValue r)
         const QStringView chunk = t.mid(i, end - i);
         if (decimalCommaChunk(chunk))
             return fail(ValueProblem::AmbiguousSeparator);
-        for (QStringView piece : chunk.split(u',')) {
+        for (qsizetype from = 0; from <= chunk.size();) {
+            qsizetype comma = chunk.indexOf(u',', from);
+            if (comma < 0)
+                comma = chunk.size();
+            const QStringView piece = chunk.mid(from, comma - from);
+            from = comma + 1;
             if (piece.isEmpty())
                 continue;
             double v = 0;
@@ -290,6 +296,51 @@ QString ShortNumberText(double value)
     return QString::number(value, 'g', 15);
 }
 
+namespace {
+
+// Text, typed or pasted or read from a file; whole: the same text as a
+// string when the caller has one. The shown text is made only for a value
+// that is not plain, which is all a message needs.
+CellValue readText(ValueKind kind, QStringView raw, const QString* whole)
+{
+    CellValue r;
+    if (kind == ValueKind::Text) {
+        r.empty = raw.isEmpty();
+        r.text = whole ? *whole : raw.toString();
+        r.shown = r.text;
+        return r;
+    }
+    const QStringView t = raw.trimmed();
+    if (t.isEmpty())
+        return r;
+    if (kind == ValueKind::DiameterList) {
+        r = listFromText(t, r);
+    } else {
+        QStringView number = t;
+        bool percent = false;
+        if (kind == ValueKind::Probability && number.endsWith(u'%')) {
+            number = number.chopped(1).trimmed();
+            percent = true;
+        }
+        double v = 0;
+        if (parsePlain(number, &v)) {
+            // "50%": a percentage of 0 to 100 whatever its size.
+            if (percent && v >= 0 && v <= 100)
+                v /= 100;
+            r = numberValue(kind, v, r);
+        } else {
+            r.problem = textProblem(number);
+            leadingReading(kind, t, &r);
+        }
+    }
+    if (!r.Plain())
+        r.shown = raw.size() > 60 ? raw.left(57).toString() + QStringLiteral("...")
+                                  : whole ? *whole : raw.toString();
+    return r;
+}
+
+}  // namespace
+
 CellValue ReadCellValue(ValueKind kind, const CellInput& input)
 {
     CellValue r;
@@ -334,39 +385,12 @@ CellValue ReadCellValue(ValueKind kind, const CellInput& input)
         break;
     }
 
-    const QString& raw = input.text;
-    r.shown = raw.size() > 60 ? raw.left(57) + QStringLiteral("...") : raw;
-    if (kind == ValueKind::Text) {
-        r.empty = raw.isEmpty();
-        r.text = raw;
-        return r;
-    }
-    const QStringView t = QStringView(raw).trimmed();
-    if (t.isEmpty())
-        return r;
-    if (kind == ValueKind::DiameterList)
-        return listFromText(t, r);
-    QStringView number = t;
-    bool percent = false;
-    if (kind == ValueKind::Probability && number.endsWith(u'%')) {
-        number = number.chopped(1).trimmed();
-        percent = true;
-    }
-    double v = 0;
-    if (parsePlain(number, &v)) {
-        // "50%": a percentage of 0 to 100 whatever its size.
-        if (percent && v >= 0 && v <= 100)
-            v /= 100;
-        return numberValue(kind, v, r);
-    }
-    r.problem = textProblem(number);
-    leadingReading(kind, t, &r);
-    return r;
+    return readText(kind, input.text, &input.text);
 }
 
 CellValue ReadTextValue(ValueKind kind, QStringView text)
 {
-    return ReadCellValue(kind, CellInput::FromText(text.toString()));
+    return readText(kind, text, nullptr);
 }
 
 QString ValueProblemText(ValueKind kind, ValueProblem problem)

@@ -10,6 +10,7 @@
 #include "platform/Version.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -235,7 +236,18 @@ CellValue Reader::value(QByteArrayView entry, double empty, ValueKind kind, QByt
         d.number = empty;
         return d;
     }
-    CellValue r = ReadValueAsWritten(kind, DecodeAnsi(v));
+    // Values are ASCII but for a damaged file: read them without a string each.
+    QVarLengthArray<char16_t, 64> ascii;
+    for (const char c : v) {
+        if (uchar(c) >= 0x80) {
+            ascii.clear();
+            break;
+        }
+        ascii.append(char16_t(uchar(c)));
+    }
+    const QString decoded = ascii.size() == v.size() ? QString() : DecodeAnsi(v);
+    CellValue r = ReadValueAsWritten(kind, decoded.isNull() ? QStringView(ascii.constData(), ascii.size())
+                                                            : QStringView(decoded));
     if (!std::isfinite(r.number))
         r.number = 0.0;
     if (!r.Plain()) {
