@@ -435,9 +435,9 @@ QString ValueRefusal(ValueKind kind, const CellValue& value)
     QString why = QStringLiteral("'") + value.shown + QStringLiteral("' ") + ValueProblemText(kind, value.problem);
     switch (value.problem) {
     case ValueProblem::AmbiguousSeparator:
-        why += kind == ValueKind::DiameterList
-                   ? QStringLiteral(": write decimals with a point and part diameters with \", \"")
-                   : QStringLiteral(": write decimals with a point and no thousands separator");
+        why += kind == ValueKind::DiameterList ? QStringLiteral(": write decimals with a point and part diameters with \", \"")
+               : wholeKind(kind)               ? QStringLiteral(": write a whole number, with no comma or point")
+                                               : QStringLiteral(": write decimals with a point and no thousands separator");
         break;
     case ValueProblem::Exponent: why += QStringLiteral(": write it without an exponent"); break;
     default: break;

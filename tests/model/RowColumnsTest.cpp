@@ -246,7 +246,7 @@ TEST(RowColumns, TypedTextsAreReadByTheirColumnsKind)
         EXPECT_EQ(RowColumnRefusal(dbh, c.text).isEmpty(), c.listTaken);
     }
     EXPECT_EQ(RowColumnRefusal(small, u"0,5"),
-              "'0,5' is not a whole number: write decimals with a point and no thousands separator");
+              "'0,5' is not a whole number: write a whole number, with no comma or point");
 
     Kb row;
     row.stumpProb = 0.8;

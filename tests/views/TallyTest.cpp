@@ -644,8 +644,8 @@ TEST_F(Tally, PastedValuesThatAreNotPlainAreLeftOutAndNamed)
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text,
               "5 pasted values were left out: "
-              "line 1, Small Seedling: '0,5' is not a whole number: write decimals with a point and no thousands separator; "
-              "line 1, Medium Seedling: '1,000' is not a whole number: write decimals with a point and no thousands separator; "
+              "line 1, Small Seedling: '0,5' is not a whole number: write a whole number, with no comma or point; "
+              "line 1, Medium Seedling: '1,000' is not a whole number: write a whole number, with no comma or point; "
               "line 1, Stump Sprout DBH list: '2x3' is not a list of numbers with decimal points; and 2 more.");
 }
 
