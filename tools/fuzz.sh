@@ -25,7 +25,8 @@ for src in tests/fuzz/*.cpp; do
     fi
     case "$name" in
         fuzz_datafile) cp tests/data/docfile/* "$corpus"/ ;;
-        fuzz_workbook) cp tests/data/workbook/* "$corpus"/ 2>/dev/null || true ;;
+        fuzz_workbook) cp tests/data/workbook/* tests/data/dataentry/*.xlsx "$corpus"/ 2>/dev/null || true ;;
+        fuzz_dataentry) cp tests/data/dataentry/*.xlsx tests/data/dataentry/*.sqlite "$corpus"/ ;;
         fuzz_database) cp tests/data/database/* "$corpus"/ 2>/dev/null || true ;;
     esac
     echo "== $name"

@@ -1,7 +1,9 @@
 // Number and field parsers on arbitrary text: the integer and decimal readers
-// agree with the C library in the "C" locale, and the splitters account for
-// every character.
+// agree with the C library in the "C" locale, the splitters account for
+// every character, and the one conversion of entering values gives a plain
+// value only within its column's range, a reason for every other.
 
+#include "model/CellValue.h"
 #include "platform/IniFile.h"
 #include "platform/TextUtil.h"
 
@@ -109,6 +111,41 @@ void checkSplit(const std::string& s)
         fail("SplitToIntArray skipping empty pieces", s);
 }
 
+void checkValues(const std::string& s)
+{
+    const QString text = QString::fromLatin1(s.data(), qsizetype(s.size()));
+    for (const ValueKind kind : {ValueKind::Count, ValueKind::Index, ValueKind::Rank, ValueKind::DiameterList,
+                                 ValueKind::PlotSize, ValueKind::Probability, ValueKind::Coefficient, ValueKind::Text}) {
+        const CellValue v = ReadTextValue(kind, text);
+        const CellValue cell = ReadCellValue(kind, CellInput::FromText(text));
+        if (v.problem != cell.problem || v.empty != cell.empty || v.list != cell.list
+            || !(v.number == cell.number || (std::isnan(v.number) && std::isnan(cell.number))) || v.text != cell.text)
+            fail("ReadTextValue and ReadCellValue of text differ", s);
+        if (v.Plain() != ValueRefusal(kind, v).isEmpty())
+            fail("a value not plain without a reason, or a plain one with one", s);
+        if (!v.Plain() || v.empty)
+            continue;
+        const double n = v.number;
+        bool inRange = std::isfinite(n);
+        switch (kind) {
+        case ValueKind::Count: inRange = inRange && n >= 0 && n <= INT_MAX && n == std::floor(n); break;
+        case ValueKind::Index: inRange = inRange && n >= INT_MIN && n <= INT_MAX && n == std::floor(n); break;
+        case ValueKind::Rank: inRange = inRange && n >= 0 && n <= 8 && n == std::floor(n); break;
+        case ValueKind::PlotSize: inRange = inRange && n > 0; break;
+        case ValueKind::Probability: inRange = inRange && n >= 0 && n <= 1; break;
+        case ValueKind::DiameterList:
+            inRange = !v.list.empty();
+            for (const double d : v.list)
+                inRange = inRange && d >= 0 && d <= 1000;
+            break;
+        case ValueKind::Coefficient:
+        case ValueKind::Text: break;
+        }
+        if (!inRange)
+            fail("a plain value outside its column's range", s);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -116,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string s(reinterpret_cast<const char*>(data), size);
     checkNumbers(s);
     checkSplit(s);
+    checkValues(s);
     // Each field after the first character on its own, as the readers take them.
     if (s.size() > 1) {
         const char delimiter = s[0];

@@ -1,5 +1,7 @@
 // Reads arbitrary bytes as a workbook: every worksheet into a table of the
-// size the data-entry import reads. No crash, no hang, bounded memory.
+// size the data-entry import reads, whole and streamed in row order. No
+// crash, no hang, bounded memory; a sheet streamed to its end gives the
+// cells of the whole read, put in row order.
 //
 // Random bytes rarely pass a zip archive's checks, so an input that is not an
 // archive ("PK\3\4") becomes the parts of a valid one: the text up to the first
@@ -14,9 +16,12 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,15 +108,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             std::abort();   // a refusal always says why
         return 0;
     }
+    auto same = [](const XlsxCell& a, const XlsxCell& b) {
+        return std::tie(a.row, a.column, a.kind, a.text) == std::tie(b.row, b.column, b.kind, b.text);
+    };
     for (const QString& name : reader.WorksheetNames()) {
-        const bool ok = reader.ReadWorksheetCells(name, 1048576, 9, [](const XlsxCell& c) {
+        std::vector<XlsxCell> whole;
+        const bool ok = reader.ReadWorksheetCells(name, 1048576, 9, [&](const XlsxCell& c) {
             if (c.row < 0 || c.row >= 1048576 || c.column < 0 || c.column >= 9
                 || c.text.size() > CXlsxReader::kMaxCellText
                 || (c.text.isEmpty() && c.kind != XlsxCell::FormulaWithoutValue))
                 std::abort();
+            whole.push_back(c);
         });
         if (!ok && reader.Error().isEmpty())
             std::abort();
+        std::vector<XlsxCell> streamed;
+        CXlsxReader::RowOrder order = CXlsxReader::RowOrder::Complete;
+        const bool streamedOk = reader.ReadWorksheetRowsInOrder(name, 1048576, 9, 1048576, [&](const XlsxCell& c) {
+            streamed.push_back(c);
+            return true;
+        }, &order);
+        if (!streamedOk && reader.Error().isEmpty())
+            std::abort();
+        if (ok && streamedOk && order == CXlsxReader::RowOrder::Complete) {
+            std::stable_sort(whole.begin(), whole.end(), [](const XlsxCell& a, const XlsxCell& b) { return a.row < b.row; });
+            if (!std::equal(whole.begin(), whole.end(), streamed.begin(), streamed.end(), same))
+                std::abort();   // the stream lost, added, changed or misplaced a cell
+        }
     }
     return 0;
 }
