@@ -160,10 +160,9 @@ CellValue numberValue(ValueKind kind, double v, CellValue r)
         if (!std::isfinite(v))
             return emptyWith(ValueProblem::OutOfRange);
         return r;
-    case ValueKind::Text:
+    case ValueKind::Text:  // texts never come here
         break;
     }
-    r.text = r.shown;
     return r;
 }
 
