@@ -1,5 +1,6 @@
 #include "platform/ui/DialogResource.h"
 
+#include "platform/ui/LayoutTree.h"
 #include "platform/ui/Notify.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ protected:
     }
 };
 
-QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGroup)
+QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGroup, bool tree)
 {
     const QString text = QString::fromUtf8(item.text ? item.text : "");
     const int style = item.style;
@@ -61,11 +62,17 @@ QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGr
     case CtlKind::Static: {
         auto* label = new CStaticCtrl(owner);
         label->setText(text);
-        label->setWordWrap(item.cy > 2 * label->fontMetrics().height());
+        label->setWordWrap(tree ? (style & Style::WordWrap) != 0
+                                : item.cy > 2 * label->fontMetrics().height());
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->notify = (style & Style::Notify) != 0;
-        if (style & Style::Border)
+        if (style & Style::Border) {
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            // A path or name of any length: the label takes the width the
+            // layout gives it rather than widening the window.
+            if (tree)
+                label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        }
         w = label;
         break;
     }
@@ -203,6 +210,8 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
     if (!owner || !resource.items)
         return 0;
     QButtonGroup* radioGroup = nullptr;
+    const bool tree = resource.layout != nullptr;
+    QList<int> order;
     int made = 0;
     QLabel* naming = nullptr;  // a label that may name the next control
     const DlgItem* namingItem = nullptr;
@@ -212,11 +221,13 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
         // to the next such mark; other controls may stand between its buttons.
         if (item.kind != CtlKind::Radio && (item.style & Style::Group))
             radioGroup = nullptr;
-        QWidget* w = makeControl(owner, item, &radioGroup);
+        QWidget* w = makeControl(owner, item, &radioGroup, tree);
         if (!w)
             continue;
         SetControlId(w, item.id);
-        w->setGeometry(item.x, item.y, item.cx, item.cy);
+        order.append(item.id);
+        if (!tree)
+            w->setGeometry(item.x, item.y, item.cx, item.cy);
         w->setEnabled(!(item.style & Style::Disabled));
         w->setVisible(!(item.style & Style::Hidden));
         ++made;
@@ -225,7 +236,7 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
         const bool field = item.kind == CtlKind::Edit || item.kind == CtlKind::ComboBox
                            || item.kind == CtlKind::DateTime || item.kind == CtlKind::ListBox
                            || item.kind == CtlKind::CheckListBox;
-        if (naming && field && item.y >= namingItem->y - 10
+        if (!tree && naming && field && item.y >= namingItem->y - 10
             && item.y <= namingItem->y + namingItem->cy + 10)
             naming->setBuddy(w);
         naming = nullptr;
@@ -236,6 +247,8 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
             namingItem = &item;
         }
     }
+    if (tree)
+        Lay::BuildLayout(owner, resource.layout(), order);
     return made;
 }
 

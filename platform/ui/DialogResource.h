@@ -3,6 +3,9 @@
 #include <vector>
 
 class QAbstractButton;
+namespace Lay {
+struct Node;
+}
 // Dialog and form layouts as tables of controls, and the controls they make.
 // Each control gets its integer id (SetControlId) and reports user actions to
 // its owner as commands (SendCommand with the codes below).
@@ -42,6 +45,7 @@ enum : int {
     Editable = 0x80,  // combo box with an edit field
     Sort = 0x100,     // combo or list box keeps its items sorted
     Border = 0x200,
+    WordWrap = 0x400,  // static text that wraps onto as many lines as its width needs
 };
 }
 
@@ -73,7 +77,9 @@ struct DlgItem
     const char* className = nullptr;
 };
 
-// A dialog or form layout: its id, caption, client size and controls.
+// A dialog or form layout: its id, caption, client size and controls, and
+// the tree that lays the controls out (LayoutTree.h). With a tree the
+// rectangles are not used: the window takes the size its texts need.
 struct DlgResource
 {
     int id = 0;
@@ -81,6 +87,7 @@ struct DlgResource
     int cx = 0, cy = 0;
     const DlgItem* items = nullptr;
     int count = 0;
+    Lay::Node (*layout)() = nullptr;
 };
 
 // Makes a Custom control of a class.
@@ -89,7 +96,8 @@ using ControlFactory = QWidget* (*)(QWidget* parent);
 void RegisterControlClass(const QString& className, ControlFactory factory);
 
 // Creates the layout's controls as children of owner (in table order, which is
-// also the tab order) and returns how many were made. An unknown Custom class
+// also the tab order), lays them out by the resource's tree when it has one,
+// and returns how many were made. An unknown Custom class
 // gives an empty frame with the id, so that look-ups still find it.
 int CreateDlgItems(QWidget* owner, const DlgResource& resource);
 

@@ -163,7 +163,7 @@ CFormView::CFormView(const DlgResource* resource, QWidget* parent) : CView(paren
     MakeAccessKeyScope(this);
     if (resource) {
         CreateDlgItems(this, *resource);
-        if (resource->cx > 0 && resource->cy > 0)
+        if (!resource->layout && resource->cx > 0 && resource->cy > 0)
             resize(resource->cx, resource->cy);
     }
 }

@@ -10,6 +10,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
+#include <QStackedWidget>
 #include <QStylePainter>
 #include <QTimer>
 
@@ -228,7 +229,67 @@ bool CTabCtrlPlus::SelectTab(int index)
 void CTabCtrlPlus::Relayout()
 {
     m_dirty = true;
+    SyncPage();
     update();
+}
+
+int CTabCtrlPlus::AddPage(QWidget* page)
+{
+    if (!m_pages) {
+        m_pages = new QStackedWidget(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        m_pages->setGeometry(PagesRect());
+        m_pages->show();
+    }
+    const int index = m_pages->addWidget(page);
+    SyncPage();
+    updateGeometry();
+    return index;
+}
+
+QWidget* CTabCtrlPlus::Page(int index) const
+{
+    return m_pages ? m_pages->widget(index) : nullptr;
+}
+
+int CTabCtrlPlus::PageCount() const
+{
+    return m_pages ? m_pages->count() : 0;
+}
+
+int CTabCtrlPlus::CurrentPage() const
+{
+    return m_pages ? m_pages->currentIndex() : -1;
+}
+
+void CTabCtrlPlus::SetPageOfTab(PageOfTab pageOf)
+{
+    m_pageOf = std::move(pageOf);
+    SyncPage();
+}
+
+void CTabCtrlPlus::SyncPage()
+{
+    if (!m_pages || m_pages->count() == 0)
+        return;
+    m_pages->setGeometry(PagesRect());
+    const int tab = std::max(m_current, 0);
+    int page = m_pageOf ? m_pageOf(tab) : tab;
+    page = std::clamp(page, 0, m_pages->count() - 1);
+    if (page != m_pages->currentIndex()) {
+        // The focus leaves a page that hides with it for the tabs.
+        QWidget* focus = focusWidget();
+        const bool inPage = focus && m_pages->currentWidget()
+                            && m_pages->currentWidget()->isAncestorOf(focus);
+        m_pages->setCurrentIndex(page);
+        if (inPage && isVisible())
+            setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QRect CTabCtrlPlus::PagesRect() const
+{
+    return PageRect().adjusted(kEdge, kEdge, -kEdge, -kEdge);
 }
 
 void CTabCtrlPlus::ForgetWidths()
@@ -457,12 +518,20 @@ QSize CTabCtrlPlus::sizeHint() const
         w += TabWidth(i);
     if (count() > n && m_usesScrollButtons)
         w += 2 * ButtonWidth();
-    return QSize(w, RowHeight());
+    if (!m_pages)
+        return QSize(w, RowHeight());
+    const QSize page = m_pages->sizeHint();
+    return QSize(std::max(w, page.width() + 2 * kEdge), RowHeight() + 2 + page.height() + 2 * kEdge);
 }
 
 QSize CTabCtrlPlus::minimumSizeHint() const
 {
-    return QSize(m_usesScrollButtons ? 2 * ButtonWidth() : 0, RowHeight());
+    const QSize row(m_usesScrollButtons ? 2 * ButtonWidth() : 0, RowHeight());
+    if (!m_pages)
+        return row;
+    const QSize page = m_pages->minimumSizeHint();
+    return QSize(std::max(row.width(), page.width() + 2 * kEdge),
+                 row.height() + 2 + page.height() + 2 * kEdge);
 }
 
 // ---------------------------------------------------------------------------
@@ -674,6 +743,29 @@ void CTabCtrlPlus::OnRepeat()
 
 void CTabCtrlPlus::keyPressEvent(QKeyEvent* event)
 {
+    // Ctrl+Tab and Ctrl+PgDown (Ctrl+Shift+Tab, Ctrl+PgUp back) switch tabs
+    // from anywhere on the pages, round the row, as a tab widget does.
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier);
+    int step = 0;
+    if (ctrl && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_PageDown))
+        step = (event->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+    else if (ctrl && (event->key() == Qt::Key_Backtab || event->key() == Qt::Key_PageUp))
+        step = -1;
+    if (step != 0 && count() > 0) {
+        int next = NextEnabledTab(currentIndex(), step);
+        if (next < 0)
+            next = NextEnabledTab(step > 0 ? -1 : count(), step);
+        if (next >= 0 && next != currentIndex())
+            SelectTab(next);
+        event->accept();
+        return;
+    }
+    // The arrows move along the row only while the row has the focus; a
+    // control of a page passes on the arrows it does not use.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
         const int next = NextEnabledTab(currentIndex(), event->key() == Qt::Key_Left ? -1 : 1);
         if (next >= 0)
@@ -716,4 +808,6 @@ void CTabCtrlPlus::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_dirty = true;
+    if (m_pages)
+        m_pages->setGeometry(PagesRect());
 }

@@ -116,6 +116,17 @@ public:
     // Whether the row can scroll that way (the button is drawn enabled).
     bool CanScroll(int step) const;
 
+    // Pages: widgets under the row that own their controls, one shown at a
+    // time. The current tab decides which (by default tab i shows page i, the
+    // tabs past the last page its last page); with no page the control is
+    // just its row of tabs.
+    int AddPage(QWidget* page);
+    QWidget* Page(int index) const;
+    int PageCount() const;
+    int CurrentPage() const;
+    using PageOfTab = std::function<int(int tab)>;
+    void SetPageOfTab(PageOfTab pageOf);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -166,6 +177,9 @@ private:
     void ForgetWidths();
     void DrawScrollButton(QPainter& painter, int step) const;
     void OnRepeat();
+    // Shows the page of the current tab and places the pages under the row.
+    void SyncPage();
+    QRect PagesRect() const;
 
     std::vector<Tab> m_tabs;
     int m_current = -1;
@@ -189,4 +203,6 @@ private:
 
     int m_pressedButton = 0;  // -1 or 1 while a scroll button is held
     QTimer* m_repeat = nullptr;
+    class QStackedWidget* m_pages = nullptr;
+    PageOfTab m_pageOf;
 };

@@ -1,7 +1,9 @@
 // Every named control id of a form's header is a control of its layout table,
-// once, and every control of the table (but OK and Cancel) has a name.
+// once, every control of the table (but OK and Cancel) has a name, and the
+// table's layout tree places every control of the table once.
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/LayoutTree.h"
 #include "resources/AppForms.h"
 #include "resources/KbForms.h"
 #include "resources/ModelRunDialogs.h"
@@ -32,6 +34,9 @@ void ExpectNamedIds(int layoutId, std::span<const int> named)
             EXPECT_TRUE(names.count(id)) << "layout " << layoutId << ": id " << id << " has no name";
         }
     }
+    ASSERT_NE(layout->layout, nullptr) << "layout " << layoutId << " has no tree";
+    const QList<int> placed = Lay::NodeIds(layout->layout());
+    EXPECT_EQ(std::multiset<int>(placed.begin(), placed.end()), inTable) << "layout " << layoutId;
 }
 
 TEST(FormIds, KnowledgebaseForm)

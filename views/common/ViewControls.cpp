@@ -86,9 +86,10 @@ void CResizableDialog::FitTexts()
 
 QSize CResizableDialog::sizeHint() const
 {
-    if (!m_opensCentred)
-        return CDialogEx::sizeHint();
     const DlgResource* layout = ViewLayout(m_resourceId);
+    // Laid out by a tree: the size the texts need at the user's font.
+    if (!m_opensCentred || (layout && layout->layout))
+        return CDialogEx::sizeHint().expandedTo(minimumSize());
     const QSize designed = layout ? QSize(layout->cx, layout->cy) : QSize();
     return designed.expandedTo(minimumSize());
 }

@@ -1,0 +1,673 @@
+#include "platform/ui/LayoutTree.h"
+
+#include "platform/ui/Notify.h"
+#include "platform/ui/SplitterCtrl.h"
+#include "platform/ui/TabCtrlPlus.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QStyle>
+#include <algorithm>
+
+namespace Lay {
+
+namespace {
+
+constexpr int kMargin = 5;
+constexpr int kSpacing = 5;
+const char kSplitProperty[] = "layoutSplit";
+
+// Items in rows that wrap when the width runs short (after Qt's flow layout
+// example): each row as high as its tallest item, items centred in it.
+class FlowLayout : public QLayout
+{
+public:
+    FlowLayout() { setSpacing(kSpacing); }
+    ~FlowLayout() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem* item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override
+    {
+        // Everything on one row.
+        int w = 0, h = 0;
+        for (const QLayoutItem* item : m_items) {
+            if (item->isEmpty())
+                continue;
+            w += item->sizeHint().width() + (w ? spacing() : 0);
+            h = std::max(h, item->sizeHint().height());
+        }
+        const QMargins m = contentsMargins();
+        return QSize(w + m.left() + m.right(), h + m.top() + m.bottom());
+    }
+    QSize minimumSize() const override
+    {
+        // The widest item alone on its row.
+        QSize size;
+        for (const QLayoutItem* item : m_items)
+            if (!item->isEmpty())
+                size = size.expandedTo(item->sizeHint().expandedTo(item->minimumSize()));
+        const QMargins m = contentsMargins();
+        return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        place(rect, true);
+    }
+
+private:
+    // Places the items (when apply) and returns the height they take.
+    int place(const QRect& rect, bool apply) const
+    {
+        const QRect area = rect.marginsRemoved(contentsMargins());
+        int y = area.y(), total = 0;
+        QList<QLayoutItem*> line;
+        int lineWidth = 0, lineHeight = 0;
+        auto flush = [&] {
+            if (line.isEmpty())
+                return;
+            // The row's spare width goes to the items that can grow, in turn.
+            int spare = area.width() - lineWidth;
+            int x = area.x();
+            int growers = 0;
+            for (QLayoutItem* item : line)
+                growers += (item->expandingDirections() & Qt::Horizontal) ? 1 : 0;
+            for (QLayoutItem* item : line) {
+                int w = item->sizeHint().width();
+                if (growers > 0 && spare > 0 && (item->expandingDirections() & Qt::Horizontal)) {
+                    const int add = spare / growers;
+                    w += add;
+                    spare -= add;
+                    --growers;
+                }
+                w = std::min(w, area.right() + 1 - x);
+                const int h = item->hasHeightForWidth() ? item->heightForWidth(w) : item->sizeHint().height();
+                if (apply)
+                    item->setGeometry(QRect(x, y + (lineHeight - h) / 2, w, std::max(h, 0)));
+                x += w + spacing();
+            }
+            y += lineHeight + spacing();
+            total += lineHeight + (total ? spacing() : 0);
+            line.clear();
+            lineWidth = lineHeight = 0;
+        };
+        for (QLayoutItem* item : m_items) {
+            if (item->isEmpty())
+                continue;
+            const QSize hint = item->sizeHint();
+            const int add = hint.width() + (line.isEmpty() ? 0 : spacing());
+            if (!line.isEmpty() && lineWidth + add > area.width())
+                flush();
+            lineWidth += hint.width() + (line.isEmpty() ? 0 : spacing());
+            lineHeight = std::max(lineHeight, hint.height());
+            line.append(item);
+        }
+        flush();
+        const QMargins m = contentsMargins();
+        return total + m.top() + m.bottom();
+    }
+
+    QList<QLayoutItem*> m_items;
+};
+
+// Two panes and the bar between them; the first pane keeps its width (the
+// position) when the window is resized, within what both panes need.
+class SplitLayout : public QLayout
+{
+public:
+    SplitLayout() { setSpacing(0); }
+    ~SplitLayout() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem* item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    QSize sizeHint() const override { return sum(false); }
+    QSize minimumSize() const override { return sum(true); }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        if (m_items.size() != 3)
+            return;
+        const QRect area = rect.marginsRemoved(contentsMargins());
+        const int bar = m_items[1]->sizeHint().width();
+        const int first = clamped(m_position < 0 ? m_items[0]->sizeHint().width() : m_position, area.width());
+        m_items[0]->setGeometry(QRect(area.x(), area.y(), first, area.height()));
+        m_items[1]->setGeometry(QRect(area.x() + first, area.y(), bar, area.height()));
+        m_items[2]->setGeometry(QRect(area.x() + first + bar, area.y(),
+                                      std::max(0, area.width() - first - bar), area.height()));
+        if (auto* splitter = qobject_cast<CSplitterCtrl*>(m_items[1]->widget()))
+            splitter->SetLimits(area.x() + m_items[0]->minimumSize().width(),
+                                area.right() + 1 - m_items[2]->minimumSize().width());
+    }
+    int position() const
+    {
+        if (m_items.size() != 3)
+            return -1;
+        return m_items[0]->geometry().width();
+    }
+    void setPosition(int position)
+    {
+        m_position = std::max(0, position);
+        invalidate();
+        if (QWidget* parent = parentWidget())
+            setGeometry(geometry().isValid() ? geometry() : parent->rect());
+    }
+
+private:
+    int clamped(int position, int width) const
+    {
+        const int bar = m_items[1]->sizeHint().width();
+        const int low = m_items[0]->minimumSize().width();
+        const int high = width - bar - m_items[2]->minimumSize().width();
+        return std::max(low, std::min(position, high));
+    }
+    QSize sum(bool minimum) const
+    {
+        int w = 0, h = 0;
+        for (const QLayoutItem* item : m_items) {
+            const QSize s = minimum ? item->minimumSize() : item->sizeHint();
+            w += s.width();
+            h = std::max(h, s.height());
+        }
+        const QMargins m = contentsMargins();
+        return QSize(w + m.left() + m.right(), h + m.top() + m.bottom());
+    }
+
+    QList<QLayoutItem*> m_items;
+    int m_position = -1;
+};
+
+class WrappedHeight : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange
+            || event->type() == QEvent::Show)
+            fit(static_cast<QWidget*>(watched));
+        return false;
+    }
+    static void fit(QWidget* w)
+    {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || !label->wordWrap())
+            return;
+        const int needed = label->heightForWidth(std::max(1, label->width()));
+        if (needed > 0 && needed != label->minimumHeight())
+            label->setMinimumHeight(needed);
+    }
+};
+
+class Builder
+{
+public:
+    explicit Builder(QWidget* owner) : m_owner(owner) {}
+
+    QWidget* control(int id) const { return id ? FindControl(m_owner, id) : nullptr; }
+
+    // Adds node to layout, its widgets made children of container.
+    void add(const Node& node, QLayout* layout, QWidget* container)
+    {
+        auto* box = qobject_cast<QBoxLayout*>(layout);
+        auto* grid = qobject_cast<QGridLayout*>(layout);
+        auto* form = qobject_cast<QFormLayout*>(layout);
+        if (node.kind == Node::Kind::Stretch) {
+            if (box)
+                box->addStretch(std::max(node.value, 1));
+            else if (grid)
+                grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding),
+                               node.row, node.column, node.rowSpan, node.columnSpan);
+            else
+                layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+            return;
+        }
+        if (node.kind == Node::Kind::Spacing) {
+            if (box)
+                box->addSpacing(node.value);
+            else if (grid)
+                grid->addItem(new QSpacerItem(node.value, node.value), node.row, node.column);
+            else
+                layout->addItem(new QSpacerItem(node.value, node.value));
+            return;
+        }
+        if (form && node.kind == Node::Kind::Pair) {
+            addPair(node, form, container);
+            return;
+        }
+        QWidget* widget = nullptr;
+        QLayout* sub = nullptr;
+        make(node, container, &widget, &sub);
+        if (!widget && !sub)
+            return;
+        const int stretch = node.kind == Node::Kind::Control ? std::max(node.value, 0) : 0;
+        if (box) {
+            if (widget)
+                box->addWidget(widget, stretch, node.align);
+            else
+                box->addLayout(sub, stretch);
+        } else if (grid) {
+            if (widget)
+                grid->addWidget(widget, node.row, node.column, node.rowSpan, node.columnSpan, node.align);
+            else
+                grid->addLayout(sub, node.row, node.column, node.rowSpan, node.columnSpan, node.align);
+        } else if (form) {
+            if (widget)
+                form->addRow(widget);
+            else
+                form->addRow(sub);
+        } else {
+            if (widget)
+                layout->addWidget(widget);
+            else
+                layout->addItem(sub);
+        }
+    }
+
+    // Makes node into a widget (a control, group box, tab control) or a layout.
+    void make(const Node& node, QWidget* container, QWidget** widget, QLayout** layout)
+    {
+        switch (node.kind) {
+        case Node::Kind::Control:
+            *widget = adopt(node.id, container);
+            return;
+        case Node::Kind::Group: {
+            auto* groupBox = adopt(node.id, container);
+            *widget = groupBox;
+            if (groupBox && !node.children.empty()) {
+                QLayout* body = top(node.children.front(), groupBox);
+                groupBox->setLayout(body);
+            }
+            return;
+        }
+        case Node::Kind::Tabs: {
+            QWidget* w = adopt(node.id, container);
+            *widget = w;
+            auto* tabs = qobject_cast<CTabCtrlPlus*>(w);
+            if (!tabs)
+                return;
+            for (const Node& pageNode : node.children) {
+                auto* page = new QWidget(tabs);
+                QLayout* body = top(pageNode, page);
+                page->setLayout(body);
+                tabs->AddPage(page);
+            }
+            return;
+        }
+        case Node::Kind::Pair: {
+            // Alone: label and field in a row.
+            auto* row = new QHBoxLayout;
+            row->setSpacing(kSpacing);
+            if (QWidget* label = adopt(node.id, container))
+                row->addWidget(label);
+            if (!node.children.empty()) {
+                add(node.children.front(), row, container);
+                nameField(node, row);
+            }
+            *layout = row;
+            return;
+        }
+        case Node::Kind::Column:
+        case Node::Kind::Row: {
+            auto* box = node.kind == Node::Kind::Column ? static_cast<QBoxLayout*>(new QVBoxLayout)
+                                                        : new QHBoxLayout;
+            box->setSpacing(node.value >= 0 ? node.value : kSpacing);
+            for (const Node& child : node.children)
+                add(child, box, container);
+            *layout = box;
+            return;
+        }
+        case Node::Kind::Grid: {
+            auto* grid = new QGridLayout;
+            grid->setSpacing(kSpacing);
+            for (const Node& child : node.children)
+                add(child, grid, container);
+            *layout = grid;
+            return;
+        }
+        case Node::Kind::Form: {
+            auto* form = new QFormLayout;
+            form->setSpacing(kSpacing);
+            form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+            form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+            form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            for (const Node& child : node.children)
+                add(child, form, container);
+            *layout = form;
+            return;
+        }
+        case Node::Kind::Splitter: {
+            auto* split = new SplitLayout;
+            if (node.children.size() == 2) {
+                addPane(node.children[0], split, container);
+                QWidget* bar = adopt(node.id, container);
+                if (bar) {
+                    bar->setFixedWidth(std::max(bar->width(), kMargin));
+                    split->addWidget(bar);
+                    bar->setProperty(kSplitProperty, QVariant::fromValue<QObject*>(split));
+                    if (auto* splitter = qobject_cast<CSplitterCtrl*>(bar)) {
+                        QPointer<SplitLayout> guard(split);
+                        QObject::connect(splitter, &CSplitterCtrl::moved, splitter, [guard](int pos) {
+                            if (guard)
+                                guard->setPosition(pos - guard->geometry().x()
+                                                   - guard->contentsMargins().left());
+                        });
+                    }
+                }
+                addPane(node.children[1], split, container);
+            }
+            *layout = split;
+            return;
+        }
+        case Node::Kind::Flow: {
+            auto* flow = new FlowLayout;
+            for (const Node& child : node.children)
+                add(child, flow, container);
+            *layout = flow;
+            return;
+        }
+        case Node::Kind::Stretch:
+        case Node::Kind::Spacing:
+            return;
+        }
+    }
+
+    // A tree that fills container: its layout with no margins of its own
+    // beyond the box's or page's.
+    QLayout* top(const Node& node, QWidget* container)
+    {
+        QWidget* widget = nullptr;
+        QLayout* layout = nullptr;
+        make(node, container, &widget, &layout);
+        if (widget) {
+            auto* column = new QVBoxLayout;
+            column->addWidget(widget);
+            layout = column;
+        }
+        if (!layout)
+            layout = new QVBoxLayout;
+        layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+        return layout;
+    }
+
+private:
+    QWidget* adopt(int id, QWidget* container)
+    {
+        QWidget* w = control(id);
+        if (!w)
+            return nullptr;
+        if (w->parentWidget() != container) {
+            const bool hidden = w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden();
+            w->setParent(container);
+            if (hidden)
+                w->hide();
+        }
+        auto* label = qobject_cast<QLabel*>(w);
+        if (label && label->wordWrap()) {
+            label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+            KeepWrappedHeight(label);
+        }
+        return w;
+    }
+
+    // A pane of a split: a widget or a layout, as an item of the split.
+    void addPane(const Node& node, SplitLayout* split, QWidget* container)
+    {
+        QWidget* widget = nullptr;
+        QLayout* layout = nullptr;
+        make(node, container, &widget, &layout);
+        if (widget)
+            split->addWidget(widget);
+        else if (layout)
+            split->addItem(layout);
+        else
+            split->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
+    }
+
+    void addPair(const Node& node, QFormLayout* form, QWidget* container)
+    {
+        QWidget* label = adopt(node.id, container);
+        QWidget* fieldWidget = nullptr;
+        QLayout* fieldLayout = nullptr;
+        if (!node.children.empty())
+            make(node.children.front(), container, &fieldWidget, &fieldLayout);
+        if (label && fieldWidget)
+            form->addRow(label, fieldWidget);
+        else if (label && fieldLayout)
+            form->addRow(label, fieldLayout);
+        else if (fieldWidget)
+            form->addRow(fieldWidget);
+        else if (fieldLayout)
+            form->addRow(fieldLayout);
+        else if (label)
+            form->addRow(label);
+        if (!node.children.empty())
+            nameField(node, nullptr);
+    }
+
+    // The pair's label names the first control of its field.
+    void nameField(const Node& pair, QLayout*)
+    {
+        auto* label = qobject_cast<QLabel*>(control(pair.id));
+        if (!label || pair.children.empty())
+            return;
+        const QList<int> ids = NodeIds(pair.children.front());
+        for (int id : ids) {
+            QWidget* field = control(id);
+            if (field && field->focusPolicy() != Qt::NoFocus) {
+                label->setBuddy(field);
+                return;
+            }
+        }
+    }
+
+    QWidget* m_owner;
+};
+
+void CollectIds(const Node& node, QList<int>* ids)
+{
+    switch (node.kind) {
+    case Node::Kind::Control:
+    case Node::Kind::Group:
+    case Node::Kind::Tabs:
+    case Node::Kind::Pair:
+        if (node.id)
+            ids->append(node.id);
+        break;
+    default:
+        break;
+    }
+    if (node.kind == Node::Kind::Splitter) {
+        if (!node.children.empty())
+            CollectIds(node.children[0], ids);
+        if (node.id)
+            ids->append(node.id);
+        for (size_t i = 1; i < node.children.size(); ++i)
+            CollectIds(node.children[i], ids);
+        return;
+    }
+    for (const Node& child : node.children)
+        CollectIds(child, ids);
+}
+
+Node WithChildren(Node::Kind kind, std::vector<Node> children, int value = -1)
+{
+    Node n;
+    n.kind = kind;
+    n.value = value;
+    n.children = std::move(children);
+    return n;
+}
+
+SplitLayout* FindSplit(QWidget* owner, int splitterId)
+{
+    QWidget* bar = FindControl(owner, splitterId);
+    return bar ? dynamic_cast<SplitLayout*>(bar->property(kSplitProperty).value<QObject*>()) : nullptr;
+}
+
+}  // namespace
+
+Node Ctl(int id, int stretch, Qt::Alignment align)
+{
+    Node n;
+    n.kind = Node::Kind::Control;
+    n.id = id;
+    n.value = stretch;
+    n.align = align;
+    return n;
+}
+
+Node Column(std::vector<Node> children, int spacing)
+{
+    return WithChildren(Node::Kind::Column, std::move(children), spacing);
+}
+
+Node Row(std::vector<Node> children, int spacing)
+{
+    return WithChildren(Node::Kind::Row, std::move(children), spacing);
+}
+
+Node Stretch(int factor)
+{
+    Node n;
+    n.kind = Node::Kind::Stretch;
+    n.value = factor;
+    return n;
+}
+
+Node Space(int pixels)
+{
+    Node n;
+    n.kind = Node::Kind::Spacing;
+    n.value = pixels;
+    return n;
+}
+
+Node Form(std::vector<Node> pairs)
+{
+    return WithChildren(Node::Kind::Form, std::move(pairs));
+}
+
+Node Pair(int labelId, Node field)
+{
+    Node n = WithChildren(Node::Kind::Pair, {std::move(field)});
+    n.id = labelId;
+    return n;
+}
+
+Node Group(int groupBoxId, Node body)
+{
+    Node n = WithChildren(Node::Kind::Group, {std::move(body)});
+    n.id = groupBoxId;
+    return n;
+}
+
+Node Head(int introId, int okId, int cancelId)
+{
+    return Row({Ctl(introId, 1, Qt::AlignTop), Column({Ctl(okId), Ctl(cancelId), Stretch()})});
+}
+
+Node Tabs(int tabsId, std::vector<Node> pages)
+{
+    Node n = WithChildren(Node::Kind::Tabs, std::move(pages));
+    n.id = tabsId;
+    return n;
+}
+
+Node Split(int splitterId, Node first, Node second)
+{
+    Node n = WithChildren(Node::Kind::Splitter, {std::move(first), std::move(second)});
+    n.id = splitterId;
+    return n;
+}
+
+Node Grid(std::vector<Node> cells)
+{
+    return WithChildren(Node::Kind::Grid, std::move(cells));
+}
+
+Node Cell(int row, int column, Node node, int rowSpan, int columnSpan)
+{
+    node.row = row;
+    node.column = column;
+    node.rowSpan = rowSpan;
+    node.columnSpan = columnSpan;
+    return node;
+}
+
+Node Flow(std::vector<Node> children)
+{
+    return WithChildren(Node::Kind::Flow, std::move(children));
+}
+
+void BuildLayout(QWidget* owner, const Node& root, const QList<int>& tabOrder)
+{
+    if (!owner)
+        return;
+    Builder builder(owner);
+    delete owner->layout();
+    owner->setLayout(builder.top(root, owner));
+    QWidget* previous = nullptr;
+    for (int id : tabOrder) {
+        QWidget* w = builder.control(id);
+        if (!w || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+QList<int> NodeIds(const Node& root)
+{
+    QList<int> ids;
+    CollectIds(root, &ids);
+    return ids;
+}
+
+int SplitPosition(QWidget* owner, int splitterId)
+{
+    SplitLayout* split = FindSplit(owner, splitterId);
+    return split ? split->position() : -1;
+}
+
+void SetSplitPosition(QWidget* owner, int splitterId, int position)
+{
+    if (SplitLayout* split = FindSplit(owner, splitterId))
+        split->setPosition(position);
+}
+
+void KeepWrappedHeight(QWidget* label)
+{
+    if (!label || label->findChild<WrappedHeight*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    label->installEventFilter(new WrappedHeight(label));
+    WrappedHeight::fit(label);
+}
+
+}  // namespace Lay

@@ -1,0 +1,88 @@
+#pragma once
+// A window's layout as a tree over the controls of its layout table, found by
+// their ids, which BuildLayout turns into Qt layouts: sizes come from the
+// controls' texts at the user's font, never from numbers in the tree.
+//
+//   Column({Head(Intro),
+//           Form({Pair(NameLabel, Ctl(Name)), Pair(DateLabel, Ctl(Date))}),
+//           Group(Box, Row({Ctl(A), Ctl(B), Stretch()})),
+//           Ctl(Grid, 1)})
+
+#include <QLayout>
+#include <QList>
+#include <vector>
+
+class QWidget;
+
+namespace Lay {
+
+struct Node
+{
+    enum class Kind {
+        Control,   // a control of the table (id), with its stretch (value)
+        Column,    // children top to bottom; value: spacing (-1 the default 5 px)
+        Row,       // children left to right; value: spacing
+        Grid,      // children placed at their row and column
+        Form,      // label-field pairs
+        Pair,      // in a Form or alone: label id (0 none) and its field
+        Group,     // a group box (id) holding its body
+        Tabs,      // a tab control (id) over its pages, one child each
+        Splitter,  // first pane, bar (id), second pane, side by side
+        Flow,      // children left to right, wrapping to more rows when narrow
+        Stretch,   // value: factor
+        Spacing,   // value: pixels
+    };
+    Kind kind = Kind::Column;
+    int id = 0;
+    int value = -1;
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;  // place in a Grid
+    Qt::Alignment align = {};
+    std::vector<Node> children;
+};
+
+// A control; stretch shares the space left in its row or column.
+Node Ctl(int id, int stretch = 0, Qt::Alignment align = {});
+Node Column(std::vector<Node> children, int spacing = -1);
+Node Row(std::vector<Node> children, int spacing = -1);
+Node Stretch(int factor = 1);
+Node Space(int pixels);
+// Label-field pairs in two columns; the label names its field (buddy and
+// access key).
+Node Form(std::vector<Node> pairs);
+// A label and its field; alone (outside a Form) the two stand in a row.
+// Label 0: the field takes the whole line of the form.
+Node Pair(int labelId, Node field);
+// A group box and what it holds.
+Node Group(int groupBoxId, Node body);
+// The dialogs' head: the intro text at the left, OK and Cancel stacked at the right.
+Node Head(int introId, int okId = 1, int cancelId = 2);
+// A tab control and its pages (each a tree of its own).
+Node Tabs(int tabsId, std::vector<Node> pages);
+// Two panes side by side with the bar between them that the user drags.
+Node Split(int splitterId, Node first, Node second);
+Node Grid(std::vector<Node> cells);
+Node Cell(int row, int column, Node node, int rowSpan = 1, int columnSpan = 1);
+// Controls in a row that wraps onto further rows when the width is short.
+Node Flow(std::vector<Node> children);
+
+// Lays the owner's controls out by the tree (with 5-pixel margins and
+// spacing), puts group members into their box and the pages' controls into
+// page widgets of their tab control, sets each Pair's label as its field's
+// buddy, and keeps the focus order of the ids in tabOrder (the table's
+// order). Word-wrapped labels keep a minimum height that shows every line
+// at their width. Controls the tree does not name are left where they are.
+void BuildLayout(QWidget* owner, const Node& root, const QList<int>& tabOrder);
+
+// The ids the tree names, in tree order (a test checks that every control
+// of a table is named once).
+QList<int> NodeIds(const Node& root);
+
+// The first pane's width of a Split, by its bar's id; set it (clamped to what
+// both panes need) or read it. -1 when the owner has no such bar.
+int SplitPosition(QWidget* owner, int splitterId);
+void SetSplitPosition(QWidget* owner, int splitterId, int position);
+
+// Keeps a word-wrapped label's minimum height at what its width needs.
+void KeepWrappedHeight(QWidget* label);
+
+}  // namespace Lay

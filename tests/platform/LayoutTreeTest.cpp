@@ -1,0 +1,186 @@
+// Layout trees built into Qt layouts: sizes follow the texts at any font,
+// labels name their fields, group boxes and tab pages own their controls,
+// focus keeps the table's order, a split keeps its first pane's width.
+
+#include "platform/ui/DialogResource.h"
+#include "platform/ui/LayoutTree.h"
+#include "platform/ui/Notify.h"
+#include "platform/ui/SplitterCtrl.h"
+#include "platform/ui/TabCtrlPlus.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace Lay;
+using K = CtlKind;
+
+enum : int { Intro = 10, NameLabel, Name, BoxId, Check, TabsId, PageEdit, OtherButton, Long };
+
+const DlgItem kItems[] = {
+    {Intro, K::Static, "An intro text long enough to wrap onto several lines when the window is narrow.",
+     0, 0, 0, 0, Style::WordWrap},
+    {1, K::DefButton, "OK"},
+    {2, K::Button, "Cancel"},
+    {NameLabel, K::Static, "Name:"},
+    {Name, K::Edit, ""},
+    {BoxId, K::GroupBox, "Settings of the stand"},
+    {Check, K::CheckBox, "Apply to every stand of the document"},
+    {TabsId, K::Custom, "", 0, 0, 0, 0, 0, "CTabCtrlPlus"},
+    {PageEdit, K::Edit, ""},
+    {OtherButton, K::Button, "A button on the second page"},
+    {Long, K::Static, "A one-line label whose text is rather long"},
+};
+
+Node Tree()
+{
+    return Column({Head(Intro), Form({Pair(NameLabel, Ctl(Name))}), Group(BoxId, Column({Ctl(Check)})),
+                   Tabs(TabsId, {Column({Ctl(PageEdit), Stretch()}), Row({Ctl(OtherButton), Stretch()})}),
+                   Ctl(Long)});
+}
+
+const DlgResource kResource = {1, "Test", 0, 0, kItems, int(std::size(kItems)), &Tree};
+
+struct Window
+{
+    Window()
+    {
+        CreateDlgItems(&owner, kResource);
+        auto* tabs = qobject_cast<CTabCtrlPlus*>(item(TabsId));
+        tabs->InsertItem(0, "First");
+        tabs->InsertItem(1, "Second");
+        owner.resize(owner.sizeHint());
+        owner.show();
+        QApplication::processEvents();
+    }
+    QWidget* item(int id) { return FindControl(&owner, id); }
+    QWidget owner;
+};
+
+class LayoutTree : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        m_font = QApplication::font();
+        QFont f = m_font;
+        f.setPointSizeF(m_font.pointSizeF() * GetParam() / 100.0);
+        QApplication::setFont(f);
+    }
+    void TearDown() override { QApplication::setFont(m_font); }
+    QFont m_font;
+};
+
+TEST_P(LayoutTree, TextsShowWholeAtFirstAndMinimumSize)
+{
+    Window w;
+    for (bool minimum : {false, true}) {
+        if (minimum) {
+            w.owner.resize(w.owner.minimumSizeHint());
+            QApplication::processEvents();
+        }
+        for (int id : {int(NameLabel), int(Long)}) {
+            QWidget* label = w.item(id);
+            EXPECT_GE(label->width(), label->sizeHint().width()) << id << " minimum " << minimum;
+        }
+        for (int id : {1, 2, int(Check)}) {
+            QWidget* b = w.item(id);
+            EXPECT_GE(b->width(), b->sizeHint().width()) << id << " minimum " << minimum;
+            EXPECT_GE(b->height(), b->sizeHint().height()) << id << " minimum " << minimum;
+        }
+        auto* intro = qobject_cast<QLabel*>(w.item(Intro));
+        EXPECT_TRUE(intro->wordWrap());
+        EXPECT_GE(intro->height(), intro->heightForWidth(intro->width())) << "minimum " << minimum;
+        // OK and Cancel stand at the right of the intro, Cancel under OK.
+        EXPECT_GT(w.item(1)->x(), intro->geometry().right());
+        EXPECT_GT(w.item(2)->y(), w.item(1)->geometry().bottom());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, LayoutTree, ::testing::Values(100, 125, 150));
+
+TEST(LayoutTreeBuild, PairLabelNamesItsFieldAndGroupAndPagesOwnTheirControls)
+{
+    Window w;
+    EXPECT_EQ(qobject_cast<QLabel*>(w.item(NameLabel))->buddy(), w.item(Name));
+    EXPECT_EQ(w.item(Check)->parentWidget(), w.item(BoxId));
+    auto* tabs = qobject_cast<CTabCtrlPlus*>(w.item(TabsId));
+    ASSERT_EQ(tabs->PageCount(), 2);
+    EXPECT_TRUE(tabs->Page(0)->isAncestorOf(w.item(PageEdit)));
+    EXPECT_TRUE(tabs->Page(1)->isAncestorOf(w.item(OtherButton)));
+    EXPECT_TRUE(w.item(PageEdit)->isVisible());
+    EXPECT_FALSE(w.item(OtherButton)->isVisible());
+    // The row's arrow key switches the page with the tab.
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_TRUE(w.item(OtherButton)->isVisible());
+    EXPECT_FALSE(w.item(PageEdit)->isVisible());
+    // Ctrl+Tab from a control of a page goes round the row.
+    w.item(OtherButton)->setFocus();
+    QTest::keyClick(w.item(OtherButton), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    QTest::keyClick(w.item(PageEdit), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    // A page control's plain arrow keys never switch tabs.
+    QTest::keyClick(w.item(OtherButton), Qt::Key_Left);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+}
+
+TEST(LayoutTreeBuild, FocusFollowsTheTableOrderAcrossBoxesAndPages)
+{
+    Window w;
+    w.owner.activateWindow();
+    QList<int> order;
+    w.item(Name)->setFocus();
+    QWidget* at = w.item(Name);
+    for (int i = 0; i < 4; ++i) {
+        at = at->nextInFocusChain();
+        while (at && (at->focusPolicy() == Qt::NoFocus || GetControlId(at) == 0))
+            at = at->nextInFocusChain();
+        order.append(at ? GetControlId(at) : -1);
+    }
+    EXPECT_EQ(order, (QList<int>{Check, TabsId, PageEdit, OtherButton}));
+}
+
+enum : int { SplitLeft = 1, SplitBar, SplitRight };
+const DlgItem kSplitItems[] = {
+    {SplitLeft, K::Edit, ""},
+    {SplitBar, K::Custom, "", 0, 0, 0, 0, 0, "CSplitterCtrl"},
+    {SplitRight, K::Edit, ""},
+};
+Node SplitTree()
+{
+    return Split(SplitBar, Ctl(SplitLeft), Ctl(SplitRight));
+}
+const DlgResource kSplit = {2, "Split", 0, 0, kSplitItems, int(std::size(kSplitItems)), &SplitTree};
+
+TEST(LayoutTreeBuild, SplitKeepsItsFirstPaneWidthWithinWhatBothPanesNeed)
+{
+    RegisterControlClass("CSplitterCtrl", [](QWidget* p) -> QWidget* { return new CSplitterCtrl(p); });
+    QWidget owner;
+    CreateDlgItems(&owner, kSplit);
+    owner.resize(600, 200);
+    owner.show();
+    QApplication::processEvents();
+    SetSplitPosition(&owner, SplitBar, 250);
+    QApplication::processEvents();
+    EXPECT_EQ(SplitPosition(&owner, SplitBar), 250);
+    owner.resize(800, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(FindControl(&owner, SplitLeft)->width(), 250);
+    EXPECT_EQ(FindControl(&owner, SplitBar)->x(), FindControl(&owner, SplitLeft)->geometry().right() + 1);
+    SetSplitPosition(&owner, SplitBar, 5000);
+    QApplication::processEvents();
+    EXPECT_GE(FindControl(&owner, SplitRight)->width(), FindControl(&owner, SplitRight)->minimumSizeHint().width());
+    EXPECT_LE(FindControl(&owner, SplitRight)->geometry().right(), owner.width());
+}
+
+}  // namespace

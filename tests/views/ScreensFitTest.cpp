@@ -1,0 +1,239 @@
+// Every screen of the program, opened as a user opens it on an example
+// document, at the application font x1.0, x1.11, x1.25 and x1.5, at the size
+// it opens at and at its minimum size: every text whole, every control at
+// least the size it needs, inside its parent and apart from its neighbours.
+
+#include "FitCheck.h"
+#include "tests/app/ShellFixture.h"
+
+#include "app/AboutDlg.h"
+#include "platform/ui/TabCtrlPlus.h"
+#include "resources/KbForms.h"
+#include "resources/ModelRunDialogs.h"
+#include "resources/StandForms.h"
+#include "views/ModuleViews.h"
+#include "views/common/ImportReaders.h"
+#include "views/kb/DialogKbRankings.h"
+#include "views/kb/DialogKbSpecies.h"
+#include "views/kb/DialogKbStumps.h"
+#include "views/kb/DialogKbSubmit.h"
+#include "views/modelrun/DialogModel.h"
+#include "views/modelrun/DialogResultsExport.h"
+#include "views/settings/DialogRegistry.h"
+#include "views/stand/DialogExcelAccessStand.h"
+#include "views/stand/DialogPlots.h"
+#include "views/stand/DialogStandNewSeed.h"
+#include "views/stand/DialogStandTreatment.h"
+#include "views/stand/DialogStandTreatmentImport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kSpeciesButton = 1005;
+
+struct Program
+{
+    CFakeFileReaders readers;
+    ShellFixture f{true};
+    Program()
+    {
+        f.parts.moduleViews = ModuleViews(readers);
+        f.start({"tavro3", QStringLiteral(TAVRO_TEST_DATA "/../../examples/MixedOak1.TAVRO3")});
+        f.frame()->show();
+        QApplication::processEvents();
+    }
+    CTAVRO3DataStructs* data() const { return f.doc()->GetData(); }
+    // Shows a module (0 species codes to 3 the model run).
+    QWidget* Module(int module)
+    {
+        QTest::mouseClick(f.switcher()->GetDlgItem(kSpeciesButton + module), Qt::LeftButton);
+        QApplication::processEvents();
+        return f.switcher()->FindModuleView(module);
+    }
+    // Selects a tab of a module view's tab control as a click would.
+    void Tab(QWidget* view, int tabsId, int index)
+    {
+        auto* tabs = qobject_cast<CTabCtrlPlus*>(FindControl(view, tabsId));
+        ASSERT_NE(tabs, nullptr) << tabsId;
+        if (index < 0)
+            index = tabs->count() + index;
+        tabs->SelectTab(index);
+        QApplication::processEvents();
+    }
+};
+
+// A screen: makes its window (a module view is shown in the main window,
+// which is the window returned; a dialog is made and shown over it).
+struct Screen
+{
+    const char* name;
+    std::function<QWidget*(Program&, std::unique_ptr<QWidget>& owned)> open;
+};
+
+template <class D>
+QWidget* ShowDialog(std::unique_ptr<QWidget>& owned, std::unique_ptr<D> dialog)
+{
+    dialog->Create();
+    dialog->show();
+    QApplication::processEvents();
+    QWidget* w = dialog.get();
+    owned = std::move(dialog);
+    return w;
+}
+
+QWidget* ModuleScreen(Program& p, int module, int tabsId = 0, int tab = 0, int innerTabsId = 0,
+                      int innerTab = 0)
+{
+    QWidget* view = p.Module(module);
+    if (tabsId)
+        p.Tab(view, tabsId, tab);
+    if (innerTabsId)
+        p.Tab(view, innerTabsId, innerTab);
+    return p.f.frame();
+}
+
+const Screen kScreens[] = {
+    {"SpeciesCodes", [](Program& p, auto&) { return ModuleScreen(p, 0); }},
+    {"Knowledgebase", [](Program& p, auto&) { return ModuleScreen(p, 1, Res::KnbForm::Tabs, 0); }},
+    {"KnowledgebaseAdd", [](Program& p, auto&) { return ModuleScreen(p, 1, Res::KnbForm::Tabs, -1); }},
+    {"StandPlotData",
+     [](Program& p, auto&) {
+         return ModuleScreen(p, 2, Res::StandForm::StandTabs, 0, Res::StandForm::DataTabs, 0);
+     }},
+    {"StandTreatments",
+     [](Program& p, auto&) {
+         return ModuleScreen(p, 2, Res::StandForm::StandTabs, 0, Res::StandForm::DataTabs, 1);
+     }},
+    {"StandAdd", [](Program& p, auto&) { return ModuleScreen(p, 2, Res::StandForm::StandTabs, -1); }},
+    {"RunAssign", [](Program& p, auto&) { return ModuleScreen(p, 3, Res::ModelRunForm::Tabs, 0); }},
+    {"RunResults", [](Program& p, auto&) { return ModuleScreen(p, 3, Res::ModelRunForm::Tabs, 1); }},
+    {"RunReports", [](Program& p, auto&) { return ModuleScreen(p, 3, Res::ModelRunForm::Tabs, 2); }},
+    {"About",
+     [](Program& p, auto& owned) { return ShowDialog(owned, std::make_unique<CAboutDlg>(p.f.frame())); }},
+    {"KbSpecies",
+     [](Program& p, auto& owned) {
+         TAVRO3_KbSpeciesStruct* row = p.data()->knowledgebases.front()->rows.front().get();
+         auto d = std::make_unique<CDialogKbSpecies>(p.f.frame());
+         d->m_row.owner = row->owner;
+         CTAVRO3DataStructs::CopyKbSpecies(&d->m_row, row);
+         return ShowDialog(owned, std::move(d));
+     }},
+    {"KbRankings",
+     [](Program& p, auto& owned) {
+         auto d = std::make_unique<CDialogKbRankings>(p.f.frame());
+         d->SetKnowledgebase(p.data()->knowledgebases.front().get());
+         return ShowDialog(owned, std::move(d));
+     }},
+    {"KbStumps",
+     [](Program& p, auto& owned) { return ShowDialog(owned, std::make_unique<CDialogKbStumps>(p.f.frame())); }},
+    {"KbSubmit",
+     [](Program& p, auto& owned) {
+         auto d = std::make_unique<CDialogKbSubmit>(p.f.frame());
+         d->SetKnowledgebase(p.data()->knowledgebases.front().get());
+         return ShowDialog(owned, std::move(d));
+     }},
+    {"Registry",
+     [](Program& p, auto& owned) { return ShowDialog(owned, std::make_unique<CDialogRegistry>(p.f.frame())); }},
+    {"ModelSettings",
+     [](Program& p, auto& owned) {
+         auto d = std::make_unique<CDialogModel>(p.f.frame());
+         d->Open(p.data(), p.data()->stands.front().get());
+         return ShowDialog(owned, std::move(d));
+     }},
+    {"ResultsExport",
+     [](Program& p, auto& owned) {
+         auto d = std::make_unique<CDialogResultsExport>(p.f.frame());
+         d->m_pVariants = &p.f.doc()->GetVariantTable();
+         d->m_pStand = p.data()->stands.front().get();
+         return ShowDialog(owned, std::move(d));
+     }},
+    {"NewSeedlings",
+     [](Program& p, auto& owned) { return ShowDialog(owned, std::make_unique<CDialogStandNewSeed>(p.f.frame())); }},
+    {"ManagePlots",
+     [](Program& p, auto& owned) {
+         auto d = std::make_unique<CDialogPlots>(p.f.frame());
+         d->AddRow(nullptr);
+         return ShowDialog(owned, std::move(d));
+     }},
+    {"ImportTreatments",
+     [](Program& p, auto& owned) {
+         return ShowDialog(owned, std::make_unique<CDialogStandTreatmentImport>(p.f.frame()));
+     }},
+    {"StandTreatment",
+     [](Program& p, auto& owned) {
+         return ShowDialog(owned, std::make_unique<CDialogStandTreatment>(p.f.frame()));
+     }},
+    {"ExcelAccessStep1",
+     [](Program& p, auto& owned) {
+         return ShowDialog(owned, std::make_unique<CDialogExcelAccessStand>(p.f.frame()));
+     }},
+    {"ExcelAccessStep2",
+     [](Program& p, auto& owned) {
+         QWidget* w = ShowDialog(owned, std::make_unique<CDialogExcelAccessStand>(p.f.frame()));
+         p.Tab(w, Res::ExcelAccessDlg::Steps, 1);
+         return w;
+     }},
+};
+
+struct Case
+{
+    const Screen* screen;
+    int percent;  // of the application font
+};
+
+class ScreensFit : public ::testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override
+    {
+        m_font = QApplication::font();
+        QFont scaled = m_font;
+        scaled.setPointSizeF(m_font.pointSizeF() * GetParam().percent / 100.0);
+        QApplication::setFont(scaled);
+    }
+    void TearDown() override { QApplication::setFont(m_font); }
+
+private:
+    QFont m_font;
+};
+
+void Expect(const QWidget* window, const char* when)
+{
+    const QStringList problems = LayoutProblems(window);
+    EXPECT_TRUE(problems.isEmpty()) << when << " " << window->width() << "x" << window->height() << ":\n  "
+                                    << problems.join("\n  ").toStdString();
+}
+
+TEST_P(ScreensFit, EveryTextWholeAtFirstAndAtMinimumSize)
+{
+    Program program;
+    std::unique_ptr<QWidget> owned;
+    QWidget* window = GetParam().screen->open(program, owned);
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    Expect(window, "first size");
+    window->resize(window->minimumSize().expandedTo(window->minimumSizeHint()));
+    QApplication::processEvents();
+    Expect(window, "minimum size");
+}
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    for (const Screen& s : kScreens)
+        for (int percent : {100, 111, 125, 150})
+            cases.push_back({&s, percent});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreensFit, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.screen->name) + "_x"
+                                    + std::to_string(info.param.percent);
+                         });
+
+}  // namespace
