@@ -16,7 +16,7 @@ const DlgItem kFormKnbItems[] = {
     {KnbForm::DescriptionLabel, K::Static, "Description:", 15, 115, 80, 22},
     {KnbForm::Description, K::Edit, "", 100, 115, 585, 60, Style::MultiLine},
     {KnbForm::AddSpecies, K::Button, "Add", 15, 180, 80, 26},
-    {KnbForm::DeleteSpecies, K::Button, "Delete", 100, 180, 80, 26},
+    {KnbForm::DeleteSpecies, K::Button, "Delete", 100, 180, 80, 26, Style::NoAccessKey},
     {KnbForm::Rankings, K::CheckBox, "Rankings", 195, 180, 90, 26, Style::PushLike},
     {KnbForm::Submit, K::Button, "Submit", 605, 180, 80, 26},
     {KnbForm::ParameterGrid, K::Custom, "", 15, 211, 670, 254, 0, "CGridCtrlPlus"},

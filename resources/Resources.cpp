@@ -24,7 +24,7 @@ const MenuItem kMainMenu[] = {
     {K::Separator},
     {K::Item, ID::APP_EXIT, "E&xit"},
     {K::End},
-    {K::Popup, 0, "Edit"},
+    {K::Popup, 0, "&Edit"},
     {K::Item, ID::EDIT_SELECT_ALL, "Select &All"},
     {K::Item, ID::EDIT_COPY, "Copy"},
     {K::End},

@@ -24,6 +24,8 @@
 
 namespace {
 
+const char kNoKey[] = "noAccessKey";
+
 QHash<QString, ControlFactory>& factories()
 {
     static QHash<QString, ControlFactory> map;
@@ -228,6 +230,8 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
         order.append(item.id);
         if (!tree)
             w->setGeometry(item.x, item.y, item.cx, item.cy);
+        if (item.style & Style::NoAccessKey)
+            w->setProperty(kNoKey, true);
         w->setEnabled(!(item.style & Style::Disabled));
         w->setVisible(!(item.style & Style::Hidden));
         ++made;
@@ -269,6 +273,8 @@ const char kKeyScope[] = "accessKeyScope";
 // label's that names a control; null for other controls.
 bool HasKeyText(const QWidget* control)
 {
+    if (control->property(kNoKey).toBool())
+        return false;
     if (qobject_cast<const QAbstractButton*>(control))
         return true;
     auto* label = qobject_cast<const QLabel*>(control);
@@ -299,6 +305,16 @@ const QWidget* ScopeOf(const QWidget* control)
         if (w->property(kKeyScope).toBool() || w->isWindow())
             return w;
     return nullptr;
+}
+
+// Whether a control of another scope can meet the user with scope's own: its
+// scope is the window or a scope that holds this one (the module buttons
+// over a module view). Controls of a sibling scope, such as another module's
+// view, never show with it, whatever is shown at the moment.
+bool SharesKeysWith(const QWidget* control, const QWidget* scope)
+{
+    const QWidget* other = ScopeOf(control);
+    return other && (other == scope->window() || other->isAncestorOf(scope));
 }
 
 // The place of the first letter of text that none of taken holds (a
@@ -338,7 +354,7 @@ static void MarkControls(const std::vector<QWidget*>& controls, QString taken)
 {
     std::vector<bool> done(controls.size(), false);
     for (size_t i = 0; i < controls.size(); ++i)
-        done[i] = !controls[i] || KeyText(controls[i]).isEmpty()
+        done[i] = !controls[i] || !HasKeyText(controls[i]) || KeyText(controls[i]).isEmpty()
                   || !AccessKeyOf(KeyText(controls[i])).isNull();
     for (bool wordStarts : {true, false}) {
         for (size_t i = 0; i < controls.size(); ++i) {
@@ -382,7 +398,7 @@ QString AccessKeysTaken(const QWidget* scope)
         if (!HasKeyText(control) || control->window() != top)
             continue;
         const bool ours = ScopeOf(control) == scope;
-        if (!ours && !control->isVisibleTo(top))
+        if (!ours && (!SharesKeysWith(control, scope) || !control->isVisibleTo(top)))
             continue;
         if (const QChar key = AccessKeyOf(KeyText(control)); !key.isNull())
             taken += key;
@@ -406,7 +422,7 @@ void AssignAccessKeys(QWidget* scope)
             continue;
         if (ScopeOf(control) == scope)
             ours.push_back(control);
-        else if (control->isVisibleTo(top))
+        else if (SharesKeysWith(control, scope) && control->isVisibleTo(top))
             if (const QChar key = AccessKeyOf(KeyText(control)); !key.isNull())
                 taken += key;
     }

@@ -46,6 +46,7 @@ enum : int {
     Sort = 0x100,     // combo or list box keeps its items sorted
     Border = 0x200,
     WordWrap = 0x400,  // static text that wraps onto as many lines as its width needs
+    NoAccessKey = 0x800, // a button that acts at once (deletes without asking): no letter
 };
 }
 

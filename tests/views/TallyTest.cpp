@@ -680,13 +680,14 @@ TEST_F(Tally, CtrlTabLeavesTheGridAndButtonsHaveAccessKeys)
     const auto text = [&](int id) { return qobject_cast<QAbstractButton*>(item(id))->text(); };
     // "Delete Stand", "Excel/Access" and "Create stand" keep D, E and C for
     // themselves; the view's other buttons take what is left as they show.
+    // "Delete" removes a row at once: it holds no letter.
     const std::pair<int, const char*> keys[] = {
-        {1042, "&Add"},        {1021, "De&lete"},       {1022, "&Tally Form"},
+        {1042, "&Add"},        {1021, "Delete"},       {1022, "&Tally Form"},
         {1151, "&Quick set"}, {1150, "Copy/&Import"}, {1152, "&Report"}};
     for (const auto& [id, expected] : keys)
         EXPECT_EQ(text(id), expected) << id;
-    // "Clear" shows with the Treatments tab and takes a letter no control
-    // shown with it holds.
+    // The Treatments tab's buttons take letters no control shown with them
+    // holds; "Clear" empties the treatments at once and holds none.
     clickTab(qobject_cast<CTabCtrlPlus*>(item(1011)), 1);
     QString shown;
     for (auto* button : view->findChildren<QAbstractButton*>())
@@ -694,7 +695,7 @@ TEST_F(Tally, CtrlTabLeavesTheGridAndButtonsHaveAccessKeys)
             EXPECT_FALSE(shown.contains(AccessKeyOf(button->text()))) << button->text().toStdString();
             shown += AccessKeyOf(button->text());
         }
-    EXPECT_FALSE(AccessKeyOf(text(1149)).isNull()) << text(1149).toStdString();
+    EXPECT_TRUE(AccessKeyOf(text(1149)).isNull()) << text(1149).toStdString();
     clickTab(qobject_cast<CTabCtrlPlus*>(item(1011)), 0);
     tally()->setFocus();
     QTest::keyClick(tally(), Qt::Key_A, Qt::AltModifier);

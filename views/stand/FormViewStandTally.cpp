@@ -506,7 +506,7 @@ void CFormViewStand::SetTallyAccessKeys()
 {
     // Each button of the two data tabs takes a letter of its text as access
     // key, a word's first letter where it can, never one that begins another
-    // button of the view, names a menu of the main window's bar (File,
+    // button of the view, names a menu of the main window's bar (File, Edit,
     // View, Help, Debug) or is a module button's, and no letter twice; a text
     // with no such letter goes without.
     const int ids[] = {Id::AddTallyRow,     Id::DeleteTallyRow,     Id::TallyForm,
@@ -517,7 +517,7 @@ void CFormViewStand::SetTallyAccessKeys()
         if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id));
             button && !button->text().contains(QLatin1Char('&')))
             ours.push_back(button);
-    QString taken = QStringLiteral("FVHD") + AccessKeysTaken(this);
+    QString taken = QStringLiteral("FEVHD") + AccessKeysTaken(this);
     for (QPushButton* other : findChildren<QPushButton*>())
         if (std::find(ours.begin(), ours.end(), other) == ours.end() && !other->text().isEmpty())
             taken += other->text().remove(QLatin1Char('&')).at(0).toUpper();
