@@ -3,6 +3,8 @@
 #include "platform/TextUtil.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
@@ -226,8 +228,44 @@ void CGridCtrlPlus::OnLButtonDblClk(QPoint p)
 void CGridCtrlPlus::OnRButtonDown(QPoint p)
 {
     const CCellID cell = GetCellFromPt(p);
+    m_contextPos = viewport()->mapToGlobal(p);
     if (IsValid(cell))
         SendNotify(cell.row, cell.col, GRIDN_RBUTTONDOWN);
+}
+
+bool CGridCtrlPlus::KeyboardContextMenu()
+{
+    const CCellID cell = GetFocusCell();
+    if (!IsValid(cell))
+        return false;
+    EnsureVisible(cell);
+    QRect rect;
+    m_contextPos = viewport()->mapToGlobal(GetCellRect(cell.row, cell.col, &rect) ? rect.bottomLeft()
+                                                                                   : QPoint(0, 0));
+    SendNotify(cell.row, cell.col, GRIDN_RBUTTONDOWN);
+    return true;
+}
+
+void CGridCtrlPlus::contextMenuEvent(QContextMenuEvent* e)
+{
+    // A right click was told on its press; the Menu key comes here.
+    if (e->reason() != QContextMenuEvent::Mouse && KeyboardContextMenu())
+        e->accept();
+    else
+        CGridCtrl::contextMenuEvent(e);
+}
+
+void CGridCtrlPlus::focusInEvent(QFocusEvent* e)
+{
+    CGridCtrl::focusInEvent(e);
+    // Reached with Tab, the grid shows where the keys will act: its first
+    // cell when none is current.
+    const bool byTab = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    if (byTab && !IsValid(GetFocusCell()) && GetRowCount() > GetFixedRowCount()
+        && GetColumnCount() > GetFixedColumnCount()) {
+        SetFocusCell(GetFixedRowCount(), GetFixedColumnCount());
+        EnsureVisible(GetFocusCell());
+    }
 }
 
 void CGridCtrlPlus::OnRButtonDblClk(QPoint p)

@@ -31,6 +31,10 @@ public:
     void SetEnterAsTab(bool on) { m_bEnterAsTab = on; }
     bool GetEnterAsTab() const { return m_bEnterAsTab; }
     bool IsEditing() const { return m_bEditing; }
+    // Where the last context menu was asked for, in screen coordinates: the
+    // right click's point, or below the focus cell for the Menu key and
+    // Shift+F10. An owner opens its menu there.
+    QPoint ContextMenuPos() const { return m_contextPos; }
 
     // Clipboard: copy with headers and the title line, full-precision numbers,
     // paste into one cell, paste only when allowed.
@@ -52,9 +56,16 @@ protected:
     CInPlaceEdit* CreateInPlaceEditControl(const QRect& rect, quint32 format, int id, int row, int col,
                                            const QString& text, int firstKey) override;
     void OnEndInPlaceEdit(GRIDEDITNOTIFY* record) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
     bool m_bPasteAllowed = true;
     bool m_bPasteIntoOneCell = false;
     bool m_bEnterAsTab = false;
     bool m_bEditing = false;
+    QPoint m_contextPos;
+
+private:
+    // The keyboard's right click: the owner hears it on the focus cell.
+    bool KeyboardContextMenu();
 };

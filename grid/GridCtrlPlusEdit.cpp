@@ -58,7 +58,27 @@ bool CGridCtrlPlus::PasteTextToGrid(CCellID cell, const QMimeData* data)
 
 bool CGridCtrlPlus::OnKeyDown(int key, Qt::KeyboardModifiers mods)
 {
-    if (m_bEnterAsTab && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const Qt::KeyboardModifiers plain = mods & ~Qt::KeypadModifier;
+    // Shift+F10 asks for the context menu, as the Menu key does.
+    if (key == Qt::Key_F10 && plain == Qt::ShiftModifier)
+        return KeyboardContextMenu();
+    // Ctrl+Space acts as a click on the focus column's heading: it sorts a
+    // list, or selects the column.
+    if (key == Qt::Key_Space && plain == Qt::ControlModifier && GetFixedRowCount() > 0
+        && IsValid(m_idCurrentCell)) {
+        CCellID heading(0, m_idCurrentCell.col);
+        OnFixedRowClick(heading);
+        return true;
+    }
+    // Enter on a cell the grid does not edit acts as its double-click (the
+    // owner opens what the row stands for).
+    if (enter && plain == Qt::NoModifier && IsValid(m_idCurrentCell)
+        && !IsCellEditable(m_idCurrentCell.row, m_idCurrentCell.col)) {
+        SendNotify(m_idCurrentCell.row, m_idCurrentCell.col, GRIDN_LBUTTONDBLCLK);
+        return true;
+    }
+    if (m_bEnterAsTab && enter) {
         const CCellID before = m_idCurrentCell;
         CGridCtrl::OnKeyDown(Qt::Key_Tab, mods);
         if (IsValid(before) && m_idCurrentCell == before)
