@@ -66,9 +66,9 @@ QPalette paletteFor(const Look& look)
     return p;
 }
 
-// A dark look's check boxes: the style outlines them a shade darker than the
-// window, which is the lists' own colour there, so an empty box would not be
-// seen. They get a light frame of their own.
+// A dark look's check boxes and radio buttons: the style outlines them a
+// shade darker than the window, which is the lists' own colour there, so an
+// empty box or circle would not be seen. They get a light frame of their own.
 class DarkLookStyle : public QProxyStyle
 {
 public:
@@ -77,17 +77,24 @@ public:
                        const QWidget* widget) const override
     {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
-        if (element != PE_IndicatorCheckBox || !option || !painter)
+        const bool box = element == PE_IndicatorCheckBox;
+        if ((!box && element != PE_IndicatorRadioButton) || !option || !painter)
             return;
         painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setBrush(Qt::NoBrush);
         QColor frame = option->palette.color(QPalette::Text);
         if (!(option->state & State_Enabled))
             frame = option->palette.color(QPalette::Disabled, QPalette::Text);
         frame.setAlphaF(0.7f);
-        painter->setPen(frame);
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        if (box) {
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->setPen(frame);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        } else {
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->setPen(QPen(frame, 1.2));
+            painter->drawEllipse(QRectF(option->rect).adjusted(1, 1, -1, -1));
+        }
         painter->restore();
     }
 };

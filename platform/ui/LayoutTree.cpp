@@ -367,7 +367,7 @@ public:
                 addPane(node.children[0], split, container);
                 QWidget* bar = adopt(node.id, container);
                 if (bar) {
-                    bar->setFixedWidth(std::max(bar->width(), kMargin));
+                    bar->setFixedWidth(kMargin);
                     split->addWidget(bar);
                     bar->setProperty(kSplitProperty, QVariant::fromValue<QObject*>(split));
                     if (auto* splitter = qobject_cast<CSplitterCtrl*>(bar)) {

@@ -804,6 +804,15 @@ void CTabCtrlPlus::changeEvent(QEvent* event)
     }
 }
 
+bool CTabCtrlPlus::event(QEvent* event)
+{
+    // A page's layout changed what it needs: the layout around the control
+    // hears it.
+    if (event->type() == QEvent::LayoutRequest && m_pages)
+        updateGeometry();
+    return QWidget::event(event);
+}
+
 void CTabCtrlPlus::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -13,6 +13,8 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QStyle>
 
 namespace {
@@ -259,4 +261,29 @@ TEST_F(KbView, EmptyCheckBoxesAreSeenInEveryLook)
         const bool dark = base.lightnessF() < 0.5;
         EXPECT_GE(best, dark ? 3.0 : 1.5) << "look " << look << " list " << base.name().toStdString();
     }
+}
+
+// An unticked radio button is seen against its window in the dark look, as
+// an empty check box is: a frame of at least 3:1.
+TEST(DarkLook, UntickedRadioButtonsHaveAFrameThatIsSeen)
+{
+    KeepLook keep;
+    ApplyApplicationLook(Res::ID_VIEW_APPLOOK_OFF_2007_BLACK);
+    QWidget window;
+    auto* radio = new QRadioButton("Source", &window);
+    radio->setGeometry(5, 5, 120, radio->sizeHint().height());
+    window.resize(140, 40);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(radio->isChecked());
+    QStyleOptionButton option;
+    option.initFrom(radio);
+    const QRect indicator = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+    const QImage image = radio->grab().toImage();
+    const QColor back = window.palette().color(QPalette::Window);
+    double best = 1;
+    for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+        for (int x = indicator.left(); x <= indicator.right(); ++x)
+            best = std::max(best, ContrastRatio(image.pixelColor(x, y), back));
+    EXPECT_GE(best, 3.0) << back.name().toStdString();
 }
