@@ -78,7 +78,7 @@ Node StandFormLayout()
                                Row({Ctl(Id::NewSeedlingSpecies, 0, Qt::AlignTop),
                                     Ctl(Id::NewSeedlingSummary, 1)}, 10)),
                          Tabs(Id::DataTabs, {plotData, treatments})});
-    Node add = Column({Row({Column({Ctl(Id::CreateNew), Ctl(Id::CreateCopy),
+    Node add = Column({Row({Column({Ctl(Id::CreateNew, 0, Qt::AlignLeft), Ctl(Id::CreateCopy, 0, Qt::AlignLeft),
                                     Row({Ctl(Id::CreateImport), Ctl(Id::ImportPath, 1),
                                          Ctl(Id::ExcelAccess)})}),
                             Space(5), Ctl(Id::CreateStand, 0, Qt::AlignTop)}),
@@ -182,7 +182,7 @@ const DlgItem kTreatmentImportItems[] = {
 Node TreatmentImportLayout()
 {
     namespace Id = TreatmentImportDlg;
-    return Column({Head(Id::Intro), Space(5), Ctl(Id::CopyStand),
+    return Column({Head(Id::Intro), Space(5), Ctl(Id::CopyStand, 0, Qt::AlignLeft),
                    Row({Ctl(Id::ImportFile), Ctl(Id::Path, 1)}), Ctl(Id::Grid, 1)});
 }
 
@@ -213,7 +213,8 @@ Node ExcelAccessLayout()
 {
     namespace Id = ExcelAccessDlg;
     Node page = Column({Ctl(Id::StepText), Row({Ctl(Id::File), Ctl(Id::Path, 1)}),
-                        Ctl(Id::SingleStand), Ctl(Id::MultipleStands),
+                        Ctl(Id::SingleStand, 0, Qt::AlignLeft),
+                        Ctl(Id::MultipleStands, 0, Qt::AlignLeft),
                         Row({Pair(Id::UnitsLabel, Ctl(Id::Units)), Stretch()}), Ctl(Id::Notes, 1),
                         Ctl(Id::Step2Text, 1),
                         Split(Id::Splitter, Ctl(Id::Tables), Ctl(Id::Preview))});

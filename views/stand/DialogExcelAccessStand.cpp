@@ -24,6 +24,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace Id = Res::ExcelAccessDlg;
@@ -119,6 +121,26 @@ const char* const kStep2Parts[] = {
     "\n\n",
 };
 
+// Puts a long text where it stood in its page's layout inside a frameless
+// area that scrolls it, the text as wide as the area.
+void ScrollText(QWidget* label)
+{
+    QWidget* page = label ? label->parentWidget() : nullptr;
+    if (!page || !page->layout())
+        return;
+    auto* area = new QScrollArea(page);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    delete page->layout()->replaceWidget(label, area);
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(label);
+    column->addStretch(1);
+    area->setWidget(holder);
+}
+
 }  // namespace
 
 CDialogExcelAccessStand::CDialogExcelAccessStand(QWidget* parent)
@@ -160,6 +182,8 @@ bool CDialogExcelAccessStand::OnInitDialog()
     m_tables = qobject_cast<QListWidget*>(GetDlgItem(Id::Tables));
     if (QWidget* bar = GetDlgItem(Id::Splitter))
         bar->setFixedWidth(kSplitterWidth);
+    for (int id : {Id::Notes, Id::Step2Text})
+        ScrollText(GetDlgItem(id));
     ConnectControls();
     CResizableDialog::OnInitDialog();
     if (m_tabs)
@@ -209,6 +233,12 @@ void CDialogExcelAccessStand::ShowDlgItem(int id, bool visible, bool enabled)
     if (QWidget* w = GetDlgItem(id)) {
         w->setVisible(visible);
         w->setEnabled(enabled);
+        // A long text shows and hides with the area that scrolls it.
+        for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                area->setVisible(visible);
+                break;
+            }
     }
 }
 
