@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
@@ -731,6 +732,26 @@ void CFormViewStand::OnInnerTabChange()
 
 // ---------------------------------------------------------------------------
 // Grid columns
+
+QSize CFormViewStand::minimumSizeHint() const
+{
+    QSize size = CTAVRO3FormView::minimumSizeHint();
+    // Wrapped lines beyond those the minimum counts, at the narrowest width;
+    // item: a layout item laid out once, and the height the minimum counts.
+    auto extra = [&](QLayoutItem* item, int counted) {
+        if (!item || !item->hasHeightForWidth() || item->geometry().width() <= 0)
+            return 0;
+        const int narrowest = size.width() - (width() - item->geometry().width());
+        return std::max(0, item->heightForWidth(narrowest) - counted);
+    };
+    if (QWidget* intro = GetDlgItem(Id::Intro); intro && layout())
+        if (QLayoutItem* item = layout()->itemAt(layout()->indexOf(intro)))
+            size.rheight() += extra(item, intro->minimumHeight());
+    QWidget* page = m_standTabs && GetCurrentStand() ? m_standTabs->Page(0) : nullptr;
+    if (QLayoutItem* header = page && page->layout() ? page->layout()->itemAt(0) : nullptr)
+        size.rheight() += extra(header, header->minimumSize().height());
+    return size;
+}
 
 void CFormViewStand::OnSize(int cx, int cy)
 {
