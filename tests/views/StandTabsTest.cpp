@@ -42,7 +42,7 @@ TEST_F(StandTabs, ManyStandsScrollTheRowWithArrowsAboveTheHeader)
         EXPECT_EQ(button.height(), row.height()) << step;
         const QRect inView(tabs->mapTo(view.get(), button.topLeft()), button.size());
         for (int id : {1012, 1013, 1043})
-            EXPECT_LT(inView.bottom(), item(id)->geometry().top()) << step << " " << id;
+            EXPECT_LT(inView.bottom(), item(id)->mapTo(view.get(), QPoint(0, 0)).y()) << step << " " << id;
     }
     // Their arrows show: the right one in the button text colour, the left
     // one greyed, as nothing lies to the left.

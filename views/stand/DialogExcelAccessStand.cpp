@@ -9,6 +9,7 @@
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/LayoutTree.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/SplitterCtrl.h"
@@ -23,6 +24,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace Id = Res::ExcelAccessDlg;
@@ -118,6 +121,26 @@ const char* const kStep2Parts[] = {
     "\n\n",
 };
 
+// Puts a long text where it stood in its page's layout inside a frameless
+// area that scrolls it, the text as wide as the area.
+void ScrollText(QWidget* label)
+{
+    QWidget* page = label ? label->parentWidget() : nullptr;
+    if (!page || !page->layout())
+        return;
+    auto* area = new QScrollArea(page);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    delete page->layout()->replaceWidget(label, area);
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(label);
+    column->addStretch(1);
+    area->setWidget(holder);
+}
+
 }  // namespace
 
 CDialogExcelAccessStand::CDialogExcelAccessStand(QWidget* parent)
@@ -144,13 +167,9 @@ bool CDialogExcelAccessStand::OnInitDialog()
     m_standMode = GetProfileInt(kSection, kMultiKey, 0) == 1 ? 1 : 0;
     m_plotSizeUnits = GetProfileString(kSection, kUnitsKey, QStringLiteral("acres"));
     m_filePath.clear();
-    for (int id : {Id::Intro, Id::StepText, Id::Notes, Id::Step2Text}) {
-        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id))) {
-            label->setWordWrap(true);
+    for (int id : {Id::Intro, Id::StepText, Id::Notes, Id::Step2Text})
+        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id)))
             label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        }
-    }
     // The three tabs share the width; the dialog is never narrower than
     // their full texts.
     if (auto* tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::Steps))) {
@@ -161,11 +180,15 @@ bool CDialogExcelAccessStand::OnInitDialog()
         path->setTextFormat(Qt::PlainText);
     m_units = qobject_cast<QComboBox*>(GetDlgItem(Id::Units));
     m_tables = qobject_cast<QListWidget*>(GetDlgItem(Id::Tables));
+    if (QWidget* bar = GetDlgItem(Id::Splitter))
+        bar->setFixedWidth(kSplitterWidth);
+    for (int id : {Id::Notes, Id::Step2Text})
+        ScrollText(GetDlgItem(id));
     ConnectControls();
     CResizableDialog::OnInitDialog();
     if (m_tabs)
         setMinimumWidth(std::max(minimumWidth(), m_tabs->sizeHint().width() + 10));
-    PlaceStandDialog(this, Res::IDD_EXCEL_ACCESS_STAND, kPlacementEntry);
+    PlaceStandDialog(this, kPlacementEntry);
     return true;
 }
 
@@ -210,6 +233,12 @@ void CDialogExcelAccessStand::ShowDlgItem(int id, bool visible, bool enabled)
     if (QWidget* w = GetDlgItem(id)) {
         w->setVisible(visible);
         w->setEnabled(enabled);
+        // A long text shows and hides with the area that scrolls it.
+        for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                area->setVisible(visible);
+                break;
+            }
     }
 }
 
@@ -574,62 +603,19 @@ void CDialogExcelAccessStand::ShowStandPreview(const TAVRO3_StandStruct* stand)
 
 void CDialogExcelAccessStand::OnSize(int cx, int cy)
 {
-    // The buttons are at least as large as their text needs.
-    for (int id : {int(IDOK), int(IDCANCEL), int(Id::File)})
-        if (QWidget* button = GetDlgItem(id))
-            button->resize(button->size().expandedTo(button->sizeHint()));
-    PlaceDlgItemTopRight(this, IDOK);
-    PlaceDlgItemBeside(this, IDCANCEL, IDOK, 0, 5);
-    QWidget* ok = GetDlgItem(IDOK);
-    QWidget* cancel = GetDlgItem(IDCANCEL);
-    QWidget* file = GetDlgItem(Id::File);
-    if (!ok || !cancel || !file || !m_splitter)
-        return;
-    MoveDlgItem(this, Id::Intro, 5, 5, ok->x() - 10, ok->height() + cancel->height() + 5);
-    const int tabTop = GetDlgItem(Id::Intro)->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, Id::Steps, 5, tabTop, cx - 10, cy - 5 - tabTop);
-    const QRect display = GetTabCtrlDisplayRect(this, Id::Steps).adjusted(5, 5, -5, -5);
-    MoveDlgItem(this, Id::StepText, 10, display.top(), cx - 20, 0);
-    PlaceDlgItemBeside(this, Id::File, Id::StepText, 0, 5);
-    PlaceDlgItemBeside(this, Id::Path, Id::File, 5, 0);
-    StretchDlgItemWidth(this, Id::Path, Id::File, 0, 5, 10);
-    const int stepBottom = GetDlgItem(Id::StepText)->geometry().bottom() + 1;
-    MoveDlgItem(this, Id::Step2Text, 10, stepBottom + 5, cx - 20, cy - 10 - (stepBottom + 5));
-
-    PlaceDlgItemBeside(this, Id::SingleStand, Id::File, 0, 5);
-    PlaceDlgItemBeside(this, Id::MultipleStands, Id::SingleStand, 0, 5);
-    PlaceDlgItemBeside(this, Id::UnitsLabel, Id::MultipleStands, 0, 5);
-    PlaceDlgItemBeside(this, Id::Units, Id::UnitsLabel, 5, 0);
-    const int unitsBottom = GetDlgItem(Id::Units)->geometry().bottom() + 1;
-    MoveDlgItem(this, Id::Notes, 10, unitsBottom + 5, cx - 20, cy - 10 - (unitsBottom + 5));
-
-    const int lower = 2 * file->width();
-    const int upper = cx - lower;
-    m_splitter->SetLimits(lower, upper);
-    if (lower >= 0 && upper >= 0)
-        m_splitterPos = std::max(lower, std::min(m_splitterPos, upper));
-    const int top = file->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, Id::Splitter, m_splitterPos, top, kSplitterWidth, cy - 10 - top);
+    (void)cx;
+    (void)cy;
+    // The layout has placed the preview; its columns follow its width.
     OnSplitterMoved();
 }
 
 void CDialogExcelAccessStand::OnSplitterMoved()
 {
-    QWidget* file = GetDlgItem(Id::File);
-    if (!m_splitter || !file)
+    m_splitterPos = Lay::SplitPosition(this, Id::Splitter);
+    if (!m_preview)
         return;
-    m_splitterPos = m_splitter->geometry().left();
-    const int top = file->geometry().bottom() + 1 + 5;
-    const int bottom = height() - 10;
-    MoveDlgItem(this, Id::Tables, 10, top, m_splitterPos - 5 - 10, bottom - top);
-    const int previewLeft = m_splitter->geometry().right() + 1 + 5;
-    MoveDlgItem(this, Id::Preview, previewLeft, top, width() - 10 - previewLeft, bottom - top);
-    if (m_preview) {
-        if (PreviewShowsMessage()) {
-            FitPreviewMessage();
-        } else {
-            m_preview->FitColumnToClient(1, 50);
-        }
-    }
-    update();
+    if (PreviewShowsMessage())
+        FitPreviewMessage();
+    else
+        m_preview->FitColumnToClient(1, 50);
 }

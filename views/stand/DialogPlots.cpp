@@ -14,8 +14,6 @@
 #include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
-#include <QBoxLayout>
-#include <QGridLayout>
 #include <QHash>
 #include <QLabel>
 #include <algorithm>
@@ -335,50 +333,15 @@ bool CDialogPlots::OnInitDialog()
         if (QAbstractButton* b = button(id))
             ConnectControl(b, &QAbstractButton::clicked, this, slot);
 
-    // The list on the left; on the right the plot buttons (Before and After
-    // beside Insert) with OK and Cancel, and the intro text under them.
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(5, 5, 5, 5);
-    top->setSpacing(10);
-    if (QWidget* list = GetDlgItem(Id::List))
-        top->addWidget(list, 1);
-    auto* side = new QVBoxLayout;
-    side->setSpacing(10);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(25);
-    auto* plots = new QGridLayout;
-    plots->setSpacing(5);
-    plots->setVerticalSpacing(5);
-    const std::pair<int, QPoint> cells[] = {{Id::Add, {0, 0}},
-                                            {Id::Delete, {0, 1}},
-                                            {Id::Insert, {0, 2}},
-                                            {Id::Before, {1, 2}},
-                                            {Id::After, {1, 3}}};
-    for (const auto& [id, cell] : cells)
+    // Before and After keep their room while hidden.
+    for (int id : {Id::Before, Id::After})
         if (QWidget* w = GetDlgItem(id)) {
             QSizePolicy policy = w->sizePolicy();
             policy.setRetainSizeWhenHidden(true);
             w->setSizePolicy(policy);
-            plots->addWidget(w, cell.y(), cell.x());
         }
-    plots->setRowStretch(4, 1);
-    head->addLayout(plots);
-    auto* buttons = new QVBoxLayout;
-    buttons->setSpacing(5);
-    for (int id : {int(IDOK), int(IDCANCEL)})
-        if (QWidget* w = GetDlgItem(id))
-            buttons->addWidget(w);
-    buttons->addStretch(1);
-    head->addLayout(buttons);
-    side->addLayout(head);
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro))) {
-        intro->setWordWrap(true);
-        intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        side->addWidget(intro, 1);
-    }
-    top->addLayout(side);
 
     CResizableDialog::OnInitDialog();
-    PlaceStandDialog(this, Res::IDD_PLOTS, kPlacementEntry);
+    PlaceStandDialog(this, kPlacementEntry);
     return true;
 }

@@ -7,7 +7,6 @@
 #include "views/common/ViewControls.h"
 #include "views/stand/StandDialogLayout.h"
 
-#include <QBoxLayout>
 #include <QListWidget>
 
 namespace Id = Res::NewSeedDlg;
@@ -89,10 +88,7 @@ void CDialogStandNewSeed::OnCheckChange(QListWidgetItem* changed)
 
 bool CDialogStandNewSeed::OnInitDialog()
 {
-    QBoxLayout* layout = MakeStandDialogLayout(this, Id::Intro);
-    if (QWidget* list = GetDlgItem(Id::Species))
-        layout->addWidget(list, 1);
     CResizableDialog::OnInitDialog();
-    PlaceStandDialog(this, Res::IDD_STAND_NEWSEED, kPlacementEntry);
+    PlaceStandDialog(this, kPlacementEntry);
     return true;
 }

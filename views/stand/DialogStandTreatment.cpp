@@ -5,19 +5,17 @@
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
-#include "platform/ui/DialogLayout.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
 #include "views/common/ViewControls.h"
 #include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
-#include <QBoxLayout>
-#include <QGridLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QListWidget>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <algorithm>
 #include <array>
 
@@ -294,44 +292,19 @@ bool CDialogStandTreatment::OnInitDialog()
                        &CDialogStandTreatment::OnSpeciesDblClick);
     }
 
-    // The size classes in their group box, beside the species list.
-    QBoxLayout* layout = MakeStandDialogLayout(this, Id::Intro);
-    auto* body = new QHBoxLayout;
-    body->setSpacing(10);
-    auto* group = new QGridLayout;
-    if (QWidget* box = GetDlgItem(Id::SizeClassGroup))
-        group->addWidget(box, 0, 0);
-    auto* classes = new QGridLayout;
-    classes->setContentsMargins(25, GetDlgItemTextHeight(this, Id::SizeClassGroup) + 10, 10, 10);
-    classes->setHorizontalSpacing(5);
-    classes->setVerticalSpacing(5);
+    // The edits hold a percentage; the arrows are as high as the edits.
     for (int i = 0; i < kClassCount; ++i) {
-        if (QWidget* box = GetDlgItem(kCheckIds[i]))
-            classes->addWidget(box, i, 0);
         QWidget* edit = GetDlgItem(kEditIds[i]);
-        if (edit) {
-            edit->setFixedWidth(55);
-            classes->addWidget(edit, i, 1);
-        }
-        if (QWidget* spin = GetDlgItem(kSpinIds[i])) {
-            spin->setFixedSize(18, edit ? edit->sizeHint().height() : spin->height());
-            classes->addWidget(spin, i, 2);
-        }
+        if (edit)
+            edit->setMaximumWidth(edit->minimumSizeHint().width()
+                                  + edit->fontMetrics().horizontalAdvance(QStringLiteral("100.0")));
+        if (QWidget* spin = GetDlgItem(kSpinIds[i]))
+            spin->setFixedSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                               edit ? edit->sizeHint().height() : spin->sizeHint().height());
     }
-    if (QWidget* copy = m_copy)
-        classes->addWidget(copy, 4, 0, 1, 3);
-    group->addLayout(classes, 0, 0);
-    auto* left = new QVBoxLayout;
-    left->addLayout(group);
-    left->addStretch(1);
-    body->addLayout(left);
-    if (QWidget* list = m_list)
-        body->addWidget(list, 1);
-    layout->addSpacing(5);
-    layout->addLayout(body, 1);
 
     CResizableDialog::OnInitDialog();
-    PlaceStandDialog(this, Res::IDD_STAND_TREATMENT, kPlacementEntry);
+    PlaceStandDialog(this, kPlacementEntry);
     return true;
 }
 

@@ -13,8 +13,6 @@
 #include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
-#include <QBoxLayout>
-#include <QGridLayout>
 
 namespace Id = Res::TreatmentImportDlg;
 
@@ -251,28 +249,8 @@ bool CDialogStandTreatmentImport::OnInitDialog()
         ConnectControl(grid, &CGridCtrl::cellDoubleClicked, this,
                        &CDialogStandTreatmentImport::OnStandDblClick);
 
-    // The two sources, the file's path beside the second; the stands below.
-    QBoxLayout* layout = MakeStandDialogLayout(this, Id::Intro);
-    auto* sources = new QGridLayout;
-    sources->setHorizontalSpacing(5);
-    sources->setVerticalSpacing(5);
-    if (QWidget* w = GetDlgItem(Id::CopyStand))
-        sources->addWidget(w, 0, 0, 1, 2);
-    if (QWidget* w = GetDlgItem(Id::ImportFile))
-        sources->addWidget(w, 1, 0);
-    if (QWidget* w = GetDlgItem(Id::Path)) {
-        w->setMinimumWidth(100);
-        w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        sources->addWidget(w, 1, 1);
-    }
-    sources->setColumnStretch(1, 1);
-    layout->addSpacing(5);
-    layout->addLayout(sources);
-    if (QWidget* grid = GetDlgItem(Id::Grid))
-        layout->addWidget(grid, 1);
-
     CResizableDialog::OnInitDialog();
-    PlaceStandDialog(this, Res::IDD_STAND_TREATMENT_IMPORT, kPlacementEntry);
+    PlaceStandDialog(this, kPlacementEntry);
     return true;
 }
 

@@ -26,9 +26,11 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 
 namespace Id = Res::StandForm;
 
@@ -73,16 +75,9 @@ CFormViewStand::CFormViewStand(IFileReaders& readers, QWidget* parent)
                   + QStringLiteral("Plus there is an additional tab, labeled \u201C+Add+\u201D, "
                                    "for creating new stands.  ")
                   + QStringLiteral("Use the <F1> key for help using this module.  ");
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Id::Intro))) {
-        intro->setWordWrap(true);
-        intro->setTextFormat(Qt::PlainText);
-    }
-    if (auto* summary = qobject_cast<QLabel*>(GetDlgItem(Id::NewSeedlingSummary)))
-        summary->setTextFormat(Qt::PlainText);
-    for (int id : {Id::NameLabel, Id::TallyDateLabel, Id::PlotSizeLabel, Id::SiteIndexLabel,
-                   Id::DescriptionLabel, Id::PlotLabel})
-        if (QWidget* label = GetDlgItem(id))
-            label->adjustSize();
+    for (int id : {Id::Intro, Id::NewSeedlingSummary})
+        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id)))
+            label->setTextFormat(Qt::PlainText);
     m_name = qobject_cast<QLineEdit*>(GetDlgItem(Id::Name));
     m_description = qobject_cast<QPlainTextEdit*>(GetDlgItem(Id::Description));
     m_tallyDate = qobject_cast<QDateEdit*>(GetDlgItem(Id::TallyDate));
@@ -95,7 +90,20 @@ CFormViewStand::CFormViewStand(IFileReaders& readers, QWidget* parent)
                        &CFormViewStand::OnTallyDateChange);
     if (m_plotSize)
         m_plotSize->installEventFilter(this);
+    if (QPlainTextEdit* description = m_description) {
+        // Two lines of text, one when the height runs short; the inner tabs
+        // take the height left.
+        const int frame = 2 * description->frameWidth();
+        const int margins = 2 * int(description->document()->documentMargin());
+        const int line = description->fontMetrics().lineSpacing();
+        description->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        description->setMinimumHeight(line + frame + margins);
+        description->setMaximumHeight(2 * line + frame + margins);
+    }
     m_standTabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::StandTabs));
+    // A stand's tab shows the stand's page, "+Add+" (the last) the page that makes one.
+    if (CTabCtrlPlus* tabs = m_standTabs)
+        tabs->SetPageOfTab([tabs](int tab) { return tab == tabs->count() - 1 ? 1 : 0; });
     m_innerTabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::DataTabs));
     m_tallyGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Id::TallyGrid));
     m_treatmentGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Id::TreatmentGrid));
@@ -723,120 +731,41 @@ void CFormViewStand::OnInnerTabChange()
 }
 
 // ---------------------------------------------------------------------------
-// Layout
+// Grid columns
+
+QSize CFormViewStand::minimumSizeHint() const
+{
+    QSize size = CTAVRO3FormView::minimumSizeHint();
+    // Wrapped lines beyond those the minimum counts, at the narrowest width;
+    // item: a layout item laid out once, and the height the minimum counts.
+    auto extra = [&](QLayoutItem* item, int counted) {
+        if (!item || !item->hasHeightForWidth() || item->geometry().width() <= 0)
+            return 0;
+        const int narrowest = size.width() - (width() - item->geometry().width());
+        return std::max(0, item->heightForWidth(narrowest) - counted);
+    };
+    if (QWidget* intro = GetDlgItem(Id::Intro); intro && layout())
+        if (QLayoutItem* item = layout()->itemAt(layout()->indexOf(intro)))
+            size.rheight() += extra(item, intro->minimumHeight());
+    QWidget* page = m_standTabs && GetCurrentStand() ? m_standTabs->Page(0) : nullptr;
+    if (QLayoutItem* header = page && page->layout() ? page->layout()->itemAt(0) : nullptr)
+        size.rheight() += extra(header, header->minimumSize().height());
+    return size;
+}
 
 void CFormViewStand::OnSize(int cx, int cy)
 {
-    QWidget* intro = GetDlgItem(Id::Intro);
-    if (!intro || !m_standTabs)
+    (void)cx;
+    (void)cy;
+    // The layout places the controls; the grids' columns follow their widths.
+    if (!GetCurrentStand())
         return;
-    const int introHeight = std::max(intro->heightForWidth(cx - 10), intro->fontMetrics().height());
-    MoveDlgItem(this, Id::Intro, 5, 5, cx - 10, introHeight);
-    MoveDlgItem(this, Id::StandTabs, 5, 5 + introHeight + 5, cx - 10, cy - introHeight - 15);
-    const QRect page = GetTabCtrlDisplayRect(this, Id::StandTabs).adjusted(5, 5, -5, -5);
-    auto geo = [this](int id) {
-        QWidget* w = GetDlgItem(id);
-        return w ? w->geometry() : QRect();
-    };
-    auto widthOf = [&](int id) { return geo(id).width(); };
-
-    if (GetCurrentStand()) {
-        const int rowHeight = geo(Id::Name).height();
-        MoveDlgItem(this, Id::NameLabel, page.left(), page.top() + 3, 0, 0);
-        MoveDlgItem(this, Id::DeleteStand, page.right() + 1 - widthOf(Id::DeleteStand), page.top(),
-                    0, 0);
-        const int pickerWidth = widthOf(Id::TallyDate);
-        const int nameLeft = geo(Id::NameLabel).right() + 1 + 5;
-        const int others = 10 + widthOf(Id::TallyDateLabel) + 5 + pickerWidth + 10
-                           + widthOf(Id::PlotSizeLabel) + 5 + widthOf(Id::PlotSize) + 5
-                           + widthOf(Id::PlotSizeUnits) + 10 + widthOf(Id::SiteIndexLabel) + 5
-                           + widthOf(Id::SiteIndex);
-        const int room = geo(Id::DeleteStand).left() - 10 - nameLeft - others;
-        int y = page.top();
-        auto place = [&](int labelId, int controlId, int x, int top) {
-            MoveDlgItem(this, labelId, x, top + 3, 0, 0);
-            MoveDlgItem(this, controlId, geo(labelId).right() + 1 + 5, top, 0, 0);
-            return geo(controlId).right() + 1;
-        };
-        if (room >= pickerWidth) {
-            MoveDlgItem(this, Id::Name, nameLeft, y, std::min(room, 2 * pickerWidth), rowHeight);
-            int x = place(Id::TallyDateLabel, Id::TallyDate, geo(Id::Name).right() + 1 + 10, y);
-            x = place(Id::PlotSizeLabel, Id::PlotSize, x + 10, y);
-            MoveDlgItem(this, Id::PlotSizeUnits, x + 5, y, 0, 0);
-            place(Id::SiteIndexLabel, Id::SiteIndex, geo(Id::PlotSizeUnits).right() + 1 + 10, y);
-            y += std::max(rowHeight, geo(Id::DeleteStand).height()) + 8;
-        } else {
-            // Twice the picker, narrower when the plot size would reach "Delete Stand".
-            const int plotGroup = 15 + widthOf(Id::PlotSizeLabel) + 5 + widthOf(Id::PlotSize) + 5
-                                  + widthOf(Id::PlotSizeUnits);
-            const int nameWidth =
-                std::clamp(geo(Id::DeleteStand).left() - 10 - nameLeft - plotGroup, 60,
-                           std::max(60, 2 * pickerWidth));
-            MoveDlgItem(this, Id::Name, nameLeft, y, nameWidth, rowHeight);
-            const int x = place(Id::PlotSizeLabel, Id::PlotSize, geo(Id::Name).right() + 1 + 15, y);
-            MoveDlgItem(this, Id::PlotSizeUnits, x + 5, y, 0, 0);
-            y += std::max(rowHeight, geo(Id::DeleteStand).height()) + 8;
-            place(Id::TallyDateLabel, Id::TallyDate, page.left(), y);
-            place(Id::SiteIndexLabel, Id::SiteIndex, geo(Id::PlotSizeLabel).left(), y);
-            y += rowHeight + 8;
-        }
-        MoveDlgItem(this, Id::DescriptionLabel, page.left(), y + 3, 0, 0);
-        const int descLeft =
-            std::max(geo(Id::DescriptionLabel).right() + 1 + 5, geo(Id::Name).left());
-        MoveDlgItem(this, Id::Description, descLeft, y, page.right() + 1 - 10 - descLeft, 0);
-        y = geo(Id::Description).bottom() + 1 + 8;
-        const int captionHeight = GetDlgItemTextHeight(this, Id::NewSeedlingGroup);
-        MoveDlgItem(this, Id::NewSeedlingSpecies, page.left() + 15, y + captionHeight + 5, 0, 0);
-        MoveDlgItem(this, Id::NewSeedlingSummary, geo(Id::NewSeedlingSpecies).right() + 1 + 10,
-                    geo(Id::NewSeedlingSpecies).top() + 4,
-                    page.right() - 10 - (geo(Id::NewSeedlingSpecies).right() + 10), 0);
-        MoveDlgItem(this, Id::NewSeedlingGroup, page.left(), y, page.width(),
-                    captionHeight + 5 + geo(Id::NewSeedlingSpecies).height() + 8);
-        y = geo(Id::NewSeedlingGroup).bottom() + 1 + 10;
-        MoveDlgItem(this, Id::DataTabs, page.left(), y, page.width(), page.bottom() + 1 - y);
-
-        const QRect inner = GetTabCtrlDisplayRect(this, Id::DataTabs).adjusted(15, 10, -15, -15);
-        // Plot Data: a row of controls, then the grid.
-        MoveDlgItem(this, Id::PlotLabel, inner.left(), inner.top() + 3, 0, 0);
-        MoveDlgItem(this, Id::Plot, geo(Id::PlotLabel).right() + 1 + 5, inner.top(), 0, 0);
-        MoveDlgItem(this, Id::AddTallyRow, geo(Id::Plot).right() + 1 + 10, inner.top(), 0, 0);
-        MoveDlgItem(this, Id::DeleteTallyRow, geo(Id::AddTallyRow).right() + 1 + 5, inner.top(), 0,
-                    0);
-        MoveDlgItem(this, Id::TallyForm, geo(Id::DeleteTallyRow).right() + 1 + 15, inner.top(), 0,
-                    0);
-        const int gridTop = geo(Id::AddTallyRow).bottom() + 1 + 8;
-        for (int id : {Id::TallyGrid, Id::TreatmentGrid})
-            MoveDlgItem(this, id, inner.left(), gridTop, inner.width(), inner.bottom() + 1 - gridTop);
-        // Treatments: three buttons on the left, "Report" above the grid's right edge.
-        MoveDlgItem(this, Id::ClearTreatments, inner.left(), inner.top(), 0, 0);
-        MoveDlgItem(this, Id::QuickSetTreatments, geo(Id::ClearTreatments).right() + 1 + 5,
-                    inner.top(), 0, 0);
-        MoveDlgItem(this, Id::CopyTreatments, geo(Id::QuickSetTreatments).right() + 1 + 5,
-                    inner.top(), 0, 0);
-        MoveDlgItem(this, Id::TreatmentReport, inner.right() + 1 - widthOf(Id::TreatmentReport),
-                    inner.top(), 0, 0);
-        if (m_tallyGrid && m_tallyGrid->GetColumnCount() > 5)
-            m_tallyGrid->FitColumnToClient(5, 50);
-        if (m_treatmentGrid && m_treatmentGrid->GetColumnCount() > 1) {
-            if (m_treatmentGrid->GetRowCount() > 1)
-                m_treatmentGrid->FitColumnToClient(0, 50);
-            else
-                m_treatmentGrid->ExpandToFit();
-        }
-    } else {
-        MoveDlgItem(this, Id::CreateStand, page.right() + 1 - widthOf(Id::CreateStand), page.top(),
-                    0, 0);
-        MoveDlgItem(this, Id::CreateNew, page.left(), page.top(), 0, 0);
-        MoveDlgItem(this, Id::CreateCopy, page.left(), geo(Id::CreateNew).bottom() + 1 + 5, 0, 0);
-        MoveDlgItem(this, Id::CreateImport, page.left(), geo(Id::CreateCopy).bottom() + 1 + 5, 0,
-                    0);
-        MoveDlgItem(this, Id::ExcelAccess, page.right() + 1 - widthOf(Id::ExcelAccess),
-                    geo(Id::CreateImport).top(), 0, 0);
-        const int pathLeft = geo(Id::CreateImport).right() + 1 + 5;
-        MoveDlgItem(this, Id::ImportPath, pathLeft, geo(Id::CreateImport).top(),
-                    geo(Id::ExcelAccess).left() - 5 - pathLeft, 0);
-        const int top = geo(Id::CreateImport).bottom() + 1 + 5;
-        MoveDlgItem(this, Id::SourceGrid, page.left() + 10, top, page.width() - 20,
-                    page.bottom() + 1 - 10 - top);
+    if (m_tallyGrid && m_tallyGrid->GetColumnCount() > 5)
+        m_tallyGrid->FitColumnToClient(5, 50);
+    if (m_treatmentGrid && m_treatmentGrid->GetColumnCount() > 1) {
+        if (m_treatmentGrid->GetRowCount() > 1)
+            m_treatmentGrid->FitColumnToClient(0, 50);
+        else
+            m_treatmentGrid->ExpandToFit();
     }
 }

@@ -50,6 +50,9 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(CView* sender, int hint, intptr_t arg) override;
     void OnSize(int cx, int cy) override;
+    // The layout's minimum, with the rows the intro and the header's fields
+    // wrap onto at the narrowest width.
+    QSize minimumSizeHint() const override;
     void EditCopy() override;
     void EditSelectAll() override;
     bool OnUpdateCmdUI(CCmdUI* cmdUI) override;

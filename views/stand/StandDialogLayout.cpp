@@ -3,41 +3,21 @@
 #include "platform/Profile.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/WindowPlacement.h"
-#include "views/common/ViewControls.h"
 
-#include <QBoxLayout>
-#include <QLabel>
+#include <QLayout>
 
-QBoxLayout* MakeStandDialogLayout(CDialogEx* dialog, int introId)
+void PlaceStandDialog(CDialogEx* dialog, const QString& placementEntry)
 {
-    auto* top = new QVBoxLayout(dialog);
-    top->setContentsMargins(5, 5, 5, 5);
-    top->setSpacing(5);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(5);
-    if (QWidget* intro = dialog->GetDlgItem(introId)) {
-        if (auto* label = qobject_cast<QLabel*>(intro)) {
-            label->setWordWrap(true);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        }
-        intro->setMinimumWidth(200);
-        intro->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        head->addWidget(intro, 1);
+    if (!dialog)
+        return;
+    // Wrapped texts are at their tallest at the narrowest width: the
+    // minimum height is what the layout needs there.
+    if (QLayout* layout = dialog->layout()) {
+        layout->activate();
+        QSize minimum = dialog->minimumSize().expandedTo(layout->totalMinimumSize());
+        if (layout->hasHeightForWidth())
+            minimum.setHeight(std::max(minimum.height(), layout->totalHeightForWidth(minimum.width())));
+        dialog->setMinimumSize(minimum);
     }
-    auto* buttons = new QVBoxLayout;
-    buttons->setSpacing(5);
-    for (int id : {int(IDOK), int(IDCANCEL)})
-        if (QWidget* button = dialog->GetDlgItem(id))
-            buttons->addWidget(button);
-    buttons->addStretch(1);
-    head->addLayout(buttons);
-    top->addLayout(head);
-    return top;
-}
-
-void PlaceStandDialog(CDialogEx* dialog, int resourceId, const QString& placementEntry)
-{
-    const DlgResource* layoutTable = ViewLayout(resourceId);
-    PlaceDialog(dialog, layoutTable ? QSize(layoutTable->cx, layoutTable->cy) : QSize(),
-                !GetProfileString(QStringLiteral("screen"), placementEntry).isEmpty());
+    PlaceDialog(dialog, QSize(), !GetProfileString(QStringLiteral("screen"), placementEntry).isEmpty());
 }
