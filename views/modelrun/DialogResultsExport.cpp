@@ -76,6 +76,8 @@ bool CDialogResultsExport::OnInitDialog()
         return CResizableDialog::OnInitDialog();
 
     m_outputFileText->setTextFormat(Qt::PlainText);
+    if (auto* label = qobject_cast<QLabel*>(variantLabel))
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(14);

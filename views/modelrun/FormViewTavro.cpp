@@ -34,7 +34,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <span>
 
 namespace {
 
@@ -51,13 +50,6 @@ namespace Id = Res::ModelRunForm;
 constexpr COLORREF kUnassignedColour = ColorRef(128, 0, 0);
 constexpr int kSettingsCommand = 999;
 constexpr int kSplitterWidth = 5;
-
-// Controls of each tab.
-const int kAssignControls[] = {Id::TransposeGrid, Id::HeadingsLabel, Id::Headings, Id::AssignGrid};
-const int kResultsControls[] = {Id::PickStandLabel, Id::StandList, Id::Splitter, Id::ResultsGrid,
-                                Id::StandInfo, Id::Details, Id::ExportToJyr};
-const int kReportControls[] = {Id::GenerateReports, Id::Folder, Id::OutputFolder, Id::LayoutLabel,
-                               Id::Layout, Id::PrefixLabel, Id::Prefix, Id::ReportGrid};
 
 // A grid of one cell that shows a message over the whole window.
 void ShowGridMessage(CGridCtrlPlus* grid, const QString& message)
@@ -115,16 +107,10 @@ CFormViewTavro::CFormViewTavro(QWidget* parent)
     m_outputFolder = Control<QLabel>(this, Id::OutputFolder);
     m_layoutCombo = Control<QComboBox>(this, Id::Layout);
     m_prefixEdit = Control<QLineEdit>(this, Id::Prefix);
-    const auto tabControls = [this](std::span<const int> ids) {
-        QList<QWidget*> controls;
-        for (int id : ids)
-            if (QWidget* control = GetDlgItem(id))
-                controls.append(control);
-        return controls;
-    };
-    m_tabControls[TAB_ASSIGN] = tabControls(kAssignControls);
-    m_tabControls[TAB_RESULTS] = tabControls(kResultsControls);
-    m_tabControls[TAB_REPORTS] = tabControls(kReportControls);
+    // The tab pages show their controls, hidden in the layout table.
+    for (int id : Id::kIds)
+        if (QWidget* control = GetDlgItem(id); control && id != Id::Details)
+            control->show();
     m_checkImages = MakeCheckImages();
 
     if (m_tabs) {
@@ -142,6 +128,10 @@ CFormViewTavro::CFormViewTavro(QWidget* parent)
     // The layout text's label stands in a flowing row: it names its combo here.
     if (auto* layoutLabel = Control<QLabel>(this, Id::LayoutLabel))
         layoutLabel->setBuddy(m_layoutCombo);
+    // One-line labels beside a field stand level with its text.
+    for (int id : {Id::HeadingsLabel, Id::PrefixLabel})
+        if (auto* label = Control<QLabel>(this, id))
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (m_outputFolder)
         m_outputFolder->setTextFormat(Qt::PlainText);
     if (m_standInfo)
@@ -280,6 +270,12 @@ void CFormViewTavro::DoDataExchange(CDataExchange* pDX)
         FillReportList();
     }
     SetWindowText(m_intro, m_strMessage);
+    // Each tab's intro is as high as its own text needs (a hidden one
+    // fits itself when shown).
+    if (m_intro && m_intro->isVisible()) {
+        m_intro->setMinimumHeight(0);
+        m_intro->setMinimumHeight(m_intro->heightForWidth(m_intro->width()));
+    }
     m_bFilling = false;
     UpdateTabControls();
 }
@@ -297,9 +293,6 @@ void CFormViewTavro::SelectTab(int tab)
 
 void CFormViewTavro::UpdateTabControls()
 {
-    for (int tab : {TAB_ASSIGN, TAB_RESULTS, TAB_REPORTS})
-        for (QWidget* control : m_tabControls[tab])
-            control->setVisible(m_nTab == tab);
     const auto enable = [this](int id, bool on) {
         if (QWidget* w = GetDlgItem(id))
             w->setEnabled(on);

@@ -164,7 +164,6 @@ private:
     QLabel* m_outputFolder = nullptr;
     QComboBox* m_layoutCombo = nullptr;
     QLineEdit* m_prefixEdit = nullptr;
-    QList<QWidget*> m_tabControls[3];  // the controls each tab shows
     std::unique_ptr<CGridImageList> m_checkImages;
     bool m_bSplitterMoved = false;
     CStandRef m_currentStand;  // dropped when its stand or data object goes
