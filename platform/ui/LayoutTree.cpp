@@ -218,9 +218,13 @@ public:
         auto* label = qobject_cast<QLabel*>(w);
         if (!label || !label->wordWrap())
             return;
+        // A label's height for a width is at least its minimum height: the
+        // text alone decides, so that a label widened or given a shorter
+        // text gets lower again.
+        const int kept = label->minimumHeight();
+        label->setMinimumHeight(0);
         const int needed = label->heightForWidth(std::max(1, label->width()));
-        if (needed > 0 && needed != label->minimumHeight())
-            label->setMinimumHeight(needed);
+        label->setMinimumHeight(needed > 0 ? needed : kept);
     }
 };
 

@@ -756,10 +756,14 @@ TEST_F(ModelRunView, FormControlsReachTheirHandlersOnce)
     EXPECT_TRUE(Item(Id::StandList)->isVisible());
     EXPECT_FALSE(Item(Id::AssignGrid)->isVisible());
 
-    // The splitter dragged to the right moves the results pane with it.
+    // The splitter dragged to the right gives the stand list the width the
+    // results pane gives up; the bar stays between the two.
     auto* bar = qobject_cast<CSplitterCtrl*>(Item(Id::Splitter));
     ASSERT_TRUE(bar);
+    QWidget* list = Item(Id::StandList);
     const int from = bar->x();
+    const int listWidth = list->width();
+    const int gridWidth = view->ResultsGrid()->width();
     const QPoint press = bar->rect().center();
     QTest::mousePress(bar, Qt::LeftButton, {}, press);
     const QPoint to = press + QPoint(60, 0);
@@ -768,8 +772,15 @@ TEST_F(ModelRunView, FormControlsReachTheirHandlersOnce)
     QApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
     EXPECT_EQ(bar->x(), from + 60);
-    EXPECT_EQ(view->ResultsGrid()->x(), bar->x() + 8);
-    EXPECT_EQ(Item(Id::StandList)->geometry().right(), bar->x() - 4);
+    EXPECT_EQ(list->width(), listWidth + 60);
+    EXPECT_EQ(view->ResultsGrid()->width(), gridWidth - 60);
+    EXPECT_LT(list->geometry().right(), bar->x());
+    EXPECT_GT(view->ResultsGrid()->x(), bar->geometry().right());
+    // A wider window widens the results, the list keeps its width.
+    view->resize(view->width() + 100, view->height());
+    QApplication::processEvents();
+    EXPECT_EQ(list->width(), listWidth + 60);
+    EXPECT_EQ(view->ResultsGrid()->width(), gridWidth + 40);
 
     // Reports: a double click selects a report, the layout combo and the
     // prefix edit follow the user, "Folder" asks for the folder.

@@ -13,11 +13,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -74,7 +72,6 @@ bool CDialogModel::OnInitDialog()
         !m_standList || !ok || !cancel)
         return CResizableDialog::OnInitDialog();
 
-    m_intro->setWordWrap(true);
     ConnectControl(m_knowledgebaseCombo, &QComboBox::activated, this,
                    &CDialogModel::OnSelChangeKnowledgebase);
     ConnectControl(m_variantCombo, &QComboBox::activated, this, &CDialogModel::OnSelChangeVariant);
@@ -85,31 +82,14 @@ bool CDialogModel::OnInitDialog()
     ConnectControl(m_optionsCombo, &QComboBox::activated, this, &CDialogModel::OnOptionsCloseUp);
     ConnectControl(m_standList, &QListWidget::itemChanged, this, &CDialogModel::OnStandChecked);
 
-    auto* choices = new QGridLayout;
-    choices->addWidget(GetDlgItem(Id::KnowledgebaseLabel), 0, 0);
-    choices->addWidget(m_knowledgebaseCombo, 0, 1);
-    choices->addWidget(GetDlgItem(Id::VariantLabel), 1, 0);
-    choices->addWidget(m_variantCombo, 1, 1);
-    choices->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(5, 5, 5, 5);
-    layout->addWidget(m_intro);
-    layout->addLayout(choices);
-    layout->addWidget(m_applyBox);
-    layout->addWidget(m_optionsCombo);
-    layout->addWidget(m_standList, 1);
-    layout->addLayout(buttons);
-
     const bool placed = !GetProfileString(QStringLiteral("screen"), kPlacementEntry).isEmpty();
     // The combos take the width of their items once filled by the first load.
     const bool result = CResizableDialog::OnInitDialog();
-    SetWindowLayout(this, layout, QSize(300, 300));
     if (placed)
         RestoreWindowPosition(this, QStringLiteral("screen"), kPlacementEntry);
+    // The sizes the layout kept from before the controls were filled go.
+    if (layout())
+        layout()->invalidate();
     PlaceDialog(this, QSize(), placed);
     return result;
 }
@@ -125,6 +105,7 @@ void CDialogModel::FillKnowledgebaseCombo()
         for (const auto& kb : m_pData->knowledgebases)
             combo->addItem(kb->name, QVariant::fromValue(m_listedKnowledgebases.Add(kb.get())));
     SetComboDroppedWidth(this, Id::Knowledgebase);
+    KeepItemsWidth(combo);
 }
 
 void CDialogModel::FillStandList()
@@ -185,6 +166,7 @@ void CDialogModel::DoDataExchange(CDataExchange* pDX)
             for (CCF_VariantStruct* v : variants)
                 combo->addItem(v->name, QVariant::fromValue(quintptr(v)));
             SetComboDroppedWidth(this, Id::Variant);
+            KeepItemsWidth(combo);
         }
         combo->setCurrentIndex(m_pVariant ? combo->findText(m_pVariant->name, Qt::MatchExactly) : -1);
     }

@@ -20,10 +20,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -76,9 +75,9 @@ bool CDialogResultsExport::OnInitDialog()
         !variantLabel || !ok || !cancel)
         return CResizableDialog::OnInitDialog();
 
-    intro->setWordWrap(true);
     m_outputFileText->setTextFormat(Qt::PlainText);
-    m_outputFileText->setMinimumWidth(1);
+    if (auto* label = qobject_cast<QLabel*>(variantLabel))
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(14);
@@ -92,31 +91,13 @@ bool CDialogResultsExport::OnInitDialog()
     ConnectControl(m_variantCombo, &QComboBox::activated, this,
                    &CDialogResultsExport::OnSelChangeVariant);
 
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(file);
-    fileRow->addWidget(m_outputFileText, 1);
-    fileRow->addWidget(m_openFolder);
-    auto* variantRow = new QHBoxLayout;
-    variantRow->addWidget(variantLabel);
-    variantRow->addWidget(m_variantCombo);
-    variantRow->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(5, 5, 5, 5);
-    layout->addWidget(intro);
-    layout->addLayout(fileRow);
-    layout->addLayout(variantRow);
-    layout->addWidget(m_preview, 1);
-    layout->addLayout(buttons);
-
     const bool placed = !GetProfileString(QStringLiteral("screen"), kPlacementEntry).isEmpty();
     const bool result = CResizableDialog::OnInitDialog();
-    SetWindowLayout(this, layout, QSize(500, 500));
     if (placed)
         RestoreWindowPosition(this, QStringLiteral("screen"), kPlacementEntry);
+    // The sizes the layout kept from before the controls were filled go.
+    if (layout())
+        layout()->invalidate();
     PlaceDialog(this, QSize(), placed);
     return result;
 }
@@ -130,6 +111,7 @@ void CDialogResultsExport::FillVariantCombo()
         for (const auto& v : m_pVariants->variants)
             combo->addItem(v->name, QVariant::fromValue(quintptr(v.get())));
         SetComboDroppedWidth(this, Id::Variant);
+        KeepItemsWidth(combo);
     }
     if (!m_pVariant)
         m_pVariant = m_pVariants->variantsByCode.value(

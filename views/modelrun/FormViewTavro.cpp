@@ -10,6 +10,7 @@
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/LayoutTree.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/SplitterCtrl.h"
@@ -33,7 +34,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <span>
 
 namespace {
 
@@ -49,13 +49,7 @@ namespace Id = Res::ModelRunForm;
 
 constexpr COLORREF kUnassignedColour = ColorRef(128, 0, 0);
 constexpr int kSettingsCommand = 999;
-
-// Controls of each tab.
-const int kAssignControls[] = {Id::TransposeGrid, Id::HeadingsLabel, Id::Headings, Id::AssignGrid};
-const int kResultsControls[] = {Id::PickStandLabel, Id::StandList, Id::Splitter, Id::ResultsGrid,
-                                Id::StandInfo, Id::Details, Id::ExportToJyr};
-const int kReportControls[] = {Id::GenerateReports, Id::Folder, Id::OutputFolder, Id::LayoutLabel,
-                               Id::Layout, Id::PrefixLabel, Id::Prefix, Id::ReportGrid};
+constexpr int kSplitterWidth = 5;
 
 // A grid of one cell that shows a message over the whole window.
 void ShowGridMessage(CGridCtrlPlus* grid, const QString& message)
@@ -113,16 +107,10 @@ CFormViewTavro::CFormViewTavro(QWidget* parent)
     m_outputFolder = Control<QLabel>(this, Id::OutputFolder);
     m_layoutCombo = Control<QComboBox>(this, Id::Layout);
     m_prefixEdit = Control<QLineEdit>(this, Id::Prefix);
-    const auto tabControls = [this](std::span<const int> ids) {
-        QList<QWidget*> controls;
-        for (int id : ids)
-            if (QWidget* control = GetDlgItem(id))
-                controls.append(control);
-        return controls;
-    };
-    m_tabControls[TAB_ASSIGN] = tabControls(kAssignControls);
-    m_tabControls[TAB_RESULTS] = tabControls(kResultsControls);
-    m_tabControls[TAB_REPORTS] = tabControls(kReportControls);
+    // The tab pages show their controls, hidden in the layout table.
+    for (int id : Id::kIds)
+        if (QWidget* control = GetDlgItem(id); control && id != Id::Details)
+            control->show();
     m_checkImages = MakeCheckImages();
 
     if (m_tabs) {
@@ -132,14 +120,28 @@ CFormViewTavro::CFormViewTavro(QWidget* parent)
         m_tabs->setCurrentIndex(m_nTab);
         ConnectControl(m_tabs, &CTabCtrlPlus::tabSelected, this, &CFormViewTavro::OnSelChangeTab);
     }
-    if (m_intro)
-        m_intro->setWordWrap(true);
+    // The combos are filled after the layout is made: they take the width
+    // of their items then.
+    for (QComboBox* combo : {m_headingsCombo, m_layoutCombo})
+        if (combo)
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The layout text's label stands in a flowing row: it names its combo here.
+    if (auto* layoutLabel = Control<QLabel>(this, Id::LayoutLabel))
+        layoutLabel->setBuddy(m_layoutCombo);
+    // One-line labels beside a field stand level with its text.
+    for (int id : {Id::HeadingsLabel, Id::PrefixLabel})
+        if (auto* label = Control<QLabel>(this, id))
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (m_outputFolder)
         m_outputFolder->setTextFormat(Qt::PlainText);
     if (m_standInfo)
         m_standInfo->setTextFormat(Qt::PlainText);
-    if (m_splitter)
+    if (m_splitter) {
+        m_splitter->setFixedWidth(kSplitterWidth);
         ConnectControl(m_splitter, &CSplitterCtrl::moved, this, &CFormViewTavro::OnSplitterMoved);
+        // The stand list starts about 24 characters wide.
+        Lay::SetSplitPosition(this, Id::Splitter, fontMetrics().averageCharWidth() * 24);
+    }
     if (m_assignGrid) {
         ConnectControl(m_assignGrid, &CGridCtrl::focusCellChanged, this,
                        &CFormViewTavro::UpdateTabControls);
@@ -267,11 +269,13 @@ void CFormViewTavro::DoDataExchange(CDataExchange* pDX)
         }
         FillReportList();
     }
-    // A text of another length takes another height: the tabs move with it.
-    const bool introChanged = GetWindowText(m_intro) != m_strMessage;
     SetWindowText(m_intro, m_strMessage);
-    if (introChanged)
-        LayoutControls();
+    // Each tab's intro is as high as its own text needs (a hidden one
+    // fits itself when shown).
+    if (m_intro && m_intro->isVisible()) {
+        m_intro->setMinimumHeight(0);
+        m_intro->setMinimumHeight(m_intro->heightForWidth(m_intro->width()));
+    }
     m_bFilling = false;
     UpdateTabControls();
 }
@@ -284,15 +288,11 @@ void CFormViewTavro::SelectTab(int tab)
                 m_tabs->setCurrentIndex(i);
     }
     m_nTab = tab;
-    LayoutControls();
     Refill();
 }
 
 void CFormViewTavro::UpdateTabControls()
 {
-    for (int tab : {TAB_ASSIGN, TAB_RESULTS, TAB_REPORTS})
-        for (QWidget* control : m_tabControls[tab])
-            control->setVisible(m_nTab == tab);
     const auto enable = [this](int id, bool on) {
         if (QWidget* w = GetDlgItem(id))
             w->setEnabled(on);
@@ -325,9 +325,10 @@ void CFormViewTavro::OnSelChangeTab(int index)
 
 void CFormViewTavro::OnSplitterMoved(int pos)
 {
-    m_nSplitterPos = pos;
+    // The layout has moved the bar and the panes already.
+    (void)pos;
     m_bSplitterMoved = true;
-    LayoutResultsTab();
+    FitResultsColumns();
 }
 
 void CFormViewTavro::OnUpdate(CView* sender, int hint, intptr_t arg)
@@ -337,8 +338,6 @@ void CFormViewTavro::OnUpdate(CView* sender, int hint, intptr_t arg)
         if (m_assignGrid && m_assignGrid->GetRowCount() > 1)
             m_assignGrid->SetRowCount(1);
         m_currentStand.Clear();
-    } else if (hint == HINT_DEBUG_FEATURES) {
-        LayoutResultsTab();
     }
     if (m_prefixEdit) {
         const QSignalBlocker quiet(m_prefixEdit);
@@ -996,123 +995,21 @@ void CFormViewTavro::OnSize(int cx, int cy)
 {
     (void)cx;
     (void)cy;
-    LayoutControls();
-}
-
-void CFormViewTavro::LayoutControls()
-{
-    const int w = width();
-    const int h = height();
-    if (w <= 0 || h <= 0)
-        return;
-    QWidget* message = GetDlgItem(Id::Intro);
-    QWidget* tabs = GetDlgItem(Id::Tabs);
-    if (!message || !tabs)
-        return;
-    const int messageHeight = std::max(48, message->heightForWidth(w - 10));
-    message->setGeometry(5, 5, w - 10, messageHeight);
-    tabs->setGeometry(5, 10 + messageHeight, w - 10, tabs->sizeHint().height());
-    const int top = tabs->geometry().bottom() + 6;
-    const QRect area(10, top, w - 20, h - top - 5);
-    if (area.width() <= 0 || area.height() <= 0)
-        return;
-    const auto place = [this](int id, int x, int y, int cw, int ch) {
-        if (QWidget* c = GetDlgItem(id))
-            c->setGeometry(x, y, std::max(cw, 1), std::max(ch, 1));
-    };
-    const auto textWidth = [this](int id) {
-        QWidget* c = GetDlgItem(id);
-        return c ? c->sizeHint().width() : 0;
-    };
-
-    // Assignments
-    int x = area.left();
-    place(Id::TransposeGrid, x, area.top(), textWidth(Id::TransposeGrid), 26);
-    x += textWidth(Id::TransposeGrid) + 15;
-    place(Id::HeadingsLabel, x, area.top(), textWidth(Id::HeadingsLabel), 26);
-    x += textWidth(Id::HeadingsLabel) + 5;
-    place(Id::Headings, x, area.top(), std::max(160, textWidth(Id::Headings)), 26);
-    place(Id::AssignGrid, area.left(), area.top() + 31, area.width(), area.height() - 31);
+    // The layout placed the controls; the grids fit their columns to it.
     if (m_assignGrid && IsMessageGrid(m_assignGrid))
         m_assignGrid->ExpandToFit();
-
-    // Reports
-    x = area.left();
-    place(Id::GenerateReports, x, area.top(), textWidth(Id::GenerateReports), 26);
-    x += textWidth(Id::GenerateReports) + 5;
-    place(Id::Folder, x, area.top(), textWidth(Id::Folder), 26);
-    x += textWidth(Id::Folder) + 5;
-    place(Id::OutputFolder, x, area.top() + 2, area.right() - x, 22);
-    const int labelWidth = std::max(textWidth(Id::LayoutLabel), textWidth(Id::PrefixLabel));
-    place(Id::LayoutLabel, area.left(), area.top() + 33, labelWidth, 22);
-    place(Id::Layout, area.left() + labelWidth + 5, area.top() + 31,
-          std::min(area.width() - labelWidth - 5, 420), 26);
-    place(Id::PrefixLabel, area.left(), area.top() + 64, labelWidth, 22);
-    place(Id::Prefix, area.left() + labelWidth + 5, area.top() + 62, 200, 26);
-    place(Id::ReportGrid, area.left(), area.top() + 95, area.width(), area.height() - 95);
     if (m_reportGrid && m_reportGrid->GetColumnCount() > 1)
         m_reportGrid->FitColumnToClient(1, 50);
-
-    // Results
-    auto* bar = qobject_cast<CSplitterCtrl*>(GetDlgItem(Id::Splitter));
-    if (bar) {
-        const int lower = w / 4;
-        const int upper = w * 3 / 4;
-        bar->SetLimits(lower, upper);
-        if (m_nSplitterPos < 0)
-            m_nSplitterPos = std::max(lower, std::min(upper, area.left() + 180));
-        if (lower >= 0 && upper >= 0)
-            m_nSplitterPos = std::clamp(m_nSplitterPos, lower, std::max(lower, upper - 5));
-    }
-    LayoutResultsTab();
+    FitResultsColumns();
 }
 
-void CFormViewTavro::LayoutResultsTab()
+void CFormViewTavro::FitResultsColumns()
 {
-    QWidget* tabs = GetDlgItem(Id::Tabs);
-    auto* bar = GetDlgItem(Id::Splitter);
-    if (!tabs || !bar)
+    // Once the user has moved the bar the grid follows the width it leaves.
+    if (!m_resultsGrid || !m_bSplitterMoved || m_resultsGrid->GetColumnCount() == 0)
         return;
-    const int w = width();
-    const int h = height();
-    const int top = tabs->geometry().bottom() + 6;
-    const int left = 10;
-    const int bottom = h - 5;
-    const int right = w - 10;
-    if (bottom - top < 40 || m_nSplitterPos < left)
-        return;
-    const int barX = m_nSplitterPos;
-    bar->setGeometry(barX, top, 5, bottom - top);
-    if (QWidget* pick = GetDlgItem(Id::PickStandLabel))
-        pick->setGeometry(left, top, std::max(barX - left - 3, 1), 22);
-    if (QWidget* list = GetDlgItem(Id::StandList))
-        list->setGeometry(left, top + 27, std::max(barX - left - 3, 1), bottom - top - 27);
-    const int paneLeft = barX + 8;
-    QWidget* exportButton = GetDlgItem(Id::ExportToJyr);
-    QWidget* details = GetDlgItem(Id::Details);
-    int buttonX = right;
-    if (exportButton) {
-        const int bw = exportButton->sizeHint().width();
-        buttonX -= bw;
-        exportButton->setGeometry(buttonX, top, bw, 26);
-    }
-    const bool debug = DebugFeaturesOn();
-    if (details) {
-        const int bw = details->sizeHint().width();
-        details->setGeometry(buttonX - bw - 5, top, bw, 26);
-        if (debug)
-            buttonX -= bw + 5;
-    }
-    if (QWidget* info = GetDlgItem(Id::StandInfo))
-        info->setGeometry(paneLeft, top + 2, std::max(buttonX - paneLeft - 5, 1), 22);
-    if (m_resultsGrid) {
-        m_resultsGrid->setGeometry(paneLeft, top + 31, std::max(right - paneLeft, 1),
-                                   std::max(bottom - top - 31, 1));
-        if (m_bSplitterMoved && m_resultsGrid->GetColumnCount() > 0) {
-            if (IsMessageGrid(m_resultsGrid))
-                m_resultsGrid->ExpandToFit();
-            else
-                m_resultsGrid->FitColumnToClient(0, 50);
-        }
-    }
+    if (IsMessageGrid(m_resultsGrid))
+        m_resultsGrid->ExpandToFit();
+    else
+        m_resultsGrid->FitColumnToClient(0, 50);
 }

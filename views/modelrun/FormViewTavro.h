@@ -124,8 +124,8 @@ private:
     CTAVRO3DataStructs* Data() const;
     void MarkModified();
     void SelectAssignCell(int row, int col);
-    void LayoutControls();
-    void LayoutResultsTab();
+    // The results grid's columns fit its width once the user moved the bar.
+    void FitResultsColumns();
     void FillStandList();
     QString StandInfoText(TAVRO3_StandStruct* stand) const;
     const TAVRO3_ReportStruct* RowReport(int row) const;
@@ -164,9 +164,7 @@ private:
     QLabel* m_outputFolder = nullptr;
     QComboBox* m_layoutCombo = nullptr;
     QLineEdit* m_prefixEdit = nullptr;
-    QList<QWidget*> m_tabControls[3];  // the controls each tab shows
     std::unique_ptr<CGridImageList> m_checkImages;
-    int m_nSplitterPos = -1;
     bool m_bSplitterMoved = false;
     CStandRef m_currentStand;  // dropped when its stand or data object goes
     QHash<const TAVRO3_ReportStruct*, bool> m_selected;

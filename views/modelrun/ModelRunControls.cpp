@@ -4,8 +4,7 @@
 #include "model/DataStructs.h"
 #include "resources/Resources.h"
 
-#include <QLayout>
-#include <algorithm>
+#include <QComboBox>
 
 QString NoKnowledgebaseMessage()
 {
@@ -43,13 +42,8 @@ TAVRO3_KnowledgebaseStruct* KnowledgebaseInData(const CTAVRO3DataStructs* data,
     return nullptr;
 }
 
-void SetWindowLayout(QWidget* window, QLayout* layout, QSize least)
+void KeepItemsWidth(QComboBox* combo)
 {
-    window->setLayout(layout);
-    const QSize needed = layout->totalMinimumSize();
-    const int width = std::max(least.width(), needed.width());
-    int height = std::max(least.height(), needed.height());
-    if (layout->hasHeightForWidth())
-        height = std::max(height, layout->totalMinimumHeightForWidth(width));
-    window->setMinimumSize(width, height);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setMinimumWidth(combo->sizeHint().width());
 }

@@ -11,7 +11,7 @@
 #include <memory>
 
 class CGridImageList;
-class QLayout;
+class QComboBox;
 class CTAVRO3DataStructs;
 struct TAVRO3_StandStruct;
 struct TAVRO3_KnowledgebaseStruct;
@@ -35,7 +35,6 @@ TAVRO3_StandStruct* StandInData(const CTAVRO3DataStructs* data, const TAVRO3_Sta
 TAVRO3_KnowledgebaseStruct* KnowledgebaseInData(const CTAVRO3DataStructs* data,
                                                 const TAVRO3_KnowledgebaseStruct* kb);
 
-// Lays the window out with layout, and keeps it from being made smaller than
-// least or than the layout needs at that width (a word-wrapped text grows
-// taller as the window narrows).
-void SetWindowLayout(QWidget* window, QLayout* layout, QSize least);
+// A dialog's combo filled after its layout was made: it is never narrower
+// than its widest item.
+void KeepItemsWidth(QComboBox* combo);
