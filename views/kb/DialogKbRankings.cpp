@@ -5,7 +5,6 @@
 #include "platform/Sort.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
-#include "platform/ui/DialogLayout.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "platform/ui/WindowPlacement.h"
 #include "resources/KbForms.h"
@@ -287,17 +286,5 @@ void CDialogKbRankings::OnSize(int cx, int cy)
 {
     (void)cx;
     (void)cy;
-    PlaceDlgItemTopLeft(this, Ids::Intro);
-    StretchDlgItemWidth(this, Ids::Intro, 0, 0, 5);
-    FitWrappedText(this, Ids::Intro);
-    PlaceDlgItemBeside(this, Ids::OrganizeLabel, Ids::Intro, 0, 5);
-    PlaceDlgItemBeside(this, Ids::BySource, Ids::OrganizeLabel, 5, 0);
-    PlaceDlgItemBeside(this, Ids::ByRank, Ids::BySource, 5, 0);
-    PlaceDlgItemBeside(this, Ids::Tabs, Ids::OrganizeLabel, 0, 5);
-    StretchDlgItemWidth(this, Ids::Tabs, 0, 0, 5);
-    StretchDlgItemHeight(this, Ids::Tabs, Ids::OrganizeLabel, 0, 5);
-    const QRect area = GetTabCtrlDisplayRect(this, Ids::Tabs).adjusted(5, 5, -5, -5);
-    if (area.isValid())
-        MoveDlgItem(this, Ids::Grid, area.x(), area.y(), area.width(), area.height());
     SizeGrid();
 }

@@ -3,7 +3,6 @@
 #include "grid/GridCtrlPlus.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
-#include "platform/ui/DialogLayout.h"
 #include "views/common/ValueFields.h"
 #include "views/common/ViewControls.h"
 #include "resources/KbForms.h"
@@ -101,17 +100,6 @@ void CDialogKbStumps::OnSize(int cx, int cy)
 {
     (void)cx;
     (void)cy;
-    PlaceOkCancelAndIntro(this, Ids::Intro);
-    PlaceDlgItemBeside(this, Ids::Formula, Ids::Intro, 0, 5);
-    PlaceDlgItemBeside(this, Ids::B0Label, Ids::Formula, 0, 5);
-    PlaceDlgItemBeside(this, Ids::B0, Ids::B0Label, 5, 0);
-    PlaceDlgItemBeside(this, Ids::B0Spin, Ids::B0, 2, 0);
-    PlaceDlgItemBeside(this, Ids::B1Label, Ids::B0Label, 0, 5);
-    PlaceDlgItemBeside(this, Ids::B1, Ids::B1Label, 5, 0);
-    PlaceDlgItemBeside(this, Ids::B1Spin, Ids::B1, 2, 0);
-    PlaceDlgItemBeside(this, Ids::Grid, Ids::B1Label, 0, 10);
-    StretchDlgItemWidth(this, Ids::Grid, 0, 0, 5);
-    StretchDlgItemHeight(this, Ids::Grid, Ids::B1Label, 0, 10, 5);
     if (CGridCtrlPlus* grid = Grid(Ids::Grid))
         grid->ExpandColumnsToFit();
 }

@@ -5,6 +5,7 @@
 #include "views/common/ViewControls.h"
 
 class CGridCtrlPlus;
+class QComboBox;
 
 class CKbDialogBase : public CResizableDialog
 {
@@ -18,9 +19,16 @@ public:
         SetOpensCentred();
     }
 
+    // The up-downs stand as high as the field beside them, as narrow as
+    // their arrows; the dialog is never made smaller than its controls need.
+    bool OnInitDialog() override;
+
 protected:
     // The grid on the control id, made by the layout table.
     CGridCtrlPlus* Grid(int id) const;
+    // A combo box at least as wide as its current text needs (its own
+    // minimum is reckoned while it is still empty).
+    static void KeepCurrentTextWhole(QComboBox* combo);
 
     QString m_screenEntry;
 };
