@@ -10,6 +10,14 @@ namespace {
 
 using K = CtlKind;
 
+// The intro at the left, OK and Cancel stacked at the right; a taller
+// window gives its spare height to the controls below, not to the head.
+Lay::Node KbHead(int introId)
+{
+    using namespace Lay;
+    return Row({Ctl(introId, 1, Qt::AlignTop), Column({Ctl(1), Ctl(2, 0, Qt::AlignTop)})});
+}
+
 const DlgItem kFormKnbItems[] = {
     {KnbForm::Intro, K::Static, "", 5, 5, 690, 40, Style::WordWrap},
     {KnbForm::Tabs, K::Custom, "", 5, 50, 690, 425, 0, "CTabCtrlPlus"},
@@ -107,13 +115,13 @@ const DlgItem kKbSpeciesItems[] = {
     {KbSpeciesDlg::RootCountSpin, K::Custom, "", 482, 564, 18, 26, 0, "CSpinButtonCtrl"},
 };
 
-// A rank list with its up-down right beside it.
-Lay::Node RankField(int combo, int spin)
+// A rank list or count with its up-down right beside it.
+Lay::Node WithUpDown(int field, int spin)
 {
-    return Lay::Row({Lay::Ctl(combo), Lay::Ctl(spin, 0, Qt::AlignLeft)}, 0);
+    return Lay::Row({Lay::Ctl(field), Lay::Ctl(spin, 0, Qt::AlignLeft)}, 0);
 }
 
-// An edit as wide as its text needs, not wider.
+// An edit at the left of its field, at its own width.
 Lay::Node ShortField(int edit)
 {
     return Lay::Row({Lay::Ctl(edit, 0, Qt::AlignLeft)});
@@ -126,23 +134,23 @@ Lay::Node KbSpeciesTree()
     using namespace Lay;
     namespace I = KbSpeciesDlg;
     Node groups = Column({
-        Group(I::SeedlingBox, Form({Pair(I::SmallLabel, RankField(I::SmallRank, I::SmallSpin)),
-                                    Pair(I::MediumLabel, RankField(I::MediumRank, I::MediumSpin)),
-                                    Pair(I::LargeLabel, RankField(I::LargeRank, I::LargeSpin))})),
+        Group(I::SeedlingBox, Form({Pair(I::SmallLabel, WithUpDown(I::SmallRank, I::SmallSpin)),
+                                    Pair(I::MediumLabel, WithUpDown(I::MediumRank, I::MediumSpin)),
+                                    Pair(I::LargeLabel, WithUpDown(I::LargeRank, I::LargeSpin))})),
         Group(I::StumpBox, Column({Row({Ctl(I::StumpConstant), Ctl(I::StumpProb, 0, Qt::AlignLeft)}),
                                    Row({Ctl(I::StumpLogistic), Ctl(I::StumpSettings, 0, Qt::AlignLeft)}),
                                    Form({Pair(I::StumpB0Label, ShortField(I::StumpB0)),
                                          Pair(I::StumpB1Label, ShortField(I::StumpB1)),
-                                         Pair(I::StumpRankLabel, RankField(I::StumpRank, I::StumpSpin))})})),
+                                         Pair(I::StumpRankLabel, WithUpDown(I::StumpRank, I::StumpSpin))})})),
         Group(I::SeedBox, Form({Pair(I::SeedProbLabel, ShortField(I::SeedProb)),
-                                Pair(I::SeedRankLabel, RankField(I::SeedRank, I::SeedRankSpin)),
-                                Pair(I::SeedCountLabel, RankField(I::SeedCount, I::SeedCountSpin))})),
+                                Pair(I::SeedRankLabel, WithUpDown(I::SeedRank, I::SeedRankSpin)),
+                                Pair(I::SeedCountLabel, WithUpDown(I::SeedCount, I::SeedCountSpin))})),
         Group(I::RootBox, Form({Pair(I::RootProbLabel, ShortField(I::RootProb)),
-                                Pair(I::RootRankLabel, RankField(I::RootRank, I::RootRankSpin)),
-                                Pair(I::RootCountLabel, RankField(I::RootCount, I::RootCountSpin))})),
+                                Pair(I::RootRankLabel, WithUpDown(I::RootRank, I::RootRankSpin)),
+                                Pair(I::RootCountLabel, WithUpDown(I::RootCount, I::RootCountSpin))})),
         Stretch(),
     });
-    return Column({Head(I::Intro),
+    return Column({KbHead(I::Intro),
                    Row({Column({Row({Ctl(I::Genus, 1), Ctl(I::CheckedCount)}), Ctl(I::SpeciesList, 1)}),
                         groups})});
 }
@@ -185,7 +193,7 @@ Lay::Node KbStumpsTree()
 {
     using namespace Lay;
     namespace I = KbStumpsDlg;
-    return Column({Head(I::Intro), Ctl(I::Formula, 0, Qt::AlignHCenter),
+    return Column({KbHead(I::Intro), Ctl(I::Formula, 0, Qt::AlignHCenter),
                    Form({Pair(I::B0Label, Row({Ctl(I::B0, 1), Ctl(I::B0Spin)}, 0)),
                          Pair(I::B1Label, Row({Ctl(I::B1, 1), Ctl(I::B1Spin)}, 0))}),
                    Space(5), Ctl(I::Grid, 1)});
@@ -222,7 +230,7 @@ Lay::Node KbSubmitTree()
     using namespace Lay;
     namespace I = KbSubmitDlg;
     return Column({
-        Head(I::Intro),
+        KbHead(I::Intro),
         Row({Ctl(I::File), Ctl(I::Path, 1)}),
         Group(I::InfoBox, Column({Form({Pair(I::NameLabel, Ctl(I::Name)),
                                         Pair(I::DescriptionLabel, Ctl(I::Description))}),

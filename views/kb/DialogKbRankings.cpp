@@ -79,7 +79,7 @@ void FitRowsToWrappedLists(CGridCtrlPlus* grid)
 
 CDialogKbRankings::CDialogKbRankings(QWidget* parent)
     : CKbDialogBase(Res::IDD_KB_RANKINGS, QStringLiteral("Kb Rankings Dialog"),
-                    QStringLiteral("DialogKbRankings.pdf"), QSize(620, 460), parent)
+                    QStringLiteral("DialogKbRankings.pdf"), parent)
 {
 }
 
@@ -247,6 +247,7 @@ bool CDialogKbRankings::OnInitDialog()
 {
     m_tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Ids::Tabs));
     m_grid = Grid(Ids::Grid);
+    CallOnResize(m_grid, [this] { SizeGrid(); });
     for (int id : {Ids::BySource, Ids::ByRank})
         if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
             ConnectControl(radio, &QAbstractButton::clicked, this,
@@ -280,11 +281,4 @@ void CDialogKbRankings::OnCancel()
     SaveWindowPosition(this, QStringLiteral("screen"), m_screenEntry);
     hide();
     emit hidden();
-}
-
-void CDialogKbRankings::OnSize(int cx, int cy)
-{
-    (void)cx;
-    (void)cy;
-    SizeGrid();
 }

@@ -67,7 +67,7 @@ const CDialogKbSpecies::Genus CDialogKbSpecies::kGenera[19] = {
 
 CDialogKbSpecies::CDialogKbSpecies(QWidget* parent)
     : CKbDialogBase(Res::IDD_KB_SPECIES, QStringLiteral("Kb Species Parameters Dialog"),
-                    QStringLiteral("DialogKbSpecies.pdf"), QSize(500, 580), parent)
+                    QStringLiteral("DialogKbSpecies.pdf"), parent)
 {
 }
 

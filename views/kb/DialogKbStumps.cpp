@@ -16,12 +16,14 @@ namespace Ids = Res::KbStumpsDlg;
 
 CDialogKbStumps::CDialogKbStumps(QWidget* parent)
     : CKbDialogBase(Res::IDD_KB_STUMPS, QStringLiteral("Kb Species Stump Sprout Dialog"),
-                    QStringLiteral("DialogKbStumps.pdf"), QSize(220, 360), parent)
+                    QStringLiteral("DialogKbStumps.pdf"), parent)
 {
 }
 
 bool CDialogKbStumps::OnInitDialog()
 {
+    if (CGridCtrlPlus* grid = Grid(Ids::Grid))
+        CallOnResize(grid, [grid] { grid->ExpandColumnsToFit(); });
     if (auto* picture = qobject_cast<QLabel*>(GetDlgItem(Ids::Formula)))
         picture->setPixmap(Res::StumpFormulaImage());
     for (int id : {Ids::B0, Ids::B1})
@@ -94,12 +96,4 @@ void CDialogKbStumps::OnCoefficientSpin(int upDownId, int delta)
     double& value = upDownId == Ids::B0Spin ? m_b0 : m_b1;
     value += delta <= 0 ? step : -step;
     Refill();
-}
-
-void CDialogKbStumps::OnSize(int cx, int cy)
-{
-    (void)cx;
-    (void)cy;
-    if (CGridCtrlPlus* grid = Grid(Ids::Grid))
-        grid->ExpandColumnsToFit();
 }

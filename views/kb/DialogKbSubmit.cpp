@@ -34,7 +34,7 @@ const QString kContactEntry = QStringLiteral("submission contact");
 
 CDialogKbSubmit::CDialogKbSubmit(QWidget* parent)
     : CKbDialogBase(Res::IDD_KB_SUBMIT, QStringLiteral("Kb Submit New"),
-                    QStringLiteral("DialogKbSubmit.pdf"), QSize(400, 450), parent)
+                    QStringLiteral("DialogKbSubmit.pdf"), parent)
 {
     m_submitter = GetProfileString(kSettings, kAuthorEntry);
     m_contact = GetProfileString(kSettings, kContactEntry);

@@ -99,6 +99,12 @@ void CFormViewKnb::ConnectControls()
     }
     if (m_pSourceGrid)
         ConnectControl(m_pSourceGrid, &CGridCtrl::cellDoubleClicked, this, &CFormViewKnb::OnSourceGridDblClick);
+    // The grids fit their columns to the width the layout gives them.
+    CallOnResize(m_pGrid, [this] {
+        if (CurrentKb())
+            m_pGrid->FitColumnToClient(0, 150);
+    });
+    CallOnResize(m_pSourceGrid, [this] { m_pSourceGrid->FitColumnToClient(2, 50); });
     if (auto* name = qobject_cast<QLineEdit*>(GetDlgItem(Ids::Name)))
         ConnectControl(name, &QLineEdit::textChanged, this,
                        [this] { OnNameOrDescriptionChange(Ids::Name); });
@@ -802,17 +808,4 @@ void CFormViewKnb::OnCreateKnowledgebase()
     m_sourceKb.Clear();
     MarkModified();
     UpdateData(false);
-}
-
-// ---------------------------------------------------------------------------
-// Layout
-
-void CFormViewKnb::OnSize(int cx, int cy)
-{
-    (void)cx;
-    (void)cy;
-    if (m_pGrid && CurrentKb())
-        m_pGrid->FitColumnToClient(0, 150);
-    if (m_pSourceGrid)
-        m_pSourceGrid->FitColumnToClient(2, 50);
 }

@@ -3,6 +3,7 @@
 #include "grid/GridCtrlPlus.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
@@ -11,9 +12,7 @@ bool CKbDialogBase::OnInitDialog()
 {
     for (auto* spin : findChildren<CSpinButtonCtrl*>())
         spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
-    const bool result = CResizableDialog::OnInitDialog();
-    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
-    return result;
+    return CResizableDialog::OnInitDialog();
 }
 
 void CKbDialogBase::KeepCurrentTextWhole(QComboBox* combo)
@@ -36,4 +35,36 @@ void CKbDialogBase::KeepCurrentTextWhole(QComboBox* combo)
 CGridCtrlPlus* CKbDialogBase::Grid(int id) const
 {
     return qobject_cast<CGridCtrlPlus*>(GetDlgItem(id));
+}
+
+namespace {
+
+class ResizeCall : public QObject
+{
+public:
+    ResizeCall(QObject* parent, std::function<void()> call) : QObject(parent), m_call(std::move(call)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Resize || m_inside || !m_call)
+            return false;
+        // The widget takes its new size first (its scroll bars, its client
+        // area), then the call fits what it shows to that size.
+        m_inside = true;
+        watched->event(event);
+        m_inside = false;
+        m_call();
+        return true;
+    }
+
+private:
+    std::function<void()> m_call;
+    bool m_inside = false;
+};
+
+}  // namespace
+
+void CallOnResize(QWidget* widget, std::function<void()> call)
+{
+    if (widget)
+        widget->installEventFilter(new ResizeCall(widget, std::move(call)));
 }

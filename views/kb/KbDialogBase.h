@@ -1,8 +1,10 @@
 #pragma once
-// The knowledgebase dialogs: resizable dialogs of the views with their grids
-// found by control id.
+// The knowledgebase dialogs: resizable dialogs of the views laid out by their
+// layouts' trees, with their grids found by control id.
 
 #include "views/common/ViewControls.h"
+
+#include <functional>
 
 class CGridCtrlPlus;
 class QComboBox;
@@ -11,16 +13,16 @@ class CKbDialogBase : public CResizableDialog
 {
     Q_OBJECT
 public:
-    CKbDialogBase(int templateId, const QString& screenEntry, const QString& helpFile,
-                  QSize minSize, QWidget* parent)
-        : CResizableDialog(templateId, screenEntry, helpFile, minSize, parent),
+    // The layout keeps the dialog as large as its controls need at least.
+    CKbDialogBase(int templateId, const QString& screenEntry, const QString& helpFile, QWidget* parent)
+        : CResizableDialog(templateId, screenEntry, helpFile, QSize(0, 0), parent),
           m_screenEntry(screenEntry)
     {
         SetOpensCentred();
     }
 
     // The up-downs stand as high as the field beside them, as narrow as
-    // their arrows; the dialog is never made smaller than its controls need.
+    // their arrows.
     bool OnInitDialog() override;
 
 protected:
@@ -32,3 +34,7 @@ protected:
 
     QString m_screenEntry;
 };
+
+// Calls call after every resize of widget (a grid that fits its columns to
+// the width its layout gives it).
+void CallOnResize(QWidget* widget, std::function<void()> call);
