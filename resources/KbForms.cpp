@@ -1,5 +1,7 @@
 #include "resources/KbForms.h"
 
+#include "platform/ui/LayoutTree.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -8,8 +10,16 @@ namespace {
 
 using K = CtlKind;
 
+// The intro at the left, OK and Cancel stacked at the right; a taller
+// window gives its spare height to the controls below, not to the head.
+Lay::Node KbHead(int introId)
+{
+    using namespace Lay;
+    return Row({Ctl(introId, 1, Qt::AlignTop), Column({Ctl(1), Ctl(2, 0, Qt::AlignTop)})});
+}
+
 const DlgItem kFormKnbItems[] = {
-    {KnbForm::Intro, K::Static, "", 5, 5, 690, 40},
+    {KnbForm::Intro, K::Static, "", 5, 5, 690, 40, Style::WordWrap},
     {KnbForm::Tabs, K::Custom, "", 5, 50, 690, 425, 0, "CTabCtrlPlus"},
     {KnbForm::NameLabel, K::Static, "Name:", 15, 85, 80, 22},
     {KnbForm::Name, K::Edit, "", 100, 85, 420, 24},
@@ -31,8 +41,33 @@ const DlgItem kFormKnbItems[] = {
     {KnbForm::Create, K::Button, "Create knowledgebase", 530, 85, 155, 26},
 };
 
+// A page per knowledgebase (name, description, buttons, parameter grid) and
+// the "+Add+" page that creates one; the delete and create buttons stand at
+// the right of the first row.
+Lay::Node FormKnbTree()
+{
+    using namespace Lay;
+    namespace I = KnbForm;
+    Node kbPage = Column({
+        Form({Pair(I::NameLabel, Row({Ctl(I::Name, 1), Space(10), Ctl(I::DeleteKnowledgebase)})),
+              Pair(I::DescriptionLabel, Ctl(I::Description))}),
+        Row({Ctl(I::AddSpecies), Ctl(I::DeleteSpecies), Space(10), Ctl(I::Rankings), Stretch(),
+             Ctl(I::Submit)}),
+        Ctl(I::ParameterGrid, 1),
+    });
+    Node createPage = Column({
+        Row({Ctl(I::CreateNew), Stretch(), Ctl(I::Create)}),
+        Ctl(I::CreateExpert, 0, Qt::AlignLeft),
+        Ctl(I::CreateCopy, 0, Qt::AlignLeft),
+        Row({Ctl(I::CreateImport), Ctl(I::ImportPath, 1)}),
+        Space(5),
+        Ctl(I::SourceGrid, 1),
+    });
+    return Column({Ctl(I::Intro), Tabs(I::Tabs, {kbPage, createPage})});
+}
+
 const DlgItem kKbSpeciesItems[] = {
-    {KbSpeciesDlg::Intro, K::Static, "", 5, 5, 400, 57},
+    {KbSpeciesDlg::Intro, K::Static, "", 5, 5, 400, 57, Style::WordWrap},
     {1, K::DefButton, "OK", 415, 5, 80, 26},
     {2, K::Button, "Cancel", 415, 36, 80, 26},
     {KbSpeciesDlg::Genus, K::ComboBox, "", 5, 67, 200, 26},
@@ -80,8 +115,48 @@ const DlgItem kKbSpeciesItems[] = {
     {KbSpeciesDlg::RootCountSpin, K::Custom, "", 482, 564, 18, 26, 0, "CSpinButtonCtrl"},
 };
 
+// A rank list or count with its up-down right beside it.
+Lay::Node WithUpDown(int field, int spin)
+{
+    return Lay::Row({Lay::Ctl(field), Lay::Ctl(spin, 0, Qt::AlignLeft)}, 0);
+}
+
+// An edit at the left of its field, at its own width.
+Lay::Node ShortField(int edit)
+{
+    return Lay::Row({Lay::Ctl(edit, 0, Qt::AlignLeft)});
+}
+
+// The genus list and the count over the species list at the left; the
+// groups of the species' parameters at the right.
+Lay::Node KbSpeciesTree()
+{
+    using namespace Lay;
+    namespace I = KbSpeciesDlg;
+    Node groups = Column({
+        Group(I::SeedlingBox, Form({Pair(I::SmallLabel, WithUpDown(I::SmallRank, I::SmallSpin)),
+                                    Pair(I::MediumLabel, WithUpDown(I::MediumRank, I::MediumSpin)),
+                                    Pair(I::LargeLabel, WithUpDown(I::LargeRank, I::LargeSpin))})),
+        Group(I::StumpBox, Column({Row({Ctl(I::StumpConstant), Ctl(I::StumpProb, 0, Qt::AlignLeft)}),
+                                   Row({Ctl(I::StumpLogistic), Ctl(I::StumpSettings, 0, Qt::AlignLeft)}),
+                                   Form({Pair(I::StumpB0Label, ShortField(I::StumpB0)),
+                                         Pair(I::StumpB1Label, ShortField(I::StumpB1)),
+                                         Pair(I::StumpRankLabel, WithUpDown(I::StumpRank, I::StumpSpin))})})),
+        Group(I::SeedBox, Form({Pair(I::SeedProbLabel, ShortField(I::SeedProb)),
+                                Pair(I::SeedRankLabel, WithUpDown(I::SeedRank, I::SeedRankSpin)),
+                                Pair(I::SeedCountLabel, WithUpDown(I::SeedCount, I::SeedCountSpin))})),
+        Group(I::RootBox, Form({Pair(I::RootProbLabel, ShortField(I::RootProb)),
+                                Pair(I::RootRankLabel, WithUpDown(I::RootRank, I::RootRankSpin)),
+                                Pair(I::RootCountLabel, WithUpDown(I::RootCount, I::RootCountSpin))})),
+        Stretch(),
+    });
+    return Column({KbHead(I::Intro),
+                   Row({Column({Row({Ctl(I::Genus, 1), Ctl(I::CheckedCount)}), Ctl(I::SpeciesList, 1)}),
+                        groups})});
+}
+
 const DlgItem kKbRankingsItems[] = {
-    {KbRankingsDlg::Intro, K::Static, "", 5, 5, 610, 40},
+    {KbRankingsDlg::Intro, K::Static, "", 5, 5, 610, 40, Style::WordWrap},
     {KbRankingsDlg::OrganizeLabel, K::Static, "Organize by", 5, 50, 90, 22},
     {KbRankingsDlg::BySource, K::Radio, "Source", 100, 50, 90, 22, Style::Group},
     {KbRankingsDlg::ByRank, K::Radio, "Rank", 195, 50, 90, 22},
@@ -89,8 +164,19 @@ const DlgItem kKbRankingsItems[] = {
     {KbRankingsDlg::Grid, K::Custom, "", 10, 110, 600, 340, 0, "CGridCtrlPlus"},
 };
 
+// The intro, the choice of organisation and the tabs over the one grid
+// (every tab shows the same page).
+Lay::Node KbRankingsTree()
+{
+    using namespace Lay;
+    namespace I = KbRankingsDlg;
+    return Column({Ctl(I::Intro),
+                   Row({Ctl(I::OrganizeLabel), Ctl(I::BySource), Ctl(I::ByRank), Stretch()}),
+                   Tabs(I::Tabs, {Column({Ctl(I::Grid, 1)})})});
+}
+
 const DlgItem kKbStumpsItems[] = {
-    {KbStumpsDlg::Intro, K::Static, "", 5, 5, 125, 57},
+    {KbStumpsDlg::Intro, K::Static, "", 5, 5, 125, 57, Style::WordWrap},
     {1, K::DefButton, "OK", 135, 5, 80, 26},
     {2, K::Button, "Cancel", 135, 36, 80, 26},
     {KbStumpsDlg::Formula, K::Static, "", 5, 67, 210, 30},
@@ -103,8 +189,18 @@ const DlgItem kKbStumpsItems[] = {
     {KbStumpsDlg::Grid, K::Custom, "", 5, 157, 210, 198, 0, "CGridCtrlPlus"},
 };
 
+Lay::Node KbStumpsTree()
+{
+    using namespace Lay;
+    namespace I = KbStumpsDlg;
+    return Column({KbHead(I::Intro), Ctl(I::Formula, 0, Qt::AlignHCenter),
+                   Form({Pair(I::B0Label, Row({Ctl(I::B0, 1), Ctl(I::B0Spin)}, 0)),
+                         Pair(I::B1Label, Row({Ctl(I::B1, 1), Ctl(I::B1Spin)}, 0))}),
+                   Space(5), Ctl(I::Grid, 1)});
+}
+
 const DlgItem kKbSubmitItems[] = {
-    {KbSubmitDlg::Intro, K::Static, "", 5, 5, 400, 57},
+    {KbSubmitDlg::Intro, K::Static, "", 5, 5, 400, 57, Style::WordWrap},
     {1, K::DefButton, "OK", 415, 5, 80, 26},
     {2, K::Button, "Cancel", 415, 36, 80, 26},
     {KbSubmitDlg::File, K::Button, "File", 5, 67, 60, 26},
@@ -129,13 +225,30 @@ const DlgItem kKbSubmitItems[] = {
     {KbSubmitDlg::Explanation, K::Edit, "", 30, 406, 455, 80, Style::MultiLine},
 };
 
-#define KB_DIALOG(id, caption, cx, cy, items) {id, caption, cx, cy, items, int(std::size(items))}
+Lay::Node KbSubmitTree()
+{
+    using namespace Lay;
+    namespace I = KbSubmitDlg;
+    return Column({
+        KbHead(I::Intro),
+        Row({Ctl(I::File), Ctl(I::Path, 1)}),
+        Group(I::InfoBox, Column({Form({Pair(I::NameLabel, Ctl(I::Name)),
+                                        Pair(I::DescriptionLabel, Ctl(I::Description))}),
+                                  Ctl(I::NewKb, 0, Qt::AlignLeft), Row({Ctl(I::ReplaceKb), Ctl(I::Replaced, 1)})})),
+        Group(I::RecipientsBox, Row({Ctl(I::FirstRecipient), Ctl(I::SecondRecipient), Stretch()})),
+        Group(I::SubmitterBox, Column({Form({Pair(I::SubmitterLabel, Ctl(I::Submitter)),
+                                             Pair(I::ContactLabel, Ctl(I::Contact))}),
+                                       Ctl(I::ExplanationLabel), Ctl(I::Explanation, 1)})),
+    });
+}
+
+#define KB_DIALOG(id, caption, cx, cy, items, tree) {id, caption, cx, cy, items, int(std::size(items)), tree}
 const DlgResource kKbDialogs[] = {
-    KB_DIALOG(IDD_FORM_KNB, "", 700, 480, kFormKnbItems),
-    KB_DIALOG(IDD_KB_SPECIES, "Knowledgebase Species Parameters", 500, 580, kKbSpeciesItems),
-    KB_DIALOG(IDD_KB_RANKINGS, "Rankings of regeneration sources", 620, 460, kKbRankingsItems),
-    KB_DIALOG(IDD_KB_STUMPS, "Stump Sprout Logistic Probability", 220, 360, kKbStumpsItems),
-    KB_DIALOG(IDD_KB_SUBMIT, "Submit a new expert knowledgebase", 500, 500, kKbSubmitItems),
+    KB_DIALOG(IDD_FORM_KNB, "", 700, 480, kFormKnbItems, &FormKnbTree),
+    KB_DIALOG(IDD_KB_SPECIES, "Knowledgebase Species Parameters", 500, 580, kKbSpeciesItems, &KbSpeciesTree),
+    KB_DIALOG(IDD_KB_RANKINGS, "Rankings of regeneration sources", 620, 460, kKbRankingsItems, &KbRankingsTree),
+    KB_DIALOG(IDD_KB_STUMPS, "Stump Sprout Logistic Probability", 220, 360, kKbStumpsItems, &KbStumpsTree),
+    KB_DIALOG(IDD_KB_SUBMIT, "Submit a new expert knowledgebase", 500, 500, kKbSubmitItems, &KbSubmitTree),
 };
 #undef KB_DIALOG
 

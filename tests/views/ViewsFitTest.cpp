@@ -64,10 +64,15 @@ struct OpenSpeciesDialog
 // from the others, and holds each of its controls whole.
 void ExpectGroupsFit(const CDialogKbSpecies& dlg, const char* when)
 {
-    const QRect list = dlg.GetDlgItem(Ids::SpeciesList)->geometry();
+    // A control's rectangle in the dialog (a box's controls are its own).
+    auto inDialog = [&dlg](int id) {
+        const QWidget* w = dlg.GetDlgItem(id);
+        return QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size());
+    };
+    const QRect list = inDialog(Ids::SpeciesList);
     QList<QRect> seen;
     for (int box : {Ids::SeedlingBox, Ids::StumpBox, Ids::SeedBox, Ids::RootBox}) {
-        const QRect r = dlg.GetDlgItem(box)->geometry();
+        const QRect r = inDialog(box);
         EXPECT_TRUE(dlg.rect().contains(r)) << when << " box " << box;
         EXPECT_GT(r.left(), list.right()) << when << " box " << box;
         for (const QRect& other : seen)
@@ -79,8 +84,7 @@ void ExpectGroupsFit(const CDialogKbSpecies& dlg, const char* when)
                               {Ids::SeedCountSpin, Ids::SeedBox},  {Ids::RootCount, Ids::RootBox},
                               {Ids::RootCountSpin, Ids::RootBox},  {Ids::RootCountLabel, Ids::RootBox}};
     for (const auto& [id, box] : members)
-        EXPECT_TRUE(dlg.GetDlgItem(box)->geometry().contains(dlg.GetDlgItem(id)->geometry()))
-            << when << " control " << id;
+        EXPECT_TRUE(inDialog(box).contains(inDialog(id))) << when << " control " << id;
 }
 
 }  // namespace
@@ -88,15 +92,16 @@ void ExpectGroupsFit(const CDialogKbSpecies& dlg, const char* when)
 TEST_F(KbView, SpeciesDialogShowsItsWholeGenusTextAndGroupsAndGrowsWithTheWindow)
 {
     OpenSpeciesDialog s(Kb(0)->rowsBySymbol.value("ACRU"));
-    s.resize(500, 580);
-    ASSERT_EQ(s.dlg.size(), QSize(500, 580));
+    const QSize smallest = s.dlg.minimumSize();
+    s.resize(smallest.width(), smallest.height());
+    ASSERT_EQ(s.dlg.size(), smallest);
     QComboBox* genus = s.genus();
     ASSERT_EQ(genus->currentText(), "Click here to select multiple species");
     EXPECT_GE(ComboTextRoom(genus), genus->fontMetrics().horizontalAdvance(genus->currentText()));
     ExpectGroupsFit(s.dlg, "smallest");
 
     const int listWidth = s.list()->width(), genusWidth = genus->width();
-    s.resize(700, 580);
+    s.resize(smallest.width() + 200, smallest.height());
     EXPECT_EQ(s.list()->width(), listWidth + 200);
     EXPECT_EQ(genus->width(), genusWidth + 200);
     ExpectGroupsFit(s.dlg, "widened");

@@ -5,7 +5,6 @@
 #include "platform/Sort.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
-#include "platform/ui/DialogLayout.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "platform/ui/WindowPlacement.h"
 #include "resources/KbForms.h"
@@ -80,7 +79,7 @@ void FitRowsToWrappedLists(CGridCtrlPlus* grid)
 
 CDialogKbRankings::CDialogKbRankings(QWidget* parent)
     : CKbDialogBase(Res::IDD_KB_RANKINGS, QStringLiteral("Kb Rankings Dialog"),
-                    QStringLiteral("DialogKbRankings.pdf"), QSize(620, 460), parent)
+                    QStringLiteral("DialogKbRankings.pdf"), parent)
 {
 }
 
@@ -248,6 +247,7 @@ bool CDialogKbRankings::OnInitDialog()
 {
     m_tabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Ids::Tabs));
     m_grid = Grid(Ids::Grid);
+    CallOnResize(m_grid, [this] { SizeGrid(); });
     for (int id : {Ids::BySource, Ids::ByRank})
         if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
             ConnectControl(radio, &QAbstractButton::clicked, this,
@@ -281,23 +281,4 @@ void CDialogKbRankings::OnCancel()
     SaveWindowPosition(this, QStringLiteral("screen"), m_screenEntry);
     hide();
     emit hidden();
-}
-
-void CDialogKbRankings::OnSize(int cx, int cy)
-{
-    (void)cx;
-    (void)cy;
-    PlaceDlgItemTopLeft(this, Ids::Intro);
-    StretchDlgItemWidth(this, Ids::Intro, 0, 0, 5);
-    FitWrappedText(this, Ids::Intro);
-    PlaceDlgItemBeside(this, Ids::OrganizeLabel, Ids::Intro, 0, 5);
-    PlaceDlgItemBeside(this, Ids::BySource, Ids::OrganizeLabel, 5, 0);
-    PlaceDlgItemBeside(this, Ids::ByRank, Ids::BySource, 5, 0);
-    PlaceDlgItemBeside(this, Ids::Tabs, Ids::OrganizeLabel, 0, 5);
-    StretchDlgItemWidth(this, Ids::Tabs, 0, 0, 5);
-    StretchDlgItemHeight(this, Ids::Tabs, Ids::OrganizeLabel, 0, 5);
-    const QRect area = GetTabCtrlDisplayRect(this, Ids::Tabs).adjusted(5, 5, -5, -5);
-    if (area.isValid())
-        MoveDlgItem(this, Ids::Grid, area.x(), area.y(), area.width(), area.height());
-    SizeGrid();
 }

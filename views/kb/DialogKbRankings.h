@@ -27,7 +27,6 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
-    void OnSize(int cx, int cy) override;
 
     void FillTabs();
     void FillByRank();

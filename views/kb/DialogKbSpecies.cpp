@@ -67,7 +67,7 @@ const CDialogKbSpecies::Genus CDialogKbSpecies::kGenera[19] = {
 
 CDialogKbSpecies::CDialogKbSpecies(QWidget* parent)
     : CKbDialogBase(Res::IDD_KB_SPECIES, QStringLiteral("Kb Species Parameters Dialog"),
-                    QStringLiteral("DialogKbSpecies.pdf"), QSize(500, 580), parent)
+                    QStringLiteral("DialogKbSpecies.pdf"), parent)
 {
 }
 
@@ -103,6 +103,7 @@ void CDialogKbSpecies::DoDataExchange(CDataExchange* pDX)
             genus->clear();
             genus->addItem(QStringLiteral("Click here to select multiple species"), 0);
             genus->setCurrentIndex(0);
+            KeepCurrentTextWhole(genus);
         }
         FillSpeciesList();
         SetDlgItemText(Ids::CheckedCount, FormatInt(QStringLiteral("%d"), CheckedCount()));
@@ -351,6 +352,12 @@ bool CDialogKbSpecies::OnInitDialog()
                            [this, id] { OnStumpMethod(id == Ids::StumpConstant ? 0 : 1); });
     if (auto* settings = qobject_cast<QAbstractButton*>(GetDlgItem(Ids::StumpSettings)))
         ConnectControl(settings, &QAbstractButton::clicked, this, &CDialogKbSpecies::OnStumpSettings);
+    // The groups' fields and choices keep the width they need; a wider
+    // window widens the species list.
+    for (int id : {Ids::StumpProb, Ids::StumpB0, Ids::StumpB1, Ids::SeedProb, Ids::SeedCount,
+                   Ids::RootProb, Ids::RootCount, Ids::StumpConstant, Ids::StumpLogistic})
+        if (QWidget* w = GetDlgItem(id))
+            w->setSizePolicy(QSizePolicy::Fixed, w->sizePolicy().verticalPolicy());
     return CKbDialogBase::OnInitDialog();
 }
 
@@ -409,96 +416,4 @@ void CDialogKbSpecies::OnSpin(int upDownId, int delta)
         count = int(std::clamp(typed + step, 0.0, double(INT_MAX)));
         Refill();
     }
-}
-
-namespace {
-
-// The four groups right of the species list, each with its rows of controls.
-struct GroupRow
-{
-    int label, field, upDown;
-};
-struct Group
-{
-    int box;
-    std::initializer_list<GroupRow> rows;
-};
-const Group kGroups[] = {
-    {Ids::SeedlingBox, {{Ids::SmallLabel, Ids::SmallRank, Ids::SmallSpin}, {Ids::MediumLabel, Ids::MediumRank, Ids::MediumSpin}, {Ids::LargeLabel, Ids::LargeRank, Ids::LargeSpin}}},
-    {Ids::StumpBox, {{Ids::StumpConstant, 0, 0}, {0, Ids::StumpProb, 0}, {Ids::StumpLogistic, Ids::StumpSettings, 0}, {Ids::StumpB0Label, Ids::StumpB0, 0}, {Ids::StumpB1Label, Ids::StumpB1, 0},
-            {Ids::StumpRankLabel, Ids::StumpRank, Ids::StumpSpin}}},
-    {Ids::SeedBox, {{Ids::SeedProbLabel, Ids::SeedProb, 0}, {Ids::SeedRankLabel, Ids::SeedRank, Ids::SeedRankSpin}, {Ids::SeedCountLabel, Ids::SeedCount, Ids::SeedCountSpin}}},
-    {Ids::RootBox, {{Ids::RootProbLabel, Ids::RootProb, 0}, {Ids::RootRankLabel, Ids::RootRank, Ids::RootRankSpin}, {Ids::RootCountLabel, Ids::RootCount, Ids::RootCountSpin}}},
-};
-constexpr int kGroupCaption = 18;
-constexpr int kGroupIndent = 15;
-constexpr int kGap = 5;
-
-}  // namespace
-
-int CDialogKbSpecies::LayoutGroups(int left, int top, int rowHeight)
-{
-    int right = left;
-    for (const Group& g : kGroups) {
-        int y = top + kGroupCaption;
-        QList<int> ids;
-        for (const GroupRow& r : g.rows) {
-            int x = left + kGroupIndent;
-            for (int id : {r.label, r.field, r.upDown}) {
-                QWidget* w = id ? GetDlgItem(id) : nullptr;
-                if (!w)
-                    continue;
-                const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w);
-                // a label or button as wide as its text needs
-                const int width = text ? std::max(w->width(), w->sizeHint().width()) : 0;
-                MoveDlgItem(this, id, x, y + (text ? 1 : 0), width, rowHeight - 2);
-                if (r.label == Ids::SeedCountLabel || r.label == Ids::RootCountLabel || id != r.label)
-                    x += w->width() + (id == r.field && r.upDown ? 2 : kGap);
-                else
-                    x = left + kGroupIndent + 105;
-                ids.append(id);
-            }
-            y += rowHeight;
-        }
-        LayoutDlgItemGroup(this, g.box, ids, kGroupIndent, kGroupCaption);
-        if (QWidget* box = GetDlgItem(g.box)) {
-            top = box->geometry().bottom() + 1 + kGap;
-            right = std::max(right, box->geometry().right());
-        }
-    }
-    // one column of boxes as wide as the widest
-    for (const Group& g : kGroups)
-        SetDlgItemWidth(this, g.box, right - left + 1);
-    return right;
-}
-
-void CDialogKbSpecies::OnSize(int cx, int cy)
-{
-    PlaceOkCancelAndIntro(this, Ids::Intro);
-    QWidget* intro = GetDlgItem(Ids::Intro);
-    QWidget* genus = GetDlgItem(Ids::Genus);
-    QWidget* count = GetDlgItem(Ids::CheckedCount);
-    if (!intro || !genus || !count)
-        return;
-    // The genus list and its count span the width below the intro, so that
-    // the list's first item reads whole in the smallest window.
-    const int countWidth = 30;
-    const int genusTop = intro->geometry().bottom() + 1 + kGap;
-    MoveDlgItem(this, Ids::Genus, kGap, genusTop, cx - 3 * kGap - countWidth, 0);
-    MoveDlgItem(this, Ids::CheckedCount, genus->geometry().right() + 1 + kGap, genusTop + 3, countWidth, 0);
-
-    // The groups stand at the right edge from the species list's top, their
-    // rows as high as fits the window (26 at most, 22 at least); the list
-    // takes the width left of them.
-    const int top = genus->geometry().bottom() + 1 + kGap;
-    int rows = 0;
-    for (const Group& g : kGroups)
-        rows += int(g.rows.size());
-    const int groupCount = int(std::size(kGroups));
-    const int room = cy - kGap - top - groupCount * (kGroupCaption + kGap) - (groupCount - 1) * kGap;
-    const int rowHeight = std::clamp(room / rows, 22, 26);
-    const int width = LayoutGroups(0, top, rowHeight) + 1;
-    const int left = cx - kGap - width;
-    LayoutGroups(left, top, rowHeight);
-    MoveDlgItem(this, Ids::SpeciesList, kGap, top, std::max(left - 2 * kGap, 50), cy - kGap - top);
 }

@@ -28,9 +28,6 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnInitDialog() override;
-    void OnSize(int cx, int cy) override;
-    // Lays out the four groups from the top-left point; returns their right edge.
-    int LayoutGroups(int left, int top, int rowHeight);
 
     void FillSpeciesList();
     void FillRankCombos();

@@ -3,7 +3,6 @@
 #include "grid/GridCtrlPlus.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
-#include "platform/ui/DialogLayout.h"
 #include "views/common/ValueFields.h"
 #include "views/common/ViewControls.h"
 #include "resources/KbForms.h"
@@ -17,12 +16,14 @@ namespace Ids = Res::KbStumpsDlg;
 
 CDialogKbStumps::CDialogKbStumps(QWidget* parent)
     : CKbDialogBase(Res::IDD_KB_STUMPS, QStringLiteral("Kb Species Stump Sprout Dialog"),
-                    QStringLiteral("DialogKbStumps.pdf"), QSize(220, 360), parent)
+                    QStringLiteral("DialogKbStumps.pdf"), parent)
 {
 }
 
 bool CDialogKbStumps::OnInitDialog()
 {
+    if (CGridCtrlPlus* grid = Grid(Ids::Grid))
+        CallOnResize(grid, [grid] { grid->ExpandColumnsToFit(); });
     if (auto* picture = qobject_cast<QLabel*>(GetDlgItem(Ids::Formula)))
         picture->setPixmap(Res::StumpFormulaImage());
     for (int id : {Ids::B0, Ids::B1})
@@ -95,23 +96,4 @@ void CDialogKbStumps::OnCoefficientSpin(int upDownId, int delta)
     double& value = upDownId == Ids::B0Spin ? m_b0 : m_b1;
     value += delta <= 0 ? step : -step;
     Refill();
-}
-
-void CDialogKbStumps::OnSize(int cx, int cy)
-{
-    (void)cx;
-    (void)cy;
-    PlaceOkCancelAndIntro(this, Ids::Intro);
-    PlaceDlgItemBeside(this, Ids::Formula, Ids::Intro, 0, 5);
-    PlaceDlgItemBeside(this, Ids::B0Label, Ids::Formula, 0, 5);
-    PlaceDlgItemBeside(this, Ids::B0, Ids::B0Label, 5, 0);
-    PlaceDlgItemBeside(this, Ids::B0Spin, Ids::B0, 2, 0);
-    PlaceDlgItemBeside(this, Ids::B1Label, Ids::B0Label, 0, 5);
-    PlaceDlgItemBeside(this, Ids::B1, Ids::B1Label, 5, 0);
-    PlaceDlgItemBeside(this, Ids::B1Spin, Ids::B1, 2, 0);
-    PlaceDlgItemBeside(this, Ids::Grid, Ids::B1Label, 0, 10);
-    StretchDlgItemWidth(this, Ids::Grid, 0, 0, 5);
-    StretchDlgItemHeight(this, Ids::Grid, Ids::B1Label, 0, 10, 5);
-    if (CGridCtrlPlus* grid = Grid(Ids::Grid))
-        grid->ExpandColumnsToFit();
 }

@@ -16,7 +16,6 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnSize(int cx, int cy) override;
 
     // Refills the probability column from b0 and b1.
     void UpdateProbabilityGrid();

@@ -33,10 +33,9 @@ const QString kContactEntry = QStringLiteral("submission contact");
 }  // namespace
 
 CDialogKbSubmit::CDialogKbSubmit(QWidget* parent)
-    : CResizableDialog(Res::IDD_KB_SUBMIT, QStringLiteral("Kb Submit New"),
-                       QStringLiteral("DialogKbSubmit.pdf"), QSize(400, 450), parent)
+    : CKbDialogBase(Res::IDD_KB_SUBMIT, QStringLiteral("Kb Submit New"),
+                    QStringLiteral("DialogKbSubmit.pdf"), parent)
 {
-    SetOpensCentred();
     m_submitter = GetProfileString(kSettings, kAuthorEntry);
     m_contact = GetProfileString(kSettings, kContactEntry);
     m_message = QStringLiteral(
@@ -57,6 +56,9 @@ bool CDialogKbSubmit::OnInitDialog()
         SetDlgItemText(Ids::FirstRecipient + i, KbSubmitRecipientAt(i).displayName);
     if (auto* label = qobject_cast<QLabel*>(GetDlgItem(Ids::Path)))
         label->setTextFormat(Qt::PlainText);
+    // The label over the explanation names it.
+    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(Ids::ExplanationLabel)))
+        label->setBuddy(GetDlgItem(Ids::Explanation));
     for (int id : {Ids::Name, Ids::Description, Ids::Submitter, Ids::Contact})
         if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
             ConnectControl(edit, &QLineEdit::textChanged, this, [this, id] { OnFieldChange(id); });
@@ -73,7 +75,7 @@ bool CDialogKbSubmit::OnInitDialog()
         ConnectControl(file, &QAbstractButton::clicked, this, &CDialogKbSubmit::OnFile);
     if (auto* replaced = qobject_cast<QComboBox*>(GetDlgItem(Ids::Replaced)))
         ConnectControl(replaced, &QComboBox::activated, this, &CDialogKbSubmit::OnReplacedSelect);
-    return CResizableDialog::OnInitDialog();
+    return CKbDialogBase::OnInitDialog();
 }
 
 QString CDialogKbSubmit::GetReportHtml() const
@@ -256,55 +258,4 @@ void CDialogKbSubmit::OnReplacedSelect()
     if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Ids::Replaced)))
         m_pExpertKb = m_listedExperts.At(combo->currentData().value<quintptr>());
     UpdateData(false);
-}
-
-void CDialogKbSubmit::OnSize(int cx, int cy)
-{
-    (void)cx;
-    (void)cy;
-    PlaceOkCancelAndIntro(this, Ids::Intro, 5);
-    PlaceDlgItemBeside(this, Ids::File, Ids::Intro, 0, 5);
-    PlaceDlgItemBeside(this, Ids::Path, Ids::File, 5, 0);
-    StretchDlgItemWidth(this, Ids::Path, Ids::File, 0, 5, 10);
-
-    const int groupLeft = 5;
-    auto labelRow = [this](int label, int edit, int above, int dy) {
-        PlaceDlgItemBeside(this, label, above, 0, dy);
-        PlaceDlgItemBeside(this, edit, label, 5, 0);
-        StretchDlgItemWidth(this, edit, label, 0, 5, 10);
-    };
-    // Knowledgebase information.
-    QWidget* file = GetDlgItem(Ids::File);
-    if (!file)
-        return;
-    int top = file->geometry().bottom() + 1 + 5;
-    const int captionHeight = 20;
-    MoveDlgItem(this, Ids::NameLabel, groupLeft + 25, top + captionHeight + 5, 0, 0);
-    MoveDlgItem(this, Ids::NameLabel, groupLeft + 25, top + captionHeight + 5, 0, 0);
-    PlaceDlgItemBeside(this, Ids::Name, Ids::NameLabel, 5, 0);
-    StretchDlgItemWidth(this, Ids::Name, Ids::NameLabel, 0, 5, 10);
-    labelRow(Ids::DescriptionLabel, Ids::Description, Ids::NameLabel, 5);
-    PlaceDlgItemBeside(this, Ids::NewKb, Ids::DescriptionLabel, 0, 5);
-    PlaceDlgItemBeside(this, Ids::ReplaceKb, Ids::NewKb, 0, 5);
-    PlaceDlgItemBeside(this, Ids::Replaced, Ids::ReplaceKb, 5, 0);
-    StretchDlgItemWidth(this, Ids::Replaced, Ids::ReplaceKb, 0, 5, 10);
-    LayoutDlgItemGroup(this, Ids::InfoBox, {Ids::NameLabel, Ids::Name, Ids::DescriptionLabel, Ids::Description, Ids::NewKb, Ids::ReplaceKb, Ids::Replaced}, 25, captionHeight);
-    // Recipients.
-    QWidget* info = GetDlgItem(Ids::InfoBox);
-    top = info->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, Ids::FirstRecipient, groupLeft + 25, top + captionHeight + 5, 0, 0);
-    PlaceDlgItemBeside(this, Ids::SecondRecipient, Ids::FirstRecipient, 5, 0);
-    LayoutDlgItemGroup(this, Ids::RecipientsBox, {Ids::FirstRecipient, Ids::SecondRecipient}, 25, captionHeight);
-    // Submitted by.
-    top = GetDlgItem(Ids::RecipientsBox)->geometry().bottom() + 1 + 5;
-    MoveDlgItem(this, Ids::SubmitterLabel, groupLeft + 25, top + captionHeight + 5, 0, 0);
-    PlaceDlgItemBeside(this, Ids::Submitter, Ids::SubmitterLabel, 5, 0);
-    StretchDlgItemWidth(this, Ids::Submitter, Ids::SubmitterLabel, 0, 5, 10);
-    labelRow(Ids::ContactLabel, Ids::Contact, Ids::SubmitterLabel, 5);
-    PlaceDlgItemBeside(this, Ids::ExplanationLabel, Ids::ContactLabel, 0, 5);
-    PlaceDlgItemBeside(this, Ids::Explanation, Ids::ExplanationLabel, 0, 5);
-    StretchDlgItemWidth(this, Ids::Explanation, 0, 0, groupLeft + 25, 10);
-    StretchDlgItemHeight(this, Ids::Explanation, Ids::ExplanationLabel, 0, 5, 10);
-    LayoutDlgItemGroup(this, Ids::SubmitterBox, {Ids::SubmitterLabel, Ids::Submitter, Ids::ContactLabel, Ids::Contact, Ids::ExplanationLabel, Ids::Explanation}, 25, captionHeight);
-    update();
 }

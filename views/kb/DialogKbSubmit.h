@@ -4,14 +4,14 @@
 
 #include "model/RecordRef.h"
 #include "views/common/RowRecords.h"
-#include "views/common/ViewControls.h"
+#include "views/kb/KbDialogBase.h"
 
 #include <QString>
 
 class CTAVRO3DataStructs;
 struct TAVRO3_KnowledgebaseStruct;
 
-class CDialogKbSubmit : public CResizableDialog
+class CDialogKbSubmit : public CKbDialogBase
 {
     Q_OBJECT
 public:
@@ -51,7 +51,6 @@ public:
     // dialog open with the knowledgebase unchanged. Once the knowledgebase
     // went, nothing is written and the dialog closes as cancelled.
     void OnOK() override;
-    void OnSize(int cx, int cy) override;
 
 private:
     CKnowledgebaseRef m_knowledgebase;

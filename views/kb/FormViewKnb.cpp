@@ -7,7 +7,6 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
-#include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/ProgramServices.h"
@@ -30,20 +29,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 
 namespace Ids = Res::KnbForm;
 
 namespace {
-
-// Controls shown only while a knowledgebase is current, and only on "+Add+".
-const int kKbControls[] = {Ids::NameLabel,   Ids::Name,          Ids::DeleteKnowledgebase,
-                           Ids::DescriptionLabel, Ids::Description, Ids::AddSpecies,
-                           Ids::DeleteSpecies, Ids::Rankings,   Ids::Submit,
-                           Ids::ParameterGrid};
-const int kPanelControls[] = {Ids::CreateNew,  Ids::CreateExpert, Ids::CreateCopy, Ids::CreateImport,
-                              Ids::ImportPath, Ids::SourceGrid,   Ids::Create};
 
 // The parameter grid's columns, in its order.
 const std::vector<const RowColumn<TAVRO3_KbSpeciesStruct>*>& GridColumns()
@@ -71,9 +63,13 @@ CFormViewKnb::CFormViewKnb(IFileReaders& readers, QWidget* parent)
         "The knowledgebases are listed across the top as separate tabs. "
         "Plus there is an additional tab, labeled \u201c+Add+\u201d, for creating new knowledgebases.  "
         "Use the <F1> key for help using this module.  ");
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Ids::Intro))) {
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Ids::Intro)))
         intro->setTextFormat(Qt::PlainText);
-        intro->setWordWrap(true);
+    // The description shows three lines.
+    if (auto* description = qobject_cast<QPlainTextEdit*>(GetDlgItem(Ids::Description))) {
+        const int margin = int(2 * description->document()->documentMargin());
+        description->setFixedHeight(3 * description->fontMetrics().lineSpacing() + margin
+                                    + 2 * description->frameWidth());
     }
     if (auto* path = qobject_cast<QLabel*>(GetDlgItem(Ids::ImportPath)))
         path->setTextFormat(Qt::PlainText);
@@ -88,6 +84,9 @@ void CFormViewKnb::ConnectControls()
     m_pGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Ids::ParameterGrid));
     m_pSourceGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Ids::SourceGrid));
     m_pRankingsButton = qobject_cast<QAbstractButton*>(GetDlgItem(Ids::Rankings));
+    // The knowledgebases' tabs show the first page, "+Add+" the creation page.
+    if (CTabCtrlPlus* tabs = m_pTabs)
+        tabs->SetPageOfTab([tabs](int tab) { return tab == tabs->count() - 1 ? 1 : 0; });
     if (m_pTabs)
         ConnectControl(m_pTabs, &CTabCtrlPlus::tabSelected, this, &CFormViewKnb::OnKnowledgebaseTabChange);
     if (m_pGrid) {
@@ -100,6 +99,12 @@ void CFormViewKnb::ConnectControls()
     }
     if (m_pSourceGrid)
         ConnectControl(m_pSourceGrid, &CGridCtrl::cellDoubleClicked, this, &CFormViewKnb::OnSourceGridDblClick);
+    // The grids fit their columns to the width the layout gives them.
+    CallOnResize(m_pGrid, [this] {
+        if (CurrentKb())
+            m_pGrid->FitColumnToClient(0, 150);
+    });
+    CallOnResize(m_pSourceGrid, [this] { m_pSourceGrid->FitColumnToClient(2, 50); });
     if (auto* name = qobject_cast<QLineEdit*>(GetDlgItem(Ids::Name)))
         ConnectControl(name, &QLineEdit::textChanged, this,
                        [this] { OnNameOrDescriptionChange(Ids::Name); });
@@ -226,12 +231,6 @@ void CFormViewKnb::DoDataExchange(CDataExchange* pDX)
 void CFormViewKnb::UpdateControlStates()
 {
     const bool kb = CurrentKb() != nullptr;
-    for (int id : kKbControls)
-        if (QWidget* w = GetDlgItem(id))
-            w->setVisible(kb);
-    for (int id : kPanelControls)
-        if (QWidget* w = GetDlgItem(id))
-            w->setVisible(!kb);
     if (QWidget* del = GetDlgItem(Ids::DeleteSpecies)) {
         const CCellID focus = m_pGrid ? m_pGrid->GetFocusCell() : CCellID();
         del->setEnabled(focus.row >= 0 && focus.col >= 0);
@@ -809,53 +808,4 @@ void CFormViewKnb::OnCreateKnowledgebase()
     m_sourceKb.Clear();
     MarkModified();
     UpdateData(false);
-}
-
-// ---------------------------------------------------------------------------
-// Layout
-
-void CFormViewKnb::OnSize(int cx, int cy)
-{
-    PlaceDlgItemTopLeft(this, Ids::Intro);
-    StretchDlgItemWidth(this, Ids::Intro, 0, 0, 5);
-    PlaceDlgItemBeside(this, Ids::Tabs, Ids::Intro, 0, 5);
-    StretchDlgItemWidth(this, Ids::Tabs, 0, 0, 5);
-    StretchDlgItemHeight(this, Ids::Tabs, Ids::Intro, 0, 5);
-    const QRect area = GetTabCtrlDisplayRect(this, Ids::Tabs).adjusted(5, 5, -5, -5);
-    if (!area.isValid())
-        return;
-    auto at = [this](int id, int x, int y) { MoveDlgItem(this, id, x, y, 0, 0); };
-    auto width = [this](int id) { QWidget* w = GetDlgItem(id); return w ? w->width() : 0; };
-    auto bottom = [this](int id) { QWidget* w = GetDlgItem(id); return w ? w->geometry().bottom() + 1 : 0; };
-
-    at(Ids::NameLabel, area.left(), area.top());
-    at(Ids::DeleteKnowledgebase, area.right() + 1 - width(Ids::DeleteKnowledgebase), area.top());
-    PlaceDlgItemBeside(this, Ids::Name, Ids::NameLabel, 5, 0);
-    StretchDlgItemWidth(this, Ids::Name, Ids::NameLabel, Ids::DeleteKnowledgebase, 5);
-    PlaceDlgItemBeside(this, Ids::DescriptionLabel, Ids::NameLabel, 0, 5);
-    at(Ids::DescriptionLabel, area.left(), std::max(bottom(Ids::NameLabel), bottom(Ids::Name)) + 5);
-    PlaceDlgItemBeside(this, Ids::Description, Ids::DescriptionLabel, 5, 0);
-    StretchDlgItemWidth(this, Ids::Description, Ids::DescriptionLabel, 0, 5, 10);
-    at(Ids::AddSpecies, area.left(), std::max(bottom(Ids::DescriptionLabel), bottom(Ids::Description)) + 5);
-    PlaceDlgItemBeside(this, Ids::DeleteSpecies, Ids::AddSpecies, 5, 0);
-    PlaceDlgItemBeside(this, Ids::Rankings, Ids::DeleteSpecies, 15, 0);
-    const int gridTop = bottom(Ids::AddSpecies) + 5;
-    MoveDlgItem(this, Ids::ParameterGrid, 10, gridTop, std::max(1, cx - 20), std::max(1, cy - 10 - gridTop));
-    if (QWidget* submit = GetDlgItem(Ids::Submit))
-        at(Ids::Submit, cx - 10 - submit->width(), gridTop - 5 - submit->height());
-    if (m_pGrid && CurrentKb())
-        m_pGrid->FitColumnToClient(0, 150);
-
-    // The creation panel.
-    at(Ids::Create, area.right() + 1 - width(Ids::Create), area.top());
-    at(Ids::CreateNew, area.left(), area.top());
-    PlaceDlgItemBeside(this, Ids::CreateExpert, Ids::CreateNew, 0, 5);
-    PlaceDlgItemBeside(this, Ids::CreateCopy, Ids::CreateExpert, 0, 5);
-    PlaceDlgItemBeside(this, Ids::CreateImport, Ids::CreateCopy, 0, 5);
-    PlaceDlgItemBeside(this, Ids::ImportPath, Ids::CreateImport, 5, 0);
-    StretchDlgItemWidth(this, Ids::ImportPath, Ids::CreateImport, 0, 5, 10);
-    const int sourceTop = bottom(Ids::CreateImport) + 10;
-    MoveDlgItem(this, Ids::SourceGrid, 10, sourceTop, std::max(1, cx - 20), std::max(1, cy - 10 - sourceTop));
-    if (m_pSourceGrid)
-        m_pSourceGrid->FitColumnToClient(2, 50);
 }

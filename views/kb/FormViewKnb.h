@@ -40,7 +40,6 @@ public:
     bool OnUpdateCmdUI(CCmdUI* cmdUI) override;
     void EditCopy() override;
     void EditSelectAll() override;
-    void OnSize(int cx, int cy) override;
 
     // Knowledgebase tabs and the parameter grid.
     void FillKnowledgebaseTabs();
