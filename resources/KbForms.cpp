@@ -10,14 +10,6 @@ namespace {
 
 using K = CtlKind;
 
-// The intro at the left, OK and Cancel stacked at the right; a taller
-// window gives its spare height to the controls below, not to the head.
-Lay::Node KbHead(int introId)
-{
-    using namespace Lay;
-    return Row({Ctl(introId, 1, Qt::AlignTop), Column({Ctl(1), Ctl(2, 0, Qt::AlignTop)})});
-}
-
 const DlgItem kFormKnbItems[] = {
     {KnbForm::Intro, K::Static, "", 5, 5, 690, 40, Style::WordWrap},
     {KnbForm::Tabs, K::Custom, "", 5, 50, 690, 425, 0, "CTabCtrlPlus"},
@@ -150,7 +142,7 @@ Lay::Node KbSpeciesTree()
                                 Pair(I::RootCountLabel, WithUpDown(I::RootCount, I::RootCountSpin))})),
         Stretch(),
     });
-    return Column({KbHead(I::Intro),
+    return Column({Lay::Head(I::Intro),
                    Row({Column({Row({Ctl(I::Genus, 1), Ctl(I::CheckedCount)}), Ctl(I::SpeciesList, 1)}),
                         groups})});
 }
@@ -193,7 +185,7 @@ Lay::Node KbStumpsTree()
 {
     using namespace Lay;
     namespace I = KbStumpsDlg;
-    return Column({KbHead(I::Intro), Ctl(I::Formula, 0, Qt::AlignHCenter),
+    return Column({Lay::Head(I::Intro), Ctl(I::Formula, 0, Qt::AlignHCenter),
                    Form({Pair(I::B0Label, Row({Ctl(I::B0, 1), Ctl(I::B0Spin)}, 0)),
                          Pair(I::B1Label, Row({Ctl(I::B1, 1), Ctl(I::B1Spin)}, 0))}),
                    Space(5), Ctl(I::Grid, 1)});
@@ -230,7 +222,7 @@ Lay::Node KbSubmitTree()
     using namespace Lay;
     namespace I = KbSubmitDlg;
     return Column({
-        KbHead(I::Intro),
+        Lay::Head(I::Intro),
         Row({Ctl(I::File), Ctl(I::Path, 1)}),
         Group(I::InfoBox, Column({Form({Pair(I::NameLabel, Ctl(I::Name)),
                                         Pair(I::DescriptionLabel, Ctl(I::Description))}),

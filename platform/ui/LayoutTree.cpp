@@ -593,7 +593,8 @@ Node Group(int groupBoxId, Node body)
 
 Node Head(int introId, int okId, int cancelId)
 {
-    return Row({Ctl(introId, 1, Qt::AlignTop), Column({Ctl(okId), Ctl(cancelId), Stretch()})});
+    // A taller window gives its spare height to what lies below, not to the head.
+    return Row({Ctl(introId, 1, Qt::AlignTop), Column({Ctl(okId), Ctl(cancelId, 0, Qt::AlignTop)})});
 }
 
 Node Tabs(int tabsId, std::vector<Node> pages)

@@ -510,6 +510,13 @@ bool CTabCtrlPlus::CanScroll(int step) const
 
 QSize CTabCtrlPlus::sizeHint() const
 {
+    // Over pages the page decides the width: a row longer than that scrolls,
+    // so that a row of one tab per record never widens the window.
+    if (m_pages) {
+        const QSize page = m_pages->sizeHint();
+        return QSize(std::max(2 * ButtonWidth(), page.width() + 2 * kEdge),
+                     RowHeight() + 2 + page.height() + 2 * kEdge);
+    }
     // The tabs side by side; a long row is measured over its first tabs only,
     // and then needs the scroll buttons.
     int w = 0;
@@ -518,10 +525,7 @@ QSize CTabCtrlPlus::sizeHint() const
         w += TabWidth(i);
     if (count() > n && m_usesScrollButtons)
         w += 2 * ButtonWidth();
-    if (!m_pages)
-        return QSize(w, RowHeight());
-    const QSize page = m_pages->sizeHint();
-    return QSize(std::max(w, page.width() + 2 * kEdge), RowHeight() + 2 + page.height() + 2 * kEdge);
+    return QSize(w, RowHeight());
 }
 
 QSize CTabCtrlPlus::minimumSizeHint() const
