@@ -172,10 +172,12 @@ public:
     }
     void setPosition(int position)
     {
+        // invalidate() forgets the rectangle.
+        const QRect rect = geometry();
         m_position = std::max(0, position);
         invalidate();
         if (QWidget* parent = parentWidget())
-            setGeometry(geometry().isValid() ? geometry() : parent->rect());
+            setGeometry(rect.isValid() ? rect : parent->rect());
     }
 
 private:
@@ -367,7 +369,8 @@ public:
                 addPane(node.children[0], split, container);
                 QWidget* bar = adopt(node.id, container);
                 if (bar) {
-                    bar->setFixedWidth(std::max(bar->width(), kMargin));
+                    // The table's width is not applied with a tree.
+                    bar->setFixedWidth(kMargin);
                     split->addWidget(bar);
                     bar->setProperty(kSplitProperty, QVariant::fromValue<QObject*>(split));
                     if (auto* splitter = qobject_cast<CSplitterCtrl*>(bar)) {
