@@ -38,19 +38,21 @@ public:
     int GetSelectedKeyIndex() const;
     QString GetKeyPath(int index) const { return m_keyPaths.value(index); }
     QString GetStatus() const { return m_status; }
-    int GetSplitterPosition() const { return m_splitterPos; }
+    // The bar's left edge.
+    int GetSplitterPosition() const;
     QTreeWidget* GetTree() const;
     CGridCtrlPlus* GetGrid() const { return m_grid; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void AddKeyToTree(const QString& name, const QString& path, void* parentItem);
     void DeleteSelectedKey(int index);
     void DeleteFocusedValue();
-    // Places the tree and the grid beside the splitter.
-    void LayoutPanes();
+    // The value column takes the grid's spare width.
+    void FitValueColumn();
 
     QString m_message;
     QString m_status;
@@ -63,7 +65,7 @@ private:
     QTreeWidget* m_tree = nullptr;
     CSplitterCtrl* m_splitter = nullptr;
     CGridCtrlPlus* m_grid = nullptr;
-    int m_splitterPos = 0;
+    bool m_splitterPlaced = false;
 };
 
 // Runs the dialog modally over parent.
