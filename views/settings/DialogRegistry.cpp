@@ -66,11 +66,10 @@ bool CDialogRegistry::OnInitDialog()
     }
     m_splitter = qobject_cast<CSplitterCtrl*>(GetDlgItem(Ids::Splitter));
     m_grid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Ids::Grid));
-    if (m_splitter)
-        ConnectControl(m_splitter, &CSplitterCtrl::moved, this, &CDialogRegistry::OnSplitterMoved);
     if (m_grid) {
         m_grid->setMinimumWidth(kPaneMin);
         m_grid->installEventFilter(this);
+        m_grid->viewport()->installEventFilter(this);
     }
     return CResizableDialog::OnInitDialog();
 }
@@ -183,6 +182,10 @@ void CDialogRegistry::OnTreeSelChange()
 
 bool CDialogRegistry::eventFilter(QObject* watched, QEvent* event)
 {
+    // The value column takes the spare width of the grid's cell area.
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize
+        && m_grid->GetColumnCount() > 1)
+        m_grid->FitColumnToClient(1, 50);
     if ((watched == GetTree() || watched == m_grid)
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
@@ -280,26 +283,9 @@ void CDialogRegistry::DeleteFocusedValue()
 // ---------------------------------------------------------------------------
 // Layout
 
-void CDialogRegistry::OnSplitterMoved(int)
-{
-    // The layout has moved the panes to the bar.
-    FitValueColumn();
-}
-
-void CDialogRegistry::FitValueColumn()
-{
-    if (m_grid && m_grid->GetColumnCount() > 1)
-        m_grid->FitColumnToClient(1, 50);
-}
-
 int CDialogRegistry::GetSplitterPosition() const
 {
     return m_splitter ? m_splitter->x() : 0;
-}
-
-void CDialogRegistry::OnSize(int, int)
-{
-    FitValueColumn();
 }
 
 void CDialogRegistry::showEvent(QShowEvent* event)
@@ -310,7 +296,6 @@ void CDialogRegistry::showEvent(QShowEvent* event)
         m_splitterPlaced = true;
         const int panes = m_grid->geometry().right() + 1 - m_tree->x() - m_splitter->width();
         Lay::SetSplitPosition(this, Ids::Splitter, panes / 2);
-        FitValueColumn();
     }
 }
 

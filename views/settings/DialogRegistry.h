@@ -21,7 +21,6 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnSize(int cx, int cy) override;
 
     void FillKeyTree();
     void FillValueGrid();
@@ -30,8 +29,6 @@ public:
     // always taken.
     bool OnDeleteKey(bool inGrid);
     void OnTreeSelChange();
-    // The bar between tree and grid dropped at pos (its left edge).
-    void OnSplitterMoved(int pos);
 
     // The profile group of the selected tree item ("" for the whole
     // profile); none selected gives the empty text too, with index -1.
@@ -51,8 +48,6 @@ private:
     void AddKeyToTree(const QString& name, const QString& path, void* parentItem);
     void DeleteSelectedKey(int index);
     void DeleteFocusedValue();
-    // The value column takes the grid's spare width.
-    void FitValueColumn();
 
     QString m_message;
     QString m_status;

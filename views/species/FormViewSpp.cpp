@@ -24,6 +24,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
@@ -219,6 +220,7 @@ CFormViewSpp::CFormViewSpp(QWidget* parent)
     if (m_grid) {
         // The window opens with room for the species list, within the screen.
         m_grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        m_grid->viewport()->installEventFilter(this);
         ConnectControl(m_grid, &CGridCtrl::focusCellChanged, this,
                        [this](int, int col) { OnCodeSelChange(col); });
         ConnectControl(m_grid, &CGridCtrl::editEnded, this, &CFormViewSpp::OnEndEditCode);
@@ -606,11 +608,13 @@ bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* 
 // ---------------------------------------------------------------------------
 // Layout and Edit commands
 
-void CFormViewSpp::OnSize(int, int)
+bool CFormViewSpp::eventFilter(QObject* watched, QEvent* event)
 {
-    // The name column takes the grid's spare width.
-    if (m_grid && m_grid->GetColumnCount() > 1)
+    // The Latin name column takes the spare width of the grid's cell area.
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize
+        && m_grid->GetColumnCount() > 1)
         m_grid->FitColumnToClient(1, 50);
+    return CTAVRO3FormView::eventFilter(watched, event);
 }
 
 void CFormViewSpp::EditCopy()
