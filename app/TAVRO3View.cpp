@@ -112,6 +112,7 @@ CTAVRO3FormView* CTAVRO3View::GetFormView()
         view = makePlaceholder(module, this);
     view->setObjectName(QStringLiteral("view%1").arg(module));
     SetControlId(view, 0);
+    // The stack shows the first view it is given: hidden until chosen.
     m_viewArea->addWidget(view);
     view->hide();
     view->setGeometry(m_viewArea->geometry());
