@@ -34,12 +34,9 @@ bool CAboutDlg::OnInitDialog()
     if (auto* site = qobject_cast<QAbstractButton*>(GetDlgItem(Id::WebSite)))
         ConnectControl(site, &QAbstractButton::clicked, this, &CAboutDlg::OnWebSite);
     const bool result = CDialogEx::OnInitDialog();
-    // Opens centred on its parent at least at its layout's size, and can be
+    // Opens centred on its parent at the size its texts need, and can be
     // widened but not made smaller.
-    const DlgResource* layout = Res::Dialog(Res::IDD_ABOUTBOX);
-    const QSize designed = layout ? QSize(layout->cx, layout->cy) : QSize();
-    setMinimumSize(designed);
-    PlaceDialog(this, designed, false);
+    PlaceDialog(this, QSize(), false);
     return result;
 }
 

@@ -75,18 +75,10 @@ void CMainFrame::OnApplicationLook(int id)
 
 QRect CMainFrame::FirstRunRect()
 {
-    // The frame's own bars and margins around the switcher, as laid out now.
+    // The size the bars, the switcher and its module view ask for.
     if (layout())
         layout()->activate();
-    const QSize chrome = size() - (centralWidget() ? centralWidget()->size() : QSize());
-    // The stand form below the switcher's buttons, with room for the tally
-    // grid's rows beyond its design height.
-    const DlgResource* form = Res::Dialog(Res::IDD_STAND_FORM);
-    const QWidget* button = m_switcher ? m_switcher->GetDlgItem(Res::SwitcherForm::SpeciesCodes) : nullptr;
-    const int buttons = 5 + (button ? button->height() : 32) + 5;
-    const QSize wanted = QSize((form ? form->cx : 700) + 10 + 40,
-                               buttons + (form ? form->cy : 480) + 5 + 80)
-                         + chrome.expandedTo(QSize(0, 0));
+    const QSize wanted = sizeHint().expandedTo(minimumSize());
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), wanted);
     // room left for the frame the window manager puts around the window

@@ -11,6 +11,8 @@
 #include "resources/Resources.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QStackedLayout>
 
 namespace {
 
@@ -36,10 +38,19 @@ CTAVRO3View::CTAVRO3View(ModuleViewFactory moduleViews, QWidget* parent)
 {
     m_module = validModule(GetProfileInt(kSettings, kModule, 0));
     setContextMenuPolicy(Qt::NoContextMenu);
+    // The module views share the room below the bar; the one on show is
+    // the only one not hidden.
+    m_viewArea = new QStackedLayout;
+    m_viewArea->setStackingMode(QStackedLayout::StackAll);
+    if (auto* column = qobject_cast<QBoxLayout*>(layout()))
+        column->addLayout(m_viewArea, 1);
     for (int module = 0; module < int(std::size(Id::kModuleButtons)); ++module)
-        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(Id::kModuleButtons[module])))
+        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(Id::kModuleButtons[module]))) {
+            // As high as the icon beside them.
+            button->setSizePolicy(button->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
             ConnectControl(button, &QAbstractButton::clicked, this,
                            [this, module] { OnModuleButton(module); });
+        }
     // The icon and the version open the About box.
     for (int id : {Id::Icon, Id::Version})
         if (auto* label = qobject_cast<CStaticCtrl*>(GetDlgItem(id)))
@@ -62,11 +73,6 @@ CTAVRO3Doc* CTAVRO3View::GetDocument() const
 void CTAVRO3View::OnInitialUpdate()
 {
     SetDlgItemText(Id::Version, QStringLiteral("Version: ") + CVersionInfo().GetVersionString());
-    // As wide as its text, so that it ends 5 pixels from the right edge.
-    if (QWidget* version = GetDlgItem(Id::Version)) {
-        version->adjustSize();
-        OnSize(width(), height());
-    }
     // The module buttons hold their letters before any module view takes its own.
     AssignAccessKeys(this);
     CFormView::OnInitialUpdate();
@@ -104,10 +110,12 @@ CTAVRO3FormView* CTAVRO3View::GetFormView()
     CTAVRO3FormView* view = m_moduleViews ? m_moduleViews(module, this) : nullptr;
     if (!view)
         view = makePlaceholder(module, this);
-    view->hide();
     view->setObjectName(QStringLiteral("view%1").arg(module));
     SetControlId(view, 0);
-    view->setGeometry(m_childRect);
+    // The stack shows the first view it is given: hidden until chosen.
+    m_viewArea->addWidget(view);
+    view->hide();
+    view->setGeometry(m_viewArea->geometry());
     if (GetDocument())
         GetDocument()->AddView(view);
     view->OnInitialUpdate();
@@ -162,31 +170,4 @@ bool CTAVRO3View::OnUpdateCmdUI(CCmdUI* cmdUI)
         return true;
     }
     return false;
-}
-
-void CTAVRO3View::OnSize(int cx, int cy)
-{
-    QWidget* icon = GetDlgItem(Id::Icon);
-    if (icon)
-        icon->move(5, 5);
-    QWidget* previous = icon;
-    for (int id : Id::kModuleButtons) {
-        QWidget* button = GetDlgItem(id);
-        if (!button)
-            continue;
-        const int gap = id == Id::SpeciesCodes ? 15 : 5;
-        button->move(previous ? previous->geometry().right() + 1 + gap : 5,
-                     previous ? previous->y() : 5);
-        previous = button;
-    }
-    if (QWidget* version = GetDlgItem(Id::Version))
-        version->move(cx - 5 - version->width(), 5);
-    QWidget* first = GetDlgItem(Id::SpeciesCodes);
-    const int top = first ? first->geometry().bottom() + 1 + 5 : 5;
-    m_childRect = QRect(QPoint(5, top), QPoint(cx - 5 - 1, cy - 5 - 1));
-    for (CTAVRO3FormView* view : std::as_const(m_views))
-        view->setGeometry(m_childRect);
-    if (m_currentView)
-        m_currentView->raise();
-    update();
 }

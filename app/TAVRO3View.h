@@ -6,11 +6,11 @@
 
 #include <QHash>
 #include <QList>
-#include <QRect>
 #include <functional>
 
 class CTAVRO3Doc;
 class CTAVRO3FormView;
+class QStackedLayout;
 
 // Module numbers.
 enum TAVRO3View_RadioType : int {
@@ -51,7 +51,6 @@ public:
     void OnUpdate(CView* sender, int hint, intptr_t arg) override;
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CCmdUI* cmdUI) override;
-    void OnSize(int cx, int cy) override;
 
 private:
     ModuleViewFactory m_moduleViews;
@@ -59,5 +58,5 @@ private:
     CTAVRO3FormView* m_currentView = nullptr;
     QHash<int, CTAVRO3FormView*> m_viewMap;
     QList<CTAVRO3FormView*> m_views;
-    QRect m_childRect;
+    QStackedLayout* m_viewArea = nullptr;
 };

@@ -8,6 +8,21 @@
 #include <QScrollBar>
 #include <algorithm>
 
+QSize CGridCtrl::viewportSizeHint() const
+{
+    // Each shown column as wide as its widest cell, every row.
+    int width = 0;
+    for (int col = 0; col < m_nCols; ++col) {
+        if (GetColumnWidth(col) <= 0)
+            continue;
+        int widest = 0;
+        for (int row = 0; row < m_nRows; ++row)
+            widest = std::max(widest, GetCellExtent(row, col).width());
+        width += widest;
+    }
+    return QSize(width, GetVirtualHeight());
+}
+
 CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, QWidget* parent) : QAbstractScrollArea(parent)
 {
     // The plain grid sorts texts exactly, empty ones first.

@@ -334,6 +334,9 @@ protected:
     QColor SysColor(int which) const;
 
     // Qt events
+    // Room for every row and every cell's text (the hint with
+    // QAbstractScrollArea::AdjustToContents).
+    QSize viewportSizeHint() const override;
     bool event(QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;

@@ -3,6 +3,7 @@
 #include "resources/KbForms.h"
 
 #include "platform/ui/CmdTarget.h"
+#include "platform/ui/LayoutTree.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -101,11 +102,22 @@ const DlgItem kAboutItems[] = {
     {AboutDlg::Icon, CtlKind::Icon, "", 15, 15, 32, 32},
     {AboutDlg::Version, CtlKind::Static, "Version:", 65, 15, 300, 20},
     {AboutDlg::CompileDate, CtlKind::Static, "Compile date:", 65, 38, 300, 20},
-    {AboutDlg::Contact, CtlKind::Static, "", 65, 66, 300, 110},
+    {AboutDlg::Contact, CtlKind::Static, "", 65, 66, 300, 110, Style::WordWrap},
     {AboutDlg::ReleaseNotes, CtlKind::Button, "Release notes", 65, 186, 110, 28},
     {AboutDlg::WebSite, CtlKind::Button, "Web Site", 180, 186, 100, 28},
     {AboutDlg::Close, CtlKind::DefButton, "OK", 285, 186, 85, 28},
 };
+
+// The icon beside the texts, the buttons in a row below them.
+Lay::Node AboutLayout()
+{
+    using namespace Lay;
+    namespace Id = AboutDlg;
+    return Column({Row({Ctl(Id::Icon, 0, Qt::AlignTop), Space(10),
+                        Column({Ctl(Id::Version), Ctl(Id::CompileDate), Space(5), Ctl(Id::Contact, 1)})}),
+                   Space(5),
+                   Row({Stretch(), Ctl(Id::ReleaseNotes), Ctl(Id::WebSite), Ctl(Id::Close)})});
+}
 
 const DlgItem kSwitcherItems[] = {
     {SwitcherForm::Icon, CtlKind::Icon, "", 5, 5, 32, 32, Style::Notify},
@@ -118,9 +130,18 @@ const DlgItem kSwitcherItems[] = {
     {SwitcherForm::Version, CtlKind::Static, "Version: 8.8.8.8", 560, 5, 120, 20, Style::Notify},
 };
 
+// The bar across the top; the switcher puts the module views below it.
+Lay::Node SwitcherLayout()
+{
+    using namespace Lay;
+    namespace Id = SwitcherForm;
+    return Column({Row({Ctl(Id::Icon), Space(10), Ctl(Id::SpeciesCodes), Ctl(Id::Knowledgebases),
+                        Ctl(Id::StandData), Ctl(Id::RunTavro), Stretch(), Ctl(Id::Version, 0, Qt::AlignTop)})});
+}
+
 const DlgResource kDialogs[] = {
-    {IDD_ABOUTBOX, "About TAVRO-3", 385, 225, kAboutItems, int(std::size(kAboutItems))},
-    {IDD_TAVRO3_FORM, "", 700, 480, kSwitcherItems, int(std::size(kSwitcherItems))},
+    {IDD_ABOUTBOX, "About TAVRO-3", 385, 225, kAboutItems, int(std::size(kAboutItems)), AboutLayout},
+    {IDD_TAVRO3_FORM, "", 700, 480, kSwitcherItems, int(std::size(kSwitcherItems)), SwitcherLayout},
 };
 
 struct StringEntry

@@ -172,10 +172,12 @@ public:
     }
     void setPosition(int position)
     {
+        // invalidate() forgets the rectangle.
+        const QRect rect = geometry();
         m_position = std::max(0, position);
         invalidate();
         if (QWidget* parent = parentWidget())
-            setGeometry(geometry().isValid() ? geometry() : parent->rect());
+            setGeometry(rect.isValid() ? rect : parent->rect());
     }
 
 private:

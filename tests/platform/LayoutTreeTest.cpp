@@ -170,7 +170,12 @@ TEST(LayoutTreeBuild, SplitKeepsItsFirstPaneWidthWithinWhatBothPanesNeed)
     owner.resize(600, 200);
     owner.show();
     QApplication::processEvents();
+    // At once, before the window lays itself out again: the panes stay
+    // within the margins, the bar keeps its width.
     SetSplitPosition(&owner, SplitBar, 250);
+    EXPECT_EQ(FindControl(&owner, SplitLeft)->x(), 5);
+    EXPECT_EQ(FindControl(&owner, SplitLeft)->width(), 250);
+    EXPECT_EQ(FindControl(&owner, SplitBar)->geometry(), QRect(255, 5, 5, 190));
     QApplication::processEvents();
     EXPECT_EQ(SplitPosition(&owner, SplitBar), 250);
     owner.resize(800, 200);

@@ -216,28 +216,34 @@ TEST_F(RegistryDialog, WithoutAProfileFileTheTreeSaysSo)
     EXPECT_EQ(grid()->GetRowCount(), 1);
 }
 
-TEST_F(RegistryDialog, TheSplitterStaysBetweenAHundredAndHalfTheWidth)
+TEST_F(RegistryDialog, TheSplitterStartsInTheMiddleAndLeavesEachPaneAHundredPixels)
 {
     open();
     auto* splitter = qobject_cast<CSplitterCtrl*>(dlg->GetDlgItem(1094));
     ASSERT_NE(splitter, nullptr);
-    EXPECT_EQ(dlg->GetSplitterPosition(), 100);
+    EXPECT_EQ(splitter->width(), 5);
+    EXPECT_NEAR(splitter->geometry().center().x(), dlg->width() / 2, 2);
+    EXPECT_EQ(dlg->GetSplitterPosition(), splitter->x());
+    // From the left edge and the right edge: 5 pixels of margin and 95 of pane.
     EXPECT_EQ(splitter->m_lowerLimit, 100);
-    EXPECT_EQ(splitter->m_upperLimit, dlg->width() / 2);
+    EXPECT_EQ(splitter->m_upperLimit, dlg->width() - 100);
 
-    // Dragged far right on a wide dialog, then the dialog narrowed.
+    // Dragged far right on a wide dialog: the panes follow the bar.
     dlg->resize(1200, 450);
     QApplication::processEvents();
-    splitter->move(550, splitter->y());
-    emit splitter->moved(550);
-    EXPECT_EQ(dlg->GetSplitterPosition(), 550);
-    EXPECT_EQ(dlg->GetTree()->geometry().right() + 1, 545);
-    EXPECT_EQ(grid()->geometry().left(), 560);
+    splitter->move(950, splitter->y());
+    emit splitter->moved(950);
+    EXPECT_EQ(dlg->GetSplitterPosition(), 950);
+    EXPECT_EQ(dlg->GetTree()->geometry().right() + 1, 950);
+    EXPECT_EQ(grid()->geometry().left(), 955);
+    EXPECT_EQ(grid()->geometry().right() + 1, 1195);
+    // The dialog narrowed: the bar moves left so that the grid keeps its 95 pixels.
     dlg->resize(800, 450);
     QApplication::processEvents();
-    EXPECT_EQ(dlg->GetSplitterPosition(), dlg->width() / 2);
-    EXPECT_EQ(splitter->geometry().left(), dlg->width() / 2);
+    EXPECT_EQ(splitter->geometry().right() + 1, dlg->width() - 100);
+    EXPECT_EQ(grid()->width(), 95);
     EXPECT_EQ(splitter->width(), 5);
+    EXPECT_EQ(splitter->m_upperLimit, dlg->width() - 100);
 }
 
 }  // namespace

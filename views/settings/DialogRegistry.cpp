@@ -4,7 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/ui/ConnectControl.h"
-#include "platform/ui/DialogLayout.h"
+#include "platform/ui/LayoutTree.h"
 #include "platform/ui/SplitterCtrl.h"
 #include "resources/Resources.h"
 #include "resources/SpeciesSettingsDialogs.h"
@@ -19,8 +19,8 @@ namespace Ids = Res::RegistryDlg;
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
-constexpr int kSplitterWidth = 5;
-constexpr int kSplitterMin = 100;
+// The narrowest either pane may be made with the bar.
+constexpr int kPaneMin = 95;
 
 }  // namespace
 
@@ -48,24 +48,29 @@ QTreeWidget* CDialogRegistry::GetTree() const
 
 bool CDialogRegistry::OnInitDialog()
 {
-    if (auto* message = qobject_cast<QLabel*>(GetDlgItem(Ids::Message))) {
-        message->setWordWrap(true);
+    if (auto* message = qobject_cast<QLabel*>(GetDlgItem(Ids::Message)))
         message->setTextFormat(Qt::PlainText);
-    }
-    if (auto* status = qobject_cast<QLabel*>(GetDlgItem(Ids::Status)))
+    if (auto* status = qobject_cast<QLabel*>(GetDlgItem(Ids::Status))) {
         status->setTextFormat(Qt::PlainText);
+        // A path of any length: the line keeps the dialog's width, and its
+        // height while empty.
+        status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        status->setMinimumHeight(status->fontMetrics().height());
+    }
     m_tree = qobject_cast<QTreeWidget*>(GetDlgItem(Ids::Tree));
     if (QTreeWidget* tree = m_tree) {
+        tree->setMinimumWidth(kPaneMin);
         tree->setRootIsDecorated(true);
         ConnectControl(tree, &QTreeWidget::itemSelectionChanged, this, &CDialogRegistry::OnTreeSelChange);
         tree->installEventFilter(this);
     }
     m_splitter = qobject_cast<CSplitterCtrl*>(GetDlgItem(Ids::Splitter));
     m_grid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Ids::Grid));
-    if (m_splitter)
-        ConnectControl(m_splitter, &CSplitterCtrl::moved, this, &CDialogRegistry::OnSplitterMoved);
-    if (m_grid)
+    if (m_grid) {
+        m_grid->setMinimumWidth(kPaneMin);
         m_grid->installEventFilter(this);
+        m_grid->viewport()->installEventFilter(this);
+    }
     return CResizableDialog::OnInitDialog();
 }
 
@@ -177,6 +182,10 @@ void CDialogRegistry::OnTreeSelChange()
 
 bool CDialogRegistry::eventFilter(QObject* watched, QEvent* event)
 {
+    // The value column takes the spare width of the grid's cell area.
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize
+        && m_grid->GetColumnCount() > 1)
+        m_grid->FitColumnToClient(1, 50);
     if ((watched == GetTree() || watched == m_grid)
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
@@ -274,44 +283,20 @@ void CDialogRegistry::DeleteFocusedValue()
 // ---------------------------------------------------------------------------
 // Layout
 
-void CDialogRegistry::OnSplitterMoved(int pos)
+int CDialogRegistry::GetSplitterPosition() const
 {
-    m_splitterPos = pos;
-    LayoutPanes();
-    update();
+    return m_splitter ? m_splitter->x() : 0;
 }
 
-void CDialogRegistry::LayoutPanes()
+void CDialogRegistry::showEvent(QShowEvent* event)
 {
-    StretchDlgItemWidth(this, Ids::Tree, 0, Ids::Splitter, 5);
-    StretchDlgItemWidth(this, Ids::Grid, Ids::Splitter, 0, 5);
-    if (m_grid && m_grid->GetColumnCount() > 1)
-        m_grid->FitColumnToClient(1, 50);
-}
-
-void CDialogRegistry::OnSize(int cx, int cy)
-{
-    QWidget* message = GetDlgItem(Ids::Message);
-    QWidget* status = GetDlgItem(Ids::Status);
-    if (!message || !status || !m_splitter)
-        return;
-    const int messageHeight =
-        std::max(message->heightForWidth(cx - 10), message->fontMetrics().height());
-    MoveDlgItem(this, Ids::Message, 5, 5, cx - 10, messageHeight);
-    const int statusHeight = status->fontMetrics().height() + 6;
-    MoveDlgItem(this, Ids::Status, 5, cy - 5 - statusHeight, cx - 10, statusHeight);
-
-    const int half = cx / 2;
-    m_splitter->SetLimits(kSplitterMin, half);
-    if (half >= 0)
-        m_splitterPos = std::max(kSplitterMin, std::min(m_splitterPos, half));
-    const int top = message->geometry().bottom() + 1 + 5;
-    const int bottom = status->geometry().top() - 5;
-    MoveDlgItem(this, Ids::Splitter, m_splitterPos, top, kSplitterWidth, bottom - top);
-    MoveDlgItem(this, Ids::Tree, 5, top, 0, bottom - top);
-    MoveDlgItem(this, Ids::Grid, 0, top, 0, bottom - top);
-    LayoutPanes();
-    update();
+    CResizableDialog::showEvent(event);
+    // The bar starts in the middle.
+    if (!m_splitterPlaced && m_tree && m_grid && m_splitter) {
+        m_splitterPlaced = true;
+        const int panes = m_grid->geometry().right() + 1 - m_tree->x() - m_splitter->width();
+        Lay::SetSplitPosition(this, Ids::Splitter, panes / 2);
+    }
 }
 
 void RunRegistryDialog(QWidget* parent)

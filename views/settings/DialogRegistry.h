@@ -21,7 +21,6 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnSize(int cx, int cy) override;
 
     void FillKeyTree();
     void FillValueGrid();
@@ -30,27 +29,25 @@ public:
     // always taken.
     bool OnDeleteKey(bool inGrid);
     void OnTreeSelChange();
-    // The bar between tree and grid dropped at pos (its left edge).
-    void OnSplitterMoved(int pos);
 
     // The profile group of the selected tree item ("" for the whole
     // profile); none selected gives the empty text too, with index -1.
     int GetSelectedKeyIndex() const;
     QString GetKeyPath(int index) const { return m_keyPaths.value(index); }
     QString GetStatus() const { return m_status; }
-    int GetSplitterPosition() const { return m_splitterPos; }
+    // The bar's left edge.
+    int GetSplitterPosition() const;
     QTreeWidget* GetTree() const;
     CGridCtrlPlus* GetGrid() const { return m_grid; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void AddKeyToTree(const QString& name, const QString& path, void* parentItem);
     void DeleteSelectedKey(int index);
     void DeleteFocusedValue();
-    // Places the tree and the grid beside the splitter.
-    void LayoutPanes();
 
     QString m_message;
     QString m_status;
@@ -63,7 +60,7 @@ private:
     QTreeWidget* m_tree = nullptr;
     CSplitterCtrl* m_splitter = nullptr;
     CGridCtrlPlus* m_grid = nullptr;
-    int m_splitterPos = 0;
+    bool m_splitterPlaced = false;
 };
 
 // Runs the dialog modally over parent.

@@ -24,6 +24,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
@@ -217,6 +218,9 @@ CFormViewSpp::CFormViewSpp(QWidget* parent)
     m_grid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Ids::Grid));
     m_options = qobject_cast<CComboBoxCtrl*>(GetDlgItem(Ids::Options));
     if (m_grid) {
+        // The window opens with room for the species list, within the screen.
+        m_grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        m_grid->viewport()->installEventFilter(this);
         ConnectControl(m_grid, &CGridCtrl::focusCellChanged, this,
                        [this](int, int col) { OnCodeSelChange(col); });
         ConnectControl(m_grid, &CGridCtrl::editEnded, this, &CFormViewSpp::OnEndEditCode);
@@ -230,10 +234,8 @@ CFormViewSpp::CFormViewSpp(QWidget* parent)
     // A column the profile holds but the grid lacks sorts by the symbol.
     const int sort = GetProfileInt(kSettings, kSortEntry, 0);
     m_sortColumn = sort >= 0 && sort < kColumns ? sort : 0;
-    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Ids::Intro))) {
-        intro->setWordWrap(true);
+    if (auto* intro = qobject_cast<QLabel*>(GetDlgItem(Ids::Intro)))
         intro->setTextFormat(Qt::PlainText);
-    }
 }
 
 CFormViewSpp::~CFormViewSpp()
@@ -338,6 +340,7 @@ void CFormViewSpp::FillSpeciesGrid()
     m_grid->FitColumnToClient(1, 50);
     m_grid->SetRedraw(true);
     m_grid->ResetScrollBars();
+    m_grid->updateGeometry();
     SetMessageText(QString());
 }
 
@@ -605,22 +608,13 @@ bool CFormViewSpp::ReadZolSpeciesCodes(const QString& path, CTAVRO3DataStructs* 
 // ---------------------------------------------------------------------------
 // Layout and Edit commands
 
-void CFormViewSpp::OnSize(int cx, int cy)
+bool CFormViewSpp::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget* intro = GetDlgItem(Ids::Intro);
-    if (!intro || !m_grid)
-        return;
-    const int introHeight = std::max(intro->heightForWidth(cx - 10), intro->fontMetrics().height());
-    PlaceDlgItemTopLeft(this, Ids::Intro);
-    MoveDlgItem(this, Ids::Intro, 5, 5, cx - 10, introHeight);
-    PlaceDlgItemBeside(this, Ids::Options, Ids::Intro, 0, 5);
-    StretchDlgItemWidth(this, Ids::Options, 0, 0, 5);
-    const QRect combo = GetDlgItem(Ids::Options)->geometry();
-    const int top = combo.bottom() + 1 + 5;
-    MoveDlgItem(this, Ids::Grid, 5, top, cx - 10, cy - 5 - top);
-    if (m_grid->GetColumnCount() > 1)
+    // The Latin name column takes the spare width of the grid's cell area.
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize
+        && m_grid->GetColumnCount() > 1)
         m_grid->FitColumnToClient(1, 50);
-    update();
+    return CTAVRO3FormView::eventFilter(watched, event);
 }
 
 void CFormViewSpp::EditCopy()

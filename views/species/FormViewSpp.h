@@ -54,7 +54,7 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(CView* sender, int hint, intptr_t arg) override;
-    void OnSize(int cx, int cy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void EditCopy() override;
     void EditSelectAll() override;
     bool OnUpdateCmdUI(CCmdUI* cmdUI) override;
