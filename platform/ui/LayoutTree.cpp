@@ -669,6 +669,23 @@ void SetSplitPosition(QWidget* owner, int splitterId, int position)
         split->setPosition(position);
 }
 
+bool SettleWrappedLabels(QWidget* window)
+{
+    if (!window)
+        return false;
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    bool changed = false;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->findChild<WrappedHeight*>(QString(), Qt::FindDirectChildrenOnly))
+            continue;
+        const int before = label->minimumHeight();
+        WrappedHeight::fit(label);
+        changed = changed || label->minimumHeight() != before;
+    }
+    return changed;
+}
+
 void KeepWrappedHeight(QWidget* label)
 {
     if (!label || label->findChild<WrappedHeight*>(QString(), Qt::FindDirectChildrenOnly))

@@ -1,5 +1,7 @@
 #include "platform/ui/WindowPlacement.h"
 
+#include "platform/ui/LayoutTree.h"
+
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
 
@@ -198,6 +200,16 @@ void PlaceDialog(QWidget* dialog, QSize designed, bool stored)
         return s.expandedTo(dialog->minimumSize());
     };
     size = fit(size.expandedTo(designed));
+    // Wrapped texts need more lines at the width the window takes: it grows
+    // to show them before it shows.
+    for (int round = 0; layout && round < 4; ++round) {
+        dialog->resize(size);
+        if (!Lay::SettleWrappedLabels(dialog))
+            break;
+        layout->activate();
+        dialog->setMinimumSize(dialog->minimumSize().expandedTo(layout->totalMinimumSize()));
+        size = fit(size.expandedTo(dialog->sizeHint()));
+    }
     if (!layout) {
         // Controls placed past the right or bottom edge (texts set at run
         // time) widen the first size.
