@@ -16,30 +16,30 @@ namespace E = ResultsExportDlg;
 constexpr int kHide = Style::Hidden;
 
 const DlgItem kModelRunForm[] = {
-    {F::Intro, C::Static, "", 5, 5, 690, 48, Style::WordWrap},
-    {F::Tabs, C::Custom, "", 5, 58, 690, 417, 0, "CTabCtrlPlus"},
+    {F::Intro, C::Static, "", Style::WordWrap},
+    {F::Tabs, C::Custom, "", 0, "CTabCtrlPlus"},
     // Assignments
-    {F::TransposeGrid, C::Button, "Transpose Grid", 15, 95, 110, 26, kHide},
-    {F::HeadingsLabel, C::Static, "Table headings:", 140, 97, 100, 22, kHide},
-    {F::Headings, C::ComboBox, "", 245, 95, 160, 24, kHide},
-    {F::AssignGrid, C::Custom, "", 15, 128, 670, 337, kHide, "CGridCtrlPlus"},
+    {F::TransposeGrid, C::Button, "Transpose Grid", kHide},
+    {F::HeadingsLabel, C::Static, "Table headings:", kHide},
+    {F::Headings, C::ComboBox, "", kHide},
+    {F::AssignGrid, C::Custom, "", kHide, "CGridCtrlPlus"},
     // Results
-    {F::PickStandLabel, C::Static, "Pick Stand", 15, 95, 150, 22, kHide},
-    {F::StandList, C::ListBox, "", 15, 120, 150, 345, kHide},
-    {F::Splitter, C::Custom, "", 168, 95, 5, 370, kHide, "CSplitterCtrl"},
-    {F::StandInfo, C::Static, "", 176, 97, 300, 22, kHide | Style::WordWrap},
-    {F::Details, C::Button, "Details", 500, 95, 80, 26, kHide},
-    {F::ExportToJyr, C::Button, "Export to JYR", 585, 95, 100, 26, kHide},
-    {F::ResultsGrid, C::Custom, "", 176, 128, 509, 337, kHide, "CGridCtrlPlus"},
+    {F::PickStandLabel, C::Static, "Pick Stand", kHide},
+    {F::StandList, C::ListBox, "", kHide},
+    {F::Splitter, C::Custom, "", kHide, "CSplitterCtrl"},
+    {F::StandInfo, C::Static, "", kHide | Style::WordWrap},
+    {F::Details, C::Button, "Details", kHide},
+    {F::ExportToJyr, C::Button, "Export to JYR", kHide},
+    {F::ResultsGrid, C::Custom, "", kHide, "CGridCtrlPlus"},
     // Report generation
-    {F::GenerateReports, C::Button, "Generate Reports", 15, 95, 130, 26, kHide},
-    {F::Folder, C::Button, "Folder", 150, 95, 70, 26, kHide},
-    {F::OutputFolder, C::Static, "", 225, 97, 460, 22, kHide | Style::Border},
-    {F::LayoutLabel, C::Static, "Output stand reports as", 15, 130, 160, 22, kHide},
-    {F::Layout, C::ComboBox, "", 180, 128, 400, 24, kHide},
-    {F::PrefixLabel, C::Static, "File Prefix", 15, 160, 160, 22, kHide},
-    {F::Prefix, C::Edit, "", 180, 158, 200, 24, kHide},
-    {F::ReportGrid, C::Custom, "", 15, 190, 670, 275, kHide, "CGridCtrlPlus"},
+    {F::GenerateReports, C::Button, "Generate Reports", kHide},
+    {F::Folder, C::Button, "Folder", kHide},
+    {F::OutputFolder, C::Static, "", kHide | Style::Border},
+    {F::LayoutLabel, C::Static, "Output stand reports as", kHide},
+    {F::Layout, C::ComboBox, "", kHide},
+    {F::PrefixLabel, C::Static, "File Prefix", kHide},
+    {F::Prefix, C::Edit, "", kHide},
+    {F::ReportGrid, C::Custom, "", kHide, "CGridCtrlPlus"},
 };
 
 // The intro over the tabs; each tab's page: the assignment grid under its
@@ -69,16 +69,16 @@ Lay::Node ModelRunFormLayout()
 }
 
 const DlgItem kModelItems[] = {
-    {M::Intro, C::Static, "", 5, 5, 390, 48, Style::WordWrap},
-    {M::KnowledgebaseLabel, C::Static, "Knowledgebase:", 5, 62, 100, 22},
-    {M::Knowledgebase, C::ComboBox, "", 110, 60, 285, 24},
-    {M::VariantLabel, C::Static, "JYR variant:", 5, 92, 100, 22},
-    {M::Variant, C::ComboBox, "", 110, 90, 285, 24, Style::Sort},
-    {M::Apply, C::CheckBox, "Apply these settings to other stands", 5, 124, 390, 22},
-    {M::Options, C::ComboBox, "", 5, 150, 390, 24},
-    {M::StandList, C::CheckListBox, "", 5, 178, 390, 150},
-    {IDOK, C::DefButton, "OK", 235, 335, 75, 26},
-    {IDCANCEL, C::Button, "Cancel", 320, 335, 75, 26},
+    {M::Intro, C::Static, "", Style::WordWrap},
+    {M::KnowledgebaseLabel, C::Static, "Knowledgebase:"},
+    {M::Knowledgebase, C::ComboBox, ""},
+    {M::VariantLabel, C::Static, "JYR variant:"},
+    {M::Variant, C::ComboBox, "", Style::Sort},
+    {M::Apply, C::CheckBox, "Apply these settings to other stands"},
+    {M::Options, C::ComboBox, ""},
+    {M::StandList, C::CheckListBox, ""},
+    {IDOK, C::DefButton, "OK"},
+    {IDCANCEL, C::Button, "Cancel"},
 };
 
 Lay::Node ModelLayout()
@@ -95,15 +95,15 @@ Lay::Node ModelLayout()
 }
 
 const DlgItem kResultsExportItems[] = {
-    {E::Intro, C::Static, "", 5, 5, 590, 64, Style::WordWrap},
-    {E::File, C::Button, "File", 5, 75, 75, 26},
-    {E::OutputFile, C::Static, "", 85, 77, 420, 22, Style::Border},
-    {E::OpenFolder, C::Button, "Open Folder", 510, 75, 85, 26},
-    {E::VariantLabel, C::Static, "Variant", 5, 109, 75, 22},
-    {E::Variant, C::ComboBox, "", 85, 107, 300, 24},
-    {E::Preview, C::Edit, "", 5, 139, 590, 320, Style::MultiLine | Style::ReadOnly},
-    {IDOK, C::DefButton, "OK", 435, 467, 75, 26},
-    {IDCANCEL, C::Button, "Cancel", 520, 467, 75, 26},
+    {E::Intro, C::Static, "", Style::WordWrap},
+    {E::File, C::Button, "File"},
+    {E::OutputFile, C::Static, "", Style::Border},
+    {E::OpenFolder, C::Button, "Open Folder"},
+    {E::VariantLabel, C::Static, "Variant"},
+    {E::Variant, C::ComboBox, ""},
+    {E::Preview, C::Edit, "", Style::MultiLine | Style::ReadOnly},
+    {IDOK, C::DefButton, "OK"},
+    {IDCANCEL, C::Button, "Cancel"},
 };
 
 // The preview of the file takes the room the intro and the file and
@@ -121,11 +121,11 @@ Lay::Node ResultsExportLayout()
 }
 
 const DlgResource kModelRunDialogs[] = {
-    {IDD_MODELRUN_FORM, "", 700, 480, kModelRunForm, int(std::size(kModelRunForm)),
+    {IDD_MODELRUN_FORM, "", kModelRunForm, int(std::size(kModelRunForm)),
      &ModelRunFormLayout},
-    {IDD_MODEL, "Regeneration Model", 400, 366, kModelItems, int(std::size(kModelItems)),
+    {IDD_MODEL, "Regeneration Model", kModelItems, int(std::size(kModelItems)),
      &ModelLayout},
-    {IDD_RESULTS_EXPORT, "Export TAVRO Results to JYR", 600, 498, kResultsExportItems,
+    {IDD_RESULTS_EXPORT, "Export TAVRO Results to JYR", kResultsExportItems,
      int(std::size(kResultsExportItems)), &ResultsExportLayout},
 };
 

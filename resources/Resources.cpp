@@ -99,13 +99,13 @@ const Accelerator kAccelerators[] = {
 };
 
 const DlgItem kAboutItems[] = {
-    {AboutDlg::Icon, CtlKind::Icon, "", 15, 15, 32, 32},
-    {AboutDlg::Version, CtlKind::Static, "Version:", 65, 15, 300, 20},
-    {AboutDlg::CompileDate, CtlKind::Static, "Compile date:", 65, 38, 300, 20},
-    {AboutDlg::Contact, CtlKind::Static, "", 65, 66, 300, 110, Style::WordWrap},
-    {AboutDlg::ReleaseNotes, CtlKind::Button, "Release notes", 65, 186, 110, 28},
-    {AboutDlg::WebSite, CtlKind::Button, "Web Site", 180, 186, 100, 28},
-    {AboutDlg::Close, CtlKind::DefButton, "OK", 285, 186, 85, 28},
+    {AboutDlg::Icon, CtlKind::Icon, ""},
+    {AboutDlg::Version, CtlKind::Static, "Version:"},
+    {AboutDlg::CompileDate, CtlKind::Static, "Compile date:"},
+    {AboutDlg::Contact, CtlKind::Static, "", Style::WordWrap},
+    {AboutDlg::ReleaseNotes, CtlKind::Button, "Release notes"},
+    {AboutDlg::WebSite, CtlKind::Button, "Web Site"},
+    {AboutDlg::Close, CtlKind::DefButton, "OK"},
 };
 
 // The icon beside the texts, the buttons in a row below them.
@@ -120,14 +120,14 @@ Lay::Node AboutLayout()
 }
 
 const DlgItem kSwitcherItems[] = {
-    {SwitcherForm::Icon, CtlKind::Icon, "", 5, 5, 32, 32, Style::Notify},
-    {SwitcherForm::SpeciesCodes, CtlKind::Radio, "Species Codes", 52, 5, 112, 32,
+    {SwitcherForm::Icon, CtlKind::Icon, "", Style::Notify},
+    {SwitcherForm::SpeciesCodes, CtlKind::Radio, "Species Codes",
      Style::Group | Style::PushLike},
-    {SwitcherForm::Knowledgebases, CtlKind::Radio, "Knowledgebases", 169, 5, 112, 32,
+    {SwitcherForm::Knowledgebases, CtlKind::Radio, "Knowledgebases",
      Style::PushLike},
-    {SwitcherForm::StandData, CtlKind::Radio, "Stand Data", 286, 5, 112, 32, Style::PushLike},
-    {SwitcherForm::RunTavro, CtlKind::Radio, "Run TAVRO", 403, 5, 112, 32, Style::PushLike},
-    {SwitcherForm::Version, CtlKind::Static, "Version: 8.8.8.8", 560, 5, 120, 20, Style::Notify},
+    {SwitcherForm::StandData, CtlKind::Radio, "Stand Data", Style::PushLike},
+    {SwitcherForm::RunTavro, CtlKind::Radio, "Run TAVRO", Style::PushLike},
+    {SwitcherForm::Version, CtlKind::Static, "Version: 8.8.8.8", Style::Notify},
 };
 
 // The bar across the top; the switcher puts the module views below it.
@@ -140,8 +140,8 @@ Lay::Node SwitcherLayout()
 }
 
 const DlgResource kDialogs[] = {
-    {IDD_ABOUTBOX, "About TAVRO-3", 385, 225, kAboutItems, int(std::size(kAboutItems)), AboutLayout},
-    {IDD_TAVRO3_FORM, "", 700, 480, kSwitcherItems, int(std::size(kSwitcherItems)), SwitcherLayout},
+    {IDD_ABOUTBOX, "About TAVRO-3", kAboutItems, int(std::size(kAboutItems)), AboutLayout},
+    {IDD_TAVRO3_FORM, "", kSwitcherItems, int(std::size(kSwitcherItems)), SwitcherLayout},
 };
 
 struct StringEntry

@@ -12,17 +12,17 @@ namespace {
 using C = CtlKind;
 
 const DlgItem kSpeciesForm[] = {
-    {SpeciesForm::Intro, C::Static, "", 5, 5, 690, 34, Style::WordWrap},
-    {SpeciesForm::Options, C::ComboBox, "", 5, 44, 690, 24},
-    {SpeciesForm::Grid, C::Custom, "", 5, 73, 690, 400, 0, "CGridCtrlPlus"},
+    {SpeciesForm::Intro, C::Static, "", Style::WordWrap},
+    {SpeciesForm::Options, C::ComboBox, ""},
+    {SpeciesForm::Grid, C::Custom, "", 0, "CGridCtrlPlus"},
 };
 
 const DlgItem kRegistryItems[] = {
-    {RegistryDlg::Message, C::Static, "", 5, 5, 590, 70, Style::WordWrap},
-    {RegistryDlg::Tree, C::Tree, "", 5, 80, 200, 285},
-    {RegistryDlg::Splitter, C::Custom, "", 210, 80, 5, 285, 0, "CSplitterCtrl"},
-    {RegistryDlg::Grid, C::Custom, "", 220, 80, 375, 285, 0, "CGridCtrlPlus"},
-    {RegistryDlg::Status, C::Static, "", 5, 370, 590, 22},
+    {RegistryDlg::Message, C::Static, "", Style::WordWrap},
+    {RegistryDlg::Tree, C::Tree, ""},
+    {RegistryDlg::Splitter, C::Custom, "", 0, "CSplitterCtrl"},
+    {RegistryDlg::Grid, C::Custom, "", 0, "CGridCtrlPlus"},
+    {RegistryDlg::Status, C::Static, ""},
 };
 
 Lay::Node SpeciesFormLayout()
@@ -40,8 +40,8 @@ Lay::Node RegistryLayout()
 }
 
 const DlgResource kSpeciesSettingsDialogs[] = {
-    {IDD_SPECIES_FORM, "", 700, 480, kSpeciesForm, int(std::size(kSpeciesForm)), SpeciesFormLayout},
-    {IDD_REGISTRY, "Registry Settings", 600, 400, kRegistryItems, int(std::size(kRegistryItems)), RegistryLayout},
+    {IDD_SPECIES_FORM, "", kSpeciesForm, int(std::size(kSpeciesForm)), SpeciesFormLayout},
+    {IDD_REGISTRY, "Registry Settings", kRegistryItems, int(std::size(kRegistryItems)), RegistryLayout},
 };
 
 }  // namespace

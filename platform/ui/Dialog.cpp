@@ -203,8 +203,6 @@ CDialogEx::CDialogEx(const DlgResource* resource, QWidget* parent)
     MakeAccessKeyScope(this);
     if (m_resource) {
         setWindowTitle(QString::fromUtf8(m_resource->caption));
-        if (!m_resource->layout && m_resource->cx > 0 && m_resource->cy > 0)
-            resize(m_resource->cx, m_resource->cy);
     }
 }
 

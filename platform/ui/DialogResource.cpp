@@ -55,7 +55,7 @@ protected:
     }
 };
 
-QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGroup, bool tree)
+QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGroup)
 {
     const QString text = QString::fromUtf8(item.text ? item.text : "");
     const int style = item.style;
@@ -64,16 +64,14 @@ QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGr
     case CtlKind::Static: {
         auto* label = new CStaticCtrl(owner);
         label->setText(text);
-        label->setWordWrap(tree ? (style & Style::WordWrap) != 0
-                                : item.cy > 2 * label->fontMetrics().height());
+        label->setWordWrap((style & Style::WordWrap) != 0);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->notify = (style & Style::Notify) != 0;
         if (style & Style::Border) {
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             // A path or name of any length: the label takes the width the
             // layout gives it rather than widening the window.
-            if (tree)
-                label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         }
         w = label;
         break;
@@ -212,46 +210,26 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
     if (!owner || !resource.items)
         return 0;
     QButtonGroup* radioGroup = nullptr;
-    const bool tree = resource.layout != nullptr;
     QList<int> order;
     int made = 0;
-    QLabel* naming = nullptr;  // a label that may name the next control
-    const DlgItem* namingItem = nullptr;
     for (int i = 0; i < resource.count; ++i) {
         const DlgItem& item = resource.items[i];
         // A radio group runs from a button marked as the first of its group
         // to the next such mark; other controls may stand between its buttons.
         if (item.kind != CtlKind::Radio && (item.style & Style::Group))
             radioGroup = nullptr;
-        QWidget* w = makeControl(owner, item, &radioGroup, tree);
+        QWidget* w = makeControl(owner, item, &radioGroup);
         if (!w)
             continue;
         SetControlId(w, item.id);
         order.append(item.id);
-        if (!tree)
-            w->setGeometry(item.x, item.y, item.cx, item.cy);
         if (item.style & Style::NoAccessKey)
             w->setProperty(kNoKey, true);
         w->setEnabled(!(item.style & Style::Disabled));
         w->setVisible(!(item.style & Style::Hidden));
         ++made;
-        // A one-line label just before a field on its line or just above it
-        // names it: the label's access key moves the focus there.
-        const bool field = item.kind == CtlKind::Edit || item.kind == CtlKind::ComboBox
-                           || item.kind == CtlKind::DateTime || item.kind == CtlKind::ListBox
-                           || item.kind == CtlKind::CheckListBox;
-        if (!tree && naming && field && item.y >= namingItem->y - 10
-            && item.y <= namingItem->y + namingItem->cy + 10)
-            naming->setBuddy(w);
-        naming = nullptr;
-        auto* label = qobject_cast<QLabel*>(w);
-        if (item.kind == CtlKind::Static && label && !label->wordWrap() && !label->text().isEmpty()
-            && !(item.style & (Style::Notify | Style::Border))) {
-            naming = label;
-            namingItem = &item;
-        }
     }
-    if (tree)
+    if (resource.layout)
         Lay::BuildLayout(owner, resource.layout(), order);
     return made;
 }

@@ -66,26 +66,24 @@ enum : int {
 // Standard button ids.
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
-// One control of a layout: id, kind, text, rectangle in pixels of the owner's
-// client area, style flags, and the class name of a Custom control.
+// One control of a layout: id, kind, text, style flags, and the class name
+// of a Custom control. Where it goes is its layout tree's business.
 struct DlgItem
 {
     int id = 0;
     CtlKind kind = CtlKind::Static;
     const char* text = "";
-    int x = 0, y = 0, cx = 0, cy = 0;
     int style = 0;
     const char* className = nullptr;
 };
 
-// A dialog or form layout: its id, caption, client size and controls, and
-// the tree that lays the controls out (LayoutTree.h). With a tree the
-// rectangles are not used: the window takes the size its texts need.
+// A dialog or form layout: its id, caption and controls, and the tree that
+// lays the controls out (LayoutTree.h), so that the window takes the size
+// its texts need at the user's font.
 struct DlgResource
 {
     int id = 0;
     const char* caption = "";
-    int cx = 0, cy = 0;
     const DlgItem* items = nullptr;
     int count = 0;
     Lay::Node (*layout)() = nullptr;
@@ -111,12 +109,13 @@ void AssignAccessKeys(const std::vector<QAbstractButton*>& buttons, QString take
 // (AssignAccessKeys); a control's scope is its nearest such ancestor or its window.
 void MakeAccessKeyScope(QWidget* scope);
 // The letters a scope's controls cannot take: the menu letters of its
-// window's menu bar, the keys of the window's other controls the user sees
-// with the scope (a hidden view's are not), and its own controls' keys.
+// window's menu bar, the keys of the controls the user sees with the scope
+// (the window's own and those of forms that hold the scope, never a sibling
+// form's, such as another module's view), and its own controls' keys.
 QString AccessKeysTaken(const QWidget* scope);
 // Gives every control of scope without an access key one that AccessKeysTaken
 // leaves: buttons, check boxes, radio buttons and the labels that name a
-// field (a label just before a field names it when the layout is made).
+// field (a label paired with its field in the layout tree names it).
 void AssignAccessKeys(QWidget* scope);
 // The access key of a text ("&Add": 'A'), upper case; a null character when none.
 QChar AccessKeyOf(const QString& text);

@@ -163,8 +163,6 @@ CFormView::CFormView(const DlgResource* resource, QWidget* parent) : CView(paren
     MakeAccessKeyScope(this);
     if (resource) {
         CreateDlgItems(this, *resource);
-        if (!resource->layout && resource->cx > 0 && resource->cy > 0)
-            resize(resource->cx, resource->cy);
     }
 }
 

@@ -12,15 +12,21 @@
 namespace {
 
 const DlgItem kItems[] = {
-    {1001, CtlKind::Edit, "Name", 10, 10, 100, 20},
-    {1002, CtlKind::Static, "Label", 10, 40, 80, 16},
-    {1003, CtlKind::Static, "", 200, 100, 50, 30},
-    {1162, CtlKind::ComboBox, "", 10, 200, 150, 22},
-    {1010, CtlKind::Custom, "", 10, 60, 300, 150, 0, "CTabCtrlPlus"},
-    {1100, CtlKind::GroupBox, "Group", 0, 0, 10, 10},
-    {IDOK, CtlKind::DefButton, "OK", 300, 260, 60, 24},
+    {1001, CtlKind::Edit, "Name"},
+    {1002, CtlKind::Static, "Label"},
+    {1003, CtlKind::Static, ""},
+    {1162, CtlKind::ComboBox, ""},
+    {1010, CtlKind::Custom, "", 0, "CTabCtrlPlus"},
+    {1100, CtlKind::GroupBox, "Group"},
+    {IDOK, CtlKind::DefButton, "OK"},
 };
-const DlgResource kDialog{900, "Layout", 400, 300, kItems, int(std::size(kItems))};
+const DlgResource kDialog{900, "Layout", kItems, int(std::size(kItems))};
+// Where the helpers find the controls before they move them.
+const std::pair<int, QRect> kRects[] = {
+    {1001, {10, 10, 100, 20}},  {1002, {10, 40, 80, 16}},   {1003, {200, 100, 50, 30}},
+    {1162, {10, 200, 150, 22}}, {1010, {10, 60, 300, 150}}, {1100, {0, 0, 10, 10}},
+    {IDOK, {300, 260, 60, 24}},
+};
 
 class LayoutDialog : public CDialogEx
 {
@@ -29,6 +35,8 @@ public:
     {
         Create();
         setFixedSize(400, 300);
+        for (const auto& [id, rect] : kRects)
+            GetDlgItem(id)->setGeometry(rect);
     }
     QRect rectOf(int id) const { return GetDlgItem(id)->geometry(); }
 };

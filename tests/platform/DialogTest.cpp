@@ -18,19 +18,19 @@
 namespace {
 
 const DlgItem kItems[] = {
-    {1009, CtlKind::Static, "Intro", 5, 5, 200, 20, Style::Notify},
-    {1001, CtlKind::Edit, "", 5, 30, 80, 22},
-    {1002, CtlKind::Edit, "", 5, 55, 80, 22},
-    {1003, CtlKind::CheckBox, "Apply", 5, 80, 80, 22},
-    {1004, CtlKind::Radio, "Low", 5, 105, 60, 22, Style::Group},
-    {1005, CtlKind::Radio, "Medium", 70, 105, 60, 22},
-    {1006, CtlKind::Radio, "High", 135, 105, 60, 22},
-    {1010, CtlKind::Radio, "Other group", 5, 130, 60, 22, Style::Group},
-    {1007, CtlKind::ComboBox, "", 5, 155, 120, 22},
-    {IDOK, CtlKind::DefButton, "OK", 100, 190, 60, 24},
-    {IDCANCEL, CtlKind::Button, "Cancel", 170, 190, 60, 24},
+    {1009, CtlKind::Static, "Intro", Style::Notify},
+    {1001, CtlKind::Edit, ""},
+    {1002, CtlKind::Edit, ""},
+    {1003, CtlKind::CheckBox, "Apply"},
+    {1004, CtlKind::Radio, "Low", Style::Group},
+    {1005, CtlKind::Radio, "Medium"},
+    {1006, CtlKind::Radio, "High"},
+    {1010, CtlKind::Radio, "Other group", Style::Group},
+    {1007, CtlKind::ComboBox, ""},
+    {IDOK, CtlKind::DefButton, "OK"},
+    {IDCANCEL, CtlKind::Button, "Cancel"},
 };
-const DlgResource kDialog{500, "Settings", 260, 230, kItems, int(std::size(kItems))};
+const DlgResource kDialog{500, "Settings", kItems, int(std::size(kItems))};
 
 class SettingsDialog : public CDialogEx
 {
@@ -195,17 +195,17 @@ TEST(Dialog, StaticAndComboSignalsFollowTheirCommands)
 TEST(AccessKeys, AViewsButtonsTakeLettersNoMenuOrButtonHolds)
 {
     const DlgItem items[] = {
-        {2001, CtlKind::Button, "Find", 5, 5, 80, 24},
-        {2002, CtlKind::Button, "Fill", 5, 35, 80, 24},
-        {2003, CtlKind::Button, "Add", 5, 65, 80, 24},
-        {2004, CtlKind::Button, "Apply", 5, 95, 80, 24},
-        {2005, CtlKind::Button, "&Keep", 5, 125, 80, 24},
-        {2006, CtlKind::Button, "Open Folder", 5, 155, 80, 24},
-        {2007, CtlKind::CheckBox, "&Show all", 5, 185, 80, 24},
-        {2008, CtlKind::Button, "Save && Close", 5, 215, 80, 24},
-        {2009, CtlKind::Button, "...", 5, 245, 80, 24},
+        {2001, CtlKind::Button, "Find"},
+        {2002, CtlKind::Button, "Fill"},
+        {2003, CtlKind::Button, "Add"},
+        {2004, CtlKind::Button, "Apply"},
+        {2005, CtlKind::Button, "&Keep"},
+        {2006, CtlKind::Button, "Open Folder"},
+        {2007, CtlKind::CheckBox, "&Show all"},
+        {2008, CtlKind::Button, "Save && Close"},
+        {2009, CtlKind::Button, "..."},
     };
-    const DlgResource form{600, "", 300, 300, items, int(std::size(items))};
+    const DlgResource form{600, "", items, int(std::size(items))};
     QMainWindow frame;
     frame.menuBar()->addMenu(QStringLiteral("&File"));
     frame.menuBar()->addMenu(QStringLiteral("Edit"));

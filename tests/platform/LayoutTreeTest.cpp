@@ -25,15 +25,14 @@ using K = CtlKind;
 enum : int { Intro = 10, NameLabel, Name, BoxId, Check, TabsId, PageEdit, OtherButton, Long };
 
 const DlgItem kItems[] = {
-    {Intro, K::Static, "An intro text long enough to wrap onto several lines when the window is narrow.",
-     0, 0, 0, 0, Style::WordWrap},
+    {Intro, K::Static, "An intro text long enough to wrap onto several lines when the window is narrow.", Style::WordWrap},
     {1, K::DefButton, "OK"},
     {2, K::Button, "Cancel"},
     {NameLabel, K::Static, "Name:"},
     {Name, K::Edit, ""},
     {BoxId, K::GroupBox, "Settings of the stand"},
     {Check, K::CheckBox, "Apply to every stand of the document"},
-    {TabsId, K::Custom, "", 0, 0, 0, 0, 0, "CTabCtrlPlus"},
+    {TabsId, K::Custom, "", 0, "CTabCtrlPlus"},
     {PageEdit, K::Edit, ""},
     {OtherButton, K::Button, "A button on the second page"},
     {Long, K::Static, "A one-line label whose text is rather long"},
@@ -46,7 +45,7 @@ Node Tree()
                    Ctl(Long)});
 }
 
-const DlgResource kResource = {1, "Test", 0, 0, kItems, int(std::size(kItems)), &Tree};
+const DlgResource kResource = {1, "Test", kItems, int(std::size(kItems)), &Tree};
 
 struct Window
 {
@@ -153,14 +152,14 @@ TEST(LayoutTreeBuild, FocusFollowsTheTableOrderAcrossBoxesAndPages)
 enum : int { SplitLeft = 1, SplitBar, SplitRight };
 const DlgItem kSplitItems[] = {
     {SplitLeft, K::Edit, ""},
-    {SplitBar, K::Custom, "", 0, 0, 0, 0, 0, "CSplitterCtrl"},
+    {SplitBar, K::Custom, "", 0, "CSplitterCtrl"},
     {SplitRight, K::Edit, ""},
 };
 Node SplitTree()
 {
     return Split(SplitBar, Ctl(SplitLeft), Ctl(SplitRight));
 }
-const DlgResource kSplit = {2, "Split", 0, 0, kSplitItems, int(std::size(kSplitItems)), &SplitTree};
+const DlgResource kSplit = {2, "Split", kSplitItems, int(std::size(kSplitItems)), &SplitTree};
 
 TEST(LayoutTreeBuild, SplitKeepsItsFirstPaneWidthWithinWhatBothPanesNeed)
 {

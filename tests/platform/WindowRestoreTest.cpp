@@ -69,16 +69,18 @@ TEST(WindowRestore, SavedRectangleComesBackShownOrNot)
 TEST(WindowRestore, DialogLaysOutItsControlsEvenWhenTheSizeIsUnchanged)
 {
     static const DlgItem items[] = {
-        {1001, CtlKind::Edit, "", 10, 10, 100, 20},
-        {IDOK, CtlKind::DefButton, "OK", 10, 40, 60, 24},
+        {1001, CtlKind::Edit, ""},
+        {IDOK, CtlKind::DefButton, "OK"},
     };
-    static const DlgResource resource{901, "Manage Plots", 300, 200, items, 2};
+    static const DlgResource resource{901, "Manage Plots", items, 2};
     class PlotsDialog : public CDialogEx
     {
     public:
         PlotsDialog() : CDialogEx(&resource) {}
         bool OnInitDialog() override
         {
+            GetDlgItem(1001)->setGeometry(5, 10, 200, 20);
+            GetDlgItem(IDOK)->setGeometry(200, 5, 60, 24);
             RestoreWindowPosition(this, kSection, QStringLiteral("Manage Plots"), true);
             return CDialogEx::OnInitDialog();
         }

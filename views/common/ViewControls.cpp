@@ -51,7 +51,6 @@ const DlgResource* ViewLayout(int resourceId)
 CResizableDialog::CResizableDialog(int resourceId, const QString& placementEntry,
                                    const QString& helpFile, QSize minimumSize, QWidget* parent)
     : CDialogEx(ViewLayout(resourceId), parent),
-      m_resourceId(resourceId),
       m_placementEntry(placementEntry),
       m_helpFile(helpFile)
 {
@@ -65,33 +64,15 @@ bool CResizableDialog::OnInitDialog()
     RestoreWindowPosition(this, QStringLiteral("screen"), m_placementEntry);
     const bool result = CDialogEx::OnInitDialog();
     if (m_opensCentred) {
-        FitTexts();
         PlaceDialog(this, sizeHint(), placed);
         OnSize(width(), height());
     }
     return result;
 }
 
-void CResizableDialog::FitTexts()
-{
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const auto* label = qobject_cast<QLabel*>(child);
-        const auto* button = qobject_cast<QAbstractButton*>(child);
-        if (label && (label->wordWrap() || label->text().isEmpty()))
-            continue;
-        if ((label || button) && child->sizeHint().width() > child->width())
-            child->resize(child->sizeHint().width(), child->height());
-    }
-}
-
 QSize CResizableDialog::sizeHint() const
 {
-    const DlgResource* layout = ViewLayout(m_resourceId);
-    // Laid out by a tree: the size the texts need at the user's font.
-    if (!m_opensCentred || (layout && layout->layout))
-        return CDialogEx::sizeHint().expandedTo(minimumSize());
-    const QSize designed = layout ? QSize(layout->cx, layout->cy) : QSize();
-    return designed.expandedTo(minimumSize());
+    return CDialogEx::sizeHint().expandedTo(minimumSize());
 }
 
 bool CResizableDialog::DestroyWindow()
@@ -139,19 +120,6 @@ void ShowFormatNotReadable(const QString& kind, QWidget* parent)
                Msg::Ok | Msg::IconInformation, parent);
 }
 
-void PlaceOkCancelAndIntro(CDialogEx* dialog, int introId, int extraHeight)
-{
-    PlaceDlgItemTopRight(dialog, IDOK);
-    PlaceDlgItemBeside(dialog, IDCANCEL, IDOK, 0, 5);
-    QWidget* ok = dialog->GetDlgItem(IDOK);
-    if (!ok)
-        return;
-    PlaceDlgItemTopLeft(dialog, introId);
-    StretchDlgItemWidth(dialog, introId, 0, IDOK, 5);
-    SetDlgItemHeight(dialog, introId, 2 * ok->height() + 5 + extraHeight);
-    FitWrappedText(dialog, introId);
-}
-
 void SortListIgnoringCase(QListWidget* list)
 {
     if (!list)
@@ -167,12 +135,3 @@ void SortListIgnoringCase(QListWidget* list)
         list->addItem(item);
 }
 
-void FitWrappedText(CDialogEx* dialog, int id)
-{
-    auto* label = qobject_cast<QLabel*>(dialog->GetDlgItem(id));
-    if (!label || !label->wordWrap())
-        return;
-    const int needed = label->heightForWidth(label->width());
-    if (needed > label->height())
-        SetDlgItemHeight(dialog, id, needed);
-}

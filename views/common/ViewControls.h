@@ -31,35 +31,23 @@ public:
     bool OnInitDialog() override;
     bool DestroyWindow() override;
     bool OnHelpInfo() override;
-    // With SetOpensCentred: the layout table's size, no smaller than the
-    // minimum size; else the dialog's own hint.
+    // The size its layout needs, no smaller than the minimum size.
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // One-line texts and buttons take the width their text needs, and with
-    // no rectangle kept in the profile the dialog opens at its size hint,
+    // With no rectangle kept in the profile the dialog opens at its size hint,
     // centred on its parent (on the screen without one) and within the work
     // area, instead of at its minimum size where it was.
     void SetOpensCentred() { m_opensCentred = true; }
 
 private:
-    // One-line texts and buttons take at least the width their text needs.
-    void FitTexts();
-
-    int m_resourceId = 0;
     QString m_placementEntry;
     QString m_helpFile;
     bool m_opensCentred = false;
 };
 
 // The platform's error sound; tests read how often it sounded.
-// The dialogs' common head: OK in the top-right corner, Cancel 5 pixels under
-// it, and the intro text from the top-left corner to 5 pixels short of OK, as
-// tall as the two buttons (plus extraHeight). Nothing moves without OK.
-void PlaceOkCancelAndIntro(CDialogEx* dialog, int introId, int extraHeight = 0);
-// A word-wrapped text that needs more lines at its width grows to show them.
-void FitWrappedText(CDialogEx* dialog, int id);
 // Puts a sorted list's items in the order of their texts without regard to
 // case (a to z), as a sorted list box orders them; items of equal text keep
 // their order. The list sorts no more by itself.
