@@ -1,4 +1,5 @@
 #include "platform/ui/Dialog.h"
+#include "platform/ui/LayoutTree.h"
 
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
@@ -212,7 +213,7 @@ void CDialogEx::Create()
         return;
     m_created = true;
     if (m_resource)
-        CreateDlgItems(this, *m_resource);
+        Lay::CreateLaidOutControls(this, *m_resource);
     OnInitDialog();
     // The controls take their access keys once the dialog set their texts.
     AssignAccessKeys(this);

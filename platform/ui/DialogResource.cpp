@@ -1,6 +1,5 @@
 #include "platform/ui/DialogResource.h"
 
-#include "platform/ui/LayoutTree.h"
 #include "platform/ui/Notify.h"
 
 #include <QApplication>
@@ -210,7 +209,6 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
     if (!owner || !resource.items)
         return 0;
     QButtonGroup* radioGroup = nullptr;
-    QList<int> order;
     int made = 0;
     for (int i = 0; i < resource.count; ++i) {
         const DlgItem& item = resource.items[i];
@@ -222,15 +220,12 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
         if (!w)
             continue;
         SetControlId(w, item.id);
-        order.append(item.id);
         if (item.style & Style::NoAccessKey)
             w->setProperty(kNoKey, true);
         w->setEnabled(!(item.style & Style::Disabled));
         w->setVisible(!(item.style & Style::Hidden));
         ++made;
     }
-    if (resource.layout)
-        Lay::BuildLayout(owner, resource.layout(), order);
     return made;
 }
 

@@ -94,9 +94,9 @@ using ControlFactory = QWidget* (*)(QWidget* parent);
 // Registers a control class by name (for example the grid); later names win.
 void RegisterControlClass(const QString& className, ControlFactory factory);
 
-// Creates the layout's controls as children of owner (in table order, which is
-// also the tab order), lays them out by the resource's tree when it has one,
-// and returns how many were made. An unknown Custom class
+// Creates the layout's controls as children of owner (in table order) and
+// returns how many were made; Lay::CreateLaidOutControls also lays them out
+// by the resource's tree. An unknown Custom class
 // gives an empty frame with the id, so that look-ups still find it.
 int CreateDlgItems(QWidget* owner, const DlgResource& resource);
 

@@ -1,4 +1,5 @@
 #include "platform/ui/DocView.h"
+#include "platform/ui/LayoutTree.h"
 
 #include "platform/Messages.h"
 #include "platform/ui/FileDialogs.h"
@@ -162,7 +163,7 @@ CFormView::CFormView(const DlgResource* resource, QWidget* parent) : CView(paren
 {
     MakeAccessKeyScope(this);
     if (resource) {
-        CreateDlgItems(this, *resource);
+        Lay::CreateLaidOutControls(this, *resource);
     }
 }
 

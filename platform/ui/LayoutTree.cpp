@@ -1,5 +1,6 @@
 #include "platform/ui/LayoutTree.h"
 
+#include "platform/ui/DialogResource.h"
 #include "platform/ui/Notify.h"
 #include "platform/ui/SplitterCtrl.h"
 #include "platform/ui/TabCtrlPlus.h"
@@ -648,6 +649,18 @@ void BuildLayout(QWidget* owner, const Node& root, const QList<int>& tabOrder)
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
+}
+
+int CreateLaidOutControls(QWidget* owner, const DlgResource& resource)
+{
+    const int made = CreateDlgItems(owner, resource);
+    if (owner && resource.layout) {
+        QList<int> order;
+        for (int i = 0; i < resource.count; ++i)
+            order.append(resource.items[i].id);
+        BuildLayout(owner, resource.layout(), order);
+    }
+    return made;
 }
 
 QList<int> NodeIds(const Node& root)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QWidget;
+struct DlgResource;
 
 namespace Lay {
 
@@ -72,6 +73,10 @@ Node Flow(std::vector<Node> children);
 // order). Word-wrapped labels keep a minimum height that shows every line
 // at their width. Controls the tree does not name are left where they are.
 void BuildLayout(QWidget* owner, const Node& root, const QList<int>& tabOrder);
+
+// Creates the resource's controls (CreateDlgItems) and lays them out by its
+// tree, the focus following the table's order; returns how many were made.
+int CreateLaidOutControls(QWidget* owner, const DlgResource& resource);
 
 // The ids the tree names, in tree order (a test checks that every control
 // of a table is named once).

@@ -51,7 +51,7 @@ struct Window
 {
     Window()
     {
-        CreateDlgItems(&owner, kResource);
+        Lay::CreateLaidOutControls(&owner, kResource);
         auto* tabs = qobject_cast<CTabCtrlPlus*>(item(TabsId));
         tabs->InsertItem(0, "First");
         tabs->InsertItem(1, "Second");
@@ -165,7 +165,7 @@ TEST(LayoutTreeBuild, SplitKeepsItsFirstPaneWidthWithinWhatBothPanesNeed)
 {
     RegisterControlClass("CSplitterCtrl", [](QWidget* p) -> QWidget* { return new CSplitterCtrl(p); });
     QWidget owner;
-    CreateDlgItems(&owner, kSplit);
+    Lay::CreateLaidOutControls(&owner, kSplit);
     owner.resize(600, 200);
     owner.show();
     QApplication::processEvents();

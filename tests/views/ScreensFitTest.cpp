@@ -185,6 +185,11 @@ struct Case
     int percent;  // of the application font
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.screen->name << " at " << c.percent << "%";
+}
+
 class ScreensFit : public ::testing::TestWithParam<Case>
 {
 protected:
