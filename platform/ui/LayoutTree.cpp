@@ -23,13 +23,11 @@ constexpr int kMargin = 5;
 constexpr int kSpacing = 5;
 const char kSplitProperty[] = "layoutSplit";
 
-// Items in rows that wrap when the width runs short (after Qt's flow layout
-// example): each row as high as its tallest item, items centred in it.
-class FlowLayout : public QLayout
+// A layout that keeps its items in a list and owns them.
+class ItemListLayout : public QLayout
 {
 public:
-    FlowLayout() { setSpacing(kSpacing); }
-    ~FlowLayout() override
+    ~ItemListLayout() override
     {
         while (QLayoutItem* item = takeAt(0))
             delete item;
@@ -41,6 +39,17 @@ public:
     {
         return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
     }
+
+protected:
+    QList<QLayoutItem*> m_items;
+};
+
+// Items in rows that wrap when the width runs short (after Qt's flow layout
+// example): each row as high as its tallest item, items centred in it.
+class FlowLayout : public ItemListLayout
+{
+public:
+    FlowLayout() { setSpacing(kSpacing); }
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
@@ -124,28 +133,14 @@ private:
         const QMargins m = contentsMargins();
         return total + m.top() + m.bottom();
     }
-
-    QList<QLayoutItem*> m_items;
 };
 
 // Two panes and the bar between them; the first pane keeps its width (the
 // position) when the window is resized, within what both panes need.
-class SplitLayout : public QLayout
+class SplitLayout : public ItemListLayout
 {
 public:
     SplitLayout() { setSpacing(0); }
-    ~SplitLayout() override
-    {
-        while (QLayoutItem* item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem* item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem* takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
     QSize sizeHint() const override { return sum(false); }
     QSize minimumSize() const override { return sum(true); }
@@ -201,7 +196,6 @@ private:
         return QSize(w + m.left() + m.right(), h + m.top() + m.bottom());
     }
 
-    QList<QLayoutItem*> m_items;
     int m_position = -1;
 };
 

@@ -1,15 +1,12 @@
 // Access keys on the real program: the same letters every run, the menus'
 // letters first, and no key that deletes at once.
 
-#include "tests/app/ShellFixture.h"
+#include "ProgramFixture.h"
 
 #include "grid/GridCtrl.h"
-#include "platform/ui/TabCtrlPlus.h"
 #include "resources/KbForms.h"
 #include "resources/ModelRunDialogs.h"
 #include "resources/StandForms.h"
-#include "views/ModuleViews.h"
-#include "views/common/ImportReaders.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,27 +19,7 @@
 
 namespace {
 
-constexpr int kSpeciesButton = 1005;
-
-struct Program
-{
-    CFakeFileReaders readers;
-    ShellFixture f{true};
-    Program()
-    {
-        f.parts.moduleViews = ModuleViews(readers);
-        f.start({"tavro3", QStringLiteral(TAVRO_TEST_DATA "/../../examples/MixedOak1.TAVRO3")});
-        f.frame()->show();
-        QApplication::processEvents();
-    }
-    QWidget* Module(int module)
-    {
-        QTest::mouseClick(f.switcher()->GetDlgItem(kSpeciesButton + module), Qt::LeftButton);
-        QApplication::processEvents();
-        return f.switcher()->FindModuleView(module);
-    }
-    CTabCtrlPlus* Tabs(QWidget* view, int id) const { return qobject_cast<CTabCtrlPlus*>(FindControl(view, id)); }
-};
+using Program = ProgramOnExample;
 
 struct Visit
 {
@@ -70,10 +47,8 @@ QStringList KeysOfARun()
     QStringList keys;
     for (const Visit& v : kVisits) {
         QWidget* view = p.Module(v.module);
-        if (CTabCtrlPlus* tabs = v.tabsId ? p.Tabs(view, v.tabsId) : nullptr) {
-            tabs->SelectTab(v.tab < 0 ? tabs->count() + v.tab : v.tab);
-            QApplication::processEvents();
-        }
+        if (v.tabsId)
+            p.Tab(view, v.tabsId, v.tab);
         for (const QWidget* w : p.f.frame()->findChildren<QWidget*>()) {
             if (!w->isVisible())
                 continue;
@@ -108,10 +83,8 @@ TEST(AccessKeys, TheMenusKeepTheirLettersAndNoControlTakesOne)
     EXPECT_TRUE(menus.contains(u'E')) << menus.toStdString();
     for (const Visit& v : kVisits) {
         QWidget* view = p.Module(v.module);
-        if (CTabCtrlPlus* tabs = v.tabsId ? p.Tabs(view, v.tabsId) : nullptr) {
-            tabs->SelectTab(v.tab < 0 ? tabs->count() + v.tab : v.tab);
-            QApplication::processEvents();
-        }
+        if (v.tabsId)
+            p.Tab(view, v.tabsId, v.tab);
         for (const QAbstractButton* b : p.f.frame()->findChildren<QAbstractButton*>()) {
             const QChar key = AccessKeyOf(b->text());
             if (b->isVisible() && !key.isNull()) {
@@ -143,10 +116,8 @@ TEST(AccessKeys, AltEDeletesNothingInAnyView)
     ASSERT_TRUE(QTest::qWaitForWindowActive(p.f.frame()));
     for (const Visit& v : kVisits) {
         QWidget* view = p.Module(v.module);
-        if (CTabCtrlPlus* tabs = v.tabsId ? p.Tabs(view, v.tabsId) : nullptr) {
-            tabs->SelectTab(v.tab < 0 ? tabs->count() + v.tab : v.tab);
-            QApplication::processEvents();
-        }
+        if (v.tabsId)
+            p.Tab(view, v.tabsId, v.tab);
         // A row of the view's grid is current, as the user's click leaves it.
         QWidget* focus = view;
         for (CGridCtrl* grid : view->findChildren<CGridCtrl*>()) {

@@ -34,17 +34,6 @@ QString Size(const QSize& s)
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
 }
 
-int ComboTextRoom(const QComboBox* combo)
-{
-    QStyleOptionComboBox opt;
-    opt.initFrom(combo);
-    opt.rect = combo->rect();
-    opt.editable = combo->isEditable();
-    opt.subControls = QStyle::SC_All;
-    return combo->style()
-        ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo)
-        .width();
-}
 
 bool Shown(const QWidget* w)
 {
@@ -128,6 +117,18 @@ void Walk(const QWidget* parent, QStringList* problems)
 }
 
 }  // namespace
+
+int ComboTextRoom(const QComboBox* combo)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.rect = combo->rect();
+    opt.editable = combo->isEditable();
+    opt.subControls = QStyle::SC_All;
+    return combo->style()
+        ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo)
+        .width();
+}
 
 QStringList LayoutProblems(const QWidget* window)
 {

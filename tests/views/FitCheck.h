@@ -8,6 +8,9 @@
 
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 
 QStringList LayoutProblems(const QWidget* window);
+// The width a combo box has for the text of its current item.
+int ComboTextRoom(const QComboBox* combo);

@@ -4,15 +4,12 @@
 // least the size it needs, inside its parent and apart from its neighbours.
 
 #include "FitCheck.h"
-#include "tests/app/ShellFixture.h"
+#include "ProgramFixture.h"
 
 #include "app/AboutDlg.h"
-#include "platform/ui/TabCtrlPlus.h"
 #include "resources/KbForms.h"
 #include "resources/ModelRunDialogs.h"
 #include "resources/StandForms.h"
-#include "views/ModuleViews.h"
-#include "views/common/ImportReaders.h"
 #include "views/kb/DialogKbRankings.h"
 #include "views/kb/DialogKbSpecies.h"
 #include "views/kb/DialogKbStumps.h"
@@ -33,38 +30,7 @@
 
 namespace {
 
-constexpr int kSpeciesButton = 1005;
-
-struct Program
-{
-    CFakeFileReaders readers;
-    ShellFixture f{true};
-    Program()
-    {
-        f.parts.moduleViews = ModuleViews(readers);
-        f.start({"tavro3", QStringLiteral(TAVRO_TEST_DATA "/../../examples/MixedOak1.TAVRO3")});
-        f.frame()->show();
-        QApplication::processEvents();
-    }
-    CTAVRO3DataStructs* data() const { return f.doc()->GetData(); }
-    // Shows a module (0 species codes to 3 the model run).
-    QWidget* Module(int module)
-    {
-        QTest::mouseClick(f.switcher()->GetDlgItem(kSpeciesButton + module), Qt::LeftButton);
-        QApplication::processEvents();
-        return f.switcher()->FindModuleView(module);
-    }
-    // Selects a tab of a module view's tab control as a click would.
-    void Tab(QWidget* view, int tabsId, int index)
-    {
-        auto* tabs = qobject_cast<CTabCtrlPlus*>(FindControl(view, tabsId));
-        ASSERT_NE(tabs, nullptr) << tabsId;
-        if (index < 0)
-            index = tabs->count() + index;
-        tabs->SelectTab(index);
-        QApplication::processEvents();
-    }
-};
+using Program = ProgramOnExample;
 
 // A screen: makes its window (a module view is shown in the main window,
 // which is the window returned; a dialog is made and shown over it).

@@ -2,6 +2,7 @@
 // their smallest and widened, the status bar's message on one line, and an
 // empty tally grid without a scroll bar.
 
+#include "FitCheck.h"
 #include "KbViewFixture.h"
 #include "StandFixture.h"
 #include "tests/app/ShellFixture.h"
@@ -25,19 +26,6 @@
 namespace {
 
 namespace Ids = Res::KbSpeciesDlg;
-
-// The width a combo box has for the text of its current item.
-int ComboTextRoom(const QComboBox* combo)
-{
-    QStyleOptionComboBox opt;
-    opt.initFrom(combo);
-    opt.rect = combo->rect();
-    opt.editable = combo->isEditable();
-    opt.subControls = QStyle::SC_All;
-    return combo->style()
-        ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo)
-        .width();
-}
 
 struct OpenSpeciesDialog
 {
