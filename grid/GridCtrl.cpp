@@ -10,7 +10,11 @@
 
 QSize CGridCtrl::viewportSizeHint() const
 {
-    // Each shown column as wide as its widest cell, every row.
+    // Each shown column as wide as its widest cell, every row: measured once
+    // for a shape and font, as layouts ask for the hint many times.
+    const QString key = QStringLiteral("%1x%2 %3").arg(m_nRows).arg(m_nCols).arg(font().key());
+    if (key == m_contentsHintKey)
+        return m_contentsHint;
     int width = 0;
     for (int col = 0; col < m_nCols; ++col) {
         if (GetColumnWidth(col) <= 0)
@@ -20,7 +24,9 @@ QSize CGridCtrl::viewportSizeHint() const
             widest = std::max(widest, GetCellExtent(row, col).width());
         width += widest;
     }
-    return QSize(width, GetVirtualHeight());
+    m_contentsHintKey = key;
+    m_contentsHint = QSize(width, GetVirtualHeight());
+    return m_contentsHint;
 }
 
 CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, QWidget* parent) : QAbstractScrollArea(parent)

@@ -335,8 +335,11 @@ protected:
 
     // Qt events
     // Room for every row and every cell's text (the hint with
-    // QAbstractScrollArea::AdjustToContents).
+    // QAbstractScrollArea::AdjustToContents), kept while the grid's shape
+    // and font stay.
     QSize viewportSizeHint() const override;
+    mutable QString m_contentsHintKey;
+    mutable QSize m_contentsHint;
     bool event(QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
