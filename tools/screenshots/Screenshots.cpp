@@ -1,7 +1,13 @@
 // Takes the help pages' screenshots: starts the program on its example
 // documents, drives it to each view, dialog and exercise step with the same
 // commands and controls a user would use, and saves each window as a PNG.
-// Usage: tavro_screenshots <program folder> <output folder>
+// With --set screens it takes instead each screen of the program once, under
+// plain names (tests/views/ScreensFitTest.cpp opens the same list), and says
+// which of them shows a text cut; --set readme takes the README's pictures of
+// a whole view or dialog. --font-scale makes the application font that many
+// times its point size before any window is made, as a larger desktop font does.
+// Usage: tavro_screenshots [--font-scale F] [--set help|screens|readme]
+//                          <program folder> <output folder>
 // Run it on a real display (tools/screenshots.sh starts Xvfb and a window manager).
 
 #include "app/MainFrm.h"
@@ -13,10 +19,14 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Notify.h"
 #include "platform/ui/QtMessages.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/TabCtrlPlus.h"
+#include "resources/KbForms.h"
 #include "resources/ModelRunDialogs.h"
+#include "resources/SpeciesSettingsDialogs.h"
+#include "resources/StandForms.h"
 #include "resources/Resources.h"
 #include "views/FileReaders.h"
 #include "views/ModuleViews.h"
@@ -27,6 +37,7 @@
 #include "views/modelrun/FormViewTavro.h"
 #include "views/settings/DialogRegistry.h"
 #include "views/stand/FormViewStand.h"
+#include "tests/views/FitCheck.h"
 #include "grid/GridCtrlPlus.h"
 #include "grid/InPlaceEdit.h"
 
@@ -36,21 +47,27 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 namespace {
 
 QString g_out;
 int g_failures = 0;
+// Which screens are saved and under which names (all, as named, when empty).
+std::map<QString, QString> g_names;
+bool g_check = false;  // say which texts are cut in each picture
 
 // Nothing is handed to the desktop while the pictures are taken.
 class QuietShell : public IShell
 {
 public:
-    bool Open(const QString&) override { return true; }
+    using IShell::Open;
+    bool Open(const QString&, const OpenFailed&) override { return true; }
 };
 
 void Settle(int ms = 120)
@@ -61,11 +78,29 @@ void Settle(int ms = 120)
     QApplication::processEvents();
 }
 
-void Save(QWidget* w, const QString& name)
+void Save(QWidget* w, const QString& shot, bool withPopups = false)
 {
+    QString name = shot;
+    if (!g_names.empty()) {
+        const auto found = g_names.find(shot);
+        if (found == g_names.end())
+            return;
+        name = found->second;
+    }
     Settle();
     const QString path = g_out + "/" + name + ".png";
-    if (!w || !w->grab().save(path)) {
+    // A popup (an open list) is a window of its own: taken from the screen.
+    QPixmap picture;
+    if (w && withPopups && w->screen()) {
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        picture = w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height());
+    } else if (w) {
+        picture = w->grab();
+    }
+    if (g_check && w)
+        for (const QString& problem : LayoutProblems(w))
+            std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(problem));
+    if (picture.isNull() || !picture.save(path)) {
         std::fprintf(stderr, "could not take %s\n", qPrintable(name));
         ++g_failures;
         return;
@@ -379,20 +414,132 @@ void Exercise3(Program& p)
     Save(p.frame(), "ex3-results-after");
 }
 
+// Each screen once, opened as a user opens it on an example document.
+void Screens(Program& p)
+{
+    p.Example(Res::ID_EXAMPLE_EXERCISE1);
+    p.Module(0);
+    Save(p.frame(), "species-codes");
+    if (auto* options = qobject_cast<QComboBox*>(FindControl(p.view(0), Res::SpeciesForm::Options))) {
+        options->showPopup();
+        Settle(300);
+        Save(p.frame(), "species-options", true);
+        options->hidePopup();
+        Settle();
+    }
+
+    p.Module(1);
+    CFormViewKnb* knb = p.Knb();
+    SelectTab(knb->GetDlgItem(Res::KnbForm::Tabs), 0);
+    Save(p.frame(), "knowledgebase");
+    CGridCtrlPlus* params = knb->GetParameterGrid();
+    const int oak = RowOf(params, 0, "northern red oak");
+    ShootModal("kb-species", [&] { knb->OnEditSpeciesParameters(oak < 0 ? 1 : oak, 0); },
+               [](CDialogEx* species) {
+                   ShootModal("kb-stumps", [species] { Click(species->GetDlgItem(1218)); });
+               });
+    Click(knb->GetDlgItem(1095));  // Rankings
+    if (CDialogKbRankings* rankings = knb->GetRankingsDialog()) {
+        Save(rankings, "kb-rankings");
+        Click(knb->GetDlgItem(1095));
+    }
+    ShootModal("kb-submit", [&] { Click(knb->GetDlgItem(1153)); });
+    SelectTab(knb->GetDlgItem(Res::KnbForm::Tabs), -1);
+    Save(p.frame(), "knowledgebase-add");
+    SelectTab(knb->GetDlgItem(Res::KnbForm::Tabs), 0);
+
+    p.Module(2);
+    CFormViewStand* stand = p.Stand();
+    SelectTab(stand->GetDlgItem(Res::StandForm::StandTabs), 0);
+    SelectTab(stand->GetDlgItem(Res::StandForm::DataTabs), 0);
+    Save(p.frame(), "stand-plot-data");
+    ShootModal("new-seedlings", [&] { Click(stand->GetDlgItem(1132)); });
+    ShootModal("manage-plots", [&] { Choose(stand->GetDlgItem(1034), "Manage plots"); });
+    SelectTab(stand->GetDlgItem(Res::StandForm::StandTabs), -1);
+    Save(p.frame(), "stand-add");
+    ShootModal("excel-access-step1", [&] { Click(stand->GetDlgItem(1080)); },
+               [](CDialogEx* d) {
+                   SelectTab(d->GetDlgItem(Res::ExcelAccessDlg::Steps), 1);
+                   Save(d, "excel-access-step2");
+                   SelectTab(d->GetDlgItem(Res::ExcelAccessDlg::Steps), 0);
+               });
+    SelectTab(stand->GetDlgItem(Res::StandForm::StandTabs), 0);
+
+    // The treated stand of the second exercise has treatments to show.
+    p.Example(Res::ID_EXAMPLE_EXERCISE2);
+    p.Module(2);
+    stand = p.Stand();
+    SelectTab(stand->GetDlgItem(Res::StandForm::StandTabs), 1);
+    SelectTab(stand->GetDlgItem(Res::StandForm::DataTabs), 1);
+    Save(p.frame(), "stand-treatments");
+    ShootModal("stand-treatment", [&] { Click(stand->GetDlgItem(1151)); });
+    ShootModal("import-treatments", [&] { Click(stand->GetDlgItem(1150)); });
+    SelectTab(stand->GetDlgItem(Res::StandForm::DataTabs), 0);
+
+    p.Example(Res::ID_EXAMPLE_EXERCISE1);
+    p.Module(3);
+    CFormViewTavro* run = p.Run();
+    run->SelectTab(CFormViewTavro::TAB_ASSIGN);
+    Save(p.frame(), "run-assign");
+    CTAVRO3DataStructs* data = p.doc()->GetData();
+    ShootModal("regeneration-model", [&] {
+        CDialogModel dialog(p.frame());
+        dialog.Open(data, data->stands.front().get());
+        dialog.DoModal();
+    });
+    p.PickResultsStand(0);
+    Save(p.frame(), "run-results");
+    ShootModal("results-export", [&] { Click(run->GetDlgItem(1181)); });
+    run->SelectTab(CFormViewTavro::TAB_REPORTS);
+    Settle();
+    Save(p.frame(), "run-reports");
+    run->SelectTab(CFormViewTavro::TAB_ASSIGN);
+
+    ShootModal("about", [&] { p.frame()->RouteCommand(ID::APP_ABOUT); });
+    ShootModal("registry", [&] { p.frame()->RouteCommand(Res::ID_DEBUG_REGISTRY); });
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication qapp(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: tavro_screenshots <program folder> <output folder>\n");
+    QStringList args = QApplication::arguments().mid(1);
+    double fontScale = 1.0;
+    QString set = "help";
+    while (args.size() >= 2 && args.front().startsWith("--")) {
+        const QString option = args.takeFirst();
+        const QString value = args.takeFirst();
+        if (option == "--font-scale")
+            fontScale = value.toDouble();
+        else if (option == "--set")
+            set = value;
+        else
+            fontScale = 0;
+    }
+    if (args.size() != 2 || fontScale <= 0 || (set != "help" && set != "screens" && set != "readme")) {
+        std::fprintf(stderr, "usage: tavro_screenshots [--font-scale F] [--set help|screens|readme] "
+                             "<program folder> <output folder>\n");
         return 2;
     }
-    g_out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    // As a desktop font of that size: before any window is made.
+    if (fontScale != 1.0) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(font.pointSizeF() * fontScale);
+        QApplication::setFont(font);
+    }
+    if (set == "readme")
+        g_names = {{"stand-plot-data", "stand-view"},       {"knowledgebase", "knowledgebase-view"},
+                   {"run-results", "model-run-results"},   {"kb-species", "kb-species-dialog"},
+                   {"kb-stumps", "kb-stump-dialog"},       {"kb-submit", "kb-submit-dialog"},
+                   {"registry", "registry-dialog"},        {"species-options", "species-options"},
+                   {"about", "about-ok"}};
+    g_check = set != "help";
+    g_out = QDir(args[1]).absolutePath();
     QDir().mkpath(g_out);
     const QString temp = QDir::temp().filePath("tavro-screenshots");
     QDir().mkpath(temp);
-    FakePaths paths(QDir(QString::fromLocal8Bit(argv[1])).absolutePath(), temp);
+    FakePaths paths(QDir(args[0]).absolutePath(), temp);
     QuietShell shell;
     SetShell(&shell);
     QtMessages messages;
@@ -417,13 +564,21 @@ int main(int argc, char* argv[])
         // The report folder a forester would have chosen with "Folder".
         WriteProfileString("settings", "Report output folder", "/home/forester/TAVRO reports/");
         Program p{&app};
+        // The main window at one size for every picture (a first run opens it
+        // as tall as the screen allows), larger with the font, never below
+        // the size its texts need.
         p.frame()->showNormal();
-        p.frame()->resize(940, 680);
+        Settle(200);
+        p.frame()->resize((QSizeF(940, 680) * fontScale).toSize().expandedTo(p.frame()->minimumSizeHint()));
         Settle(500);
-        ModuleViewsAndDialogs(p);
-        Exercise1(p);
-        Exercise2(p);
-        Exercise3(p);
+        if (set == "help") {
+            ModuleViewsAndDialogs(p);
+            Exercise1(p);
+            Exercise2(p);
+            Exercise3(p);
+        } else {
+            Screens(p);
+        }
         p.doc()->SetModifiedFlag(false);
         p.frame()->close();
         Settle();
