@@ -182,6 +182,7 @@ void CTabCtrlPlus::setShape(QTabBar::Shape shape)
 void CTabCtrlPlus::setUsesScrollButtons(bool use)
 {
     m_usesScrollButtons = use;
+    updateGeometry();
     Relayout();
 }
 
@@ -330,6 +331,18 @@ int CTabCtrlPlus::RowTop() const
 int CTabCtrlPlus::ButtonWidth() const
 {
     return std::max(12, RowHeight() * 4 / 5);
+}
+
+int CTabCtrlPlus::RowWidthNeeded() const
+{
+    // A row that scrolls needs its two buttons; one that shares its width
+    // among the tabs needs every tab whole.
+    if (m_usesScrollButtons)
+        return 2 * ButtonWidth();
+    int w = 0;
+    for (int i = 0; i < std::min(count(), kHintTabs); ++i)
+        w += TabWidth(i);
+    return w;
 }
 
 int CTabCtrlPlus::TabWidth(int index) const
@@ -514,7 +527,7 @@ QSize CTabCtrlPlus::sizeHint() const
     // so that a row of one tab per record never widens the window.
     if (m_pages) {
         const QSize page = m_pages->sizeHint();
-        return QSize(std::max(2 * ButtonWidth(), page.width() + 2 * kEdge),
+        return QSize(std::max(RowWidthNeeded(), page.width() + 2 * kEdge),
                      RowHeight() + 2 + page.height() + 2 * kEdge);
     }
     // The tabs side by side; a long row is measured over its first tabs only,
@@ -534,7 +547,7 @@ QSize CTabCtrlPlus::minimumSizeHint() const
     if (!m_pages)
         return row;
     const QSize page = m_pages->minimumSizeHint();
-    return QSize(std::max(row.width(), page.width() + 2 * kEdge),
+    return QSize(std::max(RowWidthNeeded(), page.width() + 2 * kEdge),
                  row.height() + 2 + page.height() + 2 * kEdge);
 }
 

@@ -170,6 +170,8 @@ private:
     int RowTop() const;
     int ButtonWidth() const;
     int TabWidth(int index) const;
+    // The least width of the row over pages.
+    int RowWidthNeeded() const;
     void InitTabOption(QStyleOptionTab* option, int index, const QRect& rect) const;
     // Lays out the tabs in view (from the first one, or all of them without
     // scroll buttons) when something changed since the last time.

@@ -1,6 +1,8 @@
 #include "FitCheck.h"
 
+#include "grid/GridCtrl.h"
 #include "platform/ui/Notify.h"
+#include "platform/ui/TabCtrlPlus.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -40,9 +42,58 @@ bool Shown(const QWidget* w)
     return w->isVisible() && w->width() > 0 && w->height() > 0;
 }
 
+// The grid's headings and the cells in view hold their texts whole (a
+// narrow window scrolls the grid).
+void CheckGrid(const CGridCtrl* grid, const QString& name, QStringList* problems)
+{
+    const CCellBlock inView = grid->GetVisibleNonFixedCellRange();
+    QList<int> rows;
+    for (int r = 0; r < grid->GetFixedRowCount(); ++r)
+        rows.append(r);
+    for (int r = inView.minRow; r >= 0 && r <= inView.maxRow; ++r)
+        rows.append(r);
+    for (int col = 0; col < grid->GetColumnCount(); ++col) {
+        const int width = grid->GetColumnWidth(col);
+        if (width <= 0)
+            continue;
+        for (int row : rows) {
+            // A cell that wraps its text is as high as its lines need.
+            if (grid->GetItemText(row, col).isEmpty() || (grid->GetItemFormat(row, col) & GridFormat::WordBreak))
+                continue;
+            const int needed = grid->GetCellExtent(row, col).width();
+            if (needed > width) {
+                problems->append(QStringLiteral("%1: cell %2,%3 \"%4\" needs %5 px, has %6")
+                                     .arg(name)
+                                     .arg(row)
+                                     .arg(col)
+                                     .arg(grid->GetItemText(row, col).left(30))
+                                     .arg(needed)
+                                     .arg(width));
+                break;
+            }
+        }
+    }
+}
+
 void Check(const QWidget* w, QStringList* problems)
 {
     const QString name = Name(w);
+    if (auto* grid = qobject_cast<const CGridCtrl*>(w)) {
+        CheckGrid(grid, name, problems);
+        return;
+    }
+    // A row of tabs that does not scroll shows every title whole.
+    if (auto* tabs = qobject_cast<const CTabCtrlPlus*>(w); tabs && !tabs->usesScrollButtons()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            const int needed = tabs->fontMetrics().horizontalAdvance(tabs->tabText(i));
+            if (tabs->tabRect(i).width() < needed)
+                problems->append(QStringLiteral("%1: tab \"%2\" needs %3 px, has %4")
+                                     .arg(name, tabs->tabText(i))
+                                     .arg(needed)
+                                     .arg(tabs->tabRect(i).width()));
+        }
+        return;
+    }
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         if (label->text().isEmpty() || label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
             return;

@@ -4,7 +4,8 @@
 // radio box below its size hint, a combo box too narrow for its current text,
 // an edit below its minimum size, a group box narrower than its title, a
 // control that runs outside its parent, two controls of one parent that
-// overlap. Only controls the user sees count.
+// overlap, a grid's heading or cell in view narrower than its text. Only
+// controls the user sees count.
 
 #include <QStringList>
 

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <algorithm>
 
 namespace {
@@ -93,6 +94,63 @@ void CResizableDialog::paintEvent(QPaintEvent* event)
     OnPaintSizeGrip(this);
 }
 
+namespace {
+
+class ResizeCall : public QObject
+{
+public:
+    ResizeCall(QObject* parent, std::function<void()> call) : QObject(parent), m_call(std::move(call)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Resize || m_inside || !m_call)
+            return false;
+        // The widget takes its new size first (its scroll bars, its client
+        // area), then the call fits what it shows to that size.
+        m_inside = true;
+        watched->event(event);
+        m_inside = false;
+        m_call();
+        return true;
+    }
+
+private:
+    std::function<void()> m_call;
+    bool m_inside = false;
+};
+
+}  // namespace
+
+void CallOnResize(QWidget* widget, std::function<void()> call)
+{
+    if (widget)
+        widget->installEventFilter(new ResizeCall(widget, std::move(call)));
+}
+
+namespace {
+const char kTextWidth[] = "columnTextWidth%1";
+}
+
+void KeepColumnTextWidth(CGridCtrlPlus* grid, int col)
+{
+    if (grid)
+        grid->setProperty(QByteArray(kTextWidth).replace("%1", QByteArray::number(col)),
+                          grid->GetColumnWidth(col));
+}
+
+void FitColumnKeepingText(CGridCtrlPlus* grid, int col, int minWidth, bool headingsOnly)
+{
+    if (!grid || col < 0 || col >= grid->GetColumnCount())
+        return;
+    const QVariant kept = grid->property(QByteArray(kTextWidth).replace("%1", QByteArray::number(col)));
+    int texts = kept.toInt();
+    if (!kept.isValid()) {
+        const int rows = headingsOnly ? grid->GetFixedRowCount() : grid->GetRowCount();
+        for (int row = 0; row < rows; ++row)
+            if (!grid->GetItemText(row, col).isEmpty())
+                texts = std::max(texts, grid->GetCellExtent(row, col).width());
+    }
+    grid->FitColumnToClient(col, std::max(minWidth, texts));
+}
 void ShowTextsAsWritten(CGridCtrl* grid, int firstRow)
 {
     if (!grid)

@@ -10,8 +10,10 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class CGridCtrl;
+class CGridCtrlPlus;
 class QListWidget;
 
 // The layout of a form or dialog, after registering the control classes the
@@ -52,6 +54,18 @@ private:
 // case (a to z), as a sorted list box orders them; items of equal text keep
 // their order. The list sorts no more by itself.
 void SortListIgnoringCase(QListWidget* list);
+
+// Calls call after every resize of widget (a grid that fits its columns to
+// the width its layout gives it).
+void CallOnResize(QWidget* widget, std::function<void()> call);
+// Fits a grid's column to the width the grid leaves it (FitColumnToClient),
+// never narrower than minWidth nor than its texts (its headings' alone, for
+// a column that wraps its texts): a narrow window scrolls the grid rather
+// than cut them. A grid of many rows can keep the width its column has now,
+// after it sized itself to its contents, as its texts' width instead of
+// having them measured at every resize (KeepColumnTextWidth).
+void FitColumnKeepingText(CGridCtrlPlus* grid, int col, int minWidth, bool headingsOnly = false);
+void KeepColumnTextWidth(CGridCtrlPlus* grid, int col);
 
 // Every cell of a grid from firstRow on shows its text as written: an "&"
 // in a name is no access-key mark there.

@@ -231,7 +231,7 @@ void CDialogKbRankings::SizeGrid()
     // Twice: rows that grow past the grid's height bring a scroll bar, which
     // narrows the column the lists wrap in.
     for (int pass = 0; pass < 2; ++pass) {
-        grid->FitColumnToClient(1, 50);
+        FitColumnKeepingText(grid, 1, 50, true);
         FitRowsToWrappedLists(grid);
     }
     // stretched, never squeezed, to the grid's height

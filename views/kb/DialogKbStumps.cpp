@@ -9,6 +9,7 @@
 #include "resources/Resources.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <cmath>
 
@@ -57,6 +58,10 @@ void CDialogKbStumps::UpdateProbabilityGrid()
         grid->SetItemValue(dbh, 1, QStringLiteral("%0.5f"), p);
     }
     grid->AutoSize();
+    // The grid is never narrower than its columns' texts: the dialog's
+    // smallest width shows both whole.
+    grid->setMinimumWidth(grid->GetVirtualWidth() + 2 * grid->frameWidth()
+                          + grid->verticalScrollBar()->sizeHint().width());
     grid->ExpandColumnsToFit();
     grid->update();
 }

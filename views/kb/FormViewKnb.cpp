@@ -102,9 +102,9 @@ void CFormViewKnb::ConnectControls()
     // The grids fit their columns to the width the layout gives them.
     CallOnResize(m_pGrid, [this] {
         if (CurrentKb())
-            m_pGrid->FitColumnToClient(0, 150);
+            FitColumnKeepingText(m_pGrid, 0, 150);
     });
-    CallOnResize(m_pSourceGrid, [this] { m_pSourceGrid->FitColumnToClient(2, 50); });
+    CallOnResize(m_pSourceGrid, [this] { FitColumnKeepingText(m_pSourceGrid, 2, 50); });
     if (auto* name = qobject_cast<QLineEdit*>(GetDlgItem(Ids::Name)))
         ConnectControl(name, &QLineEdit::textChanged, this,
                        [this] { OnNameOrDescriptionChange(Ids::Name); });
@@ -394,7 +394,8 @@ void CFormViewKnb::SizeParameterGrid()
         return;
     m_pGrid->update();
     m_pGrid->AutoSize();
-    m_pGrid->FitColumnToClient(0, 150);
+    KeepColumnTextWidth(m_pGrid, 0);
+    FitColumnKeepingText(m_pGrid, 0, 150);
 }
 
 void CFormViewKnb::FillParameterRow(int r)
@@ -755,7 +756,8 @@ void CFormViewKnb::FillSourceGrid()
     ShowTextsAsWritten(m_pSourceGrid, 1);
     m_pSourceGrid->AutoSize();
     m_pSourceGrid->SetColumnWidth(0, 24);
-    m_pSourceGrid->FitColumnToClient(2, 50);
+    KeepColumnTextWidth(m_pSourceGrid, 2);
+    FitColumnKeepingText(m_pSourceGrid, 2, 50);
     m_pSourceGrid->update();
 }
 

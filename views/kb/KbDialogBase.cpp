@@ -37,34 +37,3 @@ CGridCtrlPlus* CKbDialogBase::Grid(int id) const
     return qobject_cast<CGridCtrlPlus*>(GetDlgItem(id));
 }
 
-namespace {
-
-class ResizeCall : public QObject
-{
-public:
-    ResizeCall(QObject* parent, std::function<void()> call) : QObject(parent), m_call(std::move(call)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Resize || m_inside || !m_call)
-            return false;
-        // The widget takes its new size first (its scroll bars, its client
-        // area), then the call fits what it shows to that size.
-        m_inside = true;
-        watched->event(event);
-        m_inside = false;
-        m_call();
-        return true;
-    }
-
-private:
-    std::function<void()> m_call;
-    bool m_inside = false;
-};
-
-}  // namespace
-
-void CallOnResize(QWidget* widget, std::function<void()> call)
-{
-    if (widget)
-        widget->installEventFilter(new ResizeCall(widget, std::move(call)));
-}

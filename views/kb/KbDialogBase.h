@@ -35,6 +35,3 @@ protected:
     QString m_screenEntry;
 };
 
-// Calls call after every resize of widget (a grid that fits its columns to
-// the width its layout gives it).
-void CallOnResize(QWidget* widget, std::function<void()> call);

@@ -763,7 +763,7 @@ void CFormViewTavro::ShowStandResults()
     grid->SetFixedColumnCount(0);
     grid->SetRowBkColor(totals, grid->GetFixedBkColor());
     grid->AutoSize();
-    grid->FitColumnToClient(0, 50);
+    FitColumnKeepingText(grid, 0, 50);
 }
 
 void CFormViewTavro::OnDetails()
@@ -856,7 +856,7 @@ void CFormViewTavro::FillReportList()
         UpdateReportRow(row);
     grid->SetColumnWidth(0, 24);
     grid->AutoSizeColumn(2);
-    grid->FitColumnToClient(1, 50);
+    FitColumnKeepingText(grid, 1, 50);
     grid->viewport()->repaint();
 }
 
@@ -895,7 +895,7 @@ void CFormViewTavro::UpdateReportRow(int row)
     }
     m_reportGrid->SetItemText(row, 2, file);
     m_reportGrid->AutoSizeColumn(2);
-    m_reportGrid->FitColumnToClient(1, 50);
+    FitColumnKeepingText(m_reportGrid, 1, 50);
 }
 
 void CFormViewTavro::OnReportListDblClick(int row)
@@ -999,7 +999,7 @@ void CFormViewTavro::OnSize(int cx, int cy)
     if (m_assignGrid && IsMessageGrid(m_assignGrid))
         m_assignGrid->ExpandToFit();
     if (m_reportGrid && m_reportGrid->GetColumnCount() > 1)
-        m_reportGrid->FitColumnToClient(1, 50);
+        FitColumnKeepingText(m_reportGrid, 1, 50);
     FitResultsColumns();
 }
 
@@ -1011,5 +1011,5 @@ void CFormViewTavro::FitResultsColumns()
     if (IsMessageGrid(m_resultsGrid))
         m_resultsGrid->ExpandToFit();
     else
-        m_resultsGrid->FitColumnToClient(0, 50);
+        FitColumnKeepingText(m_resultsGrid, 0, 50);
 }

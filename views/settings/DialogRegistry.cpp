@@ -159,7 +159,7 @@ void CDialogRegistry::FillValueGrid()
                               m_grid->GetItemFormat(i + 1, 1) | GridFormat::EndEllipsis);
     }
     m_grid->AutoSize();
-    m_grid->FitColumnToClient(1, 50);
+    FitColumnKeepingText(m_grid, 1, 50);
 }
 
 void CDialogRegistry::OnTreeSelChange()
@@ -185,7 +185,7 @@ bool CDialogRegistry::eventFilter(QObject* watched, QEvent* event)
     // The value column takes the spare width of the grid's cell area.
     if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize
         && m_grid->GetColumnCount() > 1)
-        m_grid->FitColumnToClient(1, 50);
+        FitColumnKeepingText(m_grid, 1, 50);
     if ((watched == GetTree() || watched == m_grid)
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {

@@ -337,7 +337,7 @@ void CFormViewSpp::FillSpeciesGrid()
     if (m_grid->GetRowCount() > 2)
         m_grid->SortTextItems(m_sortColumn, true, 1, -1);
     m_grid->AutoSize();
-    m_grid->FitColumnToClient(1, 50);
+    FitColumnKeepingText(m_grid, 1, 50);
     m_grid->SetRedraw(true);
     m_grid->ResetScrollBars();
     m_grid->updateGeometry();
@@ -613,7 +613,7 @@ bool CFormViewSpp::eventFilter(QObject* watched, QEvent* event)
     // The Latin name column takes the spare width of the grid's cell area.
     if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize
         && m_grid->GetColumnCount() > 1)
-        m_grid->FitColumnToClient(1, 50);
+        FitColumnKeepingText(m_grid, 1, 50);
     return CTAVRO3FormView::eventFilter(watched, event);
 }
 

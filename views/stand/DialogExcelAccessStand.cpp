@@ -598,7 +598,7 @@ void CDialogExcelAccessStand::ShowStandPreview(const TAVRO3_StandStruct* stand)
         }
     }
     m_preview->AutoSize();
-    m_preview->FitColumnToClient(1, 50);
+    FitColumnKeepingText(m_preview, 1, 50);
 }
 
 void CDialogExcelAccessStand::OnSize(int cx, int cy)
@@ -617,5 +617,5 @@ void CDialogExcelAccessStand::OnSplitterMoved()
     if (PreviewShowsMessage())
         FitPreviewMessage();
     else
-        m_preview->FitColumnToClient(1, 50);
+        FitColumnKeepingText(m_preview, 1, 50);
 }

@@ -182,7 +182,7 @@ void CDialogStandTreatmentImport::FillStandGrid()
     m_grid->AutoSize();
     m_grid->SetColumnWidth(0, 24);
     m_grid->SetRedraw(true);
-    m_grid->FitColumnToClient(1, 50);
+    FitColumnKeepingText(m_grid, 1, 50);
 }
 
 void CDialogStandTreatmentImport::SetRowImages()
@@ -260,7 +260,7 @@ void CDialogStandTreatmentImport::OnSize(int cx, int cy)
     (void)cy;
     // The layout has placed the grid; its columns follow its width.
     if (m_grid && m_grid->GetColumnCount() == 2)
-        m_grid->FitColumnToClient(1, 50);
+        FitColumnKeepingText(m_grid, 1, 50);
     else if (m_grid)
         m_grid->ExpandToFit();
 }

@@ -138,6 +138,8 @@ void CFormViewStand::ConnectControls()
         ConnectGridRefusals(m_treatmentGrid, this, [this](const QString& why) { SetMessageText(why); });
         SetRowColumnChecks(m_treatmentGrid, ColumnsIn(kTreatmentColumns, ColumnPlace::Grid));
     }
+    // The list of stands to copy fills the width its page gives it.
+    CallOnResize(m_sourceGrid, [this] { FitColumnKeepingText(m_sourceGrid, 1, 50); });
     if (m_sourceGrid)
         ConnectControl(m_sourceGrid, &CGridCtrl::cellDoubleClicked, this,
                        &CFormViewStand::OnSourceGridDblClick);
@@ -761,10 +763,10 @@ void CFormViewStand::OnSize(int cx, int cy)
     if (!GetCurrentStand())
         return;
     if (m_tallyGrid && m_tallyGrid->GetColumnCount() > 5)
-        m_tallyGrid->FitColumnToClient(5, 50);
+        FitColumnKeepingText(m_tallyGrid, 5, 50);
     if (m_treatmentGrid && m_treatmentGrid->GetColumnCount() > 1) {
         if (m_treatmentGrid->GetRowCount() > 1)
-            m_treatmentGrid->FitColumnToClient(0, 50);
+            FitColumnKeepingText(m_treatmentGrid, 0, 50);
         else
             m_treatmentGrid->ExpandToFit();
     }

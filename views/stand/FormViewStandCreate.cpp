@@ -181,7 +181,8 @@ void CFormViewStand::FillSourceGrid()
     m_sourceGrid->AutoSize();
     m_sourceGrid->SetColumnWidth(0, 24);
     m_sourceGrid->SetRedraw(true);
-    m_sourceGrid->FitColumnToClient(1, 50);
+    KeepColumnTextWidth(m_sourceGrid, 1);
+    FitColumnKeepingText(m_sourceGrid, 1, 50);
 }
 
 void CFormViewStand::OnSourceGridDblClick(int row)

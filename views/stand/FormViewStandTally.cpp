@@ -186,7 +186,7 @@ void CFormViewStand::FillTallyGrid()
         // The grid shows the rows of its last fill and nothing was edited
         // since: a switch of plots moves the colour between two plots' rows.
         grid->SetColumnWidth(0, m_tallyRows.plotColumnWidth);
-        grid->FitColumnToClient(int(TallyColumns().size()) - 1, 50);
+        FitColumnKeepingText(grid, int(TallyColumns().size()) - 1, 50);
     } else {
         FillTallyRows();
         RememberTallyRows(stand, current);
@@ -236,7 +236,7 @@ void CFormViewStand::FillTallyRows()
             }
         }
         grid->SetColumnWidth(0, width);
-        grid->FitColumnToClient(int(TallyColumns().size()) - 1, 50);
+        FitColumnKeepingText(grid, int(TallyColumns().size()) - 1, 50);
     } else {
         grid->SetRowCount(1);
         grid->SetRowCount(1 + int(rows));
@@ -322,7 +322,7 @@ void CFormViewStand::FillTallyRow(int row)
 void CFormViewStand::SizeTallyGrid()
 {
     m_tallyGrid->AutoSize();
-    m_tallyGrid->FitColumnToClient(int(TallyColumns().size()) - 1, 50);
+    FitColumnKeepingText(m_tallyGrid, int(TallyColumns().size()) - 1, 50);
 }
 
 void CFormViewStand::ColourTallyHeaders()

@@ -99,7 +99,7 @@ void CFormViewStand::FillTreatmentGrid()
     grid->SortTextItems(0, true);
     grid->AutoSize();
     grid->SetRedraw(true);
-    grid->FitColumnToClient(0, 50);
+    FitColumnKeepingText(grid, 0, 50);
 }
 
 std::vector<TAVRO3_SpeciesStruct*> CFormViewStand::TreatmentGridSpecies() const
