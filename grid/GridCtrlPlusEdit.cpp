@@ -60,6 +60,15 @@ bool CGridCtrlPlus::OnKeyDown(int key, Qt::KeyboardModifiers mods)
 {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const Qt::KeyboardModifiers plain = mods & ~Qt::KeypadModifier;
+    // With no current cell (the program gave the grid the focus) an arrow,
+    // Home, End or a page key makes the first cell current.
+    if (!IsValid(m_idCurrentCell) && IsGridNavigationKey(key) && key != Qt::Key_Tab
+        && key != Qt::Key_Backtab && GetRowCount() > GetFixedRowCount()
+        && GetColumnCount() > GetFixedColumnCount()) {
+        SetFocusCell(GetFixedRowCount(), GetFixedColumnCount());
+        EnsureVisible(GetFocusCell());
+        return true;
+    }
     // Shift+F10 asks for the context menu, as the Menu key does.
     if (key == Qt::Key_F10 && plain == Qt::ShiftModifier)
         return KeyboardContextMenu();
