@@ -5,6 +5,7 @@
 #include "tests/app/ShellFixture.h"
 
 #include "grid/GridCtrlPlus.h"
+#include "model/CcfTables.h"
 #include "platform/ui/DialogResource.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/KbForms.h"
@@ -318,8 +319,85 @@ TEST(ExerciseOneKeys, TheWholeExerciseWithKeysAlone)
     std::cerr << dialogTitle.toStdString() << " " << dialogTexts.join("|").toStdString() << "\n";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ASSERT_TRUE(AccessKey(p.frame(), QStringLiteral("Rankings")));
-    std::cerr << Describe(QApplication::activeWindow()).toStdString() << " " << Describe(Focus()).toStdString() << "\n";
-    for (QWidget* w : QApplication::topLevelWidgets()) if (w->isVisible()) std::cerr << "top " << Describe(w).toStdString() << " " << w->windowTitle().toStdString() << "\n";
+    std::cerr << dialogTitle.toStdString() << "\n";
+    auto* rankings = QApplication::activeWindow();
+    ASSERT_NE(rankings, p.frame()->window());
+    EXPECT_TRUE(rankings->isVisible());
+    // Escape closes the rankings window; the button shows it closed.
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(rankings->isVisible());
+    std::cerr << Describe(Focus()).toStdString() << "\n";
+
+    // Step 6: Run TAVRO, the assignment of the stand: Shift+F10 on its cell,
+    // "Settings dialog", the knowledgebase and the variant, OK.
+    ASSERT_TRUE(AccessKey(p.frame(), QStringLiteral("Run TAVRO")));
+    QWidget* run = p.view(3);
+    ASSERT_TRUE(run && run->isVisible());
+    auto* runTabs = qobject_cast<CTabCtrlPlus*>(FindControl(run, Res::ModelRunForm::Tabs));
+    EXPECT_EQ(runTabs->tabText(runTabs->currentIndex()), QStringLiteral("Assign Stands/Knowledgebases"));
+    auto* assign = qobject_cast<CGridCtrlPlus*>(FindControl(run, Res::ModelRunForm::AssignGrid));
+    std::cerr << Describe(Focus()).toStdString() << "\n";
+    ASSERT_TRUE(TabTo(assign));
+    Key(Qt::Key_Down);
+    ASSERT_EQ(assign->GetFocusCell(), CCellID(1, 1));
+    EXPECT_EQ(assign->GetItemText(1, 0), QStringLiteral("Exercise 1"));
+    EXPECT_EQ(assign->GetItemText(0, 1), QStringLiteral("Mixed oak"));
+    TAVRO3_StandStruct* ex1 = p.data()->stands[0].get();
+    ASSERT_TRUE(ex1->knowledgebase && ex1->ccfVariant);
+    EXPECT_EQ(ex1->knowledgebase->name, QStringLiteral("Mixed oak"));
+    const QString central = ex1->ccfVariant->name;
+    // The menu opens under the cell; it names the variants after the dialog.
+    QStringList menuItems;
+    QPoint menuAt;
+    QTimer::singleShot(10, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        menuAt = popup->pos();
+        for (QAction* a : popup->actions())
+            menuItems << a->text();
+        for (int i = 0; i < 3; ++i)
+            Key(Qt::Key_Down);
+        Key(Qt::Key_Return);
+    });
+    Key(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(menuAt, assign->ContextMenuPos());
+    QRect cell;
+    ASSERT_TRUE(assign->GetCellRect(1, 1, &cell));
+    EXPECT_TRUE(QRect(assign->viewport()->mapToGlobal(cell.topLeft()), cell.size()).adjusted(0, 0, 0, 1).contains(menuAt));
+    ASSERT_GE(menuItems.size(), 3);
+    EXPECT_EQ(menuItems[0], QStringLiteral("Settings dialog"));
+    ASSERT_TRUE(ex1->ccfVariant);
+    EXPECT_EQ(ex1->ccfVariant->name, menuItems[3]);
+    EXPECT_NE(ex1->ccfVariant->name, central);
+    // The settings dialog puts the variant back.
+    QString modelTitle;
+    QTimer::singleShot(10, [&] {
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        WhenModal([&](QWidget* dialog) {
+            modelTitle = dialog->windowTitle();
+            ASSERT_TRUE(AccessKey(dialog, QStringLiteral("Knowledgebase:")));
+            EXPECT_EQ(GetWindowText(Focus()), QStringLiteral("Mixed oak"));
+            ASSERT_TRUE(AccessKey(dialog, QStringLiteral("JYR variant:")));
+            Type(central.left(3));
+            EXPECT_EQ(GetWindowText(Focus()), central);
+            Key(Qt::Key_Return);
+        });
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Return);
+    });
+    Key(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(modelTitle, QStringLiteral("Exercise 1: Model Settings"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(ex1->knowledgebase && ex1->ccfVariant);
+    EXPECT_EQ(ex1->knowledgebase->name, QStringLiteral("Mixed oak"));
+    EXPECT_EQ(ex1->ccfVariant->name, central);
+    // Enter, as the double-click, removes the knowledgebase and assigns it again.
+    Key(Qt::Key_Return);
+    EXPECT_EQ(ex1->knowledgebase, nullptr);
+    Key(Qt::Key_Return);
+    ASSERT_NE(ex1->knowledgebase, nullptr);
+    EXPECT_EQ(ex1->knowledgebase->name, QStringLiteral("Mixed oak"));
+    std::cerr << Describe(Focus()).toStdString() << "\n";
 }
 
 

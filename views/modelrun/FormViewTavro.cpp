@@ -618,7 +618,8 @@ void CFormViewTavro::OnAssignGridRightClick(int row, int col)
     // another may come at its address.
     CStandRef held;
     held.Set(stand);
-    const int command = RunPopupMenu(items, QCursor::pos());
+    // Under the click, or under the focus cell for the Menu key and Shift+F10.
+    const int command = RunPopupMenu(items, m_assignGrid ? m_assignGrid->ContextMenuPos() : QCursor::pos());
     stand = held.Get(Data());
     if (!stand)
         return;
