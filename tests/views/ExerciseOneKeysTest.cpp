@@ -281,7 +281,6 @@ TEST(ExerciseOneKeys, TheWholeExerciseWithKeysAlone)
     auto* seedlings = qobject_cast<QLabel*>(FindControl(stand, Res::StandForm::NewSeedlingSummary));
     EXPECT_TRUE(seedlings->text().contains(QStringLiteral("yellow-poplar"))) << seedlings->text().toStdString();
     EXPECT_TRUE(seedlings->text().contains(QStringLiteral("red maple"))) << seedlings->text().toStdString();
-    std::cerr << Describe(Focus()).toStdString() << "\n";
     ASSERT_TRUE(TabTo(dataTabs));
     Key(Qt::Key_Right);
     EXPECT_EQ(dataTabs->tabText(dataTabs->currentIndex()), QStringLiteral("Treatments"));
@@ -296,7 +295,6 @@ TEST(ExerciseOneKeys, TheWholeExerciseWithKeysAlone)
     ASSERT_TRUE(kbView && kbView->isVisible());
     auto* kbGrid = qobject_cast<CGridCtrlPlus*>(FindControl(kbView, Res::KnbForm::ParameterGrid));
     EXPECT_EQ(kbGrid->GetRowCount() - kbGrid->GetFixedRowCount(), 15);
-    std::cerr << Describe(Focus()).toStdString() << "\n";
     ASSERT_TRUE(TabTo(kbGrid));
     Key(Qt::Key_Down);
     for (int i = 0; i < kbGrid->GetRowCount()
@@ -305,28 +303,28 @@ TEST(ExerciseOneKeys, TheWholeExerciseWithKeysAlone)
         Key(Qt::Key_Down);
     ASSERT_EQ(kbGrid->GetItemText(kbGrid->GetFocusCell().row, kbGrid->GetFocusCell().col),
               QStringLiteral("northern red oak"));
+    // Enter on the species, as its double-click, opens its parameters;
+    // Escape cancels.
     QString dialogTitle;
-    QStringList dialogTexts;
     WhenModal([&](QWidget* dialog) {
         dialogTitle = dialog->windowTitle();
-        for (QWidget* w : dialog->findChildren<QWidget*>())
-            if (w->isVisible())
-                dialogTexts << GetWindowText(w);
-        std::cerr << "in dialog " << Describe(Focus()).toStdString() << " active " << Describe(QApplication::activeWindow()).toStdString() << "\n";
         Key(Qt::Key_Escape);
     });
     Key(Qt::Key_Return);
-    std::cerr << dialogTitle.toStdString() << " " << dialogTexts.join("|").toStdString() << "\n";
+    EXPECT_EQ(dialogTitle, QStringLiteral("Knowledgebase Species Parameters: northern red oak"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Rankings shows the rankings window; Escape closes it, and the button
+    // shows it closed.
+    auto* rankingsButton = qobject_cast<QAbstractButton*>(FindControl(kbView, Res::KnbForm::Rankings));
     ASSERT_TRUE(AccessKey(p.frame(), QStringLiteral("Rankings")));
-    std::cerr << dialogTitle.toStdString() << "\n";
-    auto* rankings = QApplication::activeWindow();
+    QWidget* rankings = QApplication::activeWindow();
+    ASSERT_NE(rankings, nullptr);
     ASSERT_NE(rankings, p.frame()->window());
-    EXPECT_TRUE(rankings->isVisible());
-    // Escape closes the rankings window; the button shows it closed.
+    EXPECT_EQ(rankings->windowTitle(), QStringLiteral("Rankings of regeneration sources"));
+    EXPECT_TRUE(rankingsButton->isChecked());
     Key(Qt::Key_Escape);
     EXPECT_FALSE(rankings->isVisible());
-    std::cerr << Describe(Focus()).toStdString() << "\n";
+    EXPECT_FALSE(rankingsButton->isChecked());
 
     // Step 6: Run TAVRO, the assignment of the stand: Shift+F10 on its cell,
     // "Settings dialog", the knowledgebase and the variant, OK.
@@ -336,7 +334,6 @@ TEST(ExerciseOneKeys, TheWholeExerciseWithKeysAlone)
     auto* runTabs = qobject_cast<CTabCtrlPlus*>(FindControl(run, Res::ModelRunForm::Tabs));
     EXPECT_EQ(runTabs->tabText(runTabs->currentIndex()), QStringLiteral("Assign Stands/Knowledgebases"));
     auto* assign = qobject_cast<CGridCtrlPlus*>(FindControl(run, Res::ModelRunForm::AssignGrid));
-    std::cerr << Describe(Focus()).toStdString() << "\n";
     ASSERT_TRUE(TabTo(assign));
     Key(Qt::Key_Down);
     ASSERT_EQ(assign->GetFocusCell(), CCellID(1, 1));
@@ -397,7 +394,96 @@ TEST(ExerciseOneKeys, TheWholeExerciseWithKeysAlone)
     Key(Qt::Key_Return);
     ASSERT_NE(ex1->knowledgebase, nullptr);
     EXPECT_EQ(ex1->knowledgebase->name, QStringLiteral("Mixed oak"));
-    std::cerr << Describe(Focus()).toStdString() << "\n";
+
+    // Step 7: TAVRO Results, the stand picked under Pick Stand.
+    ASSERT_TRUE(TabTo(runTabs));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(runTabs->tabText(runTabs->currentIndex()), QStringLiteral("TAVRO Results"));
+    ASSERT_TRUE(AccessKey(p.frame(), QStringLiteral("Pick Stand")));
+    auto* standList = FindControl(run, Res::ModelRunForm::StandList);
+    EXPECT_EQ(Focus(), standList);
+    Key(Qt::Key_Home);
+    auto* results = qobject_cast<CGridCtrlPlus*>(FindControl(run, Res::ModelRunForm::ResultsGrid));
+    EXPECT_EQ(GetWindowText(FindControl(run, Res::ModelRunForm::StandInfo)),
+              QStringLiteral("Knowledgebase: Mixed oak;  JYR variant: ") + central);
+    ASSERT_GE(results->GetRowCount(), 4);
+    EXPECT_EQ(results->GetItemText(0, 4), QStringLiteral("Percent"));
+    EXPECT_EQ(results->GetItemText(1, 0), QStringLiteral("red maple"));
+    EXPECT_GT(results->GetItemText(1, 4).toDouble(), 25.0);
+    EXPECT_EQ(results->GetItemText(2, 0), QStringLiteral("northern red oak"));
+    EXPECT_EQ(results->GetItemText(3, 0), QStringLiteral("yellow-poplar"));
+
+    // Step 8: Report Generation: the folder, the prefix, two reports, the
+    // layout, Generate Reports.
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(runTabs->tabText(runTabs->currentIndex()), QStringLiteral("Report Generation"));
+    const QString folder = p.f.dir.filePath(QStringLiteral("TAVRO reports"));
+    QDir().mkpath(folder);
+    p.f.dialogs.answers = {folder};
+    ASSERT_TRUE(AccessKey(p.frame(), QStringLiteral("Folder")));
+    EXPECT_EQ(GetWindowText(FindControl(run, Res::ModelRunForm::OutputFolder)).startsWith(folder), true);
+    ASSERT_TRUE(AccessKey(p.frame(), QStringLiteral("File Prefix")));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type(QStringLiteral("Ex1_"));
+    auto* reports = qobject_cast<CGridCtrlPlus*>(FindControl(run, Res::ModelRunForm::ReportGrid));
+    ASSERT_TRUE(TabTo(reports));
+    const auto rowOf = [reports](const QString& name) {
+        for (int r = 0; r < reports->GetRowCount(); ++r)
+            if (reports->GetItemText(r, 1) == name)
+                return r;
+        return -1;
+    };
+    const QStringList picked = {QStringLiteral("Stand Initial Data"),
+                                QStringLiteral("TAVRO Stand Summary Results")};
+    for (const QString& name : picked) {
+        for (int i = 0; i < reports->GetRowCount() && reports->GetFocusCell().row < rowOf(name); ++i)
+            Key(Qt::Key_Down);
+        ASSERT_EQ(reports->GetFocusCell().row, rowOf(name)) << name.toStdString();
+        Key(Qt::Key_Return);
+        EXPECT_TRUE(reports->GetItemText(rowOf(name), 2).startsWith(QStringLiteral("Ex1_")))
+            << reports->GetItemText(rowOf(name), 2).toStdString();
+    }
+    ASSERT_TRUE(AccessKey(p.frame(), QStringLiteral("Output stand reports as")));
+    auto* layout = qobject_cast<QComboBox*>(FindControl(run, Res::ModelRunForm::Layout));
+    EXPECT_EQ(Focus(), layout);
+    const int layoutBefore = layout->currentIndex();
+    Key(Qt::Key_Down);
+    EXPECT_EQ(layout->currentIndex(), layoutBefore + 1);
+    p.f.shell.opened.clear();
+    ASSERT_TRUE(AccessKey(p.frame(), QStringLiteral("Generate Reports")));
+    const QStringList written = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(written, QStringList({QStringLiteral("Ex1_Stand_Results.html")}));
+    EXPECT_EQ(QDir(p.f.shell.opened.value(0)), QDir(folder));
+
+    // Step 9: back on TAVRO Results, Export to JYR: File, the variant, OK.
+    Key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(runTabs->tabText(runTabs->currentIndex()), QStringLiteral("TAVRO Results"));
+    const QString kcp = p.f.dir.filePath(QStringLiteral("Exercise1.kcp"));
+    p.f.dialogs.answers = {kcp};
+    QString variantShown;
+    QString preview;
+    WhenModal([&](QWidget* dialog) {
+        ASSERT_TRUE(AccessKey(dialog, QStringLiteral("File")));
+        EXPECT_EQ(GetWindowText(FindControl(dialog, Res::ResultsExportDlg::OutputFile)), kcp);
+        ASSERT_TRUE(AccessKey(dialog, QStringLiteral("Variant")));
+        auto* variants = qobject_cast<QComboBox*>(Focus());
+        ASSERT_NE(variants, nullptr) << Describe(Focus()).toStdString();
+        const QString before = GetWindowText(FindControl(dialog, Res::ResultsExportDlg::Preview));
+        Key(variants->currentIndex() + 1 < variants->count() ? Qt::Key_Down : Qt::Key_Up);
+        variantShown = variants->currentText();
+        preview = GetWindowText(FindControl(dialog, Res::ResultsExportDlg::Preview));
+        EXPECT_NE(preview, before);
+        Key(Qt::Key_Return);
+    });
+    ASSERT_TRUE(AccessKey(p.frame(), QStringLiteral("Export to JYR")));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QFile file(kcp);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString keywords = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(keywords.contains(QStringLiteral("Stand: Exercise 1"))) << keywords.toStdString();
+    EXPECT_TRUE(keywords.contains(QStringLiteral("Knowledgebase: Mixed oak")));
+    EXPECT_FALSE(variantShown.isEmpty());
+    EXPECT_TRUE(preview.contains(QStringLiteral("Stand: Exercise 1")));
 }
 
 
