@@ -60,6 +60,15 @@ bool CGridCtrlPlus::OnKeyDown(int key, Qt::KeyboardModifiers mods)
 {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const Qt::KeyboardModifiers plain = mods & ~Qt::KeypadModifier;
+    // With no current cell (the program gave the grid the focus) an arrow,
+    // Home, End or a page key makes the first cell current.
+    if (!IsValid(m_idCurrentCell) && IsGridNavigationKey(key) && key != Qt::Key_Tab
+        && key != Qt::Key_Backtab && GetRowCount() > GetFixedRowCount()
+        && GetColumnCount() > GetFixedColumnCount()) {
+        SetFocusCell(GetFixedRowCount(), GetFixedColumnCount());
+        EnsureVisible(GetFocusCell());
+        return true;
+    }
     // Shift+F10 asks for the context menu, as the Menu key does.
     if (key == Qt::Key_F10 && plain == Qt::ShiftModifier)
         return KeyboardContextMenu();
@@ -126,11 +135,17 @@ void CGridCtrlPlus::OnEndInPlaceEdit(GRIDEDITNOTIFY* record)
     if (int(item.param) == Qt::Key_Escape)
         return;
     SendNotify(item.row, item.col, GRIDN_ENDEDIT);
-    if (int(item.param) == Qt::Key_Return)
+    const bool enter = int(item.param) == Qt::Key_Return;
+    if (enter)
         item.param = quintptr(Qt::Key_Tab);
     const int key = int(item.param);
     if (LeaveOnCtrlTab(key, Qt::KeyboardModifiers(int(item.state))))
         return;
-    if (IsGridNavigationKey(key))
-        CGridCtrl::OnKeyDown(key, Qt::KeyboardModifiers(int(item.state)));
+    if (!IsGridNavigationKey(key))
+        return;
+    const CCellID before = m_idCurrentCell;
+    CGridCtrl::OnKeyDown(key, Qt::KeyboardModifiers(int(item.state)));
+    // Enter that ends an edit of the last cell tells as Enter on it does.
+    if (enter && IsValid(before) && m_idCurrentCell == before)
+        SendNotify(before.row, before.col, GRIDN_LASTCELLENTER);
 }

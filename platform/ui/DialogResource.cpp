@@ -539,6 +539,20 @@ void CComboBoxCtrl::showPopup()
         QComboBox::showPopup();
 }
 
+void CComboBoxCtrl::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+PgUp/PgDown belong to the tab control
+    // around the combo: they switch tabs and never move the selection.
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier);
+    const int key = event->key();
+    if (ctrl && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp
+                 || key == Qt::Key_PageDown)) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
 void CComboBoxCtrl::hidePopup()
 {
     QComboBox::hidePopup();

@@ -152,6 +152,9 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 signals:
     void droppedDown();  // after the command Cmd::DropDown, before the list opens
     void closedUp();     // after the command Cmd::CloseUp, once the list closed

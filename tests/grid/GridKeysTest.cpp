@@ -96,4 +96,21 @@ TEST(GridKeys, TabIntoAGridWithNoCurrentCellShowsItsFirstCell)
     EXPECT_EQ(g.grid->GetFocusCell(), CCellID(1, 0));
 }
 
+// The focus given by the program, not by Tab: the first arrow or page key
+// makes the first cell current; Tab still leaves the grid.
+TEST(GridKeys, AMoveKeyInAGridWithNoCurrentCellMakesItsFirstCellCurrent)
+{
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Home, Qt::Key_PageDown}) {
+        Grid g;
+        g.grid->setFocus();
+        ASSERT_FALSE(g.grid->IsValid(g.grid->GetFocusCell()));
+        QTest::keyClick(g.grid, key);
+        EXPECT_EQ(g.grid->GetFocusCell(), CCellID(1, 0)) << key;
+    }
+    Grid g;
+    g.grid->setFocus();
+    QTest::keyClick(g.grid, Qt::Key_Tab);
+    EXPECT_FALSE(g.grid->IsValid(g.grid->GetFocusCell()));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/TabCtrlPlus.h"
 
 #include "NotifyRecorder.h"
+#include "platform/ui/DialogResource.h"
 
 #include <QTest>
 #include <functional>
@@ -450,4 +451,29 @@ TEST(TabCtrlPlus, WithoutScrollButtonsTabsShareTheWidthAndCutTheirTexts)
     // Each tab still answers a click.
     f.click(2);
     EXPECT_EQ(f.tabs->currentIndex(), 2);
+}
+
+// Ctrl+Tab and Ctrl+PgUp/PgDown switch tabs from a combo on a page too; the
+// combo keeps its choice.
+TEST(TabCtrlPlus, CtrlTabAndCtrlPageKeysSwitchTabsFromACombo)
+{
+    TabFixture f;
+    auto* page = new QWidget;
+    auto* combo = new CComboBoxCtrl(page);
+    combo->addItems({"one", "two", "three"});
+    combo->setCurrentIndex(1);
+    f.tabs->AddPage(page);
+    f.tabs->SelectTab(0);
+    f.owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.owner));
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f.tabs->currentIndex(), 1);
+    QTest::keyClick(combo, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(f.tabs->currentIndex(), 2);
+    QTest::keyClick(combo, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(f.tabs->currentIndex(), 1);
+    QTest::keyClick(combo, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f.tabs->currentIndex(), 0);
+    EXPECT_EQ(combo->currentIndex(), 1);
 }

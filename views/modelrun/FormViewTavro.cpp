@@ -128,6 +128,9 @@ CFormViewTavro::CFormViewTavro(QWidget* parent)
     // The layout text's label stands in a flowing row: it names its combo here.
     if (auto* layoutLabel = Control<QLabel>(this, Id::LayoutLabel))
         layoutLabel->setBuddy(m_layoutCombo);
+    // "Pick Stand" over the stand list names it: its key picks a stand.
+    if (auto* pickLabel = Control<QLabel>(this, Id::PickStandLabel))
+        pickLabel->setBuddy(m_standList);
     // One-line labels beside a field stand level with its text.
     for (int id : {Id::HeadingsLabel, Id::PrefixLabel})
         if (auto* label = Control<QLabel>(this, id))
@@ -618,7 +621,8 @@ void CFormViewTavro::OnAssignGridRightClick(int row, int col)
     // another may come at its address.
     CStandRef held;
     held.Set(stand);
-    const int command = RunPopupMenu(items, QCursor::pos());
+    // Under the click, or under the focus cell for the Menu key and Shift+F10.
+    const int command = RunPopupMenu(items, m_assignGrid ? m_assignGrid->ContextMenuPos() : QCursor::pos());
     stand = held.Get(Data());
     if (!stand)
         return;
