@@ -36,6 +36,15 @@ public:
     // Shift+F10. An owner opens its menu there.
     QPoint ContextMenuPos() const { return m_contextPos; }
 
+signals:
+    // The keyboard chose a column's heading (Ctrl+Space for the focus
+    // column, Ctrl+1 to Ctrl+9 for the first nine columns, fixed ones too),
+    // after the grid did what a click on it does. An owner that acts on a
+    // heading's double-click does the same here.
+    void headingChosen(int col);
+
+public:
+
     // Clipboard: copy with headers and the title line, full-precision numbers,
     // paste into one cell, paste only when allowed.
     QMimeData* CopyTextFromGrid() override;

@@ -72,12 +72,18 @@ bool CGridCtrlPlus::OnKeyDown(int key, Qt::KeyboardModifiers mods)
     // Shift+F10 asks for the context menu, as the Menu key does.
     if (key == Qt::Key_F10 && plain == Qt::ShiftModifier)
         return KeyboardContextMenu();
-    // Ctrl+Space acts as a click on the focus column's heading: it sorts a
-    // list, or selects the column.
-    if (key == Qt::Key_Space && plain == Qt::ControlModifier && GetFixedRowCount() > 0
-        && IsValid(m_idCurrentCell)) {
-        CCellID heading(0, m_idCurrentCell.col);
+    // Ctrl+Space acts as a click on the focus column's heading (it sorts a
+    // list, or selects the column), Ctrl+1 to Ctrl+9 on the heading of that
+    // column counted from the left.
+    int headingCol = -1;
+    if (plain == Qt::ControlModifier && key == Qt::Key_Space && IsValid(m_idCurrentCell))
+        headingCol = m_idCurrentCell.col;
+    else if (plain == Qt::ControlModifier && key >= Qt::Key_1 && key <= Qt::Key_9)
+        headingCol = key - Qt::Key_1;
+    if (headingCol >= 0 && headingCol < GetColumnCount() && GetFixedRowCount() > 0) {
+        CCellID heading(0, headingCol);
         OnFixedRowClick(heading);
+        emit headingChosen(headingCol);
         return true;
     }
     // Enter on a cell the grid does not edit acts as its double-click (the

@@ -74,16 +74,24 @@ TEST(GridKeys, MenuKeyAndShiftF10AskForTheContextMenuUnderTheFocusCell)
     EXPECT_EQ(asked.count(), 2);
 }
 
-TEST(GridKeys, CtrlSpaceSortsAListByTheFocusColumnAsAHeadingClickDoes)
+TEST(GridKeys, CtrlSpaceAndCtrlDigitsChooseAHeadingAsAClickDoes)
 {
     Grid g;
     g.grid->SetListMode(true);
     g.grid->SetHeaderSort(true);
     g.grid->setFocus();
     g.grid->SetFocusCell(1, 0);
+    QSignalSpy chosen(g.grid, &CGridCtrlPlus::headingChosen);
     QTest::keyClick(g.grid, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(g.grid->GetItemText(1, 0), "a");
     EXPECT_EQ(g.grid->GetItemText(3, 0), "c");
+    // Ctrl+2: the second column's heading, wherever the focus cell is.
+    QTest::keyClick(g.grid, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(g.grid->GetItemText(1, 1), "1");
+    EXPECT_EQ(g.grid->GetItemText(3, 1), "3");
+    ASSERT_EQ(chosen.count(), 2);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(chosen.at(1).at(0).toInt(), 1);
 }
 
 TEST(GridKeys, TabIntoAGridWithNoCurrentCellShowsItsFirstCell)

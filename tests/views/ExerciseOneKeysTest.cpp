@@ -196,9 +196,12 @@ TEST(ExerciseOneKeys, TheWholeExerciseWithKeysAlone)
     ASSERT_EQ(p.data()->stands.size(), 1u);
     EXPECT_EQ(p.data()->stands[0]->name, QStringLiteral("Exercise 1"));
 
-    // Step 1: the species codes. Northern red oak's row, found with the arrows.
+    // Step 1: the species codes sorted by common name (Ctrl+3, the Name
+    // heading), then northern red oak's row, found with the arrows.
     auto* species = qobject_cast<CGridCtrlPlus*>(Focus());
     ASSERT_NE(species, nullptr) << Describe(Focus()).toStdString();
+    Key(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(species->GetItemText(0, 2), QStringLiteral("Name *"));
     Key(Qt::Key_Home, Qt::ControlModifier);
     for (int i = 0; i < species->GetRowCount()
                     && species->GetItemText(species->GetFocusCell().row, 2) != QStringLiteral("northern red oak");

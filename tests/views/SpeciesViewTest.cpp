@@ -337,6 +337,20 @@ TEST_F(SpeciesView, DoubleClickOnAHeadingSortsByItAndTheProfileKeepsIt)
     EXPECT_EQ(grid()->GetItemText(0, 2), "Name *");
 }
 
+// From the keyboard: Ctrl+3 chooses the third heading (Name), a fixed
+// column the focus cell never reaches, and sorts by it.
+TEST_F(SpeciesView, CtrlAndAColumnNumberSortsByThatHeading)
+{
+    open();
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(view->GetSortColumn(), 2);
+    EXPECT_EQ(grid()->GetItemText(0, 2), "Name *");
+    for (int r = 2; r < grid()->GetRowCount(); ++r)
+        ASSERT_LE(grid()->GetItemText(r - 1, 2).compare(grid()->GetItemText(r, 2), Qt::CaseInsensitive), 0)
+            << r;
+}
+
 TEST_F(SpeciesView, NewDataObjectRebuildsTheRows)
 {
     open();

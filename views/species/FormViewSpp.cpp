@@ -225,6 +225,8 @@ CFormViewSpp::CFormViewSpp(QWidget* parent)
                        [this](int, int col) { OnCodeSelChange(col); });
         ConnectControl(m_grid, &CGridCtrl::editEnded, this, &CFormViewSpp::OnEndEditCode);
         ConnectControl(m_grid, &CGridCtrl::cellDoubleClicked, this, &CFormViewSpp::OnGridDblClick);
+        // A heading chosen from the keyboard sorts as its double-click does.
+        ConnectControl(m_grid, &CGridCtrlPlus::headingChosen, this, &CFormViewSpp::SortByColumn);
     }
     if (m_options) {
         ConnectControl(m_options, &CComboBoxCtrl::droppedDown, this, &CFormViewSpp::FillOptionsCombo);
