@@ -141,17 +141,11 @@ void CGridCtrlPlus::OnEndInPlaceEdit(GRIDEDITNOTIFY* record)
     if (int(item.param) == Qt::Key_Escape)
         return;
     SendNotify(item.row, item.col, GRIDN_ENDEDIT);
-    const bool enter = int(item.param) == Qt::Key_Return;
-    if (enter)
+    if (int(item.param) == Qt::Key_Return)
         item.param = quintptr(Qt::Key_Tab);
     const int key = int(item.param);
     if (LeaveOnCtrlTab(key, Qt::KeyboardModifiers(int(item.state))))
         return;
-    if (!IsGridNavigationKey(key))
-        return;
-    const CCellID before = m_idCurrentCell;
-    CGridCtrl::OnKeyDown(key, Qt::KeyboardModifiers(int(item.state)));
-    // Enter that ends an edit of the last cell tells as Enter on it does.
-    if (enter && IsValid(before) && m_idCurrentCell == before)
-        SendNotify(before.row, before.col, GRIDN_LASTCELLENTER);
+    if (IsGridNavigationKey(key))
+        CGridCtrl::OnKeyDown(key, Qt::KeyboardModifiers(int(item.state)));
 }

@@ -198,20 +198,6 @@ TEST(GridEdit, EnterAsTabOnTheLastCellStaysAndTells)
     EXPECT_EQ(f.Editor(), nullptr);
 }
 
-TEST(GridEdit, EnterAsTabEndingAnEditOfTheLastCellStaysAndTells)
-{
-    Fixture f(3, 3);
-    f.grid->SetEnterAsTab(true);
-    f.grid->SelectCell(2, 2);
-    f.grid->OnEditCell(2, 2, '7');
-    ASSERT_NE(f.Editor(), nullptr);
-    f.owner.log.clear();
-    QTest::keyClick(f.Editor(), Qt::Key_Return);
-    EXPECT_EQ(f.grid->GetItemText(2, 2), "7");
-    EXPECT_EQ(f.grid->GetFocusCell(), CCellID(2, 2));
-    EXPECT_EQ(f.owner.log, QStringList({N(-176, 2, 2), N(GRIDN_LASTCELLENTER, 2, 2)}));
-}
-
 TEST(GridEdit, UnchangedTextLeavesTheCellUnmodified)
 {
     Fixture f;

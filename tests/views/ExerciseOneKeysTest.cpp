@@ -250,10 +250,15 @@ TEST(ExerciseOneKeys, TheWholeExerciseWithKeysAlone)
     ASSERT_TRUE(AccessKey(p.frame(), QStringLiteral("Add")));
     EXPECT_EQ(Focus(), tally);
     EXPECT_EQ(tally->GetFocusCell(), CCellID(1, 1));
-    // Enter after each value; the last value's Enter adds the next row.
+    // Enter after each value; an Enter ending the last cell's typing stays
+    // there, and a second Enter adds the next row.
     for (const char* text : {"RO", "4", "1", "1", "11.6", "WO", "5", "0", "0"}) {
         Type(QString::fromUtf8(text));
         Key(Qt::Key_Return);
+        if (QByteArray(text) == "11.6") {
+            EXPECT_EQ(made->plots[0]->observations.size(), 1u);
+            Key(Qt::Key_Return);
+        }
     }
     Type(QStringLiteral("15.8, 19.3"));
     Key(Qt::Key_Tab);

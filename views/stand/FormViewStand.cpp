@@ -127,9 +127,6 @@ void CFormViewStand::ConnectControls()
         ConnectGridRefusals(m_tallyGrid, this, [this](const QString& why) { SetMessageText(why); });
         ConnectControl(m_tallyGrid, &CGridCtrl::pasteNeedsRows, this,
                        &CFormViewStand::OnPasteNeedsTallyRows);
-        // Enter that ends typing in the last cell adds the next row, as Enter
-        // on it does.
-        ConnectControl(m_tallyGrid, &CGridCtrl::lastCellEntered, this, &CFormViewStand::OnAddTallyRow);
         ConnectControl(m_tallyGrid, &CGridCtrl::focusCellChanged, this, [this](int row, int col) {
             if (!m_loading)
                 OnTallySelChange(row, col);
