@@ -3,11 +3,13 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,22 +19,58 @@ namespace {
 
 const QString kPrefix = QStringLiteral("copy-");
 
-// The folder opened and locked, so that no other program takes it for
-// stale: its descriptor, or -1.
-int lockFolder(const QByteArray& folder, bool wait)
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// The folder's lock, so that no other program takes it for stale.
+bool lock(int folder, bool wait)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
     int rc;
     do
-        rc = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+        rc = ::flock(folder, LOCK_EX | (wait ? 0 : LOCK_NB));
     while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    return rc == 0;
+}
+
+// The folder opened and locked: its descriptor, or -1.
+int lockFolder(const QByteArray& folder, bool wait)
+{
+    const int fd = ::open(folder.constData(), kFolderFlags);
+    if (fd >= 0 && !lock(fd, wait)) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+// The names in the open folder, read through a descriptor of its own.
+std::vector<QByteArray> namesIn(int folder)
+{
+    std::vector<QByteArray> names;
+    const int fd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// Empties the open folder of a copy, which holds plain files only: files and
+// links are unlinked, never followed; an empty sub-folder is removed, a full
+// one is left as it is (never entered).
+void removeEntries(int folder)
+{
+    for (const QByteArray& name : namesIn(folder)) {
+        if (::unlinkat(folder, name.constData(), 0) != 0)
+            ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+    }
 }
 
 QString cannotCopyText(const QString& why)
@@ -106,7 +144,8 @@ void CPrivateCopy::Remove()
 {
     if (!IsMade())
         return;
-    QDir(m_folder).removeRecursively();
+    removeEntries(m_lock);
+    ::rmdir(QFile::encodeName(m_folder).constData());
     ::close(m_lock);
     m_lock = -1;
     m_folder.clear();
@@ -114,18 +153,35 @@ void CPrivateCopy::Remove()
 
 void RemoveStalePrivateCopies()
 {
+    RemoveStalePrivateCopies(::geteuid());
+}
+
+void RemoveStalePrivateCopies(uid_t owner)
+{
     const QString temp = UserTempFolder();
     if (temp.isEmpty())
         return;
-    const QStringList names =
-        QDir(temp).entryList({kPrefix + u'*'}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
-    for (const QString& name : names) {
-        const QString folder = temp + u'/' + name;
-        // Held by a running program: left to it.
-        const int lock = lockFolder(QFile::encodeName(folder), false);
-        if (lock < 0)
+    const int parent = ::open(QFile::encodeName(temp).constData(), kFolderFlags);
+    if (parent < 0)
+        return;
+    const QByteArray prefix = QFile::encodeName(kPrefix);
+    for (const QByteArray& name : namesIn(parent)) {
+        if (!name.startsWith(prefix))
             continue;
-        QDir(folder).removeRecursively();
-        ::close(lock);
+        // Everything through this descriptor: a link named as a copy is not
+        // followed, and a folder swapped in after the check is not touched.
+        const int folder = ::openat(parent, name.constData(), kFolderFlags);
+        if (folder < 0)
+            continue;
+        struct stat st;
+        // A folder of another user's (the temporary folder was open to
+        // others once) is hers; one held by a running program is left to it.
+        if (::fstat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == owner && lock(folder, false)) {
+            removeEntries(folder);
+            // Fails, harmlessly, when something was left in it.
+            ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+        }
+        ::close(folder);
     }
+    ::close(parent);
 }

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 class CPrivateCopy
 {
 public:
@@ -21,7 +23,7 @@ public:
     // The copy's path; empty, with *error set and nothing left of it, when
     // it cannot be made.
     QString Add(int fd, const QString& name, qint64 maxSize, QString* error);
-    // The folder and everything in it are removed.
+    // The folder and the files in it are removed.
     void Remove();
     bool IsMade() const { return !m_folder.isEmpty(); }
 
@@ -32,5 +34,9 @@ private:
     int m_lock = -1;
 };
 
-// Removes the copy folders that no running program holds.
+// Removes the copy folders of the user's own that no running program holds:
+// the files and links in them (never followed) and the folders themselves.
+// Links named as copies and folders of other users are left alone.
 void RemoveStalePrivateCopies();
+// The same for the folders that owner owns (tests: another user's).
+void RemoveStalePrivateCopies(uid_t owner);
