@@ -146,17 +146,13 @@ TEST(PrivateCopy, OnlyTheOwnersFoldersAreRemoved)
 // documents over and over while the clean-up runs: no document goes.
 TEST(PrivateCopy, SwapsForLinksDuringTheCleanUpDeleteNothingOutside)
 {
-    const struct
-    {
-        const char* swapped;
-    } cases[] = {{"copy-race"}, {"copy-race/sub"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.swapped);
+    for (const char* swapped : {"copy-race", "copy-race/sub"}) {
+        SCOPED_TRACE(swapped);
         QTemporaryDir dir;
         FakePaths paths(dir.path(), dir.path());
         const QString temp = UserTempFolder();
         const QStringList outside = makeOutside(dir);
-        const QByteArray target = QFile::encodeName(temp + u'/' + QLatin1String(c.swapped));
+        const QByteArray target = QFile::encodeName(temp + u'/' + QLatin1String(swapped));
         const QByteArray link = QFile::encodeName(dir.filePath(QStringLiteral("outside")));
         const QString hold = dir.filePath(QStringLiteral("hold"));
         std::atomic<bool> running = false, parked = true, stop = false;
@@ -180,7 +176,10 @@ TEST(PrivateCopy, SwapsForLinksDuringTheCleanUpDeleteNothingOutside)
             }
         });
         for (int round = 0; round < 1000 && outsideFiles(dir) == outside; ++round) {
-            ASSERT_TRUE(QDir().mkpath(temp + QStringLiteral("/copy-race/sub")));
+            if (!QDir().mkpath(temp + QStringLiteral("/copy-race/sub"))) {
+                ADD_FAILURE() << "no stale copy to remove";
+                break;
+            }
             WriteTestFile(dir, QStringLiteral("TAVRO3-%1/copy-race/copy").arg(::getuid()), "old");
             running = true;
             while (parked)
