@@ -158,6 +158,8 @@ void CFormViewStand::OnEndEditTreatment(int row, int col)
     ShowProbability(m_treatmentGrid, row, col, column, treatment);
     CTAVRO3DataStructs::DropTreatmentIfEmpty(treatment);
     m_treatmentGrid->RedrawCell(row, col);
+    // The reason of a refusal before is no longer the cell's.
+    SetMessageText(QString());
     MarkModified();
 }
 
