@@ -72,7 +72,8 @@ void CFormViewStand::FillTreatmentGrid()
     grid->SetKeyColumn(
         0, [this](const QString& text) { return NamesAnySpecies(GetData(), text); },
         [this](int row, const QString& text) {
-            const TAVRO3_SpeciesStruct* own = m_treatmentRows.At(m_treatmentGrid->GetItemData(row, 0));
+            const TAVRO3_SpeciesStruct* own =
+                m_treatmentRows.At(m_treatmentGrid->GetItemData(row, 0));
             if (text.isEmpty())
                 return QStringLiteral("the line names no species");
             const QString refusal = SpeciesRefusal(GetData(), text);
