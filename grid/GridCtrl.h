@@ -201,6 +201,13 @@ public:
     void SetColumnCheck(int col, ColumnCheck check);
     // The reason the column's check gives for the text; empty without one.
     QString CheckCellText(int row, int col, const QString& text) const;
+    // A fixed column whose text names its row (a treatments row's species).
+    // A pasted first column lines up with it when its first text does not
+    // belong where it lands but names some row (names) or the lines would not
+    // fit without it; such a text, or a copy's row heading over the column,
+    // must name the line's row (check gives why not), else the line is left
+    // out whole. A negative col: no key column.
+    void SetKeyColumn(int col, std::function<bool(const QString&)> names, ColumnCheck check);
 
     // Editing. firstKey: 1 for the mouse, a typed character's code, or the
     // navigation key (a Qt::Key) that ended the edit of the cell before.
@@ -477,6 +484,9 @@ private:
     bool m_inScrollAction = false;
     bool m_bDestroying = false;
     QHash<int, ColumnCheck> m_columnChecks;
+    int m_keyCol = -1;
+    std::function<bool(const QString&)> m_keyNames;
+    ColumnCheck m_keyCheck;
     // The divider line shown while a row or column is resized (-1: none).
     int m_resizeLineX = -1;
     int m_resizeLineY = -1;

@@ -71,6 +71,13 @@ void CGridCtrl::SetColumnCheck(int col, ColumnCheck check)
         m_columnChecks.remove(col);
 }
 
+void CGridCtrl::SetKeyColumn(int col, std::function<bool(const QString&)> names, ColumnCheck check)
+{
+    m_keyCol = col;
+    m_keyNames = std::move(names);
+    m_keyCheck = std::move(check);
+}
+
 QString CGridCtrl::CheckCellText(int row, int col, const QString& text) const
 {
     const auto check = m_columnChecks.constFind(col);
@@ -316,19 +323,52 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
                        data->hasFormat(QString::fromLatin1(kCellsMimeType));
     std::vector<QStringList> rows;
     rows.reserve(size_t(lines.size()));
+    // The text a line gives for the key column, where it gives one.
+    std::vector<QString> keys(size_t(lines.size() - headings));
+    std::vector<char> keyed(keys.size(), 0);
     for (int i = headings; i < lines.size(); ++i) {
         QString line = lines[i];
-        // Each data line then begins with its row's headings: dropped too.
+        // Each data line then begins with its row's headings: dropped too,
+        // the key column's kept to be checked against the row.
         if (rowFields > 0) {
             int at = -1;
             for (int c = 0; c < rowFields && (c == 0 || at >= 0); ++c)
                 at = line.indexOf(QLatin1Char('\t'), at + 1);
+            if (at >= 0 && m_keyCol >= 0 && m_keyCol < rowFields) {
+                keys[size_t(i - headings)] =
+                    line.left(at).split(QLatin1Char('\t')).value(m_keyCol).trimmed();
+                keyed[size_t(i - headings)] = 1;
+            }
             line = at >= 0 ? line.mid(at + 1) : QString();
         }
         // An empty line before a line break empties the cell of its row.
         if (line.isEmpty() && i + 1 < lines.size())
             line = QStringLiteral(" ");
         rows.push_back(PastedFields(line, cells));
+    }
+    // A first column whose first text does not belong where it lands but
+    // names a row, or without which the lines do not fit, is the key column's.
+    if (rowFields == 0 && m_keyCol >= 0 && m_keyCol < atCol) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].isEmpty())
+                continue;
+            const QString first = rows[i][0].trimmed();
+            const bool fits = atCol + int(rows[i].size()) <= m_nCols;
+            if (!CheckCellText(cell.row + int(i), atCol, first).isEmpty() &&
+                ((m_keyNames && m_keyNames(first)) || !fits)) {
+                for (size_t k = 0; k < rows.size(); ++k) {
+                    // A blank line names no row and pastes nothing.
+                    if (rows[k].size() == 1 && rows[k][0].trimmed().isEmpty())
+                        rows[k].clear();
+                    if (rows[k].isEmpty())
+                        continue;
+                    keys[k] = rows[k].takeFirst().trimmed();
+                    keyed[k] = 1;
+                }
+                atCol = m_keyCol + 1;
+            }
+            break;
+        }
     }
     // Lines below the last row: the owner may add the rows they need.
     int lastRow = cell.row - 1;
@@ -347,11 +387,24 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
         QString reason;
     };
     std::vector<Refused> refused;
+    std::vector<Refused> refusedLines;
     std::vector<std::vector<char>> take(rows.size());
     int leftOut = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         const int row = cell.row + int(i);
         take[i].assign(size_t(rows[i].size()), 0);
+        // A line whose key names another row, or none, is left out whole.
+        if (keyed[i]) {
+            if (!IsValid(row, m_keyCol)) {
+                leftOut += int(rows[i].size()) + 1;
+                continue;
+            }
+            const QString reason = m_keyCheck ? m_keyCheck(row, keys[i]) : QString();
+            if (!reason.isEmpty()) {
+                refusedLines.push_back({headings + int(i) + 1, m_keyCol, reason});
+                continue;
+            }
+        }
         for (int j = 0; j < rows[i].size(); ++j) {
             const int col = atCol + j;
             if (!IsValid(row, col)) {
@@ -396,15 +449,17 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
     viewport()->update();
 
     QStringList parts;
-    if (!refused.empty()) {
-        QString part = ValuesText(int(refused.size()), "1 pasted value",
-                                  " pasted values") +
-                       (refused.size() == 1 ? QStringLiteral(" was left out: ")
-                                            : QStringLiteral(" were left out: "));
+    // "<n> pasted values were left out: " and the first few, each with its
+    // line, column and reason.
+    const auto leftOutPart = [this](const std::vector<Refused>& list, const char* one,
+                                     const char* many) {
+        QString part = ValuesText(int(list.size()), one, many) +
+                       (list.size() == 1 ? QStringLiteral(" was left out: ")
+                                         : QStringLiteral(" were left out: "));
         constexpr size_t kNamed = 3;
         QStringList named;
-        for (size_t k = 0; k < refused.size() && k < kNamed; ++k) {
-            const Refused& r = refused[k];
+        for (size_t k = 0; k < list.size() && k < kNamed; ++k) {
+            const Refused& r = list[k];
             const QString heading =
                 m_nFixedRows > 0 ? CopyText(0, r.col).trimmed() : QString();
             named << QStringLiteral("line %1, %2: %3")
@@ -414,10 +469,14 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
                               r.reason);
         }
         part += named.join(QStringLiteral("; "));
-        if (refused.size() > kNamed)
-            part += QStringLiteral("; and %1 more").arg(refused.size() - kNamed);
-        parts << part + QLatin1Char('.');
-    }
+        if (list.size() > kNamed)
+            part += QStringLiteral("; and %1 more").arg(list.size() - kNamed);
+        return part + QLatin1Char('.');
+    };
+    if (!refusedLines.empty())
+        parts << leftOutPart(refusedLines, "1 pasted line", " pasted lines");
+    if (!refused.empty())
+        parts << leftOutPart(refused, "1 pasted value", " pasted values");
     if (locked > 0)
         parts << ValuesText(locked, "1 pasted value", " pasted values") +
                      (locked == 1 ? QStringLiteral(" went to a cell that cannot be changed and was left out.")

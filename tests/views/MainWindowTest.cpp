@@ -3,6 +3,8 @@
 
 #include "tests/app/ShellFixture.h"
 #include "grid/GridCtrlPlus.h"
+#include "grid/InPlaceEdit.h"
+#include "platform/ui/TabCtrlPlus.h"
 #include "platform/Profile.h"
 #include "views/ModuleViews.h"
 #include "views/common/ImportReaders.h"
@@ -37,6 +39,38 @@ TEST(StatusPane, ASwitchOfModuleLeavesNoTextOfTheModuleBefore)
         QApplication::processEvents();
         EXPECT_EQ(f.frame()->GetPaneText(0), "") << "module " << other;
     }
+}
+
+// A refused mortality shows its reason in the message pane until a value of
+// the grid is taken.
+TEST(StatusPane, ATreatmentRefusalsReasonGoesOnceAValueIsTaken)
+{
+    CFakeFileReaders readers;
+    ShellFixture f(true);
+    f.parts.moduleViews = ModuleViews(readers);
+    f.start({"tavro3", TestDataPath("reports/small.tavro3")});
+    f.frame()->show();
+    QTest::mouseClick(f.switcher()->GetDlgItem(1007), Qt::LeftButton);  // Stand Data
+    QApplication::processEvents();
+    auto* stand = dynamic_cast<CFormViewStand*>(f.switcher()->FindModuleView(2));
+    ASSERT_NE(stand, nullptr);
+    qobject_cast<CTabCtrlPlus*>(stand->GetDlgItem(1011))->SelectTab(1);  // Treatments
+    QApplication::processEvents();
+    CGridCtrlPlus* grid = stand->GetTreatmentGrid();
+    ASSERT_GT(grid->GetRowCount(), 1);
+    grid->setFocus();
+    const auto type = [&](const char* text) {
+        grid->SelectCell(1, 1);
+        QTest::keyClick(grid, text[0]);
+        ASSERT_NE(grid->GetInPlaceEdit(), nullptr);
+        QTest::keyClicks(grid->GetInPlaceEdit(), QString::fromLatin1(text + 1));
+        QTest::keyClick(grid->GetInPlaceEdit(), Qt::Key_Return);
+    };
+    type("150");
+    EXPECT_NE(f.frame()->GetPaneText(0), "");
+    type("25");
+    EXPECT_EQ(grid->GetItemText(1, 1), "0.25");
+    EXPECT_EQ(f.frame()->GetPaneText(0), "");
 }
 
 namespace {

@@ -618,6 +618,36 @@ TEST_F(Tally, APastedCommonNameFindsItsSpecies)
               "4 pasted values went to cells that cannot be changed and were left out.");
 }
 
+// A common name two species share names neither: the refusal names both
+// species' symbols, for a paste as for a typed cell.
+TEST_F(Tally, ACommonNameTwoSpeciesShareIsNamedWithTheirSymbols)
+{
+    TAVRO3_StandStruct* stand = addStand({1});
+    TAVRO3_ObsStruct* obs = stand->plots[0]->observations[0].get();
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    tally()->setFocus();
+    tally()->SelectCell(1, 1);
+    QApplication::clipboard()->setText("Douglas-fir\t5\n");
+    QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(obs->species, species("ACRU"));
+    EXPECT_EQ(obs->smSeed, 5);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "1 pasted value was left out: line 1, Species: 'Douglas-fir' is the common name of "
+              "two species, PSEUD7 and PSME: write the symbol of the one you mean.");
+    QString refusal;
+    QObject::connect(tally(), &CGridCtrl::cellTextRefused, view.get(),
+            [&](int, int, const QString& reason) { refusal = reason; });
+    typeInCell(tally(), 1, 1, "douglas-fir");
+    EXPECT_EQ(obs->species, species("ACRU"));
+    EXPECT_EQ(refusal, "'douglas-fir' is the common name of two species, PSEUD7 and PSME: "
+                       "write the symbol of the one you mean");
+    typeInCell(tally(), 1, 1, "PSME");
+    EXPECT_EQ(obs->species, species("PSME"));
+}
+
 // Pasted values are read by their columns' kinds: what is not plainly a
 // count or a list of diameters is left out, never read as 0 or as its
 // leading number, and the message names the first few.

@@ -6,6 +6,7 @@
 #include "views/stand/DialogStandTreatmentImport.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLineEdit>
 
@@ -369,4 +370,72 @@ TEST_F(Treatments, SpeciesListsSortWithoutRegardToCase)
         seedlings.m_species.push_back(species(symbol));
     seedlings.Create();
     EXPECT_EQ(texts(qobject_cast<QListWidget*>(seedlings.GetDlgItem(1033))), sorted);
+}
+
+// A pasted line that begins with a species lines up with the Species column
+// wherever it is pasted (a click on a Species cell leaves the current cell on
+// the first mortality), and goes to that species' row only: a line on another
+// species' row, or naming none, is left out and named.
+TEST_F(Treatments, APastedSpeciesColumnLinesUpWithTheRowsSpecies)
+{
+    const struct
+    {
+        const char* pasted;
+        int row;  // the row clicked; 1 northern red oak, 2 red maple
+        int col;  // the cell clicked
+        std::vector<double> oak, maple;
+        const char* message;
+    } cases[] = {
+        {"red maple\t0.1\t0.2\t0.3\t0.4\n", 2, 0, {0, 0, 0, 0}, {0.1, 0.2, 0.3, 0.4}, ""},
+        {"red maple\t0.1\t0.2\t0.3\t0.4\n", 1, 0, {0, 0, 0, 0}, {0, 0, 0, 0},
+         "1 pasted line was left out: line 1, Species: 'red maple' is not this row's species, "
+         "northern red oak."},
+        {"ACRU\t0.1\n", 2, 3, {0, 0, 0, 0}, {0.1, 0, 0, 0}, ""},
+        {"northern red oak\t0.5\nred maple\t0.6\n", 1, 0, {0.5, 0, 0, 0}, {0.6, 0, 0, 0}, ""},
+        {"red maple\t0.6\nnorthern red oak\t0.5\n", 1, 0, {0, 0, 0, 0}, {0, 0, 0, 0},
+         "2 pasted lines were left out: line 1, Species: 'red maple' is not this row's species, "
+         "northern red oak; line 2, Species: 'northern red oak' is not this row's species, "
+         "red maple."},
+        {"sugar mapel\t0.1\t0.2\t0.3\t0.4\n", 2, 0, {0, 0, 0, 0}, {0, 0, 0, 0},
+         "1 pasted line was left out: line 1, Species: 'sugar mapel' names no species."},
+        {"Douglas-fir\t0.1\n", 2, 0, {0, 0, 0, 0}, {0, 0, 0, 0},
+         "1 pasted line was left out: line 1, Species: 'Douglas-fir' is the common name of two "
+         "species, PSEUD7 and PSME: write the symbol of the one you mean."},
+        {"Species\tSm. Seed.\tMed. Seed.\tLg. Seed.\tStump spr.\nred maple\t0.1\t0.2\n", 1, 0,
+         {0, 0, 0, 0}, {0, 0, 0, 0},
+         "1 pasted line was left out: line 2, Species: 'red maple' is not this row's species, "
+         "northern red oak."},
+        {"0.1\t0.2\n", 2, 1, {0, 0, 0, 0}, {0.1, 0.2, 0, 0}, ""},
+    };
+    TAVRO3_StandStruct* stand = StandWith(*this, {"QURU", "ACRU"});
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    clickTab(qobject_cast<CTabCtrlPlus*>(item(1011)), 1);
+    CGridCtrlPlus* grid = view->GetTreatmentGrid();
+    ASSERT_EQ(grid->GetItemText(2, 0), "red maple");
+    const auto mortalities = [&](const char* symbol) {
+        const TAVRO3_TreatmentStruct* t = stand->treatmentsBySymbol.value(symbol);
+        return t ? std::vector<double>({t->smSeed, t->mdSeed, t->lgSeed, t->stump})
+                 : std::vector<double>({0, 0, 0, 0});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        click(1149);  // Clear
+        messages.shown.clear();
+        grid->setFocus();
+        QRect r;
+        ASSERT_TRUE(grid->GetCellRect(c.row, c.col, &r));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(mortalities("QURU"), c.oak);
+        EXPECT_EQ(mortalities("ACRU"), c.maple);
+        if (*c.message) {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0].text, c.message);
+        } else {
+            EXPECT_TRUE(messages.shown.isEmpty());
+        }
+    }
 }

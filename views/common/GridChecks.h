@@ -34,6 +34,12 @@ void SetRowColumnChecks(CGridCtrl* grid, const std::vector<const RowColumn<Row>*
 struct TAVRO3_SpeciesStruct;
 class CTAVRO3DataStructs;
 TAVRO3_SpeciesStruct* FindTypedSpecies(const CTAVRO3DataStructs* data, const QString& text);
+// Whether the text is a code, symbol or common name of any species (a name
+// several species share too).
+bool NamesAnySpecies(const CTAVRO3DataStructs* data, const QString& text);
+// Why a typed or pasted text names no one species ("'x' names no species",
+// or the species that share a common name); empty when it names one.
+QString SpeciesRefusal(const CTAVRO3DataStructs* data, const QString& text);
 // Gives a species column the check that refuses a text naming no species of
 // the data object data() gives at the time (an empty text is taken).
 void SetSpeciesCheck(CGridCtrl* grid, int col, std::function<const CTAVRO3DataStructs*()> data);

@@ -9,6 +9,7 @@
 #include "model/RowFields.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ProgramServices.h"
+#include "views/common/GridChecks.h"
 #include "views/common/ViewControls.h"
 #include "views/stand/DialogStandTreatment.h"
 #include "views/stand/DialogStandTreatmentImport.h"
@@ -66,6 +67,23 @@ void CFormViewStand::FillTreatmentGrid()
     else if (species.empty())
         message = QStringLiteral("No species found in your data.  You must enter all of your "
                                  "plot data before defining treatments.  ");
+    // The Species column names its row: a pasted line that begins with a
+    // species goes to that species' row only.
+    grid->SetKeyColumn(
+        0, [this](const QString& text) { return NamesAnySpecies(GetData(), text); },
+        [this](int row, const QString& text) {
+            const TAVRO3_SpeciesStruct* own =
+                m_treatmentRows.At(m_treatmentGrid->GetItemData(row, 0));
+            if (text.isEmpty())
+                return QStringLiteral("the line names no species");
+            const QString refusal = SpeciesRefusal(GetData(), text);
+            if (!refusal.isEmpty() || !own)
+                return refusal;
+            if (FindTypedSpecies(GetData(), text) != own)
+                return QStringLiteral("'") + text + QStringLiteral("' is not this row's species, ")
+                       + own->commonName;
+            return QString();
+        });
     grid->SetRedraw(false);
     grid->DeleteAllItems();
     m_treatmentRows.Reset(stand->owner, stand);
@@ -141,6 +159,8 @@ void CFormViewStand::OnEndEditTreatment(int row, int col)
     ShowProbability(m_treatmentGrid, row, col, column, treatment);
     CTAVRO3DataStructs::DropTreatmentIfEmpty(treatment);
     m_treatmentGrid->RedrawCell(row, col);
+    // The reason of a refusal before is no longer the cell's.
+    SetMessageText(QString());
     MarkModified();
 }
 
