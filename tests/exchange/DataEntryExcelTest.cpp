@@ -891,6 +891,14 @@ TEST_F(DataEntryScriptBook, TextsThatAreNotPlainNumbersAreWarnedWithTheirReading
               QStringList({"3: ACRU 1/1/1 4, 5, 6, 5", "4: ACRU 2/0/0 4.5, 6, 7"}));
 }
 
+// A computed number one bit off the whole number the spreadsheet shows is that number.
+TEST_F(DataEntryScriptBook, ComputedNumbersReadAsTheSpreadsheetShowsThem)
+{
+    ASSERT_TRUE(importFixture("computed.xlsx")) << x.ErrorText().toStdString();
+    EXPECT_FALSE(warnings().contains(QStringLiteral("sheet line #"))) << warnings().toStdString();
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 7/7/1 \n2: ACRU 3/1/0 1000"));
+}
+
 TEST_F(DataEntryScriptBook, DateTimesShowTheMinuteTheSpreadsheetShows)
 {
     ASSERT_TRUE(importFixture("values.xlsx")) << x.ErrorText().toStdString();
