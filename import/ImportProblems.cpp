@@ -27,7 +27,8 @@ CellValue ReadValueAsWritten(ValueKind kind, QStringView text)
         else
             v.number = v.list.empty() ? 0.0 : v.list[0];
     }
-    if (v.Plain() && (v.empty || kind != ValueKind::Probability))
+    // A probability is the conversion's: "45" and "45%" are 0.45 in every reader.
+    if (v.Plain() || kind == ValueKind::Probability)
         return v;
     const bool whole = kind == ValueKind::Count || kind == ValueKind::Index || kind == ValueKind::Rank;
     v.list.clear();

@@ -18,10 +18,11 @@ double ReadDecimal(QStringView text);
 
 // A value of another program's file through the one conversion, taken as the
 // file's format has always read it: the conversion judges it (problem, shown)
-// and the number is the leading number as written (ReadLeadingInt for the
-// whole-number kinds, ReadDecimal otherwise), neither repaired nor scaled, so
-// a plain value reads as before and "read as" names what is stored. A
-// DiameterList value is one diameter here (number): more are not plain.
+// and the number of a value that is not plain is the leading number as
+// written (ReadLeadingInt for the whole-number kinds, ReadDecimal otherwise),
+// not repaired, so that "read as" names what is stored. A probability is the
+// conversion's reading (a percentage above 1 divided by 100). A DiameterList
+// value is one diameter here (number): more are not plain.
 CellValue ReadValueAsWritten(ValueKind kind, QStringView text);
 
 // The warnings of a read's values that are not plain: at most perKind of

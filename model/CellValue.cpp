@@ -69,6 +69,45 @@ bool parsePlain(QStringView t, double* value)
     return true;
 }
 
+// Digits, then one or more groups of a point and exactly three digits
+// ("1.000", "12.500", "1.000.000"): in a whole-number column a grouping with
+// points, as a comma-decimal desktop writes one thousand, cannot be told from
+// decimals.
+bool pointGrouping(QStringView t)
+{
+    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+'))
+        t = t.mid(1);
+    qsizetype i = 0;
+    while (i < t.size() && isDigit(t[i]))
+        ++i;
+    if (i == 0 || i == t.size())
+        return false;
+    while (i < t.size()) {
+        if (t[i] != u'.' || i + 4 > t.size())
+            return false;
+        for (qsizetype k = i + 1; k < i + 4; ++k)
+            if (!isDigit(t[k]))
+                return false;
+        i += 4;
+    }
+    return true;
+}
+
+// A stored number as a spreadsheet shows it, at 15 significant digits:
+// 7.000000000000001 (0.07*100) is the 7 every spreadsheet shows.
+double shownNumber(double v)
+{
+    if (!std::isfinite(v) || v == 0)
+        return v;
+    char digits[32];
+    const auto w = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 15);
+    if (w.ec != std::errc())
+        return v;
+    double shown = v;
+    const auto r = std::from_chars(digits, w.ptr, shown);
+    return r.ec == std::errc() && std::isfinite(shown) ? shown : v;
+}
+
 // Why a text that is not a plain number is not one.
 ValueProblem textProblem(QStringView t)
 {
@@ -322,7 +361,10 @@ CellValue readText(ValueKind kind, QStringView raw, const QString* whole)
             percent = true;
         }
         double v = 0;
-        if (parsePlain(number, &v)) {
+        if (wholeKind(kind) && pointGrouping(number)) {
+            r.problem = ValueProblem::AmbiguousSeparator;
+            leadingReading(kind, t, &r);
+        } else if (parsePlain(number, &v)) {
             // "50%": a percentage of 0 to 100 whatever its size.
             if (percent && v >= 0 && v <= 100)
                 v /= 100;
@@ -357,7 +399,7 @@ CellValue ReadCellValue(ValueKind kind, const CellInput& input)
             return r;
         }
         // The shown text only for a message: most numbers are plain.
-        r = numberValue(kind, input.number, r);
+        r = numberValue(kind, shownNumber(input.number), r);
         if (!r.Plain())
             r.shown = input.text.isEmpty() || input.text.size() > 24 ? ShortNumberText(input.number) : input.text;
         return r;

@@ -29,7 +29,8 @@ enum class ValueKind {
 // What a value was given as.
 enum class CellType {
     Empty,
-    Number,               // a stored number (a workbook's number cell, a database's numeric field)
+    Number,               // a stored number (a workbook's number cell, a database's numeric field),
+                          // read as shown at 15 significant digits
     Text,                 // text (typed, pasted, a string cell or text field)
     Boolean,              // TRUE or FALSE (number: 1 or 0)
     Error,                // an error value such as "#N/A"

@@ -681,6 +681,42 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
         cell->isNull = true;
 }
 
+void CAccessRecordset::SetFromAccessText(CAccessValue* cell, const QString& text, bool isNull, int textLength)
+{
+    bool ok = true;
+    cell->isNull = isNull;
+    cell->cut = false;
+    if (isNull) {
+        ok = true;
+    } else if (cell->type == kInteger) {
+        cell->intValue = text.toInt(&ok);
+    } else if (cell->type == kDouble) {
+        QString number = text;
+        if (!number.contains(u'.'))
+            number.replace(u',', u'.');
+        cell->doubleValue = number.toDouble(&ok);
+    } else if (cell->type == kBoolean) {
+        cell->boolValue = text != u"0" && text.compare(u"false", Qt::CaseInsensitive) != 0;
+    } else {
+        cell->cut = text.size() > textLength;
+        cell->text = text.left(textLength);
+    }
+    // The driver gives every value as text: a typed one that reads as its
+    // type is a number, a Yes/No field TRUE or FALSE.
+    if (isNull)
+        cell->input = CellInput();
+    else if (cell->type == kInteger && ok)
+        cell->input = {CellType::Number, QString(), double(cell->intValue)};
+    else if (cell->type == kDouble && ok)
+        cell->input = {CellType::Number, QString(), cell->doubleValue};
+    else if (cell->type == kBoolean)
+        cell->input = {CellType::Boolean, text, cell->boolValue ? 1.0 : 0.0};
+    else
+        cell->input = CellInput::FromText(cell->type == kInteger || cell->type == kDouble ? text : cell->text);
+    if (!ok)
+        cell->isNull = true;
+}
+
 bool CAccessRecordset::readRow()
 {
     m_eof = true;
@@ -705,38 +741,9 @@ bool CAccessRecordset::readRow()
         int bound = 0;
         for (const QString& name : m_columns) {
             CAccessValue* cell = m_cells[name].get();
-            const QString text = t->Value(bound++, &cell->isNull).trimmed();
-            bool ok = true;
-            cell->cut = false;
-            if (cell->isNull) {
-                ok = true;
-            } else if (cell->type == kInteger) {
-                cell->intValue = text.toInt(&ok);
-            } else if (cell->type == kDouble) {
-                QString number = text;
-                if (!number.contains(u'.'))
-                    number.replace(u',', u'.');
-                cell->doubleValue = number.toDouble(&ok);
-            } else if (cell->type == kBoolean) {
-                cell->boolValue = text != u"0" && text.compare(u"false", Qt::CaseInsensitive) != 0;
-            } else {
-                cell->cut = text.size() > GetTextLength(name);
-                cell->text = text.left(GetTextLength(name));
-            }
-            // The driver gives every value as text: a typed one that reads
-            // as its type is a number.
-            if (cell->isNull)
-                cell->input = CellInput();
-            else if (cell->type == kInteger && ok)
-                cell->input = {CellType::Number, QString(), double(cell->intValue)};
-            else if (cell->type == kDouble && ok)
-                cell->input = {CellType::Number, QString(), cell->doubleValue};
-            else if (cell->type == kBoolean)
-                cell->input = {CellType::Number, QString(), cell->boolValue ? 1.0 : 0.0};
-            else
-                cell->input = CellInput::FromText(cell->type == kInteger || cell->type == kDouble ? text : cell->text);
-            if (!ok)
-                cell->isNull = true;
+            bool isNull = false;
+            const QString text = t->Value(bound++, &isNull).trimmed();
+            SetFromAccessText(cell, text, isNull, GetTextLength(name));
         }
     }
     m_eof = false;

@@ -109,6 +109,12 @@ public:
     static QString TypeWord(const QString& typeText);
     // A SQLite column's declared type as a type word.
     static QString SqliteTypeWord(const QString& declared);
+    // Sets a cell (of its type word) from a field an Access file gives as
+    // text, trimmed, or null: the typed value, and the input of the one
+    // conversion (a Yes/No field is a boolean; an integer or real that reads
+    // as its type a number; anything else its text). textLength: the longest
+    // text kept.
+    static void SetFromAccessText(CAccessValue* cell, const QString& text, bool isNull, int textLength);
 
 private:
     struct Cursor;

@@ -49,6 +49,25 @@ struct Column
     CellValue Value() const { return cell ? ReadCellValue(kind, cell->input) : CellValue(); }
 };
 
+// The Single stand column: a Yes/No field is what it holds (TRUE or FALSE,
+// read as its text), a number (a database without booleans stores one)
+// goes through the conversion as an index.
+Column singleStandColumn(CAccessRecordset& rs)
+{
+    Column c(rs, QStringLiteral("Single stand"), ValueKind::Index);
+    if (c.cell && c.cell->input.type == CellType::Boolean)
+        c.kind = ValueKind::Text;
+    return c;
+}
+
+// Yes is TRUE or a number other than 0; null is no.
+bool isSingleStand(const Column& c)
+{
+    if (c.cell && c.cell->input.type == CellType::Boolean)
+        return c.cell->input.number != 0;
+    return c.Value().Int() != 0;
+}
+
 QString lineText(const char* table, int line)
 {
     return QStringLiteral("%1 table line #%2: ").arg(QLatin1String(table)).arg(line);
@@ -191,8 +210,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     bool multiple = false;
     if (settingsOpen) {
         unit = Column(settingsB, QStringLiteral("Plot size units"), ValueKind::Text).Value().text;
-        // Yes is a number other than 0; null is no.
-        multiple = Column(settingsB, QStringLiteral("Single stand"), ValueKind::Index).Value().Int() == 0;
+        multiple = !isSingleStand(singleStandColumn(settingsB));
     }
 
     CAccessRecordset species(QString(), QStringLiteral("SPECIES"),
@@ -244,7 +262,8 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     for (const char* name : {"Created by", "Creation date", "Single stand", "Plot size units"}) {
         const QString column = QLatin1String(name);
         readValue("SETTINGS", 1,
-                  Column(settingsB, column, column == u"Single stand" ? ValueKind::Index : ValueKind::Text), warn);
+                  column == u"Single stand" ? singleStandColumn(settingsB) : Column(settingsB, column, ValueKind::Text),
+                  warn);
     }
     if (unit.isEmpty()) {
         read.Warn(QStringLiteral("Missing units for plot size- assuming 'acres'"));

@@ -64,13 +64,18 @@ bool CVarnek7File::ValidateDef(Varnek7DEF_Struct* def)
     return true;
 }
 
+int CVarnek7File::RepairedDefCode(int code)
+{
+    return InRange(code, 0, 999, 0);
+}
+
 bool CVarnek7File::ValidateDefSpecies(Varnek7DEF_Species_Struct* row)
 {
     if (!row)
         return false;
     static const int kClassMax[7] = {7, 8, 7, 12, 3, 6, 6};
-    row->QobNumber = InRange(row->QobNumber, 0, 999, 0);
-    row->LocalCode = InRange(row->LocalCode, 0, 999, 0);
+    row->QobNumber = RepairedDefCode(row->QobNumber);
+    row->LocalCode = RepairedDefCode(row->LocalCode);
     for (int i = 0; i < 7; ++i)
         row->ClassCode[i] = InRange(row->ClassCode[i], 0, kClassMax[i], 0);
     row->FormClass = InRange(row->FormClass, 0, 100, 0);

@@ -38,10 +38,13 @@ void ApplyColumn(Varnek7DEF_Species_Struct* row, const QString& name, const QStr
     Varnek7DEF_Struct* def = row->Owner;
     auto integer = [&value] { return ReadLeadingInt(value); };
     auto real = [&value] { return ParseDoublePrefix(value); };
-    // A numeric code the user gave the species, through the one conversion.
+    // A numeric code the user gave the species, through the one conversion;
+    // a warning names the code the species keeps after the row's repair.
     auto code = [&] {
         const CellValue v = ReadValueAsWritten(ValueKind::Index, value);
-        warnings->Add(QStringLiteral("Species '") + row->Code + QStringLiteral("': "), name, ValueKind::Index, v);
+        CellValue kept = v;
+        kept.number = CVarnek7File::RepairedDefCode(v.Int());
+        warnings->Add(QStringLiteral("Species '") + row->Code + QStringLiteral("': "), name, ValueKind::Index, kept);
         return v.Int();
     };
     if (name == u"qob")

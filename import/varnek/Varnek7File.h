@@ -271,6 +271,9 @@ public:
     // Definition record.
     static bool ValidateDef(Varnek7DEF_Struct* def);
     static bool ValidateDefSpecies(Varnek7DEF_Species_Struct* row);
+    // A species' qob or local code as the row's repair keeps it: one outside
+    // 0 to 999 is none (0).
+    static int RepairedDefCode(int code);
     static void FreeDef(Varnek7DEF_Struct* def);
     static bool RenameSpeciesKey(Varnek7DEF_Species_Struct* row, const QString& mnemonic);
     static Varnek7DEF_Species_Struct* FindSpecies(const Varnek7DEF_Struct* def, int kind,

@@ -128,7 +128,8 @@ int ReadExtendedBlock(Parser& ps, int current)
         const QString probe = code + u',';
         if (QStringLiteral("BCR, YPR, NOK, EOK, COK, ODR, CNF, GRP, ").contains(probe)) {
             // Stems the user counted, through the one conversion, read as written.
-            const CellValue v = ReadValueAsWritten(ValueKind::Count, value);
+            CellValue v = ReadValueAsWritten(ValueKind::Count, value);
+            v.number = std::max(v.number, 0.0);  // as the plot's repair makes it
             if (!v.Plain())
                 ps.warnings << ValueWarning(QStringLiteral("Line %1: ").arg(current), code, ValueKind::Count, v);
             CVarnekFile::SetUnderPlotValue(plot, v.Int(), code);

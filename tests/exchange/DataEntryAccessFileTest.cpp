@@ -182,6 +182,20 @@ TEST_F(DataEntryAccessFile, ValuesThatAreNotPlainAreNamedWithTheirReading)
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 0/2/0 \n2: ACRU 1/0/0 \n3: ACRU 0/7/3 "));
 }
 
+// A computed number one bit off a whole number is the number the database shows.
+TEST_F(DataEntryAccessFile, ComputedNumbersReadAsShown)
+{
+    ASSERT_TRUE(import(kTemplateSettings + kTemplateStand + kTemplatePlots
+                       + "INSERT INTO Stand VALUES ('S', 'd', 0.1 / 10, 3 * 1.1 - 0.3);"
+                         "INSERT INTO Plots VALUES (1, 'ACRU', 0.07 * 100, 0.1 * 3 * 10, 1, NULL);"))
+        << x.ErrorText().toStdString();
+    EXPECT_EQ(x.m_problems.warnings,
+              QStringList({"The number of plots specified in the Stands table was 3, but the Plots table only "
+                           "included data for 1 plots- 2 additional empty plot(s) where added"}));
+    EXPECT_EQ(stand(0)->plotSize, 0.01);
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 7/3/1 \n2: \n3: "));
+}
+
 TEST_F(DataEntryAccessFile, LongTextsAreCutWithAWarning)
 {
     // A text just over the length and one of 8 MB: both read up to the length.

@@ -880,8 +880,7 @@ TEST_F(DataEntryScriptBook, TextsThatAreNotPlainNumbersAreWarnedWithTheirReading
          {"Stand sheet line #3: the value '0,05' in the column 'Plot size (acres)' is not a number with a decimal "
           "point- read as an empty cell",
           "Plots sheet line #5: the value '1,500' in the column 'Small seedling' is not a whole number- read as 1",
-          "Plots sheet line #5: the value '1.500' in the column 'Medium seedling' is not a whole number- read as an "
-          "empty cell",
+          "Plots sheet line #5: the value '1.500' in the column 'Medium seedling' is not a whole number- read as 1",
           "Plots sheet line #5: the value '1e2' in the column 'Large seedling' is not a whole number- read as 1",
           "Plots sheet line #5: the value '4,5; 6,5' in the column 'Sprout DBHs' is not a list of numbers with "
           "decimal points- read as 4, 5, 6, 5"})
@@ -889,7 +888,15 @@ TEST_F(DataEntryScriptBook, TextsThatAreNotPlainNumbersAreWarnedWithTheirReading
     // Plain numbers and lists are read without a word.
     EXPECT_FALSE(warnings().contains(QStringLiteral("line #6"))) << warnings().toStdString();
     EXPECT_EQ(Tallies(stand(0)).split(u'\n').mid(2),
-              QStringList({"3: ACRU 1/0/1 4, 5, 6, 5", "4: ACRU 2/0/0 4.5, 6, 7"}));
+              QStringList({"3: ACRU 1/1/1 4, 5, 6, 5", "4: ACRU 2/0/0 4.5, 6, 7"}));
+}
+
+// A computed number one bit off the whole number the spreadsheet shows is that number.
+TEST_F(DataEntryScriptBook, ComputedNumbersReadAsTheSpreadsheetShowsThem)
+{
+    ASSERT_TRUE(importFixture("computed.xlsx")) << x.ErrorText().toStdString();
+    EXPECT_FALSE(warnings().contains(QStringLiteral("sheet line #"))) << warnings().toStdString();
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 7/7/1 \n2: ACRU 3/1/0 1000"));
 }
 
 TEST_F(DataEntryScriptBook, DateTimesShowTheMinuteTheSpreadsheetShows)

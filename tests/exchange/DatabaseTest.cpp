@@ -59,6 +59,47 @@ TEST(AccessRecordset, TypeTextsDeclareTypeWords)
         EXPECT_EQ(CAccessRecordset::SqliteTypeWord(QString::fromLatin1(declared)), QString::fromLatin1(word)) << declared;
 }
 
+// An Access file's fields come as text: each becomes the value the one
+// conversion reads, a Yes/No field a boolean as from a workbook.
+TEST(AccessRecordset, AccessFieldsBecomeTheConversionsInput)
+{
+    const struct
+    {
+        const char* type;
+        const char* text;
+        bool isNull;
+        CellType input;
+        double number;
+        ValueProblem asCount;
+        bool typedNull;
+    } cases[] = {
+        {"boolean", "1", false, CellType::Boolean, 1, ValueProblem::Boolean, false},
+        {"boolean", "0", false, CellType::Boolean, 0, ValueProblem::Boolean, false},
+        {"boolean", "", true, CellType::Empty, 0, ValueProblem::None, true},
+        {"integer", "3", false, CellType::Number, 3, ValueProblem::None, false},
+        {"integer", "3x", false, CellType::Text, 0, ValueProblem::NotANumber, true},
+        {"double", "0.5", false, CellType::Number, 0.5, ValueProblem::Fraction, false},
+        {"string", "1.000", false, CellType::Text, 0, ValueProblem::AmbiguousSeparator, false},
+    };
+    for (const auto& c : cases) {
+        CAccessValue cell;
+        cell.type = CAccessRecordset::TypeWord(QString::fromLatin1(c.type));
+        CAccessRecordset::SetFromAccessText(&cell, QString::fromLatin1(c.text), c.isNull, 255);
+        EXPECT_EQ(cell.input.type, c.input) << c.type << " " << c.text;
+        EXPECT_EQ(cell.input.number, c.number) << c.type << " " << c.text;
+        EXPECT_EQ(cell.isNull, c.typedNull) << c.type << " " << c.text;
+        EXPECT_EQ(ReadCellValue(ValueKind::Count, cell.input).problem, c.asCount) << c.type << " " << c.text;
+    }
+    CAccessValue yes;
+    yes.type = CAccessRecordset::TypeWord(QStringLiteral("boolean"));
+    CAccessRecordset::SetFromAccessText(&yes, QStringLiteral("1"), false, 255);
+    EXPECT_EQ(ValueWarning(QStringLiteral("Plots table line #1: "), QStringLiteral("Small seedling"),
+                           ValueKind::Count, ReadCellValue(ValueKind::Count, yes.input)),
+              QStringLiteral("Plots table line #1: the value 'TRUE' in the column 'Small seedling' is TRUE or FALSE, "
+                             "not a number- read as an empty cell"));
+    EXPECT_TRUE(yes.boolValue);
+}
+
 TEST(AccessRecordset, Declarations)
 {
     CAccessRecordset rs(QString(), QStringLiteral("T"), {"a", "b", "c"}, {"string50", "TEXT(255)"}, nullptr);

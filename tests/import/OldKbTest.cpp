@@ -102,12 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "Line 5: not enough fields- need 15", "Line 7: unrecognized species code 'XX9'"}},
         KbCase{"empty.dat", true, "empty.dat", "", {}, {}},
         // Values that are not plain keep the reading as written (the fact
-        // file stores it, the ASCII file repairs it), each warned of; a comma
+        // file stores it, the ASCII file repairs it), each warned of; a
+        // probability of 50 or 45% is the percentage, as every reader reads it; a comma
         // separates pieces of a fact, and every other character than a digit,
         // point or hyphen the numbers of an ASCII line.
         KbCase{"values.qkb", false, "Values", "",
-               {"ACRU 12/0/-3/2 0 1000 0 seed 1/4/50 root -3/5/0.5",
-                "ACSA3 4/0/0/0 0 0 0 seed 0/0/0 root 0/0/0"},
+               {"ACRU 12/0/-3/2 0 1000 0 seed 1/4/0.5 root -3/5/0.5",
+                "ACSA3 4/0/0/0 0 0 0 seed 0/0/0 root 0/0/0.45"},
                {"Line 4: the value '2abc' in the column 'species id' is not a whole number- read as 2",
                 "Line 5: the value '12abc' in the column 'rank' is not a whole number- read as 12",
                 "Line 6: the value 'TRUE' in the column 'rank' is not a whole number- read as 0",

@@ -263,7 +263,7 @@ TEST(VarnekDefReader, NumericCodesThatAreNotPlainAreWarned)
                            "Species 'ACSA3': the value '1e3' in the column 'local' is not a whole number- read as 1",
                            "Species 'ACSA3': the value '318x' in the column 'qob' is not a whole number- read as 318",
                            "Species 'FAGR': the value '99999999999' in the column 'qob' is not an index "
-                           "(-2147483648 to 2147483647)- read as 2147483647"}));
+                           "(-2147483648 to 2147483647)- read as 0"}));
     CTAVRO3DataStructs::Delete(data);
 }
 

@@ -471,7 +471,7 @@ TEST(VarnekNekReader, OldStandCountsThatAreNotPlainAreWarned)
                            "Line 28: the value '0,5' in the column 'NOK' is not a whole number- read as 0",
                            "Line 29: the value '1e3' in the column 'EOK' is not a whole number- read as 1",
                            "Line 30: the value 'TRUE' in the column 'COK' is not a whole number- read as 0",
-                           "Line 31: the value '-3' in the column 'ODR' is negative- read as -3"}));
+                           "Line 31: the value '-3' in the column 'ODR' is negative- read as 0"}));
     SetTodayForTesting(QDate());
 }
 

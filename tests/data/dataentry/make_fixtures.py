@@ -157,6 +157,14 @@ workbook("plotsize_ha.xlsx",
          {1: ["Stand name", "S"], 2: ["Description", "d"], 3: ["Plot size (hectares)", 0.04]},
          {1: HEAD, 2: [1, "ACRU", 1]}, unit="hectares")
 
+# Numbers a spreadsheet computed, one bit off the whole number it shows
+# (0.07*100 is stored as 7.000000000000001), as values and as formulas.
+workbook("computed.xlsx",
+         {1: ["Stand name", "S"], 2: ["Description", "d"], 3: ["Plot size (acres)", 0.01]},
+         {1: HEAD,
+          2: [1, "ACRU", 0.07 * 100, ("", "<f>0.07*100</f><v>7.000000000000001</v>"), 1],
+          3: [2, "ACRU", 0.1 * 3 * 10, 1, 0, 1000.0000000000001]})
+
 # The database: a 0.05-acre stand and diameters written with decimal commas.
 db = Path("values.sqlite")
 db.unlink(missing_ok=True)
