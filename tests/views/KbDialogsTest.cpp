@@ -296,6 +296,56 @@ TEST_F(KbView, StumpDialogProbabilities)
     EXPECT_DOUBLE_EQ(dlg.m_b0, -2.0);
 }
 
+// A coefficient shows as plain decimals, so OK takes a field left as shown;
+// the arrows add no float noise.
+TEST_F(KbView, StumpDialogShowsCoefficientsAsPlainDecimals)
+{
+    const struct
+    {
+        double b0, b1;
+        int b0Steps, b1Steps;  // up, then as many down; negative: down, then up
+        const char* b0Shown;
+        const char* b1Shown;
+        double b0Stored, b1Stored;
+    } cases[] = {
+        {0.0, 0.0, 3, 0, "0", "0", 0.0, 0.0},
+        {0.0, 0.00005, 0, 0, "0", "0.00005", 0.0, 0.00005},
+        {-2.345, 0.1, 4, -7, "-2.345", "0.1", -2.345, 0.1},
+        {1.5, 1e-20, 0, 0, "1.5", "0.00000000000000000001", 1.5, 1e-20},
+        {0.3, 0.07, 0, 0, "0.3", "0.07", 0.3, 0.07},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.b0 << " " << c.b1);
+        CDialogKbStumps dlg;
+        dlg.m_b0 = c.b0;
+        dlg.m_b1 = c.b1;
+        dlg.Create();
+        dlg.show();
+        const auto press = [&dlg](int spin, int steps) {
+            auto* s = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(spin));
+            for (int i = 0; i < std::abs(steps); ++i)
+                s->Step(steps > 0 ? -1 : 1);
+            for (int i = 0; i < std::abs(steps); ++i)
+                s->Step(steps > 0 ? 1 : -1);
+        };
+        press(1221, c.b0Steps);
+        press(1222, c.b1Steps);
+        EXPECT_EQ(dlg.GetDlgItemText(1069), c.b0Shown);
+        EXPECT_EQ(dlg.GetDlgItemText(1070), c.b1Shown);
+        messages.shown.clear();
+        QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
+        EXPECT_EQ(dlg.result(), IDOK);
+        EXPECT_EQ(dlg.m_b0, c.b0Stored);
+        EXPECT_EQ(dlg.m_b1, c.b1Stored);
+    }
+    // The species dialog shows its coefficients the same way.
+    TAVRO3_KbSpeciesStruct* poplar = Kb(0)->rowsBySymbol.value("LITU");
+    poplar->stumpB1 = 0.00005;
+    SpeciesDialog s(poplar);
+    EXPECT_EQ(s.edit(1070)->text(), "0.00005");
+}
+
 TEST_F(KbView, RankingsBySourceAndByRank)
 {
     // Small 2, stump 2, new seedlings with a probability but no count.
