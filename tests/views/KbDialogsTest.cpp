@@ -198,6 +198,48 @@ TEST_F(KbView, SpeciesDialogOkChecks)
     }
 }
 
+// A probability typed as "1e3" passes through "1": the row keeps its
+// probability, an arrow that refills the dialog (here fixing a probability
+// without its count) leaves the text, and OK refuses it naming the field.
+TEST_F(KbView, SpeciesDialogKeepsAProbabilityThatIsNotPlainForOkToRefuse)
+{
+    const struct
+    {
+        int field;
+        int upDown;  // pressed after typing
+        const char* message;
+    } cases[] = {
+        {1074, 1230, "'1e3' is not a number with a decimal point: write it without an exponent "
+                     "(Probability under New Seedling Recruitment)."},
+        {1088, 1227, "'1e3' is not a number with a decimal point: write it without an exponent "
+                     "(Probability under Regenerates from Root Suckers)."},
+    };
+    TAVRO3_KbSpeciesStruct* oak = Kb(0)->rowsBySymbol.value("QURU");
+    oak->seedProb = 0, oak->seedCount = 0;
+    oak->rootProb = 0.5, oak->rootCount = 0, oak->rootRank = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        SpeciesDialog s(oak);
+        s.dlg.show();
+        s.edit(c.field)->setFocus();
+        s.edit(c.field)->selectAll();
+        QTest::keyClicks(s.edit(c.field), "1e3");
+        emit s.edit(c.field)->editingFinished();
+        for (int round = 0; round < 2; ++round) {
+            messages.shown.clear();
+            QTest::mouseClick(s.dlg.GetDlgItem(IDOK), Qt::LeftButton);
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0].text, c.message);
+            EXPECT_TRUE(s.dlg.isVisible());
+            EXPECT_EQ(s.dlg.focusWidget(), s.dlg.GetDlgItem(c.field));
+            EXPECT_DOUBLE_EQ(s.dlg.m_row.seedProb, 0.0);
+            EXPECT_DOUBLE_EQ(s.dlg.m_row.rootProb, 0.5);
+            s.press(c.upDown, true);
+            EXPECT_EQ(s.edit(c.field)->text(), "1e3");
+        }
+    }
+}
+
 TEST_F(KbView, SpeciesDialogListsAndChecksSpecies)
 {
     SpeciesDialog s(Kb(0)->rowsBySymbol.value("ACRU"));
