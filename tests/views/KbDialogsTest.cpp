@@ -238,6 +238,12 @@ TEST_F(KbView, SpeciesDialogKeepsAProbabilityThatIsNotPlainForOkToRefuse)
             EXPECT_EQ(s.edit(c.field)->text(), "1e3");
         }
     }
+    // A count's own arrow counts from the count kept and replaces its text.
+    SpeciesDialog s(oak);
+    s.edit(1092)->setText("2x");
+    s.press(1230, true);
+    EXPECT_EQ(s.edit(1092)->text(), "1");
+    EXPECT_EQ(s.dlg.m_row.rootCount, 1);
 }
 
 TEST_F(KbView, SpeciesDialogListsAndChecksSpecies)

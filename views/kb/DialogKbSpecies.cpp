@@ -472,8 +472,10 @@ void CDialogKbSpecies::OnSpin(int upDownId, int delta)
         *rank = std::clamp(*rank + step, 0, 8);
         Refill();
     } else if (upDownId == Ids::SeedCountSpin || upDownId == Ids::RootCountSpin) {
-        int& count = upDownId == Ids::SeedCountSpin ? m_row.seedCount : m_row.rootCount;
+        const bool seeds = upDownId == Ids::SeedCountSpin;
+        int& count = seeds ? m_row.seedCount : m_row.rootCount;
         count = int(std::clamp(double(count) + step, 0.0, double(INT_MAX)));
+        SetDlgItemText(seeds ? Ids::SeedCount : Ids::RootCount, QString());  // the arrow's count replaces any text
         Refill();
     }
 }
