@@ -12,8 +12,6 @@
 #include <QListWidget>
 #include <QResizeEvent>
 
-#include <cmath>
-
 QWidget* CDataExchange::PrepareCtrl(int id)
 {
     m_lastControl = FindControl(m_pDlgWnd, id);
@@ -51,45 +49,6 @@ void DDX_Text(CDataExchange* pDX, int id, QString& value)
         value = GetWindowText(w);
     else
         SetWindowText(w, value);
-}
-
-void DDX_Text(CDataExchange* pDX, int id, int& value)
-{
-    QWidget* w = prepare(pDX, id);
-    if (!w)
-        return;
-    if (!pDX->m_bSaveAndValidate) {
-        SetWindowText(w, QString::number(value));
-        return;
-    }
-    const QString text = GetWindowText(w).trimmed();
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok) {
-        refuse(pDX, QStringLiteral("Please enter an integer."));
-        return;
-    }
-    value = v;
-}
-
-void DDX_Text(CDataExchange* pDX, int id, double& value)
-{
-    QWidget* w = prepare(pDX, id);
-    if (!w)
-        return;
-    if (!pDX->m_bSaveAndValidate) {
-        SetWindowText(w, FormatDouble(QStringLiteral("%.15g"), value));
-        return;
-    }
-    const QString text = GetWindowText(w).trimmed();
-    qsizetype used = 0;
-    const double v = ParseDoublePrefix(text, &used);
-    // "nan", "inf" and numbers beyond the double range are no user numbers.
-    if (text.isEmpty() || used != text.size() || !std::isfinite(v)) {
-        refuse(pDX, QStringLiteral("Please enter a number."));
-        return;
-    }
-    value = v;
 }
 
 void DDX_Check(CDataExchange* pDX, int id, int& value)

@@ -31,14 +31,9 @@ private:
     bool m_failed = false;
 };
 
-// Text of a control (labels, buttons, edits, combos).
+// Text of a control (labels, buttons, edits, combos). Number fields are
+// read by the one conversion of typed values (views/common/ValueFields.h).
 void DDX_Text(CDataExchange* pDX, int id, QString& value);
-// Whole numbers; other text is refused with "Please enter an integer.".
-void DDX_Text(CDataExchange* pDX, int id, int& value);
-// Decimal numbers written with up to 15 significant digits; other text, and
-// a value that is not finite ("nan", "inf", "1e999"), is refused with
-// "Please enter a number.". A point is the decimal sign.
-void DDX_Text(CDataExchange* pDX, int id, double& value);
 // Check box state: 0 clear, 1 checked, 2 partly checked.
 void DDX_Check(CDataExchange* pDX, int id, int& value);
 // Index of the checked radio button in the group that starts with the id; -1 none.

@@ -198,6 +198,54 @@ TEST_F(KbView, SpeciesDialogOkChecks)
     }
 }
 
+// A probability typed as "1e3" passes through "1": the row keeps its
+// probability, an arrow that refills the dialog (here fixing a probability
+// without its count) leaves the text, and OK refuses it naming the field.
+TEST_F(KbView, SpeciesDialogKeepsAProbabilityThatIsNotPlainForOkToRefuse)
+{
+    const struct
+    {
+        int field;
+        int upDown;  // pressed after typing
+        const char* message;
+    } cases[] = {
+        {1074, 1230, "'1e3' is not a number with a decimal point: write it without an exponent "
+                     "(Probability under New Seedling Recruitment)."},
+        {1088, 1227, "'1e3' is not a number with a decimal point: write it without an exponent "
+                     "(Probability under Regenerates from Root Suckers)."},
+    };
+    TAVRO3_KbSpeciesStruct* oak = Kb(0)->rowsBySymbol.value("QURU");
+    oak->seedProb = 0, oak->seedCount = 0;
+    oak->rootProb = 0.5, oak->rootCount = 0, oak->rootRank = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        SpeciesDialog s(oak);
+        s.dlg.show();
+        s.edit(c.field)->setFocus();
+        s.edit(c.field)->selectAll();
+        QTest::keyClicks(s.edit(c.field), "1e3");
+        emit s.edit(c.field)->editingFinished();
+        for (int round = 0; round < 2; ++round) {
+            messages.shown.clear();
+            QTest::mouseClick(s.dlg.GetDlgItem(IDOK), Qt::LeftButton);
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0].text, c.message);
+            EXPECT_TRUE(s.dlg.isVisible());
+            EXPECT_EQ(s.dlg.focusWidget(), s.dlg.GetDlgItem(c.field));
+            EXPECT_DOUBLE_EQ(s.dlg.m_row.seedProb, 0.0);
+            EXPECT_DOUBLE_EQ(s.dlg.m_row.rootProb, 0.5);
+            s.press(c.upDown, true);
+            EXPECT_EQ(s.edit(c.field)->text(), "1e3");
+        }
+    }
+    // A count's own arrow counts from the count kept and replaces its text.
+    SpeciesDialog s(oak);
+    s.edit(1092)->setText("2x");
+    s.press(1230, true);
+    EXPECT_EQ(s.edit(1092)->text(), "1");
+    EXPECT_EQ(s.dlg.m_row.rootCount, 1);
+}
+
 TEST_F(KbView, SpeciesDialogListsAndChecksSpecies)
 {
     SpeciesDialog s(Kb(0)->rowsBySymbol.value("ACRU"));
@@ -294,6 +342,56 @@ TEST_F(KbView, StumpDialogProbabilities)
     emit qobject_cast<QLineEdit*>(dlg.GetDlgItem(1070))->editingFinished();
     EXPECT_EQ(g->GetItemText(1, 1), "0.13011");
     EXPECT_DOUBLE_EQ(dlg.m_b0, -2.0);
+}
+
+// A coefficient shows as plain decimals, so OK takes a field left as shown;
+// the arrows add no float noise.
+TEST_F(KbView, StumpDialogShowsCoefficientsAsPlainDecimals)
+{
+    const struct
+    {
+        double b0, b1;
+        int b0Steps, b1Steps;  // up, then as many down; negative: down, then up
+        const char* b0Shown;
+        const char* b1Shown;
+        double b0Stored, b1Stored;
+    } cases[] = {
+        {0.0, 0.0, 3, 0, "0", "0", 0.0, 0.0},
+        {0.0, 0.00005, 0, 0, "0", "0.00005", 0.0, 0.00005},
+        {-2.345, 0.1, 4, -7, "-2.345", "0.1", -2.345, 0.1},
+        {1.5, 1e-20, 0, 0, "1.5", "0.00000000000000000001", 1.5, 1e-20},
+        {0.3, 0.07, 0, 0, "0.3", "0.07", 0.3, 0.07},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.b0 << " " << c.b1);
+        CDialogKbStumps dlg;
+        dlg.m_b0 = c.b0;
+        dlg.m_b1 = c.b1;
+        dlg.Create();
+        dlg.show();
+        const auto press = [&dlg](int spin, int steps) {
+            auto* s = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(spin));
+            for (int i = 0; i < std::abs(steps); ++i)
+                s->Step(steps > 0 ? -1 : 1);
+            for (int i = 0; i < std::abs(steps); ++i)
+                s->Step(steps > 0 ? 1 : -1);
+        };
+        press(1221, c.b0Steps);
+        press(1222, c.b1Steps);
+        EXPECT_EQ(dlg.GetDlgItemText(1069), c.b0Shown);
+        EXPECT_EQ(dlg.GetDlgItemText(1070), c.b1Shown);
+        messages.shown.clear();
+        QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
+        EXPECT_EQ(dlg.result(), IDOK);
+        EXPECT_EQ(dlg.m_b0, c.b0Stored);
+        EXPECT_EQ(dlg.m_b1, c.b1Stored);
+    }
+    // The species dialog shows its coefficients the same way.
+    TAVRO3_KbSpeciesStruct* poplar = Kb(0)->rowsBySymbol.value("LITU");
+    poplar->stumpB1 = 0.00005;
+    SpeciesDialog s(poplar);
+    EXPECT_EQ(s.edit(1070)->text(), "0.00005");
 }
 
 TEST_F(KbView, RankingsBySourceAndByRank)

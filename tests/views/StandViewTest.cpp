@@ -1,5 +1,6 @@
 #include "StandFixture.h"
 
+#include "model/CellValue.h"
 #include "model/RecordRef.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
@@ -79,7 +80,7 @@ TEST_F(StandView, PlotSizeBoundsAndMessages)
         double stored;      // right after typing
         const char* message; // when the edit loses the focus
         double corrected;
-        bool refused = false;  // beeps, and the edit shows the size kept
+        bool refused = false;  // beeps, says why, and the stand and the edit keep the size from before
     } cases[] = {
         {"0.02", 0.02, "TAVRO plot size cannot exceed 1/100 acres (0.0100 acres)", 0.01},
         {"0.0102", 0.0102, nullptr, 0.0102},
@@ -87,7 +88,11 @@ TEST_F(StandView, PlotSizeBoundsAndMessages)
          1.0 / 300},
         {"", 0.01, nullptr, 0.01},
         {"abc", 0.01, nullptr, 0.01, true},
-        {"0.0075x", 0.0075, nullptr, 0.0075, true},
+        {"0.0075x", 0.01, nullptr, 0.01, true},
+        {"0.005", 0.005, nullptr, 0.005},
+        {"0,005", 0.005, nullptr, 0.005, true},
+        {"0.02abc", 0.005, nullptr, 0.005, true},
+        {"1e-2", 0.005, nullptr, 0.005, true},
     };
     TAVRO3_StandStruct* stand = data()->stands.front().get();
     for (const auto& c : cases) {
@@ -102,9 +107,13 @@ TEST_F(StandView, PlotSizeBoundsAndMessages)
         EXPECT_TRUE(doc.IsModified());
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(edit, &out);
-        if (c.message) {
+        const QString message =
+            c.refused ? ValueRefusal(ValueKind::PlotSize, ReadTextValue(ValueKind::PlotSize, QString(c.typed)))
+                            + " (plot size)."
+                      : QString(c.message);
+        if (!message.isEmpty()) {
             ASSERT_EQ(messages.shown.size(), 1);
-            EXPECT_EQ(messages.shown[0].text, c.message);
+            EXPECT_EQ(messages.shown[0].text, message);
         } else {
             EXPECT_TRUE(messages.shown.isEmpty());
         }
@@ -112,6 +121,7 @@ TEST_F(StandView, PlotSizeBoundsAndMessages)
         EXPECT_EQ(ErrorBeepCount(), beeps + (c.refused ? 1 : 0));
         if (c.refused) {
             EXPECT_EQ(edit->text(), FormatDouble(QStringLiteral("%0.4f"), c.corrected));
+            EXPECT_FALSE(doc.IsModified());
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "StandFixture.h"
 
+#include "model/CellValue.h"
 #include "views/common/ViewControls.h"
 #include "views/stand/DialogStandNewSeed.h"
 #include "views/stand/DialogStandTreatment.h"
@@ -146,6 +147,56 @@ TEST_F(Treatments, QuickSetDialog)
     EXPECT_DOUBLE_EQ(CTAVRO3DataStructs::GetTreatment(stand, species("QURU"))->smSeed, 0.4);
     EXPECT_EQ(stand->treatmentsBySymbol.value("ACRU"), nullptr);
     EXPECT_TRUE(doc.IsModified());
+}
+
+// A box that is not plainly a probability is refused with its reason, when
+// it is left and when OK (by Enter, which leaves no box) reads it: the box
+// shows the value kept and no species gets a value.
+TEST_F(Treatments, QuickSetRefusesABoxThatIsNotPlain)
+{
+    TAVRO3_StandStruct* stand = StandWith(*this, {"QURU", "ACRU"});
+    CTAVRO3DataStructs::GetTreatment(stand, species("QURU"))->smSeed = 0.4;
+    open();
+    clickTab(qobject_cast<CTabCtrlPlus*>(item(1011)), 1);
+    doc.SetModifiedFlag(false);
+    const QString why = ValueRefusal(ValueKind::Probability, ReadTextValue(ValueKind::Probability, u"0,5"))
+                        + " (Small Seedlings).";
+    OnNextDialog([&](QWidget* w) {
+        auto* dlg = qobject_cast<CDialogStandTreatment*>(w);
+        ASSERT_NE(dlg, nullptr);
+        QTest::mouseClick(dlg->GetDlgItem(1138), Qt::LeftButton);
+        auto* list = qobject_cast<QListWidget*>(dlg->GetDlgItem(1033));
+        auto* edit = qobject_cast<QLineEdit*>(dlg->GetDlgItem(1136));
+        messages.shown.clear();
+        const auto checks = [&] {
+            for (bool byEnter : {false, true}) {
+                SCOPED_TRACE(byEnter ? "OK by Enter" : "box left");
+                const int beeps = ErrorBeepCount();
+                for (int i = 0; i < list->count(); ++i)
+                    list->item(i)->setCheckState(Qt::Checked);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, "0,5");
+                if (byEnter)
+                    QTest::keyClick(edit, Qt::Key_Return);
+                else
+                    LeaveEdit(edit);
+                EXPECT_EQ(messages.shown.size(), 1);
+                EXPECT_EQ(messages.shown.value(0).text, why);
+                EXPECT_EQ(ErrorBeepCount(), beeps + 1);
+                EXPECT_EQ(edit->text(), "0.00");
+                EXPECT_TRUE(dlg->isVisible());
+                messages.shown.clear();
+            }
+        };
+        checks();
+        if (dlg->isVisible())
+            QTest::mouseClick(dlg->GetDlgItem(IDCANCEL), Qt::LeftButton);
+    });
+    click(1151);
+    EXPECT_DOUBLE_EQ(CTAVRO3DataStructs::GetTreatment(stand, species("QURU"))->smSeed, 0.4);
+    EXPECT_EQ(stand->treatmentsBySymbol.value("ACRU"), nullptr);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(Treatments, QuickSetSpinAndCopyFromASpecies)

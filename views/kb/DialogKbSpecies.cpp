@@ -41,6 +41,24 @@ const RankControls kRankControls[] = {
     {Ids::SmallRank, Ids::SmallSpin}, {Ids::MediumRank, Ids::MediumSpin}, {Ids::LargeRank, Ids::LargeSpin}, {Ids::StumpRank, Ids::StumpSpin}, {Ids::SeedRank, Ids::SeedRankSpin}, {Ids::RootRank, Ids::RootRankSpin},
 };
 
+// The number fields in the order OK reads them, with the kind a typed text
+// is read by and, for fields whose labels are alike, the name a refusal gives.
+struct NumberField
+{
+    int id;
+    ValueKind typedKind;
+    const char* name;
+};
+const NumberField kNumberFields[] = {
+    {Ids::StumpProb, ValueKind::Probability, nullptr},
+    {Ids::StumpB0, ValueKind::Coefficient, nullptr},
+    {Ids::StumpB1, ValueKind::Coefficient, nullptr},
+    {Ids::SeedCount, ValueKind::Count, "Count under New Seedling Recruitment"},
+    {Ids::SeedProb, ValueKind::Probability, "Probability under New Seedling Recruitment"},
+    {Ids::RootCount, ValueKind::Count, "Count under Regenerates from Root Suckers"},
+    {Ids::RootProb, ValueKind::Probability, "Probability under Regenerates from Root Suckers"},
+};
+
 }  // namespace
 
 const CDialogKbSpecies::Genus CDialogKbSpecies::kGenera[19] = {
@@ -84,6 +102,43 @@ int* CDialogKbSpecies::RankOf(int id)
     }
 }
 
+double* CDialogKbSpecies::DecimalOf(int id)
+{
+    switch (id) {
+    case Ids::StumpProb: return &m_row.stumpProb;
+    case Ids::StumpB0: return &m_row.stumpB0;
+    case Ids::StumpB1: return &m_row.stumpB1;
+    case Ids::SeedProb: return &m_row.seedProb;
+    case Ids::RootProb: return &m_row.rootProb;
+    default: return nullptr;
+    }
+}
+
+int* CDialogKbSpecies::CountOf(int id)
+{
+    return id == Ids::SeedCount ? &m_row.seedCount : id == Ids::RootCount ? &m_row.rootCount : nullptr;
+}
+
+void CDialogKbSpecies::TakeTypedValues()
+{
+    for (const NumberField& f : kNumberFields) {
+        double v = 0;
+        if (!ReadTypedValue(f.typedKind, GetDlgItemText(f.id), &v, false))
+            continue;
+        if (double* d = DecimalOf(f.id))
+            *d = v;
+        else if (int* n = CountOf(f.id))
+            *n = int(v);
+    }
+}
+
+double CDialogKbSpecies::ShownProbability(int editId)
+{
+    double v = *DecimalOf(editId);
+    ReadTypedValue(ValueKind::Probability, GetDlgItemText(editId), &v);
+    return v;
+}
+
 int CDialogKbSpecies::CheckedCount() const
 {
     int n = 0;
@@ -111,15 +166,20 @@ void CDialogKbSpecies::DoDataExchange(CDataExchange* pDX)
         int method = m_stumpMethod;
         DDX_Radio(pDX, Ids::StumpConstant, method);
     }
+    // Every number field is read by the conversion before any other check.
     // Probabilities as typed: a percentage is read when the field is left,
-    // and OK checks the range below.
-    DDX_Value(pDX, Ids::StumpProb, ValueKind::Coefficient, m_row.stumpProb);
-    DDX_Value(pDX, Ids::StumpB0, ValueKind::Coefficient, m_row.stumpB0);
-    DDX_Value(pDX, Ids::StumpB1, ValueKind::Coefficient, m_row.stumpB1);
-    DDX_Value(pDX, Ids::SeedCount, ValueKind::Count, m_row.seedCount);
-    DDX_Value(pDX, Ids::SeedProb, ValueKind::Coefficient, m_row.seedProb);
-    DDX_Value(pDX, Ids::RootCount, ValueKind::Count, m_row.rootCount);
-    DDX_Value(pDX, Ids::RootProb, ValueKind::Coefficient, m_row.rootProb);
+    // and OK checks the range below. A refill leaves a typed text that is
+    // not plain for OK to refuse.
+    for (const NumberField& f : kNumberFields) {
+        if (!pDX->m_bSaveAndValidate && !ReadTextValue(f.typedKind, GetDlgItemText(f.id).trimmed()).Plain())
+            continue;
+        const QString name = f.name ? QString::fromUtf8(f.name) : QString();
+        const ValueKind kind = f.typedKind == ValueKind::Probability ? ValueKind::Coefficient : f.typedKind;
+        if (double* d = DecimalOf(f.id))
+            DDX_Value(pDX, f.id, kind, *d, name);
+        else if (int* n = CountOf(f.id))
+            DDX_Value(pDX, f.id, kind, *n, name);
+    }
     if (!pDX->m_bSaveAndValidate) {
         UpdateControlStates();
         m_bFilling = false;
@@ -251,8 +311,8 @@ void CDialogKbSpecies::UpdateControlStates()
     enable({Ids::StumpProb}, m_stumpMethod == 0);
     enable({Ids::StumpB0Label, Ids::StumpB0, Ids::StumpB1Label, Ids::StumpB1, Ids::StumpSettings}, m_stumpMethod == 1);
     enable({Ids::StumpRankLabel, Ids::StumpRank, Ids::StumpSpin}, m_row.stumpProb > 0 || m_row.stumpB0 != 0 || m_row.stumpB1 != 0);
-    enable({Ids::SeedRankLabel, Ids::SeedRank, Ids::SeedRankSpin, Ids::SeedCountLabel, Ids::SeedCount, Ids::SeedCountSpin}, m_row.seedProb > 0);
-    enable({Ids::RootRankLabel, Ids::RootRank, Ids::RootRankSpin, Ids::RootCountLabel, Ids::RootCount, Ids::RootCountSpin}, m_row.rootProb > 0);
+    enable({Ids::SeedRankLabel, Ids::SeedRank, Ids::SeedRankSpin, Ids::SeedCountLabel, Ids::SeedCount, Ids::SeedCountSpin}, ShownProbability(Ids::SeedProb) > 0);
+    enable({Ids::RootRankLabel, Ids::RootRank, Ids::RootRankSpin, Ids::RootCountLabel, Ids::RootCount, Ids::RootCountSpin}, ShownProbability(Ids::RootProb) > 0);
 }
 
 void CDialogKbSpecies::OnGenusDropDown()
@@ -280,6 +340,7 @@ void CDialogKbSpecies::OnGenusSelect()
     const int data = genus->currentData().toInt();
     if (data == 0)
         return;
+    TakeTypedValues();
     QString latin;
     for (const Genus& g : kGenera)
         if (g.data == data)
@@ -300,6 +361,7 @@ void CDialogKbSpecies::OnGenusSelect()
 
 void CDialogKbSpecies::OnStumpSettings()
 {
+    TakeTypedValues();
     CDialogKbStumps dlg(this);
     dlg.m_introText = QStringLiteral(
         "Enter the coefficients below, the table will list probabilities for different DBHs");
@@ -308,6 +370,9 @@ void CDialogKbSpecies::OnStumpSettings()
     if (dlg.DoModal() == IDOK) {
         m_row.stumpB0 = dlg.m_b0;
         m_row.stumpB1 = dlg.m_b1;
+        // The coefficients chosen replace whatever the fields hold.
+        SetDlgItemText(Ids::StumpB0, QString());
+        SetDlgItemText(Ids::StumpB1, QString());
         Refill();
     }
 }
@@ -374,24 +439,21 @@ void CDialogKbSpecies::OnProbabilityChange(int editId)
 {
     if (m_bFilling)
         return;
-    // A text that is not plainly a probability leaves the probability and
-    // the text as they are, for OK to refuse as it refuses any field.
+    // The count and rank follow the typing; the probability is taken when
+    // the field is left. A text that is not plainly a probability (such as
+    // "1e3", which passes through "1") changes nothing.
     double value = 0;
-    if (ReadTypedValue(ValueKind::Probability, GetDlgItemText(editId), &value)) {
-        (editId == Ids::SeedProb ? m_row.seedProb : m_row.rootProb) = value;
+    if (ReadTypedValue(ValueKind::Probability, GetDlgItemText(editId), &value))
         UpdateControlStates();
-    }
 }
 
 void CDialogKbSpecies::OnProbabilityKillFocus(int editId)
 {
+    (void)editId;
     if (m_bFilling)
         return;
-    double value = 0;
-    if (!ReadTypedValue(ValueKind::Probability, GetDlgItemText(editId), &value))
-        return;
-    (editId == Ids::StumpProb ? m_row.stumpProb : editId == Ids::SeedProb ? m_row.seedProb : m_row.rootProb) =
-        value;
+    // Plain texts are taken; one that is not stays for OK to refuse.
+    TakeTypedValues();
     Refill();
 }
 
@@ -404,16 +466,16 @@ void CDialogKbSpecies::OnStumpMethod(int method)
 void CDialogKbSpecies::OnSpin(int upDownId, int delta)
 {
     const int step = delta <= 0 ? 1 : -1;
+    // From the typed values where they are plain, else from those kept.
+    TakeTypedValues();
     if (int* rank = RankOf(upDownId)) {
         *rank = std::clamp(*rank + step, 0, 8);
         Refill();
     } else if (upDownId == Ids::SeedCountSpin || upDownId == Ids::RootCountSpin) {
         const bool seeds = upDownId == Ids::SeedCountSpin;
         int& count = seeds ? m_row.seedCount : m_row.rootCount;
-        // From the typed count when it is one, else from the count kept.
-        double typed = count;
-        ReadTypedValue(ValueKind::Count, GetDlgItemText(seeds ? Ids::SeedCount : Ids::RootCount), &typed);
-        count = int(std::clamp(typed + step, 0.0, double(INT_MAX)));
+        count = int(std::clamp(double(count) + step, 0.0, double(INT_MAX)));
+        SetDlgItemText(seeds ? Ids::SeedCount : Ids::RootCount, QString());  // the arrow's count replaces any text
         Refill();
     }
 }

@@ -41,7 +41,8 @@ public:
     void OnRankSelect(int comboId);
     // The new-seedling or root-sucker probability typed.
     void OnProbabilityChange(int editId);
-    // A probability field left: above 1 taken as percent, kept within 0..1.
+    // A probability field left: the number fields' plain texts taken (a
+    // probability above 1 as percent, kept within 0..1).
     void OnProbabilityKillFocus(int editId);
     // The Constant or Logistic radio: 0 constant probability, 1 logistic.
     void OnStumpMethod(int method);
@@ -59,6 +60,15 @@ public:
 
 private:
     int* RankOf(int comboOrUpDownId);
+    // The member a number field edits.
+    double* DecimalOf(int editId);
+    int* CountOf(int editId);
+    // Takes every number field whose text is plainly a value of its kind.
+    void TakeTypedValues();
+    // A probability field's typed value when it is plain, else the member's.
+    double ShownProbability(int editId);
+    // Writes the members into the controls; a number field whose text is not
+    // plain keeps it.
     void Refill() { UpdateData(false); }
     int CheckedCount() const;
     // The species of a list item; null once its data object went.

@@ -99,6 +99,6 @@ void CDialogKbStumps::OnCoefficientSpin(int upDownId, int delta)
 {
     const double step = upDownId == Ids::B0Spin ? 0.1 : 0.01;
     double& value = upDownId == Ids::B0Spin ? m_b0 : m_b1;
-    value += delta <= 0 ? step : -step;
+    value = SteppedValue(value, delta <= 0 ? step : -step);
     Refill();
 }

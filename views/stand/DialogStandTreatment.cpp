@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -87,6 +88,15 @@ void CDialogStandTreatment::DoDataExchange(CDataExchange* pDX)
 {
     QListWidget* list = m_list;
     if (pDX->m_bSaveAndValidate) {
+        // Each ticked class's box is read first, as it shows (OK by Enter
+        // leaves no box): what is not plainly a probability is refused.
+        for (int i = 0; i < kClassCount; ++i) {
+            if (m_flags[i] && !TakeTypedValue(i)) {
+                pDX->PrepareCtrl(kEditIds[i]);
+                pDX->Fail();
+                return;
+            }
+        }
         if (std::none_of(std::begin(m_flags), std::end(m_flags), [](bool f) { return f; })) {
             pDX->PrepareCtrl(Id::SmallCheck);
             MessageBox(QStringLiteral("Check the size-classes you wish to set and enter the "
@@ -177,14 +187,31 @@ void CDialogStandTreatment::OnClassCheck(int index)
     UpdateData(false);
 }
 
-void CDialogStandTreatment::OnEditKillFocus(int index)
+bool CDialogStandTreatment::TakeTypedValue(int index)
 {
     // The treatment grid's rule: a percentage above 1, kept within 0..1.
+    const QString text = GetDlgItemText(kEditIds[index]);
     TAVRO3_TreatmentStruct typed;
-    if (SetRowColumnText(ClassColumn(index), &typed, GetDlgItemText(kEditIds[index])))
+    if (SetRowColumnText(ClassColumn(index), &typed, text)) {
         m_values[index] = ClassValue(&typed, index);
-    else
-        ErrorBeep();  // not plainly a probability: the value kept shows again
+        return true;
+    }
+    // Not plainly a probability: the beep, the reason, and the box shows
+    // the value kept again.
+    ErrorBeep();
+    QString why = RowColumnRefusal(ClassColumn(index), text);
+    if (why.isEmpty())
+        why = QStringLiteral("'") + text + QStringLiteral("' is not a probability");
+    if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(kCheckIds[index])))
+        why += QStringLiteral(" (") + QString(box->text()).remove(QLatin1Char('&')) + QLatin1Char(')');
+    SetDlgItemText(kEditIds[index], ClassText(index, m_values[index]));
+    MessageBox(why + QLatin1Char('.'), Msg::Ok | Msg::IconWarning, this);
+    return false;
+}
+
+void CDialogStandTreatment::OnEditKillFocus(int index)
+{
+    TakeTypedValue(index);
     UpdateData(false);
 }
 
@@ -311,8 +338,12 @@ bool CDialogStandTreatment::OnInitDialog()
 bool CDialogStandTreatment::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
+        // Another window or a menu taking the focus leaves the box as typed
+        // (OK reads it); so does the dialog closing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const int index = ClassOf(GetControlId(static_cast<QWidget*>(watched)));
-        if (index >= 0 && !m_refilling)
+        if (index >= 0 && !m_refilling && isVisible() && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason)
             OnEditKillFocus(index);
     }
     return CResizableDialog::eventFilter(watched, event);

@@ -66,6 +66,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Takes the class's box as typed; false (the value kept, the box showing
+    // it again, the reason said) when the text is not plainly a probability.
+    bool TakeTypedValue(int index);
     // Takes the record's class values and ticks the classes above 0.
     void CopyValuesFrom(const TAVRO3_TreatmentStruct* record);
     bool m_refilling = false;

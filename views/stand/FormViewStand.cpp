@@ -519,6 +519,7 @@ void CFormViewStand::ShowPlotSize()
     m_plotSizeGuard = true;
     SetDlgItemText(Id::PlotSize, FormatDouble(CTAVRO3DataStructs::GetAreaFormat(unit), value));
     m_plotSizeGuard = false;
+    m_plotSizeStand = nullptr;
 }
 
 void CFormViewStand::OnPlotSizeChange()
@@ -526,14 +527,23 @@ void CFormViewStand::OnPlotSizeChange()
     TAVRO3_StandStruct* stand = GetCurrentStand();
     if (m_plotSizeGuard || !stand)
         return;
+    if (m_plotSizeStand != stand) {
+        m_plotSizeStand = stand;
+        m_plotSizeKept = stand->plotSize;
+        m_plotSizeKeptClean = GetDocument() && !GetDocument()->IsModified();
+    }
     const QString text = GetDlgItemText(Id::PlotSize);
     if (text.isEmpty()) {
         stand->plotSize = 0.01;
     } else {
-        // A text that is not plainly a size is refused when the edit is left.
+        // A text that is not plainly a size ("0,005", "1e-2", "0.02abc", or
+        // "0.02a" on the way) leaves the stand its size from before the
+        // typing, and is refused when the edit is left.
         const CellValue size = ReadTextValue(ValueKind::PlotSize, text.trimmed());
-        if (!size.Plain())
+        if (!size.Plain()) {
+            stand->plotSize = m_plotSizeKept;
             return;
+        }
         stand->plotSize = CTAVRO3DataStructs::ConvertArea(size.number, GetPlotSizeUnit(), kAcres);
     }
     MarkModified();
@@ -545,10 +555,23 @@ void CFormViewStand::OnPlotSizeKillFocus()
     if (!stand)
         return;
     const QString unit = GetPlotSizeUnit();
-    // A refused text: the beep, and the edit shows the size kept.
-    if (const QString text = GetDlgItemText(Id::PlotSize).trimmed();
-        !text.isEmpty() && !ReadTextValue(ValueKind::PlotSize, text).Plain())
-        ErrorBeep();
+    // A refused text: the beep and the reason; the stand has its size from
+    // before the typing, which the edit shows again, and the document is
+    // as it was.
+    if (const QString text = GetDlgItemText(Id::PlotSize).trimmed(); !text.isEmpty()) {
+        const CellValue size = ReadTextValue(ValueKind::PlotSize, text);
+        if (!size.Plain()) {
+            ErrorBeep();
+            if (m_plotSizeStand == stand) {
+                stand->plotSize = m_plotSizeKept;
+                if (m_plotSizeKeptClean && GetDocument())
+                    GetDocument()->SetModified(QString(), false);
+            }
+            m_plotSizeStand = nullptr;
+            MessageBox(ValueRefusal(ValueKind::PlotSize, size) + QStringLiteral(" (plot size)."),
+                       Msg::Ok | Msg::IconWarning, this);
+        }
+    }
     auto limitText = [&unit](double acres) {
         const double value = CTAVRO3DataStructs::ConvertArea(acres, kAcres, unit);
         return QStringLiteral(" (") + FormatDouble(CTAVRO3DataStructs::GetAreaFormat(unit), value)

@@ -201,6 +201,12 @@ private:
     } m_tallyRows;
     QString m_introText;
     bool m_plotSizeGuard = false;
+    // While the plot size is typed: the stand typed for (compared, never
+    // read), its size before and whether the document was unchanged then.
+    // A text that is not plain leaves the stand that size.
+    const void* m_plotSizeStand = nullptr;
+    double m_plotSizeKept = 0;
+    bool m_plotSizeKeptClean = false;
     // Set while the view writes its controls, whose change signals then are no edits.
     bool m_loading = false;
     int m_innerTab = 0;
