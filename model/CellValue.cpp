@@ -192,7 +192,9 @@ CellValue numberValue(ValueKind kind, double v, CellValue r)
             r.problem = ValueProblem::OutOfRange;
             r.number = 1;
         } else if (v > 1) {
-            r.number = v / 100;
+            // A percentage: the share as written (33.3 is 0.333, not
+            // the 0.33299999999999996 a division leaves).
+            r.number = shownNumber(v / 100);
         }
         return r;
     case ValueKind::Coefficient:
@@ -229,7 +231,7 @@ void leadingReading(ValueKind kind, QStringView t, CellValue* r)
     if (!std::isfinite(v))
         v = 0;
     if (kind == ValueKind::Probability)
-        v = v > 1 ? std::min(v / 100, 1.0) : std::max(v, 0.0);
+        v = v > 1 ? std::min(shownNumber(v / 100), 1.0) : std::max(v, 0.0);
     if (kind == ValueKind::PlotSize && v <= 0) {
         r->empty = true;
         v = 0;
@@ -367,7 +369,7 @@ CellValue readText(ValueKind kind, QStringView raw, const QString* whole)
         } else if (parsePlain(number, &v)) {
             // "50%": a percentage of 0 to 100 whatever its size.
             if (percent && v >= 0 && v <= 100)
-                v /= 100;
+                v = shownNumber(v / 100);
             r = numberValue(kind, v, r);
         } else {
             r.problem = textProblem(number);

@@ -224,4 +224,13 @@ TEST(CellValue, ReadsTheSameUnderACommaLocale)
     EXPECT_EQ(decimalComma.problem, ValueProblem::AmbiguousSeparator);
 }
 
+// A percentage is the share it writes, to the last bit: a field that shows
+// the number it stores shows 0.333 for 33.3.
+TEST(CellValue, APercentageIsTheShareAsWritten)
+{
+    EXPECT_EQ(ReadTextValue(ValueKind::Probability, u"33.3").number, 0.333);
+    EXPECT_EQ(ReadTextValue(ValueKind::Probability, u"33.3%").number, 0.333);
+    EXPECT_EQ(ReadTextValue(ValueKind::Probability, u"45").number, 0.45);
+}
+
 }  // namespace
