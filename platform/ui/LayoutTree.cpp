@@ -693,6 +693,11 @@ bool SettleWrappedLabels(QWidget* window)
     return changed;
 }
 
+void FitWrappedHeight(QWidget* label)
+{
+    WrappedHeight::fit(label);
+}
+
 void KeepWrappedHeight(QWidget* label)
 {
     if (!label || label->findChild<WrappedHeight*>(QString(), Qt::FindDirectChildrenOnly))

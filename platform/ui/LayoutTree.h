@@ -89,6 +89,8 @@ void SetSplitPosition(QWidget* owner, int splitterId, int position);
 
 // Keeps a word-wrapped label's minimum height at what its width needs.
 void KeepWrappedHeight(QWidget* label);
+// Fits that minimum height now: after a new text, which the label tells no one.
+void FitWrappedHeight(QWidget* label);
 // Lays the window out at its size now and gives its wrapped labels the
 // height their widths need, before it shows (a hidden window hears no
 // resize); true when a label's height changed.

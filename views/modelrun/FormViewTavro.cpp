@@ -275,10 +275,8 @@ void CFormViewTavro::DoDataExchange(CDataExchange* pDX)
     SetWindowText(m_intro, m_strMessage);
     // Each tab's intro is as high as its own text needs (a hidden one
     // fits itself when shown).
-    if (m_intro && m_intro->isVisible()) {
-        m_intro->setMinimumHeight(0);
-        m_intro->setMinimumHeight(m_intro->heightForWidth(m_intro->width()));
-    }
+    if (m_intro && m_intro->isVisible())
+        Lay::FitWrappedHeight(m_intro);
     m_bFilling = false;
     UpdateTabControls();
 }
