@@ -146,6 +146,11 @@ void CHelpWindow::PlaceOnScreen(const QWidget* over)
 
 void CHelpWindow::Go(const QString& htmlPath, const QString& anchor, bool reload)
 {
+    // The place on show again (the same page asked for twice) is no new step.
+    if (m_at >= 0 && m_history[m_at].path == htmlPath && m_history[m_at].anchor == anchor) {
+        ShowPlace(m_history[m_at], reload);
+        return;
+    }
     m_history.resize(m_at + 1);
     m_history.append({htmlPath, anchor});
     m_at = int(m_history.size()) - 1;

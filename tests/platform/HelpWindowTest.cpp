@@ -227,7 +227,9 @@ TEST_F(HelpWindow, BackAndForwardWalkThePagesShown)
     EXPECT_FALSE(forward->isEnabled());
     back->click();
     EXPECT_EQ(window->PagePath(), Html("Glossary.html"));
-    // A page opened by a help command is the next step too.
+    // A page opened by a help command is the next step too; the same page
+    // asked for twice is one step.
+    CHelpWindow::ShowPage(Html("Stand Data.html"), QString());
     CHelpWindow::ShowPage(Html("Stand Data.html"), QString());
     back->click();
     EXPECT_EQ(window->PagePath(), Html("Glossary.html"));
