@@ -2,9 +2,11 @@
 // The program's own help viewer: shows a help page written in HTML when no
 // PDF viewer could be started. One window, reused by every help command.
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
 class QLabel;
 class QTextBrowser;
 class QUrl;
@@ -27,12 +29,30 @@ public:
     QTextBrowser* Browser() const { return m_browser; }
 
 private:
+    // A place shown: a page and the anchor scrolled to (empty: its top).
+    struct Place
+    {
+        QString path;
+        QString anchor;
+    };
+
     explicit CHelpWindow(QWidget* parent);
     void Load(const QString& htmlPath);
     void OnLink(const QUrl& url);
+    // Shows a new place after the current one; the places ahead are dropped.
+    void Go(const QString& htmlPath, const QString& anchor, bool reload);
+    void Step(int by);  // Back (-1) or Forward (+1)
+    void ShowPlace(const Place& place, bool reload);
+    // Keeps the window on the screen of the window it opens over.
+    void PlaceOnScreen(const QWidget* over);
 
     QLabel* m_note = nullptr;
     QTextBrowser* m_browser = nullptr;
+    QAbstractButton* m_back = nullptr;
+    QAbstractButton* m_forward = nullptr;
     QString m_pagePath;
+    QString m_loaded;  // the file asked for last, shown or said missing
     QString m_folder;  // where the pages are
+    QList<Place> m_history;
+    int m_at = -1;
 };

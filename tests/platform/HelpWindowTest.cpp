@@ -9,10 +9,12 @@
 
 #include "TestUtil.h"
 
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -187,4 +189,81 @@ TEST_F(HelpWindow, OverAModalDialogTheWindowBelongsToIt)
     EXPECT_EQ(CHelpWindow::Current()->parentWidget(), &dialog);
     EXPECT_TRUE(CHelpWindow::Current()->isWindow());
     dialog.hide();
+}
+
+// Back and Forward walk the pages shown, also a jump within a page; a new link
+// after Back drops the pages ahead. Alt+Left and Alt+Right do the same.
+TEST_F(HelpWindow, BackAndForwardWalkThePagesShown)
+{
+    Write("Documents/html/Glossary.html", "<p><a href=\"Tally.html\">tally</a></p>");
+    Write("Documents/html/Tally.html", "<p>Tally <a href=\"Stand Data.pdf#plots\">plots</a></p>");
+    Write("Documents/html/Stand Data.html", "<p>Stands</p>");
+    CHelpWindow* window = CHelpWindow::ShowPage(Html("Glossary.html"), QString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QAbstractButton* back = window->findChild<QAbstractButton*>("helpBack");
+    QAbstractButton* forward = window->findChild<QAbstractButton*>("helpForward");
+    ASSERT_TRUE(back && forward);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+
+    emit window->Browser()->anchorClicked(QUrl("Tally.html"));
+    emit window->Browser()->anchorClicked(QUrl("Stand%20Data.pdf#plots"));
+    EXPECT_EQ(window->PagePath(), Html("Stand Data.html"));
+    back->click();
+    EXPECT_EQ(window->PagePath(), Html("Tally.html"));
+    EXPECT_TRUE(forward->isEnabled());
+    QTest::keyClick(window->Browser(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(window->PagePath(), Html("Glossary.html"));
+    EXPECT_FALSE(back->isEnabled());
+    QTest::keyClick(window->Browser(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(window->PagePath(), Html("Tally.html"));
+    forward->click();
+    EXPECT_EQ(window->PagePath(), Html("Stand Data.html"));
+    EXPECT_FALSE(forward->isEnabled());
+
+    back->click();
+    back->click();
+    emit window->Browser()->anchorClicked(QUrl("Tally.html"));
+    EXPECT_FALSE(forward->isEnabled());
+    back->click();
+    EXPECT_EQ(window->PagePath(), Html("Glossary.html"));
+    // A page opened by a help command is the next step too; the same page
+    // asked for twice is one step.
+    CHelpWindow::ShowPage(Html("Stand Data.html"), QString());
+    CHelpWindow::ShowPage(Html("Stand Data.html"), QString());
+    back->click();
+    EXPECT_EQ(window->PagePath(), Html("Glossary.html"));
+}
+
+TEST_F(HelpWindow, EscapeClosesTheWindow)
+{
+    Write("Documents/html/Tally.html", "<p>Tally</p>");
+    CHelpWindow* window = CHelpWindow::ShowPage(Html("Tally.html"), QString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->Browser()->setFocus();
+    QTest::keyClick(window->Browser(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return CHelpWindow::Current() == nullptr; }, 2000));
+}
+
+// The window opens on the screen, over the window that asked for it, also
+// when that window is at the screen's edge or the help was left off the screen.
+TEST_F(HelpWindow, OpensInsideTheScreen)
+{
+    Write("Documents/html/Tally.html", "<p>Tally</p>");
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    QWidget main;
+    main.resize(300, 200);
+    main.move(area.right() - 100, area.bottom() - 80);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    CHelpWindow* window = CHelpWindow::ShowPage(Html("Tally.html"), QString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << window->frameGeometry().x() << ","
+                                                        << window->frameGeometry().y();
+    window->move(area.right() + 500, area.bottom() + 500);
+    CHelpWindow::ShowPage(Html("Tally.html"), QString());
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << window->frameGeometry().x() << ","
+                                                        << window->frameGeometry().y();
 }

@@ -42,7 +42,7 @@ TEST_F(DebugReport, SiteClassOutsideOneToThree)
     const QString page = HtmlStandDebug(Stand(0), false, env);
     EXPECT_TRUE(page.contains("Target Crown Competition Factor: <B>0 per acre</B><BR>\n"
                               "Site Index: <B></B><BR>\n"));
-    EXPECT_TRUE(page.contains("(JYR Central and Southern States variant;  site index: )\n"));
+    EXPECT_TRUE(page.contains("(JYR Central Hardwood Uplands variant;  site index: )\n"));
     EXPECT_TRUE(page.contains("until the target CCF of 0.0 is exceeded"));
 }
 

@@ -56,6 +56,21 @@ TEST(VariantAgreement, CatalogueNumbersAreCrownCompetitionPositions)
     }
 }
 
+TEST(VariantAgreement, CrownCompetitionVariantsGoByTheCatalogueNames)
+{
+    // One name per variant on the screens, in the reports and in the keyword file.
+    const TsvTable& ccf = BuiltinTable("ccf_variants");
+    const int cCode = ccf.Column("code");
+    const int cName = ccf.Column("name");
+    ASSERT_TRUE(cCode >= 0 && cName >= 0);
+    ASSERT_EQ(ccf.rows.size(), 3);
+    for (const QStringList& row : ccf.rows) {
+        const JYR_VariantStruct* variant = Catalogue().variantsByCode.value(row[cCode]);
+        ASSERT_NE(variant, nullptr) << row[cCode];
+        EXPECT_EQ(row[cName], variant->name) << row[cCode];
+    }
+}
+
 TEST(VariantAgreement, SimulatorCodeSetsNameTheCatalogueRows)
 {
     const TsvTable& codes = BuiltinTable("species_codes");
