@@ -1,13 +1,17 @@
 // Renders the program's help pages (HTML) to PDF at build time.
-// Usage: tavro_docgen <output folder> <page.html>...
+// Usage: tavro_docgen <output folder> <page.html>... [-- <output folder> <page.html>...]
 // Each page becomes <output folder>/<page name>.pdf. Images are read relative
 // to the page's own folder (<img src="images/...">) and scaled down to the
-// text width; a page whose image cannot be read fails the run.
+// text width; a page whose image cannot be read fails the run. A link to
+// another page of the run points to that page's PDF, relative to the PDF
+// that holds the link (a PDF viewer opens no .html beside it); the part
+// after '#' goes, as the PDFs have no named places.
 
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,6 +22,7 @@
 #include <QTextImageFormat>
 #include <QUrl>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -61,6 +66,36 @@ QStringList FitImages(QTextDocument& doc)
     return missing;
 }
 
+// The PDF each page of the run becomes, by the page's file name.
+using PdfOfPage = QHash<QString, QString>;
+
+// Points the document's links to pages of the run at their PDFs, relative
+// to the folder of the PDF being written.
+void LinkPdfs(QTextDocument& doc, const PdfOfPage& pdfs, const QDir& from)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (!format.isAnchor())
+                continue;
+            const QUrl href(format.anchorHref());
+            if (!href.isRelative() || href.path().isEmpty())
+                continue;
+            const auto pdf = pdfs.constFind(QFileInfo(href.path()).fileName());
+            if (pdf == pdfs.constEnd())
+                continue;
+            QUrl link;
+            link.setPath(from.relativeFilePath(*pdf));
+            format.setAnchorHref(link.toString(QUrl::FullyEncoded));
+            QTextCursor cursor(&doc);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -68,17 +103,39 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = QGuiApplication::arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage: tavro_docgen <output folder> <page.html>...\n");
+    // Groups of an output folder and its pages, "--" between groups.
+    QList<QPair<QDir, QStringList>> groups;
+    bool folderNext = true;
+    for (const QString& arg : QGuiApplication::arguments().mid(1)) {
+        if (arg == QLatin1String("--")) {
+            folderNext = true;
+        } else if (folderNext) {
+            groups.append({QDir(QDir(arg).absolutePath()), {}});
+            folderNext = false;
+        } else {
+            groups.last().second.append(arg);
+        }
+    }
+    if (groups.isEmpty() || std::any_of(groups.cbegin(), groups.cend(),
+                                        [](const auto& g) { return g.second.isEmpty(); })) {
+        std::fprintf(stderr, "usage: tavro_docgen <output folder> <page.html>... "
+                             "[-- <output folder> <page.html>...]\n");
         return 2;
     }
-    const QDir out(args[1]);
-    if (!QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "cannot make %s\n", qPrintable(out.path()));
-        return 1;
+    PdfOfPage pdfs;
+    QList<QPair<QDir, QString>> pages;
+    for (const auto& [out, names] : groups) {
+        if (!QDir().mkpath(out.path())) {
+            std::fprintf(stderr, "cannot make %s\n", qPrintable(out.path()));
+            return 1;
+        }
+        for (const QString& page : names) {
+            pdfs.insert(QFileInfo(page).fileName(),
+                        out.filePath(QFileInfo(page).completeBaseName() + QStringLiteral(".pdf")));
+            pages.append({out, page});
+        }
     }
-    for (const QString& page : args.mid(2)) {
+    for (const auto& [out, page] : pages) {
         QFile in(page);
         if (!in.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(page));
@@ -93,6 +150,7 @@ int main(int argc, char* argv[])
                                QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()).toString());
         doc.setHtml(QString::fromUtf8(in.readAll()));
         doc.setMetaInformation(QTextDocument::DocumentTitle, name);
+        LinkPdfs(doc, pdfs, out);
         const QStringList missing = FitImages(doc);
         if (!missing.isEmpty()) {
             std::fprintf(stderr, "%s: cannot read the image %s\n", qPrintable(page),

@@ -332,8 +332,9 @@ TEST_F(KbView, StumpDialogProbabilities)
     ASSERT_EQ(g->GetRowCount(), 41);
     EXPECT_EQ(g->GetItemText(0, 0), "DBH");
     EXPECT_EQ(g->GetItemText(40, 0), "40");
+    // b0 = b1 = 0: no sprouts, as the model runs it.
     for (int dbh = 1; dbh <= 40; ++dbh)
-        EXPECT_EQ(g->GetItemText(dbh, 1), "0.50000");
+        EXPECT_EQ(g->GetItemText(dbh, 1), "0.00000");
     qobject_cast<QLineEdit*>(dlg.GetDlgItem(1069))->setText("-2");
     emit qobject_cast<QLineEdit*>(dlg.GetDlgItem(1069))->editingFinished();
     static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(1222))->Step(-1);  // b1 up by 0.01

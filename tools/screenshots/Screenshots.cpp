@@ -47,6 +47,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -172,6 +173,34 @@ void TypeIntoCell(CGridCtrlPlus* grid, int row, int col, const QString& text)
     Settle(50);
 }
 
+// Keys as the user types them into a grid: to the cell's editor while one
+// is open, else to the grid (which opens one on a typed character).
+void KeysToGrid(CGridCtrlPlus* grid, const QString& keys)
+{
+    grid->setFocus();
+    for (const QChar ch : keys) {
+        QWidget* target = grid->IsEditing() && grid->GetInPlaceEdit()
+                              ? static_cast<QWidget*>(grid->GetInPlaceEdit())
+                              : static_cast<QWidget*>(grid);
+        if (ch == u'\n')
+            QTest::keyClick(target, Qt::Key_Return);
+        else
+            QTest::keyClick(target, ch.toLatin1());
+        Settle(20);
+    }
+}
+
+// The export dialog as on an installed program: its preview names the
+// program file where the package puts it, not the screenshot taker in a
+// build folder.
+void ExportAsInstalled(CDialogEx* d)
+{
+    Choose(d->GetDlgItem(Res::ResultsExportDlg::Variant), "JYR-QV");
+    if (auto* preview = qobject_cast<QPlainTextEdit*>(d->GetDlgItem(Res::ResultsExportDlg::Preview)))
+        preview->setPlainText(preview->toPlainText().replace(QCoreApplication::applicationFilePath(),
+                                                             "/usr/lib/tavro3/tavro3"));
+}
+
 int RowOf(const CGridCtrlPlus* grid, int col, const QString& text)
 {
     for (int r = 0; r < grid->GetRowCount(); ++r)
@@ -282,7 +311,7 @@ void ModuleViewsAndDialogs(Program& p)
     p.PickResultsStand(0);
     Save(p.frame(), "run-results");
     ShootModal("dlg-results-export", [&] { Click(run->GetDlgItem(1181)); },
-               [](CDialogEx* d) { Choose(d->GetDlgItem(Res::ResultsExportDlg::Variant), "JYR-QV"); });
+               ExportAsInstalled);
     run->SelectTab(CFormViewTavro::TAB_REPORTS);
     Settle();
     Save(p.frame(), "run-reports");
@@ -303,18 +332,10 @@ void Exercise1(Program& p)
     Click(stand->GetDlgItem(1036));
     Save(p.frame(), "ex1-new-stand");
     Click(stand->GetDlgItem(1039));  // Create stand
-    Click(stand->GetDlgItem(1042));  // Add
-    CGridCtrlPlus* tally = stand->GetTallyGrid();
-    const int row = tally->GetRowCount() - 1;
-    TypeIntoCell(tally, row, 1, "RO");
-    TypeIntoCell(tally, row, 2, "4");
-    TypeIntoCell(tally, row, 3, "1");
-    TypeIntoCell(tally, row, 4, "1");
-    TypeIntoCell(tally, row, 5, "11.6");
-    Click(stand->GetDlgItem(1042));
-    TypeIntoCell(tally, row + 1, 1, "WO");
-    TypeIntoCell(tally, row + 1, 2, "5");
-    TypeIntoCell(tally, row + 1, 5, "15.8, 19.3");
+    Click(stand->GetDlgItem(1042));  // Add: the first row, the cursor in its Species cell
+    // The guide's keys: Enter after each value; the Enter that ends the
+    // stump list leaves the cursor there, and one more Enter adds a row.
+    KeysToGrid(stand->GetTallyGrid(), "RO\n4\n1\n1\n11.6\n\nWO\n5\n0\n0\n15.8, 19.3\n");
     Save(p.frame(), "ex1-tally-entry");
 
     // The example's own stand.
@@ -346,7 +367,7 @@ void Exercise1(Program& p)
     Save(p.frame(), "ex1-reports");
     p.PickResultsStand(0);
     ShootModal("ex1-export", [&] { Click(run->GetDlgItem(1181)); },
-               [](CDialogEx* d) { Choose(d->GetDlgItem(Res::ResultsExportDlg::Variant), "JYR-QV"); });
+               ExportAsInstalled);
 }
 
 void Exercise2(Program& p)
@@ -360,8 +381,14 @@ void Exercise2(Program& p)
     ShootModal("ex2-quick-set", [&] { Click(stand->GetDlgItem(1151)); },
                [](CDialogEx* d) {
                    Click(d->GetDlgItem(1138));
-                   if (auto* e = qobject_cast<QLineEdit*>(d->GetDlgItem(1136)))
-                       e->setText("0.9");
+                   // Typed, and taken when the cursor leaves the box: the
+                   // list then shows which species have that value.
+                   if (auto* e = qobject_cast<QLineEdit*>(d->GetDlgItem(1136))) {
+                       e->setFocus();
+                       e->selectAll();
+                       QTest::keyClicks(e, "0.9");
+                       QTest::keyClick(e, Qt::Key_Tab);
+                   }
                });
     SelectTab(stand->GetDlgItem(1011), 0);
     p.Module(3);

@@ -54,7 +54,11 @@ void CDialogKbStumps::UpdateProbabilityGrid()
             grid->SetItemValue(dbh, 0, QStringLiteral("%0.0f"), dbh);
     }
     for (int dbh = 1; dbh <= 40; ++dbh) {
-        const double p = 1.0 / (1.0 + std::exp(-(m_b0 + m_b1 * dbh)));
+        // Both coefficients 0 is no curve: the model gives such a stump no
+        // sprouts, not the formula's one half.
+        const double p = m_b0 != 0.0 || m_b1 != 0.0
+                             ? 1.0 / (1.0 + std::exp(-(m_b0 + m_b1 * dbh)))
+                             : 0.0;
         grid->SetItemValue(dbh, 1, QStringLiteral("%0.5f"), p);
     }
     grid->AutoSize();
