@@ -392,11 +392,11 @@ TEST_F(DataEntryExcel, SingleStandDefaultsAndTheirWarnings)
 
 TEST_F(DataEntryExcel, HeadersTheReaderDoesNotKnowOrFindsTwiceAreWarned)
 {
-    // A count header typed differently, and one given twice whose right-hand
-    // copy is empty: the first copy is read, each is said once.
+    // A count header the reader does not know, and one given twice whose
+    // right-hand copy is empty: the first copy is read, each is said once.
     Book book;
     book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}};
-    book.plots = {{"PLOT", "Species", "Small Seedling", "Medium seedling", "Large seedling", "Sprout DBHs",
+    book.plots = {{"PLOT", "Species", "Small seedlings", "Medium seedling", "Large seedling", "Sprout DBHs",
                    "Medium seedling"},
                   {"1", "ACRU", "4", "2", "", "", ""},
                   {"2", "ACRU", "5", "3", "", "", ""}};
@@ -404,18 +404,18 @@ TEST_F(DataEntryExcel, HeadersTheReaderDoesNotKnowOrFindsTwiceAreWarned)
     EXPECT_EQ(x.m_problems.warnings,
               QStringList({"Plots sheet: the column 'Medium seedling' is given twice, in columns D and G- only column "
                            "D is read",
-                           "Plots sheet: column C, headed 'Small Seedling', is not a column the import knows- its "
+                           "Plots sheet: column C, headed 'Small seedlings', is not a column the import knows- its "
                            "values, from line 2 on, were not read"}));
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 0/2/0 \n2: ACRU 0/3/0 "));
 
     // The Stand sheet: a label given twice (the later one is read, as it
-    // always was) and a label typed differently.
-    book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}, {"Stand Name", "T"},
+    // always was) and a label the reader does not know.
+    book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}, {"Stand title", "T"},
                   {"Description", "e"}};
     book.plots = {plotHeaders(false), {"1", "ACRU", "1"}};
     ASSERT_TRUE(import(book));
     EXPECT_EQ(x.m_problems.warnings,
-              QStringList({"Stand sheet line #4: the label 'Stand Name' is not one the import knows- its value was not "
+              QStringList({"Stand sheet line #4: the label 'Stand title' is not one the import knows- its value was not "
                            "read",
                            "Stand sheet: the label 'Description' is given twice, in lines 2 and 5- line 5 is read"}));
     EXPECT_EQ(stand(0)->name, QStringLiteral("S"));
