@@ -216,6 +216,9 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     CAccessRecordset species(QString(), QStringLiteral("SPECIES"),
                              {"Symbol", "Name", "Scientific", "Mnemonic", "Numeric"},
                              {kString, kString, kString, kString, kInteger}, &database);
+    // Number columns declared TEXT (as a script or the sqlite3 shell makes
+    // them) are read value by value.
+    species.SetReadsByStoredType(true);
     const bool speciesOpen = species.OpenChecked();
 
     using dataentry::PlotField;
@@ -228,8 +231,10 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     const QStringList plotNames = dataentry::PlotColumnNames(multiple, germinants);
     const QStringList plotTypes = dataentry::PlotColumnTypes(multiple, germinants);
     CAccessRecordset stands(QString(), QStringLiteral("Stand"), standNames, standTypes, &database);
+    stands.SetReadsByStoredType(true);
     const bool standsOpen = stands.OpenChecked();
     CAccessRecordset plots(QString(), QStringLiteral("Plots"), plotNames, plotTypes, &database);
+    plots.SetReadsByStoredType(true);
     const bool plotsOpen = plots.OpenChecked();
 
     if (!settingsOpen || !speciesOpen || !standsOpen || !plotsOpen) {
@@ -372,6 +377,17 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
             const CellValue largeValue = readValue("Plots", line, large, warn);
             const CellValue dbhValue = readValue("Plots", line, dbhs, warn);
             PlotRow row;
+            // Counts without any label: a row of totals under the table.
+            auto given = [&](const Column& c) { return c.cell && c.cell->input.type != CellType::Empty; };
+            if ((!multiple || standValue.empty) && plotValue.empty && code.text.isEmpty()
+                && ((germinants && given(germinantCount)) || given(small) || given(medium) || given(large)
+                    || given(dbhs))) {
+                warn(dataentry::kPlotTotals, line, [&] {
+                    return lineText("Plots", line) + QLatin1String(dataentry::kPlotTotals)
+                           + QStringLiteral("- the row was left out");
+                });
+                continue;
+            }
             if (multiple && standValue.empty) {
                 warn(dataentry::kPlotWithoutStand, line, [&] {
                     return lineText("Plots", line) + QLatin1String(dataentry::kPlotWithoutStand)
