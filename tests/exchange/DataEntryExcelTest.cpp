@@ -86,6 +86,7 @@ struct RawBook
     QByteArray plots;
     QByteArray styles;
     QByteArray strings;
+    QByteArray calculation;   // the workbook's calcPr element, if any
     QByteArray settings = row(1, {"banner"}) + row(2, {"Version", "1.1.0"}) + row(3, {"Single stand", "single"})
                           + row(4, {"Plot size units", "acres"});
 
@@ -127,7 +128,7 @@ struct RawBook
             parts.append({"xl/sharedStrings.xml", strings});
         }
         parts.append({"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook " + ns + " xmlns:r=\"" + rel + "\"><sheets>"
-                                             + sheets + "</sheets></workbook>"});
+                                             + sheets + "</sheets>" + calculation + "</workbook>"});
         parts.append({"xl/_rels/workbook.xml.rels",
                       "<?xml version=\"1.0\"?><Relationships "
                       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -826,6 +827,101 @@ TEST_F(DataEntryExcel, NestedElementsInCellTextImportWithoutACrash)
     ASSERT_TRUE(book.write(x.m_filePath));
     ASSERT_TRUE(x.ImportFile()) << x.ErrorText().toStdString();
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0 "));
+}
+
+// The Plots sheet as other programs lay it out: every column is read by its
+// header in the first row that names one; rows above it are a title.
+TEST_F(DataEntryExcel, PlotsColumnsGoByTheirHeaderWhereverTheHeaderRowStands)
+{
+    struct Case
+    {
+        const char* layout;
+        bool multiple;
+        QList<QStringList> plots;
+        QStringList warnings;
+        const char* tallies;
+    };
+    const QStringList headers = plotHeaders(false);
+    const QList<QStringList> data{{"1", "ACRU", "4", "2"}, {"2", "QURU", "1"}};
+    const char* read = "1: ACRU 4/2/0 \n2: QURU 1/0/0 ";
+    const std::vector<Case> cases = {
+        {"headers in row 1", false, QList<QStringList>{headers} + data, {}, read},
+        {"an empty first row", false, QList<QStringList>{{}, headers} + data, {}, read},
+        {"a title above the headers", false,
+         QList<QStringList>{{"Regeneration tally, June"}, {}, headers} + data,
+         {"Plots sheet: the column headers are in line 3- the line(s) above them were not read"}, read},
+        {"headers with blanks and in another case", false,
+         QList<QStringList>{{"plot ", "SPECIES", "small seedling ", " Medium Seedling", "LARGE SEEDLING"}} + data, {},
+         read},
+        {"a row index without a header first", false,
+         {{"", "PLOT", "Species", "Small seedling", "Medium seedling"}, {"0", "1", "ACRU", "4", "2"},
+          {"1", "2", "QURU", "1"}},
+         {"Plots sheet: column A has no header- its values, from line 2 on, were not read"}, read},
+        {"labels after the counts", false,
+         {{"Small seedling", "Medium seedling", "Species", "PLOT"}, {"4", "2", "ACRU", "1"}, {"1", "", "QURU", "2"}},
+         {}, read},
+        {"species before PLOT, several stands", true,
+         {{"STAND", "Species", "PLOT", "Small seedling", "Medium seedling"}, {"1", "ACRU", "1", "4", "2"},
+          {"1", "QURU", "2", "1"}},
+         {}, read},
+        {"a totals row", false, QList<QStringList>{headers} + data + QList<QStringList>{{"", "", "5", "2"}},
+         {"Plots sheet line #4: counts without STAND, PLOT and species, as a row of totals- the row was left out"},
+         read},
+        {"no header row", false, data,
+         {"Plots sheet: no line holds the column headers (PLOT, Species, Small seedling, Medium seedling, Large "
+          "seedling, Sprout DBHs)- no plot was read"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        Book book;
+        book.multiple = c.multiple;
+        book.stand = c.multiple ? QList<QStringList>{{"STAND", "Stand name", "Description", "Plot size (acres)"},
+                                                     {"1", "S", "d", "0.01"}}
+                                : QList<QStringList>{{"Stand name", "S"}, {"Description", "d"},
+                                                     {"Plot size (acres)", "0.01"}};
+        book.plots = c.plots;
+        ASSERT_TRUE(import(book)) << c.layout;
+        EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.layout;
+        ASSERT_EQ(x.GetImportData()->stands.size(), 1u) << c.layout;
+        EXPECT_EQ(Tallies(stand(0)), QString::fromUtf8(c.tallies)) << c.layout;
+    }
+}
+
+// Hidden rows are imported and counted; a workbook that asks to be
+// calculated on opening holds formula results nobody calculated: said once
+// per sheet, with the way to mend the file.
+TEST_F(DataEntryExcel, HiddenRowsAndNeverCalculatedFormulasAreSaid)
+{
+    RawBook book;
+    book.stand = RawBook::row(1, {"Stand name", "S"}) + RawBook::row(2, {"Description", "d"})
+                 + RawBook::row(3, {"Plot size (acres)"}, "<c r=\"B3\"><f>0.02/2</f><v>0</v></c>");
+    book.plots = RawBook::row(1, {"PLOT", "Species", "Small seedling"})
+                 + RawBook::row(2, {"1", "ACRU"}, "<c r=\"C2\"><f>1+2</f><v>0</v></c>")
+                 + RawBook::row(3, {"2", "QURU", "4"}).replace("<row r=\"3\">", "<row r=\"3\" hidden=\"1\">")
+                 + RawBook::row(4, {"3", "ABBA", "5"}).replace("<row r=\"4\">", "<row r=\"4\" hidden=\"true\">")
+                 + RawBook::row(5, {"4", "ACRU"}, "<c r=\"C5\"><f>2+2</f><v>0</v></c>");
+    const QString hidden = QStringLiteral("The Plots sheet has 2 hidden row(s) holding values- they were imported as "
+                                          "the others.");
+    auto stale = [](const char* sheet, const char* cell) {
+        return QStringLiteral("The formulas of the %1 sheet were never calculated: the program that wrote the "
+                              "workbook left that to a spreadsheet program, and the results stored with them (the "
+                              "cell %2 holds '0') may be wrong. Open the workbook in a spreadsheet program, save it "
+                              "and import it again.")
+            .arg(QLatin1String(sheet), QLatin1String(cell));
+    };
+    x.m_filePath = dir.filePath(QStringLiteral("calculated.xlsx"));
+    x.m_fileType = QStringLiteral("xlsx");
+    for (const bool onLoad : {false, true}) {
+        book.calculation = onLoad ? "<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/>" : "";
+        ASSERT_TRUE(book.write(x.m_filePath));
+        ASSERT_TRUE(x.ImportFile()) << x.ErrorText().toStdString();
+        const QStringList warnings = x.m_problems.warnings.texts();
+        EXPECT_EQ(warnings.count(stale("Stand", "B3")), onLoad ? 1 : 0) << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(warnings.count(stale("Plots", "C2")), onLoad ? 1 : 0) << warnings.join(u'\n').toStdString();
+        EXPECT_FALSE(warnings.join(u'\n').contains(QStringLiteral("C5"))) << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(warnings.count(hidden), 1) << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 0/0/0 \n2: QURU 4/0/0 \n3: ABBA 5/0/0 \n4: ACRU 0/0/0 "));
+    }
 }
 
 // Workbooks written by a script (tests/data/dataentry/make_fixtures.py).
