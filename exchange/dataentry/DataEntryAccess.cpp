@@ -181,7 +181,10 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     // and the rest are opened apart, each failing as it always has.
     const QStringList settingsNames{"Version", "Created by", "Creation date", "Single stand", "Plot size units"};
     const QStringList settingsTypes{kString, kString, kString, QStringLiteral("boolean"), kString};
+    // Columns declared with a type that cannot hold their values (as a script
+    // or the sqlite3 shell makes them, all TEXT) are read value by value.
     CAccessRecordset settings(QString(), QStringLiteral("SETTINGS"), settingsNames, settingsTypes, &database);
+    settings.SetReadsByStoredType(true);
     const bool together = settings.OpenChecked();
     std::unique_ptr<CAccessRecordset> versionPart, restPart;
     if (!together) {
@@ -189,6 +192,10 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
                                                          settingsNames.mid(0, 1), settingsTypes.mid(0, 1), &database);
         restPart = std::make_unique<CAccessRecordset>(QString(), QStringLiteral("SETTINGS"), settingsNames.mid(1),
                                                       settingsTypes.mid(1), &database);
+    }
+    if (!together) {
+        versionPart->SetReadsByStoredType(true);
+        restPart->SetReadsByStoredType(true);
     }
     CAccessRecordset& settingsA = together ? settings : *versionPart;
     CAccessRecordset& settingsB = together ? settings : *restPart;
@@ -216,8 +223,6 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     CAccessRecordset species(QString(), QStringLiteral("SPECIES"),
                              {"Symbol", "Name", "Scientific", "Mnemonic", "Numeric"},
                              {kString, kString, kString, kString, kInteger}, &database);
-    // Number columns declared TEXT (as a script or the sqlite3 shell makes
-    // them) are read value by value.
     species.SetReadsByStoredType(true);
     const bool speciesOpen = species.OpenChecked();
 

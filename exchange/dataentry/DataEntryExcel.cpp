@@ -81,8 +81,8 @@ public:
                                               "left that to a spreadsheet program, and the results stored with "
                                               "them (the cell ")
                              + cellName(c.row, c.column) + QStringLiteral(" holds '") + c.text
-                             + QStringLiteral("') may be wrong. Open the workbook in a spreadsheet program, save "
-                                              "it and import it again."),
+                             + QStringLiteral("') may be wrong. Open the workbook in a spreadsheet program, have "
+                                              "it calculate every formula, save it and import it again."),
                          c.row + 1);
         }
         if (c.cut && ++m_cuts <= kCellWarnings && m_warn)

@@ -162,6 +162,37 @@ TEST_F(DataEntryAccessFile, CountColumnsDeclaredTextAreReadByWhatEachFieldStores
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 3/2/0 4.5\n2: QURU 1/0/7 "));
 }
 
+// Databases other programs made (tests/data/dataentry/make_other_writers.py):
+// the sqlite3 shell's .import (every column TEXT) and pandas' to_sql of text
+// columns (with its index column, which is not read).
+TEST_F(DataEntryAccessFile, DatabasesOfOtherWritersWithTextColumnsAreRead)
+{
+    struct Case
+    {
+        const char* file;
+        QStringList warnings;
+        const char* tallies;
+    };
+    const std::vector<Case> cases = {
+        {"shell_text.sqlite",
+         {"Plots table line #3: the value '1.500' in the column 'Small seedling' is not a whole number- read as 1",
+          "The number of plots specified in the Stands table was 3, but the Plots table only included data for 2 "
+          "plots- 1 additional empty plot(s) where added"},
+         "1: ACRU 4/2/0 4.5\n2: QURU 1/0/0 ; ACRU 1/0/1 \n3: "},
+        {"pandas_text.sqlite", {}, "1: ACRU 4/2/0 4.5\n2: QURU 1/0/7 "},
+    };
+    for (const Case& c : cases) {
+        x.m_filePath = dir.filePath(QLatin1String(c.file));
+        ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("dataentry/") + QLatin1String(c.file)), x.m_filePath));
+        x.m_fileType = QStringLiteral("mdb");
+        ASSERT_TRUE(x.ImportFile()) << c.file << ": " << x.ErrorText().toStdString();
+        EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.file;
+        ASSERT_EQ(x.GetImportData()->stands.size(), 1u) << c.file;
+        EXPECT_EQ(stand(0)->name, QStringLiteral("North ridge")) << c.file;
+        EXPECT_EQ(Tallies(stand(0)), QString::fromUtf8(c.tallies)) << c.file;
+    }
+}
+
 // A row of sums under the table (no STAND, PLOT or species, counts given) is
 // left out with a word; a row of counts with its species but no PLOT is a
 // row without its index, as before.

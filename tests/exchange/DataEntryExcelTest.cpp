@@ -905,8 +905,8 @@ TEST_F(DataEntryExcel, HiddenRowsAndNeverCalculatedFormulasAreSaid)
     auto stale = [](const char* sheet, const char* cell) {
         return QStringLiteral("The formulas of the %1 sheet were never calculated: the program that wrote the "
                               "workbook left that to a spreadsheet program, and the results stored with them (the "
-                              "cell %2 holds '0') may be wrong. Open the workbook in a spreadsheet program, save it "
-                              "and import it again.")
+                              "cell %2 holds '0') may be wrong. Open the workbook in a spreadsheet program, have it "
+                              "calculate every formula, save it and import it again.")
             .arg(QLatin1String(sheet), QLatin1String(cell));
     };
     x.m_filePath = dir.filePath(QStringLiteral("calculated.xlsx"));
@@ -1047,6 +1047,44 @@ TEST_F(DataEntryScriptBook, PlotSizesOutsideTheDocumentRangeAreTakenIntoItWithTh
     ASSERT_EQ(x.m_problems.warnings.size(), 1);
     EXPECT_TRUE(x.m_problems.warnings[0].text.startsWith(QStringLiteral("The plot size for stand: 'S' (0.098842)")))
         << warnings().toStdString();
+}
+
+// Workbooks other programs wrote (tests/data/dataentry/make_other_writers.py).
+TEST_F(DataEntryScriptBook, WorkbooksOfOtherWritersReadAsTheSpreadsheetShowsThem)
+{
+    struct Case
+    {
+        const char* file;
+        QStringList warnings;
+        const char* tallies;
+    };
+    const std::vector<Case> cases = {
+        // Counts as formulas XlsxWriter left to be calculated: their stored 0
+        // is read, said once.
+        {"xlsxwriter_formulas.xlsx",
+         {"The formulas of the Plots sheet were never calculated: the program that wrote the workbook left that to a "
+          "spreadsheet program, and the results stored with them (the cell C2 holds '0') may be wrong. Open the "
+          "workbook in a spreadsheet program, have it calculate every formula, save it and import it again."},
+         "1: ACRU 0/0/0 \n2: QURU 5/0/0 "},
+        // The same workbook calculated and saved by a spreadsheet program.
+        {"libreoffice_saved.xlsx", {}, "1: ACRU 3/4/0 \n2: QURU 5/0/0 "},
+        // pandas: its row index first under an empty header, Species before PLOT.
+        {"pandas_index.xlsx", {"Plots sheet: column A has no header- its values, from line 2 on, were not read"},
+         "1: ACRU 4/2/0 4.5; QURU 1/0/0 \n2: ACRU 0/3/1 2, 3"},
+        // openpyxl: a title above headers typed loosely, hidden rows, totals.
+        {"openpyxl_layout.xlsx",
+         {"The Plots sheet has 2 hidden row(s) holding values- they were imported as the others.",
+          "Plots sheet: the column headers are in line 3- the line(s) above them were not read",
+          "Plots sheet line #8: counts without STAND, PLOT and species, as a row of totals- the row was left out"},
+         "1: ACRU 4/2/0 4.5\n2: QURU 1/0/0 \n3: ACRU 2/1/1 \n4: ABBA 3/0/0 "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(importFixture(c.file)) << x.ErrorText().toStdString();
+        EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.file;
+        ASSERT_EQ(x.GetImportData()->stands.size(), 1u) << c.file;
+        EXPECT_EQ(stand(0)->name, QStringLiteral("North ridge")) << c.file;
+        EXPECT_EQ(Tallies(stand(0)), QString::fromUtf8(c.tallies)) << c.file;
+    }
 }
 
 TEST_F(DataEntryExcel, ReadingStopsAtOnceWhenTheRecordsRunOut)
