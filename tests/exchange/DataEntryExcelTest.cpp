@@ -829,6 +829,31 @@ TEST_F(DataEntryExcel, NestedElementsInCellTextImportWithoutACrash)
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0 "));
 }
 
+// Stand labels and headers with blanks around them or in another case are
+// the template's, in either form.
+TEST_F(DataEntryExcel, StandLabelsAndHeadersTypedLooselyAreRead)
+{
+    Book book;
+    book.stand = {{"stand name ", "S"}, {"DESCRIPTION", "d"}, {" Plot Size (acres)", "0.005"}, {"plot count", "2"}};
+    book.plots = {plotHeaders(false), {"1", "ACRU", "1"}};
+    ASSERT_TRUE(import(book));
+    EXPECT_EQ(x.m_problems.warnings.texts(),
+              QStringList({"The number of plots specified in the Stands table was 2, but the Plots table only "
+                           "included data for 1 plots- 1 additional empty plot(s) where added"}));
+    EXPECT_EQ(stand(0)->name, QStringLiteral("S"));
+    EXPECT_EQ(stand(0)->description, QStringLiteral("d"));
+    EXPECT_EQ(stand(0)->plotSize, 0.005);
+
+    book.multiple = true;
+    book.stand = {{"STAND", "Stand Name", "description ", "plot size (acres)"}, {"1", "S", "d", "0.005"}};
+    book.plots = {plotHeaders(true), {"1", "1", "ACRU", "1"}};
+    ASSERT_TRUE(import(book));
+    EXPECT_TRUE(x.m_problems.warnings.isEmpty()) << x.m_problems.warnings.join(u'\n').toStdString();
+    EXPECT_EQ(stand(0)->name, QStringLiteral("S"));
+    EXPECT_EQ(stand(0)->description, QStringLiteral("d"));
+    EXPECT_EQ(stand(0)->plotSize, 0.005);
+}
+
 // The Plots sheet as other programs lay it out: every column is read by its
 // header in the first row that names one; rows above it are a title.
 TEST_F(DataEntryExcel, PlotsColumnsGoByTheirHeaderWhereverTheHeaderRowStands)
