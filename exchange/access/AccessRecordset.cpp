@@ -513,7 +513,7 @@ bool CAccessRecordset::openOn(CDatabase* database, QString* error)
             return false;
         }
         const QString declared = GetColumnType(name);
-        const bool fits = database->Sqlite() ? sqliteTypeFits(declared, realDeclared[i])
+        const bool fits = database->Sqlite() ? m_byStoredType || sqliteTypeFits(declared, realDeclared[i])
                                              : typeFits(declared, realTypes[i]);
         if (!fits) {
             *error = QStringLiteral("the column %1 does not hold the declared type").arg(name);

@@ -82,6 +82,11 @@ public:
     // cannot hold the declared values, a lock or a query stopped for taking
     // too long. Empty otherwise.
     QString GetRefusal() const { return m_refusal; }
+    // A SQLite table keeps what it is given whatever a column's declared
+    // type: with this set, a column declared with a type that cannot hold the
+    // declared values (a count column declared TEXT) opens all the same, and
+    // each value is read by how it is stored. Set before opening.
+    void SetReadsByStoredType(bool on) { m_byStoredType = on; }
 
     bool IsOpen() const { return m_open; }
     bool IsEOF() const { return m_eof; }
@@ -165,6 +170,7 @@ private:
     std::map<QString, int> m_realTextLengths;
     std::vector<Bound> m_bound;
     bool m_open = false;
+    bool m_byStoredType = false;
     bool m_eof = true;
     bool m_adding = false;
     QString m_lastError;

@@ -181,7 +181,10 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     // and the rest are opened apart, each failing as it always has.
     const QStringList settingsNames{"Version", "Created by", "Creation date", "Single stand", "Plot size units"};
     const QStringList settingsTypes{kString, kString, kString, QStringLiteral("boolean"), kString};
+    // Columns declared with a type that cannot hold their values (as a script
+    // or the sqlite3 shell makes them, all TEXT) are read value by value.
     CAccessRecordset settings(QString(), QStringLiteral("SETTINGS"), settingsNames, settingsTypes, &database);
+    settings.SetReadsByStoredType(true);
     const bool together = settings.OpenChecked();
     std::unique_ptr<CAccessRecordset> versionPart, restPart;
     if (!together) {
@@ -189,6 +192,10 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
                                                          settingsNames.mid(0, 1), settingsTypes.mid(0, 1), &database);
         restPart = std::make_unique<CAccessRecordset>(QString(), QStringLiteral("SETTINGS"), settingsNames.mid(1),
                                                       settingsTypes.mid(1), &database);
+    }
+    if (!together) {
+        versionPart->SetReadsByStoredType(true);
+        restPart->SetReadsByStoredType(true);
     }
     CAccessRecordset& settingsA = together ? settings : *versionPart;
     CAccessRecordset& settingsB = together ? settings : *restPart;
@@ -216,6 +223,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     CAccessRecordset species(QString(), QStringLiteral("SPECIES"),
                              {"Symbol", "Name", "Scientific", "Mnemonic", "Numeric"},
                              {kString, kString, kString, kString, kInteger}, &database);
+    species.SetReadsByStoredType(true);
     const bool speciesOpen = species.OpenChecked();
 
     using dataentry::PlotField;
@@ -228,8 +236,10 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     const QStringList plotNames = dataentry::PlotColumnNames(multiple, germinants);
     const QStringList plotTypes = dataentry::PlotColumnTypes(multiple, germinants);
     CAccessRecordset stands(QString(), QStringLiteral("Stand"), standNames, standTypes, &database);
+    stands.SetReadsByStoredType(true);
     const bool standsOpen = stands.OpenChecked();
     CAccessRecordset plots(QString(), QStringLiteral("Plots"), plotNames, plotTypes, &database);
+    plots.SetReadsByStoredType(true);
     const bool plotsOpen = plots.OpenChecked();
 
     if (!settingsOpen || !speciesOpen || !standsOpen || !plotsOpen) {
@@ -372,6 +382,17 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
             const CellValue largeValue = readValue("Plots", line, large, warn);
             const CellValue dbhValue = readValue("Plots", line, dbhs, warn);
             PlotRow row;
+            // Counts without any label: a row of totals under the table.
+            auto given = [&](const Column& c) { return c.cell && c.cell->input.type != CellType::Empty; };
+            if ((!multiple || standValue.empty) && plotValue.empty && code.text.isEmpty()
+                && ((germinants && given(germinantCount)) || given(small) || given(medium) || given(large)
+                    || given(dbhs))) {
+                warn(dataentry::kPlotTotals, line, [&] {
+                    return lineText("Plots", line) + QLatin1String(dataentry::kPlotTotals)
+                           + QStringLiteral("- the row was left out");
+                });
+                continue;
+            }
             if (multiple && standValue.empty) {
                 warn(dataentry::kPlotWithoutStand, line, [&] {
                     return lineText("Plots", line) + QLatin1String(dataentry::kPlotWithoutStand)

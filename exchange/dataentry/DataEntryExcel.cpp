@@ -27,6 +27,9 @@ namespace {
 
 // A worksheet has at most this many rows.
 constexpr int kSheetRows = 1048576;
+// The columns of the Plots sheet read: the template's (A to I) and one
+// more, as a script that writes its row numbers first shifts them.
+constexpr int kPlotsColumns = 10;
 // Warnings of one kind on one sheet beyond this many are counted, not listed.
 constexpr int kCellWarnings = 100;
 
@@ -44,14 +47,23 @@ QString cellName(int row, int column)
 }
 
 // The warnings of cells a sheet cannot give as read: formulas without a
-// stored result and cut texts, naming the cell.
+// stored result, formulas never calculated, cut texts and hidden rows.
 class CellNotes
 {
 public:
-    CellNotes(const QString& sheet, dataentry::StandRead* warn) : m_sheet(sheet), m_warn(warn) {}
+    // staleFormulas: the workbook asks to be calculated on opening, so its
+    // formulas' stored results were never calculated.
+    CellNotes(const QString& sheet, dataentry::StandRead* warn, bool staleFormulas = false)
+        : m_sheet(sheet), m_warn(warn), m_stale(staleFormulas)
+    {
+    }
     // False for a cell that reads as empty.
     bool Note(const XlsxCell& c)
     {
+        if (c.hiddenRow && c.row != m_lastHidden) {
+            m_lastHidden = c.row;
+            ++m_hiddenRows;
+        }
         if (c.kind == XlsxCell::FormulaWithoutValue) {
             if (++m_formulas <= kCellWarnings && m_warn)
                 m_warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ")
@@ -61,6 +73,17 @@ public:
                                                   "spreadsheet program."),
                              c.row + 1);
             return false;
+        }
+        if (c.formula && m_stale && !m_staleSaid && m_warn) {
+            m_staleSaid = true;
+            m_warn->Warn(QStringLiteral("The formulas of the ") + m_sheet
+                             + QStringLiteral(" sheet were never calculated: the program that wrote the workbook "
+                                              "left that to a spreadsheet program, and the results stored with "
+                                              "them (the cell ")
+                             + cellName(c.row, c.column) + QStringLiteral(" holds '") + c.text
+                             + QStringLiteral("') may be wrong. Open the workbook in a spreadsheet program, have "
+                                              "it calculate every formula, save it and import it again."),
+                         c.row + 1);
         }
         if (c.cut && ++m_cuts <= kCellWarnings && m_warn)
             m_warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ") + m_sheet
@@ -78,13 +101,22 @@ public:
         if (m_warn && m_cuts > kCellWarnings)
             m_warn->Warn(
                 QStringLiteral("%1 more cells of the %2 sheet were cut.").arg(m_cuts - kCellWarnings).arg(m_sheet));
+        if (m_warn && m_hiddenRows > 0)
+            m_warn->Warn(QStringLiteral("The %1 sheet has %2 hidden row(s) holding values- they were imported as "
+                                        "the others.")
+                             .arg(m_sheet)
+                             .arg(m_hiddenRows));
     }
 
 private:
     QString m_sheet;
     dataentry::StandRead* m_warn;
+    bool m_stale;
+    bool m_staleSaid = false;
     int m_formulas = 0;
     int m_cuts = 0;
+    int m_hiddenRows = 0;
+    int m_lastHidden = -1;
 };
 
 struct SheetCell
@@ -181,12 +213,19 @@ public:
         if (!c.text.isEmpty() || cells[size_t(c.column)].text.isEmpty())
             cells[size_t(c.column)] = {c.text, c.kind, c.number};
     }
-    // Drops every row but the first row of the sheet.
-    void KeepFirstRow()
+    // Drops every row but the given one (none for -1).
+    void KeepRow(int row)
     {
-        const bool first = !m_rowNumbers.empty() && m_rowNumbers.front() == 0;
-        m_rowNumbers.resize(first ? 1 : 0);
-        m_rows.resize(first ? 1 : 0);
+        const auto it = std::lower_bound(m_rowNumbers.begin(), m_rowNumbers.end(), row);
+        const bool kept = row >= 0 && it != m_rowNumbers.end() && *it == row;
+        if (kept) {
+            const size_t i = size_t(it - m_rowNumbers.begin());
+            if (i > 0)
+                m_rows[0] = std::move(m_rows[i]);
+            m_rowNumbers[0] = row;
+        }
+        m_rowNumbers.resize(kept ? 1 : 0);
+        m_rows.resize(kept ? 1 : 0);
     }
 
     // Reads rows x columns cells of the sheet whole; every row holding a
@@ -197,7 +236,7 @@ public:
     bool Read(CXlsxReader* reader, const QString& sheet, int rows, int columns, RecordBudget* budget,
               dataentry::StandRead* warn, QString* error, bool* overBudget, bool merge = true)
     {
-        CellNotes notes(sheet, warn);
+        CellNotes notes(sheet, warn, reader->CalculatesOnLoad());
         const bool ok = reader->ReadWorksheetCellsWhile(sheet, rows, columns, [&](const XlsxCell& c) {
             if (!notes.Note(c))
                 return true;
@@ -346,22 +385,23 @@ private:
     int m_count = 0;
 };
 
-// The columns of a sheet that go by their header in its first row. A header
-// given twice is read in its first column only; a column whose header names
-// no field is ignored, with a word when it holds values.
+// The columns of a sheet that go by their header in its header row (the
+// first row unless told). A header given twice is read in its first column
+// only; a column whose header names no field is ignored, with a word when it
+// holds values.
 class HeaderColumns
 {
 public:
     HeaderColumns(const QString& sheet, int first, int end) : m_sheet(sheet), m_first(first), m_end(end) {}
     // fieldOf(header): the field a header names, -1 for none.
     template <class FieldOf>
-    void Match(SheetValues& values, FieldOf fieldOf, dataentry::StandRead* read)
+    void Match(SheetValues& values, FieldOf fieldOf, dataentry::StandRead* read, int headerRow = 0)
     {
         m_fields.assign(size_t(m_end), -1);
         m_headers.assign(size_t(m_end), QString());
         m_noted.assign(size_t(m_end), false);
         for (int c = m_first; c < m_end; ++c) {
-            m_headers[size_t(c)] = values.Text(0, c);
+            m_headers[size_t(c)] = values.Text(headerRow, c);
             const int field = fieldOf(m_headers[size_t(c)]);
             if (field < 0)
                 continue;
@@ -376,8 +416,27 @@ public:
             read->Warn(m_sheet + QStringLiteral(" sheet: the column '") + m_headers[size_t(c)]
                            + QStringLiteral("' is given twice, in columns ") + kept + QStringLiteral(" and ")
                            + columnLetters(c) + QStringLiteral("- only column ") + kept + QStringLiteral(" is read"),
-                       1);
+                       headerRow + 1);
         }
+    }
+    // A field no header names is read in its column of the template, when
+    // no header there names another field.
+    void PlaceWhereMissing(int field, int column)
+    {
+        if (column < m_first || column >= int(m_fields.size()) || ColumnOf(field) >= 0 || m_fields[size_t(column)] >= 0)
+            return;
+        m_fields[size_t(column)] = field;
+    }
+    // The field is read in no column.
+    void Unplace(int field)
+    {
+        std::replace(m_fields.begin(), m_fields.end(), field, -1);
+    }
+    // The column of a field, -1 for none.
+    int ColumnOf(int field) const
+    {
+        const auto it = std::find(m_fields.begin(), m_fields.end(), field);
+        return it == m_fields.end() ? -1 : int(it - m_fields.begin());
     }
     const QString& Header(int column) const { return m_headers[size_t(column)]; }
     // The field of a column, -1 for none.
@@ -556,7 +615,7 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
         // The field a label or header names; -1 for any other text.
         auto fieldOf = [&](const QString& label) {
             for (StandField f : {StandField::Name, StandField::Description, StandField::PlotSize, StandField::PlotCount})
-                if (label == StandColumnName(f, unit))
+                if (dataentry::NamesColumn(label, StandColumnName(f, unit)))
                     return int(f);
             return -1;
         };
@@ -635,16 +694,36 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
 
     {
         const QString sheet = QStringLiteral("Plots");
-        const int first = multiple ? 3 : 2;
         SheetCells grid;
         SheetValues values(grid, sheet, &read);
-        // The counted columns go by their header, wherever they stand.
-        HeaderColumns columns(sheet, first, 9);
+        // Every column goes by its header, wherever it stands; the header row
+        // is the first that names a column, rows above it (a title) are not
+        // data. A label column no header names stays where the template has it.
+        HeaderColumns columns(sheet, 0, kPlotsColumns);
+        int header = -1;
+        int above = 0;   // rows holding a cell above the header row
+        auto isHeaderRow = [&](int r) {
+            for (int c = 0; c < kPlotsColumns; ++c)
+                if (PlotColumnNamed(grid.Text(r, c)))
+                    return true;
+            return false;
+        };
         auto readHeaders = [&] {
-            columns.Match(values, [](const QString& header) {
-                const PlotColumn* column = PlotColumnNamed(header);
-                return column && column->field >= PlotField::Germinants ? int(column->field) : -1;
-            }, &read);
+            columns.Match(values, [](const QString& text) {
+                const PlotColumn* column = PlotColumnNamed(text);
+                return column ? int(column->field) : -1;
+            }, &read, header);
+            // The template's label columns: STAND only in a file of several stands.
+            const PlotField labels[] = {PlotField::Stand, PlotField::Plot, PlotField::Species};
+            for (int c = 0, i = multiple ? 0 : 1; i < 3; ++i, ++c)
+                columns.PlaceWhereMissing(int(labels[i]), c);
+            if (!multiple)
+                columns.Unplace(int(PlotField::Stand));   // a one-stand file's STAND is not read
+            if (above > 0)
+                read.Warn(sheet + QStringLiteral(" sheet: the column headers are in line %1- the line(s) above them "
+                                                 "were not read")
+                              .arg(header + 1),
+                          header + 1);
         };
         // Merged cells, read as the rows come.
         MergedCells merged;
@@ -653,7 +732,7 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             if (!cells)
                 return;
             auto fills = [&](int c) {
-                return c < first || columns.Field(c) < 0 || takesMergedValue(PlotField(columns.Field(c)));
+                return header < 0 || columns.Field(c) < 0 || takesMergedValue(PlotField(columns.Field(c)));
             };
             merged.Apply(r, cells, fills, [&](const XlsxRange& m, const SheetCell& value) {
                 if (read.KeepWarning(kMergedCount))
@@ -661,42 +740,52 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                                   + QStringLiteral(": the cells ") + cellName(m.firstRow, m.firstColumn)
                                   + QStringLiteral(":") + cellName(m.lastRow, m.lastColumn)
                                   + QStringLiteral(" are merged- the value '") + value.text
-                                  + QStringLiteral("' in the column '") + grid.Text(0, m.firstColumn)
+                                  + QStringLiteral("' in the column '") + grid.Text(header, m.firstColumn)
                                   + QStringLiteral("' is read in the first row only, as the spreadsheet counts it "
                                                    "once"),
                               r + 1);
             });
-            if (r == 0)
-                readHeaders();
+        };
+        auto label = [&](PlotField field, int r) {
+            const int c = columns.ColumnOf(int(field));
+            return c < 0 ? CellValue() : values.Read(r, c, PlotColumnName(field), dataentry::PlotColumnKind(field));
         };
         // Empty rows are skipped; they do not end the sheet.
         int unknown = 0;
         auto plotRow = [&](int r) {
-            if (r < 1)
-                return;
             columns.NoteRow(grid, r, &read);
-            const CellValue key =
-                values.Read(r, 0, PlotColumnName(multiple ? PlotField::Stand : PlotField::Plot), ValueKind::Index);
-            const CellValue plot =
-                multiple ? values.Read(r, 1, PlotColumnName(PlotField::Plot), ValueKind::Index) : key;
+            const CellValue key = label(multiple ? PlotField::Stand : PlotField::Plot, r);
+            const CellValue plot = multiple ? label(PlotField::Plot, r) : key;
+            const int speciesColumn = columns.ColumnOf(int(PlotField::Species));
+            const QString species = speciesColumn < 0 ? QString() : values.Text(r, speciesColumn);
             if (key.empty || plot.empty) {
-                // A row of data without its index is ignored, with a word.
+                // A row of data without its index is ignored, with a word; a
+                // row of counts without any label is a row of totals.
                 bool any = false;
-                for (int c = 0; c < 9 && !any; ++c)
-                    any = !grid.Text(r, c).isEmpty();
-                const char* kind = multiple && key.empty ? dataentry::kPlotWithoutStand : dataentry::kPlotWithoutPlot;
+                bool counts = false;
+                for (int c = 0; c < kPlotsColumns; ++c) {
+                    const bool filled = !grid.Text(r, c).isEmpty();
+                    any = any || filled;
+                    counts = counts || (filled && columns.Field(c) >= int(PlotField::Germinants));
+                }
+                const bool totals = counts && key.empty && plot.empty && species.isEmpty();
+                const char* kind = totals                    ? dataentry::kPlotTotals
+                                   : multiple && key.empty ? dataentry::kPlotWithoutStand
+                                                           : dataentry::kPlotWithoutPlot;
                 if (any && read.KeepWarning(kind))
-                    read.Warn(linePlace(sheet, r) + QLatin1String(kind) + QStringLiteral("- record will be ignored"),
+                    read.Warn(linePlace(sheet, r) + QLatin1String(kind)
+                                  + (totals ? QStringLiteral("- the row was left out")
+                                            : QStringLiteral("- record will be ignored")),
                               r + 1);
                 return;
             }
             PlotRow row;
             row.stand = multiple ? key.Int() : 0;
             row.plot = plot.Int();
-            row.species = values.Text(r, multiple ? 2 : 1);
-            for (int c = first; c < 9; ++c) {
+            row.species = species;
+            for (int c = 0; c < kPlotsColumns; ++c) {
                 const int field = columns.Field(c);
-                if (field < 0)
+                if (field < int(PlotField::Germinants))
                     continue;
                 const CellValue v = values.Read(r, c, columns.Header(c), dataentry::PlotColumnKind(PlotField(field)));
                 switch (PlotField(field)) {
@@ -716,33 +805,41 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                               + QStringLiteral("- record ignored."),
                           r + 1);
         };
-        if (hold) {
-            if (!grid.Read(&reader, sheet, kSheetRows, 9, budget, &read, &sheetError, &overBudget, false))
-                return sheetFailed();
-            readHeaders();
-            merged = MergedCells(reader.MergedRanges(), 9);
-            for (int r : grid.Rows()) {
-                applyMerges(r);
+        auto takeRow = [&](int r) {
+            applyMerges(r);
+            if (header >= 0) {
                 plotRow(r);
+            } else if (isHeaderRow(r)) {
+                header = r;
+                readHeaders();
+            } else if (grid.RowCells(r)) {
+                ++above;
             }
+        };
+        if (hold) {
+            if (!grid.Read(&reader, sheet, kSheetRows, kPlotsColumns, budget, &read, &sheetError, &overBudget, false))
+                return sheetFailed();
+            merged = MergedCells(reader.MergedRanges(), kPlotsColumns);
+            for (int r : grid.Rows())
+                takeRow(r);
         } else {
             // Each row becomes its records as soon as the next begins: only
             // the header row and the row being read are held.
-            CellNotes notes(sheet, &read);
+            CellNotes notes(sheet, &read, reader.CalculatesOnLoad());
             // The rows' warnings follow the cells' warnings, as when the sheet is held.
             ReadProblems rowWarnings;
             auto rowRead = [&](int r) {
                 read.WarnInto(&rowWarnings);
-                applyMerges(r);
-                plotRow(r);
+                takeRow(r);
                 read.WarnInto(nullptr);
             };
             // The rows come in row order, the merges known from the first.
             bool mergesRead = false;
             CXlsxReader::RowOrder order = CXlsxReader::RowOrder::Complete;
-            const bool ok = reader.ReadWorksheetRowsInOrder(sheet, kSheetRows, 9, budget->Left(), [&](const XlsxCell& c) {
+            const bool ok = reader.ReadWorksheetRowsInOrder(sheet, kSheetRows, kPlotsColumns, budget->Left(),
+                                                            [&](const XlsxCell& c) {
                 if (!mergesRead) {
-                    merged = MergedCells(reader.MergedRanges(), 9);
+                    merged = MergedCells(reader.MergedRanges(), kPlotsColumns);
                     mergesRead = true;
                 }
                 if (!notes.Note(c))
@@ -760,8 +857,9 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                     overBudget = true;
                     return false;
                 }
-                rowRead(last);
-                grid.KeepFirstRow();
+                if (last >= 0)
+                    rowRead(last);
+                grid.KeepRow(header);
                 grid.Add(c);
                 return true;
             }, &order);
@@ -776,10 +874,15 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                 *again = true;
                 return false;
             }
-            rowRead(grid.LastRow());
+            if (grid.LastRow() >= 0)
+                rowRead(grid.LastRow());
             notes.Finish();
             problems->warnings += rowWarnings.warnings;
         }
+        if (header < 0 && above > 0)
+            read.Warn(sheet + QStringLiteral(" sheet: no line holds the column headers (")
+                      + dataentry::PlotColumnNames(multiple).join(QStringLiteral(", "))
+                      + QStringLiteral(")- no plot was read"));
         if (unknown > kCellWarnings)
             read.Warn(QStringLiteral("%1 more Plots table lines with an unknown species code were ignored.")
                           .arg(unknown - kCellWarnings));

@@ -1,5 +1,7 @@
 #include "exchange/dataentry/DataEntryLayout.h"
 
+#include "platform/TextUtil.h"
+
 namespace dataentry {
 
 namespace {
@@ -45,10 +47,16 @@ QStringList PlotColumnTypes(bool multiple, bool germinants)
     return types;
 }
 
+bool NamesColumn(QStringView header, QStringView name)
+{
+    const QStringView trimmed = header.trimmed();
+    return trimmed == name || (trimmed.size() == name.size() && AsciiUpper(trimmed) == AsciiUpper(name));
+}
+
 const PlotColumn* PlotColumnNamed(QStringView header)
 {
     for (const PlotColumn& c : kPlotColumns)
-        if (header == QStringView(c.name))
+        if (NamesColumn(header, QStringView(c.name)))
             return &c;
     return nullptr;
 }

@@ -125,6 +125,8 @@ private:
 // which are also the warnings' words.
 inline constexpr const char* kPlotWithoutStand = "Missing or invalid STAND index";
 inline constexpr const char* kPlotWithoutPlot = "Missing or invalid PLOT index";
+// A row of counts without STAND, PLOT and species: the totals under a table.
+inline constexpr const char* kPlotTotals = "counts without STAND, PLOT and species, as a row of totals";
 
 // Kinds of the stand warnings that may come once per stand (KeepWarning).
 inline constexpr const char* kStandNameNotEntered = "Stand name not entered";

@@ -544,6 +544,7 @@ void CXlsxReader::Close()
     m_sharedStringsPart.clear();
     m_stylesPart.clear();
     m_date1904 = false;
+    m_fullCalcOnLoad = false;
     m_styles.reset();
     m_sharedIndex.clear();
     m_sharedText.clear();
@@ -913,6 +914,9 @@ bool CXlsxReader::readSheetList()
         if (r.isStartElement() && r.name() == u"workbookPr") {
             const QStringView v = r.attributes().value(QLatin1String("date1904"));
             m_date1904 = v == u"1" || v == u"true";
+        } else if (r.isStartElement() && r.name() == u"calcPr") {
+            const QStringView v = r.attributes().value(QLatin1String("fullCalcOnLoad"));
+            m_fullCalcOnLoad = v == u"1" || v == u"true";
         } else if (r.isStartElement() && r.name() == u"sheets") {
             inSheets = true;
         } else if (r.isEndElement() && r.name() == u"sheets") {
@@ -1083,6 +1087,7 @@ struct CXlsxReader::RawCell
     bool formula = false;  // <f>
     QString inlineText;    // <is>
     bool cut = false;
+    bool hiddenRow = false;
     int element = -1;      // the row element it is stored in, counted from 0 as stored
 };
 
@@ -1104,6 +1109,7 @@ bool CXlsxReader::scanSheet(const QString& partName, const QString& name, int ro
     int element = -1;
     int nextColumn = 0;
     bool inData = false;
+    bool hidden = false;
     RawCell c;
     while (!r.atEnd()) {
         r.readNext();
@@ -1128,12 +1134,15 @@ bool CXlsxReader::scanSheet(const QString& partName, const QString& name, int ro
             row = (ok && n >= 1 && n <= 1048576) ? n - 1 : qMin(row + 1, 1048575);
             nextColumn = 0;
             ++element;
+            const QStringView h = r.attributes().value(QLatin1String("hidden"));
+            hidden = h == u"1" || h == u"true";
         } else if (inData && tag == u"c") {
             const QXmlStreamAttributes a = r.attributes();
             c = RawCell();
             c.row = row < 0 ? 0 : row;
             c.column = nextColumn;
             c.element = element;
+            c.hiddenRow = hidden;
             int refRow = 0;
             int refCol = 0;
             if (ParseCellReference(a.value(QLatin1String("r")), &refRow, &refCol)) {
@@ -1190,6 +1199,8 @@ bool CXlsxReader::toCell(const RawCell& c, XlsxCell* out) const
     out->row = c.row;
     out->column = c.column;
     out->cut = c.cut;
+    out->formula = c.formula;
+    out->hiddenRow = c.hiddenRow;
     if (c.type == u"inlineStr") {
         out->text = c.inlineText;
     } else if (!c.hasValue || (c.formula && c.type != u"str" && c.value.trimmed().isEmpty())) {

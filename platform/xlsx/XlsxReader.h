@@ -48,6 +48,8 @@ struct XlsxCell
     QString text;
     double number = 0;   // Number and Date
     bool cut = false;    // the text was longer than kMaxCellText
+    bool formula = false;    // a formula's stored result
+    bool hiddenRow = false;  // its row is hidden
 };
 
 // The text a date format code shows for a serial date number, as a
@@ -122,6 +124,10 @@ public:
     // the read stopped early.
     const std::vector<XlsxRange>& MergedRanges() const { return m_merged; }
 
+    // The workbook asks to be calculated on opening (fullCalcOnLoad), as a
+    // library writes one that stores no real formula results.
+    bool CalculatesOnLoad() const { return m_fullCalcOnLoad; }
+
     QString Error() const { return m_error; }
     // Why Open failed, as a phrase that may follow another message ("the
     // workbook is encrypted ...", "it is a folder, not a file."); empty when
@@ -169,6 +175,7 @@ private:
     QString m_sharedStringsPart;
     QString m_stylesPart;
     bool m_date1904 = false;
+    bool m_fullCalcOnLoad = false;
     std::unique_ptr<Styles> m_styles;
     std::vector<quint32> m_sharedIndex;    // the shared strings kept, by index, ascending
     std::vector<QString> m_sharedText;     // their texts

@@ -140,16 +140,76 @@ TEST_F(DataEntryAccessFile, SqliteTypeWordsAreAcceptedWhereTheValuesReadExactly)
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 3/2/4 4.5\n2: QURU 1/0/0 2, 3"));
 }
 
-TEST_F(DataEntryAccessFile, RefusedTableNamesTheTableTheColumnAndItsType)
+// SQLite keeps what it is given whatever a column's declared type: count
+// columns declared TEXT (a script's table of texts, the sqlite3 shell's
+// .import) are read value by value, as the conversion reads what is stored.
+TEST_F(DataEntryAccessFile, CountColumnsDeclaredTextAreReadByWhatEachFieldStores)
 {
-    EXPECT_FALSE(import(kTemplateSettings + kTemplateStand
-                        + "CREATE TABLE Plots (PLOT INTEGER, Species TEXT, [Small seedling] TEXT, "
-                          "[Medium seedling] INTEGER, [Large seedling] INTEGER, [Sprout DBHs] TEXT);"));
-    EXPECT_EQ(x.ErrorText(), QStringLiteral("This is not a valid TAVRO data file: \n"
-                                            "   - the Plots table is missing or contains errors\n"
-                                            "     the column 'Small seedling' of the Plots table has the type TEXT, "
-                                            "which cannot hold whole numbers\n"));
-    EXPECT_TRUE(messages.shown.isEmpty());  // the wizard shows it
+    ASSERT_TRUE(import(kTemplateSettings + kTemplateStand
+                       + "CREATE TABLE Plots (PLOT TEXT, Species TEXT, [Small seedling] TEXT, "
+                         "[Medium seedling] TEXT, [Large seedling] TEXT, [Sprout DBHs] TEXT);"
+                         "INSERT INTO Plots VALUES ('1', 'ACRU', '3', 2, '', '4.5');"
+                         "INSERT INTO Plots VALUES (2, 'QURU', '1,5', 'x', 7.0, NULL);"))
+        << x.ErrorText().toStdString();
+    EXPECT_EQ(x.m_problems.warnings.texts(),
+              QStringList({"No stand information found in the Stand table- stands will be added from entries in "
+                           "Plots table.",
+                           "Added 'Stand 0'- found in Plots table, assume plot size 1/100 acres",
+                           "Plots table line #2: the value '1,5' in the column 'Small seedling' is not a whole "
+                           "number- read as 1",
+                           "Plots table line #2: the value 'x' in the column 'Medium seedling' is not a whole "
+                           "number- read as 0"}));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 3/2/0 4.5\n2: QURU 1/0/7 "));
+}
+
+// Databases other programs made (tests/data/dataentry/make_other_writers.py):
+// the sqlite3 shell's .import (every column TEXT) and pandas' to_sql of text
+// columns (with its index column, which is not read).
+TEST_F(DataEntryAccessFile, DatabasesOfOtherWritersWithTextColumnsAreRead)
+{
+    struct Case
+    {
+        const char* file;
+        QStringList warnings;
+        const char* tallies;
+    };
+    const std::vector<Case> cases = {
+        {"shell_text.sqlite",
+         {"Plots table line #3: the value '1.500' in the column 'Small seedling' is not a whole number- read as 1",
+          "The number of plots specified in the Stands table was 3, but the Plots table only included data for 2 "
+          "plots- 1 additional empty plot(s) where added"},
+         "1: ACRU 4/2/0 4.5\n2: QURU 1/0/0 ; ACRU 1/0/1 \n3: "},
+        {"pandas_text.sqlite", {}, "1: ACRU 4/2/0 4.5\n2: QURU 1/0/7 "},
+    };
+    for (const Case& c : cases) {
+        x.m_filePath = dir.filePath(QLatin1String(c.file));
+        ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("dataentry/") + QLatin1String(c.file)), x.m_filePath));
+        x.m_fileType = QStringLiteral("mdb");
+        ASSERT_TRUE(x.ImportFile()) << c.file << ": " << x.ErrorText().toStdString();
+        EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.file;
+        ASSERT_EQ(x.GetImportData()->stands.size(), 1u) << c.file;
+        EXPECT_EQ(stand(0)->name, QStringLiteral("North ridge")) << c.file;
+        EXPECT_EQ(Tallies(stand(0)), QString::fromUtf8(c.tallies)) << c.file;
+    }
+}
+
+// A row of sums under the table (no STAND, PLOT or species, counts given) is
+// left out with a word; a row of counts with its species but no PLOT is a
+// row without its index, as before.
+TEST_F(DataEntryAccessFile, TotalsRowIsLeftOutWithAWord)
+{
+    ASSERT_TRUE(import(kTemplateSettings + kTemplateStand + kTemplatePlots
+                       + "INSERT INTO Stand VALUES ('S', 'd', 0.01, NULL);"
+                         "INSERT INTO Plots VALUES (1, 'ACRU', 3, 2, NULL, NULL);"
+                         "INSERT INTO Plots VALUES (2, 'QURU', 1, 0, 7, NULL);"
+                         "INSERT INTO Plots VALUES (NULL, NULL, 4, 2, 7, NULL);"
+                         "INSERT INTO Plots VALUES (NULL, 'ACRU', 1, NULL, NULL, NULL);"))
+        << x.ErrorText().toStdString();
+    EXPECT_EQ(x.m_problems.warnings.texts(),
+              QStringList({"Plots table line #3: counts without STAND, PLOT and species, as a row of totals- the row "
+                           "was left out",
+                           "Plots table line #4: Missing or invalid PLOT index- record will be ignored"}));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 3/2/0 \n2: QURU 1/0/7 "));
 }
 
 // A value of a typed column reads as the workbook reads its cell: a text as

@@ -86,6 +86,7 @@ struct RawBook
     QByteArray plots;
     QByteArray styles;
     QByteArray strings;
+    QByteArray calculation;   // the workbook's calcPr element, if any
     QByteArray settings = row(1, {"banner"}) + row(2, {"Version", "1.1.0"}) + row(3, {"Single stand", "single"})
                           + row(4, {"Plot size units", "acres"});
 
@@ -127,7 +128,7 @@ struct RawBook
             parts.append({"xl/sharedStrings.xml", strings});
         }
         parts.append({"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook " + ns + " xmlns:r=\"" + rel + "\"><sheets>"
-                                             + sheets + "</sheets></workbook>"});
+                                             + sheets + "</sheets>" + calculation + "</workbook>"});
         parts.append({"xl/_rels/workbook.xml.rels",
                       "<?xml version=\"1.0\"?><Relationships "
                       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -392,11 +393,11 @@ TEST_F(DataEntryExcel, SingleStandDefaultsAndTheirWarnings)
 
 TEST_F(DataEntryExcel, HeadersTheReaderDoesNotKnowOrFindsTwiceAreWarned)
 {
-    // A count header typed differently, and one given twice whose right-hand
-    // copy is empty: the first copy is read, each is said once.
+    // A count header the reader does not know, and one given twice whose
+    // right-hand copy is empty: the first copy is read, each is said once.
     Book book;
     book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}};
-    book.plots = {{"PLOT", "Species", "Small Seedling", "Medium seedling", "Large seedling", "Sprout DBHs",
+    book.plots = {{"PLOT", "Species", "Small seedlings", "Medium seedling", "Large seedling", "Sprout DBHs",
                    "Medium seedling"},
                   {"1", "ACRU", "4", "2", "", "", ""},
                   {"2", "ACRU", "5", "3", "", "", ""}};
@@ -404,18 +405,18 @@ TEST_F(DataEntryExcel, HeadersTheReaderDoesNotKnowOrFindsTwiceAreWarned)
     EXPECT_EQ(x.m_problems.warnings,
               QStringList({"Plots sheet: the column 'Medium seedling' is given twice, in columns D and G- only column "
                            "D is read",
-                           "Plots sheet: column C, headed 'Small Seedling', is not a column the import knows- its "
+                           "Plots sheet: column C, headed 'Small seedlings', is not a column the import knows- its "
                            "values, from line 2 on, were not read"}));
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 0/2/0 \n2: ACRU 0/3/0 "));
 
     // The Stand sheet: a label given twice (the later one is read, as it
-    // always was) and a label typed differently.
-    book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}, {"Stand Name", "T"},
+    // always was) and a label the reader does not know.
+    book.stand = {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}, {"Stand title", "T"},
                   {"Description", "e"}};
     book.plots = {plotHeaders(false), {"1", "ACRU", "1"}};
     ASSERT_TRUE(import(book));
     EXPECT_EQ(x.m_problems.warnings,
-              QStringList({"Stand sheet line #4: the label 'Stand Name' is not one the import knows- its value was not "
+              QStringList({"Stand sheet line #4: the label 'Stand title' is not one the import knows- its value was not "
                            "read",
                            "Stand sheet: the label 'Description' is given twice, in lines 2 and 5- line 5 is read"}));
     EXPECT_EQ(stand(0)->name, QStringLiteral("S"));
@@ -828,6 +829,126 @@ TEST_F(DataEntryExcel, NestedElementsInCellTextImportWithoutACrash)
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0 "));
 }
 
+// Stand labels and headers with blanks around them or in another case are
+// the template's, in either form.
+TEST_F(DataEntryExcel, StandLabelsAndHeadersTypedLooselyAreRead)
+{
+    Book book;
+    book.stand = {{"stand name ", "S"}, {"DESCRIPTION", "d"}, {" Plot Size (acres)", "0.005"}, {"plot count", "2"}};
+    book.plots = {plotHeaders(false), {"1", "ACRU", "1"}};
+    ASSERT_TRUE(import(book));
+    EXPECT_EQ(x.m_problems.warnings.texts(),
+              QStringList({"The number of plots specified in the Stands table was 2, but the Plots table only "
+                           "included data for 1 plots- 1 additional empty plot(s) where added"}));
+    EXPECT_EQ(stand(0)->name, QStringLiteral("S"));
+    EXPECT_EQ(stand(0)->description, QStringLiteral("d"));
+    EXPECT_EQ(stand(0)->plotSize, 0.005);
+
+    book.multiple = true;
+    book.stand = {{"STAND", "Stand Name", "description ", "plot size (acres)"}, {"1", "S", "d", "0.005"}};
+    book.plots = {plotHeaders(true), {"1", "1", "ACRU", "1"}};
+    ASSERT_TRUE(import(book));
+    EXPECT_TRUE(x.m_problems.warnings.isEmpty()) << x.m_problems.warnings.join(u'\n').toStdString();
+    EXPECT_EQ(stand(0)->name, QStringLiteral("S"));
+    EXPECT_EQ(stand(0)->description, QStringLiteral("d"));
+    EXPECT_EQ(stand(0)->plotSize, 0.005);
+}
+
+// The Plots sheet as other programs lay it out: every column is read by its
+// header in the first row that names one; rows above it are a title.
+TEST_F(DataEntryExcel, PlotsColumnsGoByTheirHeaderWhereverTheHeaderRowStands)
+{
+    struct Case
+    {
+        const char* layout;
+        bool multiple;
+        QList<QStringList> plots;
+        QStringList warnings;
+        const char* tallies;
+    };
+    const QStringList headers = plotHeaders(false);
+    const QList<QStringList> data{{"1", "ACRU", "4", "2"}, {"2", "QURU", "1"}};
+    const char* read = "1: ACRU 4/2/0 \n2: QURU 1/0/0 ";
+    const std::vector<Case> cases = {
+        {"headers in row 1", false, QList<QStringList>{headers} + data, {}, read},
+        {"an empty first row", false, QList<QStringList>{{}, headers} + data, {}, read},
+        {"a title above the headers", false,
+         QList<QStringList>{{"Regeneration tally, June"}, {}, headers} + data,
+         {"Plots sheet: the column headers are in line 3- the line(s) above them were not read"}, read},
+        {"headers with blanks and in another case", false,
+         QList<QStringList>{{"plot ", "SPECIES", "small seedling ", " Medium Seedling", "LARGE SEEDLING"}} + data, {},
+         read},
+        {"a row index without a header first", false,
+         {{"", "PLOT", "Species", "Small seedling", "Medium seedling"}, {"0", "1", "ACRU", "4", "2"},
+          {"1", "2", "QURU", "1"}},
+         {"Plots sheet: column A has no header- its values, from line 2 on, were not read"}, read},
+        {"labels after the counts", false,
+         {{"Small seedling", "Medium seedling", "Species", "PLOT"}, {"4", "2", "ACRU", "1"}, {"1", "", "QURU", "2"}},
+         {}, read},
+        {"species before PLOT, several stands", true,
+         {{"STAND", "Species", "PLOT", "Small seedling", "Medium seedling"}, {"1", "ACRU", "1", "4", "2"},
+          {"1", "QURU", "2", "1"}},
+         {}, read},
+        {"a totals row", false, QList<QStringList>{headers} + data + QList<QStringList>{{"", "", "5", "2"}},
+         {"Plots sheet line #4: counts without STAND, PLOT and species, as a row of totals- the row was left out"},
+         read},
+        {"no header row", false, data,
+         {"Plots sheet: no line holds the column headers (PLOT, Species, Small seedling, Medium seedling, Large "
+          "seedling, Sprout DBHs)- no plot was read"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        Book book;
+        book.multiple = c.multiple;
+        book.stand = c.multiple ? QList<QStringList>{{"STAND", "Stand name", "Description", "Plot size (acres)"},
+                                                     {"1", "S", "d", "0.01"}}
+                                : QList<QStringList>{{"Stand name", "S"}, {"Description", "d"},
+                                                     {"Plot size (acres)", "0.01"}};
+        book.plots = c.plots;
+        ASSERT_TRUE(import(book)) << c.layout;
+        EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.layout;
+        ASSERT_EQ(x.GetImportData()->stands.size(), 1u) << c.layout;
+        EXPECT_EQ(Tallies(stand(0)), QString::fromUtf8(c.tallies)) << c.layout;
+    }
+}
+
+// Hidden rows are imported and counted; a workbook that asks to be
+// calculated on opening holds formula results nobody calculated: said once
+// per sheet, with the way to mend the file.
+TEST_F(DataEntryExcel, HiddenRowsAndNeverCalculatedFormulasAreSaid)
+{
+    RawBook book;
+    book.stand = RawBook::row(1, {"Stand name", "S"}) + RawBook::row(2, {"Description", "d"})
+                 + RawBook::row(3, {"Plot size (acres)"}, "<c r=\"B3\"><f>0.02/2</f><v>0</v></c>");
+    book.plots = RawBook::row(1, {"PLOT", "Species", "Small seedling"})
+                 + RawBook::row(2, {"1", "ACRU"}, "<c r=\"C2\"><f>1+2</f><v>0</v></c>")
+                 + RawBook::row(3, {"2", "QURU", "4"}).replace("<row r=\"3\">", "<row r=\"3\" hidden=\"1\">")
+                 + RawBook::row(4, {"3", "ABBA", "5"}).replace("<row r=\"4\">", "<row r=\"4\" hidden=\"true\">")
+                 + RawBook::row(5, {"4", "ACRU"}, "<c r=\"C5\"><f>2+2</f><v>0</v></c>");
+    const QString hidden = QStringLiteral("The Plots sheet has 2 hidden row(s) holding values- they were imported as "
+                                          "the others.");
+    auto stale = [](const char* sheet, const char* cell) {
+        return QStringLiteral("The formulas of the %1 sheet were never calculated: the program that wrote the "
+                              "workbook left that to a spreadsheet program, and the results stored with them (the "
+                              "cell %2 holds '0') may be wrong. Open the workbook in a spreadsheet program, have it "
+                              "calculate every formula, save it and import it again.")
+            .arg(QLatin1String(sheet), QLatin1String(cell));
+    };
+    x.m_filePath = dir.filePath(QStringLiteral("calculated.xlsx"));
+    x.m_fileType = QStringLiteral("xlsx");
+    for (const bool onLoad : {false, true}) {
+        book.calculation = onLoad ? "<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/>" : "";
+        ASSERT_TRUE(book.write(x.m_filePath));
+        ASSERT_TRUE(x.ImportFile()) << x.ErrorText().toStdString();
+        const QStringList warnings = x.m_problems.warnings.texts();
+        EXPECT_EQ(warnings.count(stale("Stand", "B3")), onLoad ? 1 : 0) << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(warnings.count(stale("Plots", "C2")), onLoad ? 1 : 0) << warnings.join(u'\n').toStdString();
+        EXPECT_FALSE(warnings.join(u'\n').contains(QStringLiteral("C5"))) << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(warnings.count(hidden), 1) << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 0/0/0 \n2: QURU 4/0/0 \n3: ABBA 5/0/0 \n4: ACRU 0/0/0 "));
+    }
+}
+
 // Workbooks written by a script (tests/data/dataentry/make_fixtures.py).
 class DataEntryScriptBook : public DataEntryExcel
 {
@@ -951,6 +1072,44 @@ TEST_F(DataEntryScriptBook, PlotSizesOutsideTheDocumentRangeAreTakenIntoItWithTh
     ASSERT_EQ(x.m_problems.warnings.size(), 1);
     EXPECT_TRUE(x.m_problems.warnings[0].text.startsWith(QStringLiteral("The plot size for stand: 'S' (0.098842)")))
         << warnings().toStdString();
+}
+
+// Workbooks other programs wrote (tests/data/dataentry/make_other_writers.py).
+TEST_F(DataEntryScriptBook, WorkbooksOfOtherWritersReadAsTheSpreadsheetShowsThem)
+{
+    struct Case
+    {
+        const char* file;
+        QStringList warnings;
+        const char* tallies;
+    };
+    const std::vector<Case> cases = {
+        // Counts as formulas XlsxWriter left to be calculated: their stored 0
+        // is read, said once.
+        {"xlsxwriter_formulas.xlsx",
+         {"The formulas of the Plots sheet were never calculated: the program that wrote the workbook left that to a "
+          "spreadsheet program, and the results stored with them (the cell C2 holds '0') may be wrong. Open the "
+          "workbook in a spreadsheet program, have it calculate every formula, save it and import it again."},
+         "1: ACRU 0/0/0 \n2: QURU 5/0/0 "},
+        // The same workbook calculated and saved by a spreadsheet program.
+        {"libreoffice_saved.xlsx", {}, "1: ACRU 3/4/0 \n2: QURU 5/0/0 "},
+        // pandas: its row index first under an empty header, Species before PLOT.
+        {"pandas_index.xlsx", {"Plots sheet: column A has no header- its values, from line 2 on, were not read"},
+         "1: ACRU 4/2/0 4.5; QURU 1/0/0 \n2: ACRU 0/3/1 2, 3"},
+        // openpyxl: a title above headers typed loosely, hidden rows, totals.
+        {"openpyxl_layout.xlsx",
+         {"The Plots sheet has 2 hidden row(s) holding values- they were imported as the others.",
+          "Plots sheet: the column headers are in line 3- the line(s) above them were not read",
+          "Plots sheet line #8: counts without STAND, PLOT and species, as a row of totals- the row was left out"},
+         "1: ACRU 4/2/0 4.5\n2: QURU 1/0/0 \n3: ACRU 2/1/1 \n4: ABBA 3/0/0 "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(importFixture(c.file)) << x.ErrorText().toStdString();
+        EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.file;
+        ASSERT_EQ(x.GetImportData()->stands.size(), 1u) << c.file;
+        EXPECT_EQ(stand(0)->name, QStringLiteral("North ridge")) << c.file;
+        EXPECT_EQ(Tallies(stand(0)), QString::fromUtf8(c.tallies)) << c.file;
+    }
 }
 
 TEST_F(DataEntryExcel, ReadingStopsAtOnceWhenTheRecordsRunOut)

@@ -20,5 +20,12 @@ TEST(DataEntryLayout, TablesAsFilesHoldThem)
     EXPECT_EQ(StandColumnTypes(false), QStringList({"string", "string", "double", "integer"}));
     for (const PlotColumn& c : kPlotColumns)
         EXPECT_EQ(PlotColumnNamed(QString::fromUtf16(c.name)), &c);
-    EXPECT_EQ(PlotColumnNamed(u"small seedling"), nullptr);
+    // Blanks around a header and the case of its letters aside, as other
+    // programs write them; nothing else.
+    EXPECT_EQ(PlotColumnNamed(u"small seedling"), &kPlotColumns[int(PlotField::Small)]);
+    EXPECT_EQ(PlotColumnNamed(u"Stand "), &kPlotColumns[int(PlotField::Stand)]);
+    EXPECT_EQ(PlotColumnNamed(u" plot"), &kPlotColumns[int(PlotField::Plot)]);
+    EXPECT_EQ(PlotColumnNamed(u"Small  seedling"), nullptr);
+    EXPECT_EQ(PlotColumnNamed(u"Small seedlings"), nullptr);
+    EXPECT_EQ(PlotColumnNamed(u""), nullptr);
 }
