@@ -160,8 +160,8 @@ QString CDatabase::ChangedText(const QString& path)
 
 QString CDatabase::InTheWayText(const QString& path)
 {
-    // Something SQLite did not make lies where it makes its journal or log:
-    // a link there is not followed, and the write cannot go on.
+    // Something SQLite did not make lies where it makes its journal or log
+    // (a link there is not followed), and the write cannot go on.
     for (const QString& side : {path + QStringLiteral("-journal"), path + QStringLiteral("-wal")}) {
         struct stat st;
         if (::lstat(QFile::encodeName(side).constData(), &st) == 0 && !S_ISREG(st.st_mode))

@@ -33,7 +33,8 @@ public:
     // The path of the open file.
     QString GetDatabaseName() const { return m_path; }
     // Why the last call failed: one sentence, which names no path unless
-    // the file is locked.
+    // the file is locked, changed while it was read, or something lies in
+    // the way of its journal.
     QString GetError() const { return m_error; }
     // The last open failed because another program holds the file locked.
     bool IsLocked() const { return m_locked; }

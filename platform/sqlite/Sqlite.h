@@ -18,7 +18,8 @@ namespace sqlite {
 
 enum class OpenMode {
     ReadOnly,    // never writes the file nor anything beside it, never opens it
-                 // by name: it is read from private copies (OpenCopy)
+                 // by name: it is read through its descriptor or from private
+                 // copies (OpenCopy)
     ReadWrite,   // the file must exist
     Create,      // makes the file when it is missing
 };

@@ -435,9 +435,9 @@ TEST(AccessRecordset, DatabaseThatChangesWhileCopiedSaysSo)
     FakePaths paths(dir.path(), dir.path());
     const QString path = threeStands(dir);
     // A log beside it makes a copy; a large file makes the copy take a while.
-    ASSERT_TRUE(QFile::copy(path, path + QStringLiteral(".empty")));
-    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".empty"), path + QStringLiteral("-wal")));
-    ASSERT_TRUE(QFile::resize(path + QStringLiteral("-wal"), 0));
+    QFile log(path + QStringLiteral("-wal"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.close();
     growTo(path, qint64(64) << 20);
     std::atomic<bool> done{false};
     auto writer = std::async(std::launch::async, [&] {
