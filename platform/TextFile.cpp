@@ -294,12 +294,24 @@ qint64 statedSize(int fd)
     return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
 }
 
+// What is read of a file that states a size of 0 at most, as a system file
+// (/proc, /sys) does whatever it holds: the text such a file gives. One that
+// gives more (some give bytes for ever) is refused as larger than this.
+constexpr qint64 kUnstatedSizeAllowance = qint64(1) << 20;
+
+// The most that is read of a file that states this size, within maxSize.
+qint64 readLimit(qint64 stated, qint64 maxSize)
+{
+    return stated == 0 ? std::min(maxSize, kUnstatedSizeAllowance) : maxSize;
+}
+
 // The whole file from its position: at most maxSize bytes.
 bool readWhole(int fd, qint64 maxSize, QByteArray* bytes, QString* error)
 {
     const qint64 stated = statedSize(fd);
     if (stated > maxSize)
         return setError(error, FileTooLargeText(maxSize));
+    maxSize = readLimit(stated, maxSize);
     // Past the limit whatever the size said: a file that grows while read,
     // or states too small a size, stops there too. Reads are of whole
     // pages, as some system files want them.
@@ -360,8 +372,10 @@ bool ReadOpenedFile(int fd, qint64 maxSize, QByteArray* bytes, QString* error, b
 
 bool CopyOpenedFile(int fd, int out, qint64 maxSize, QString* error)
 {
-    if (statedSize(fd) > maxSize)
+    const qint64 stated = statedSize(fd);
+    if (stated > maxSize)
         return setError(error, FileTooLargeText(maxSize));
+    maxSize = readLimit(stated, maxSize);
     if (!rewind(fd, error))
         return false;
     QByteArray buffer(1 << 20, Qt::Uninitialized);

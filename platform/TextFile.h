@@ -70,7 +70,9 @@ QStringList SplitTextLines(const QString& text);
 // Reading files: only a regular file is read. A folder, a device, a named
 // pipe and a socket are refused before anything is read (a pipe never waits
 // for a writer), and no more than a reader's size limit is read, even from a
-// file that grows or states a wrong size. A read that asks to be tried again
+// file that grows or states a wrong size; of a file that states a size of 0
+// (a system file) no more than 1 MB, the text such a file holds, is read
+// before it is refused as larger. A read that asks to be tried again
 // (a system file that gives its data as it comes) is waited for a moment at
 // most, then refused. Errors are sentences that say why ("It is a device,
 // not a file.").

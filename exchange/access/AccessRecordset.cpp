@@ -560,6 +560,8 @@ QString CAccessRecordset::failureText(sqlite::Connection* connection) const
     switch (connection->LastFailure()) {
     case sqlite::Failure::Locked:
         return CDatabase::LockedText(m_path);
+    case sqlite::Failure::Changed:
+        return CDatabase::ChangedText(m_path);
     case sqlite::Failure::TimedOut:
         return QStringLiteral("Reading the %1 table took longer than %2 seconds and was stopped.")
             .arg(m_table)

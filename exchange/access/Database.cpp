@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -110,8 +111,10 @@ bool CDatabase::ExecuteSQL(const QString& sql)
         return fail(QStringLiteral("The database is not open."));
     if (IsReadOnly())
         return fail(QStringLiteral("The database '%1' is open for reading only.").arg(m_path));
-    if (!m_sqlite.Execute(sql))
-        return fail(m_sqlite.Error());
+    if (!m_sqlite.Execute(sql)) {
+        const QString inTheWay = InTheWayText(m_path);
+        return fail(inTheWay.isEmpty() ? m_sqlite.Error() : inTheWay);
+    }
     return true;
 }
 
@@ -132,6 +135,8 @@ QString CDatabase::sqliteReason(const QString& path) const
         return QStringLiteral("Permission denied (%1).").arg(said);
     case sqlite::Failure::Unreadable:
         return QStringLiteral("The file could not be read (%1).").arg(said);
+    case sqlite::Failure::Changed:
+        return ChangedText(path);
     case sqlite::Failure::None:
     case sqlite::Failure::Locked:
     case sqlite::Failure::TimedOut:
@@ -144,6 +149,27 @@ QString CDatabase::sqliteReason(const QString& path) const
 QString CDatabase::LockedText(const QString& path)
 {
     return QStringLiteral("The file '%1' is locked by another program. Close it there and try again.").arg(path);
+}
+
+QString CDatabase::ChangedText(const QString& path)
+{
+    return QStringLiteral("The file '%1' changed while it was being read: another program is writing it. "
+                          "Try again when it is done.")
+        .arg(path);
+}
+
+QString CDatabase::InTheWayText(const QString& path)
+{
+    // Something SQLite did not make lies where it makes its journal or log
+    // (a link there is not followed), and the write cannot go on.
+    for (const QString& side : {path + QStringLiteral("-journal"), path + QStringLiteral("-wal")}) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(side).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return QStringLiteral("The file '%1' is in the way: the database's journal is written under that name, "
+                                  "and it is no file of the database's own.")
+                .arg(side);
+    }
+    return QString();
 }
 
 bool CDatabase::CreateDatabaseFile(const QString& path, QString* error)
@@ -161,7 +187,8 @@ bool CDatabase::CreateDatabaseFile(const QString& path, QString* error)
     // Writing the schema version puts a complete header into the new file.
     if (!connection.Open(path, sqlite::OpenMode::Create)
         || !connection.Execute(QStringLiteral("PRAGMA user_version = 1"))) {
-        const QString why = connection.Error();
+        const QString inTheWay = InTheWayText(path);
+        const QString why = inTheWay.isEmpty() ? connection.Error() : inTheWay;
         connection.Close();
         QFile::remove(path);
         return failWith(why);

@@ -33,7 +33,8 @@ public:
     // The path of the open file.
     QString GetDatabaseName() const { return m_path; }
     // Why the last call failed: one sentence, which names no path unless
-    // the file is locked.
+    // the file is locked, changed while it was read, or something lies in
+    // the way of its journal.
     QString GetError() const { return m_error; }
     // The last open failed because another program holds the file locked.
     bool IsLocked() const { return m_locked; }
@@ -46,6 +47,11 @@ public:
     static bool CreateDatabaseFile(const QString& path, QString* error);
     // The message of a file that another program holds locked.
     static QString LockedText(const QString& path);
+    // The message of a file that is no file of the database's own where its
+    // journal or log goes (such as another user's link); empty when none is.
+    static QString InTheWayText(const QString& path);
+    // The message of a file that changed while it was being read.
+    static QString ChangedText(const QString& path);
 
     sqlite::Connection* Sqlite() { return m_kind == Kind::Sqlite ? &m_sqlite : nullptr; }
     mdb::File* Mdb() { return m_kind == Kind::Access ? &m_mdb : nullptr; }

@@ -239,9 +239,13 @@ bool CExcelAccessStand::WriteAccessTemplate(QString* error)
 {
     const QString cannotCreate = QStringLiteral("Could not create new Access file: '") + m_filePath
                                  + QStringLiteral("'.  ");
-    auto failWith = [error](const QString& message) {
+    // The new file, once its name is reserved: what lies in its journal's
+    // way is named rather than SQLite's "unable to open".
+    QString newFile;
+    auto failWith = [error, &newFile, &cannotCreate](const QString& message) {
+        const QString inTheWay = newFile.isEmpty() ? QString() : CDatabase::InTheWayText(newFile);
         if (error)
-            *error = message;
+            *error = inTheWay.isEmpty() ? message : cannotCreate + inTheWay;
         return false;
     };
     // Access files cannot be created here; whatever is at the path stays.
@@ -249,6 +253,7 @@ bool CExcelAccessStand::WriteAccessTemplate(QString* error)
         return failWith(cannotCreate);
 
     NewDatabaseFile file(m_filePath);
+    newFile = file.path();
     QString why;
     if (file.path().isEmpty() || !CDatabase::CreateDatabaseFile(file.path(), &why))
         return failWith(cannotCreate + why);

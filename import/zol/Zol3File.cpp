@@ -500,8 +500,13 @@ bool readBytes(ZOL3_FileStruct* file, QByteArrayView bytes, const QString& path,
     file->warnings.clear();
     file->entries = nullptr;
     QString version;
-    if (!bannerAndVersion(bytes, &version))
+    if (!bannerAndVersion(bytes, &version)) {
+        if (errors)
+            errors->append(QStringLiteral("The file is not a ZOL-3 data file: its first line is not '%1'.")
+                               .arg(kBanner),
+                           path);
         return false;
+    }
     file->path = path;
     file->version = version;
     const CIniIndex entries(bytes);

@@ -6,7 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,6 +79,233 @@ FileStamp stampOf(int fd)
     if (fd < 0 || ::fstat(fd, &st) != 0)
         return {};
     return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// Reading a checked file in place: a read-only VFS whose main database is
+// an open descriptor, named "/.tavro-fd/<descriptor>". SQLite opens no name
+// of the file system for it (its temporary files aside, which go to the
+// default VFS); locks are the caller's, and the file is read as unchanging.
+// A read that finds the file changed since it was opened fails.
+constexpr char kFdVfsName[] = "tavro-fd";
+constexpr char kFdPrefix[] = "/.tavro-fd/";
+
+struct FdFile
+{
+    sqlite3_file base;
+    int fd;
+    FileStamp stamp;
+};
+
+sqlite3_vfs* defaultVfs()
+{
+    static sqlite3_vfs* const vfs = sqlite3_vfs_find(nullptr);
+    return vfs;
+}
+
+bool isFdName(const char* name)
+{
+    return name && std::strncmp(name, kFdPrefix, sizeof kFdPrefix - 1) == 0;
+}
+
+int fdClose(sqlite3_file* f)
+{
+    ::close(reinterpret_cast<FdFile*>(f)->fd);
+    return SQLITE_OK;
+}
+
+int fdRead(sqlite3_file* f, void* into, int amount, sqlite3_int64 offset)
+{
+    auto* file = reinterpret_cast<FdFile*>(f);
+    char* to = static_cast<char*>(into);
+    int got = 0;
+    while (got < amount) {
+        const ssize_t n = ::pread(file->fd, to + got, size_t(amount - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return SQLITE_IOERR_READ;
+        if (n == 0)
+            break;
+        got += int(n);
+    }
+    // Looked at after the read: a write during it shows too.
+    if (stampOf(file->fd) != file->stamp)
+        return SQLITE_IOERR_READ;
+    if (got < amount) {
+        std::memset(to + got, 0, size_t(amount - got));
+        return SQLITE_IOERR_SHORT_READ;
+    }
+    return SQLITE_OK;
+}
+
+int fdWrite(sqlite3_file*, const void*, int, sqlite3_int64)
+{
+    return SQLITE_READONLY;
+}
+
+int fdTruncate(sqlite3_file*, sqlite3_int64)
+{
+    return SQLITE_READONLY;
+}
+
+int fdSync(sqlite3_file*, int)
+{
+    return SQLITE_OK;
+}
+
+int fdFileSize(sqlite3_file* f, sqlite3_int64* size)
+{
+    const FileStamp now = stampOf(reinterpret_cast<FdFile*>(f)->fd);
+    *size = now.size;
+    return now.size < 0 ? SQLITE_IOERR_FSTAT : SQLITE_OK;
+}
+
+int fdLock(sqlite3_file*, int)
+{
+    return SQLITE_OK;
+}
+
+int fdCheckReservedLock(sqlite3_file*, int* out)
+{
+    *out = 0;
+    return SQLITE_OK;
+}
+
+int fdFileControl(sqlite3_file*, int, void*)
+{
+    return SQLITE_NOTFOUND;
+}
+
+int fdSectorSize(sqlite3_file*)
+{
+    return 4096;
+}
+
+int fdDeviceCharacteristics(sqlite3_file*)
+{
+    return SQLITE_IOCAP_IMMUTABLE;
+}
+
+const sqlite3_io_methods kFdMethods = {
+    1,           fdClose, fdRead,      fdWrite,          fdTruncate,          fdSync,
+    fdFileSize,  fdLock,  fdLock,      fdCheckReservedLock, fdFileControl, fdSectorSize,
+    fdDeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+int fdOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+{
+    f->pMethods = nullptr;
+    if (!isFdName(name))
+        return defaultVfs()->xOpen(defaultVfs(), name, f, flags, outFlags);
+    if (!(flags & SQLITE_OPEN_MAIN_DB) || (flags & (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)))
+        return SQLITE_CANTOPEN;
+    bool ok = false;
+    const int from = QByteArray(name + sizeof kFdPrefix - 1).toInt(&ok);
+    const int fd = ok ? ::fcntl(from, F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd < 0)
+        return SQLITE_CANTOPEN;
+    auto* file = reinterpret_cast<FdFile*>(f);
+    file->fd = fd;
+    file->stamp = stampOf(fd);
+    f->pMethods = &kFdMethods;
+    if (outFlags)
+        *outFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB;
+    return SQLITE_OK;
+}
+
+int fdDelete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    return isFdName(name) ? SQLITE_IOERR_DELETE : defaultVfs()->xDelete(defaultVfs(), name, syncDir);
+}
+
+int fdAccess(sqlite3_vfs*, const char* name, int flags, int* out)
+{
+    if (!isFdName(name))
+        return defaultVfs()->xAccess(defaultVfs(), name, flags, out);
+    *out = 0;   // nothing lies beside a descriptor
+    return SQLITE_OK;
+}
+
+int fdFullPathname(sqlite3_vfs*, const char* name, int size, char* out)
+{
+    if (!isFdName(name))
+        return defaultVfs()->xFullPathname(defaultVfs(), name, size, out);
+    sqlite3_snprintf(size, out, "%s", name);
+    return SQLITE_OK;
+}
+
+void* fdDlOpen(sqlite3_vfs*, const char*)
+{
+    return nullptr;   // no extension is loaded
+}
+
+void fdDlError(sqlite3_vfs*, int size, char* out)
+{
+    sqlite3_snprintf(size, out, "no extensions");
+}
+
+void (*fdDlSym(sqlite3_vfs*, void*, const char*))(void)
+{
+    return nullptr;
+}
+
+void fdDlClose(sqlite3_vfs*, void*) {}
+
+int fdRandomness(sqlite3_vfs*, int n, char* out)
+{
+    return defaultVfs()->xRandomness(defaultVfs(), n, out);
+}
+
+int fdSleep(sqlite3_vfs*, int microseconds)
+{
+    return defaultVfs()->xSleep(defaultVfs(), microseconds);
+}
+
+int fdCurrentTime(sqlite3_vfs*, double* now)
+{
+    return defaultVfs()->xCurrentTime(defaultVfs(), now);
+}
+
+int fdGetLastError(sqlite3_vfs*, int size, char* out)
+{
+    return defaultVfs()->xGetLastError ? defaultVfs()->xGetLastError(defaultVfs(), size, out) : 0;
+}
+
+int fdCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* now)
+{
+    return defaultVfs()->xCurrentTimeInt64(defaultVfs(), now);
+}
+
+// The VFS, registered once (not as the default).
+bool registerFdVfs()
+{
+    static std::once_flag once;
+    static bool registered = false;
+    std::call_once(once, [] {
+        static sqlite3_vfs vfs{};
+        sqlite3_vfs* base = defaultVfs();
+        if (!base)
+            return;
+        vfs.iVersion = 2;
+        vfs.szOsFile = std::max(int(sizeof(FdFile)), base->szOsFile);
+        vfs.mxPathname = base->mxPathname;
+        vfs.zName = kFdVfsName;
+        vfs.xOpen = fdOpen;
+        vfs.xDelete = fdDelete;
+        vfs.xAccess = fdAccess;
+        vfs.xFullPathname = fdFullPathname;
+        vfs.xDlOpen = fdDlOpen;
+        vfs.xDlError = fdDlError;
+        vfs.xDlSym = fdDlSym;
+        vfs.xDlClose = fdDlClose;
+        vfs.xRandomness = fdRandomness;
+        vfs.xSleep = fdSleep;
+        vfs.xCurrentTime = fdCurrentTime;
+        vfs.xGetLastError = fdGetLastError;
+        vfs.xCurrentTimeInt64 = fdCurrentTimeInt64;
+        registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    });
+    return registered;
 }
 
 QString sideFileText(const QString& side, const QString& why)
@@ -158,6 +388,13 @@ void Connection::SetError(int rc, const QString& message)
         m_failure = rc == SQLITE_READONLY_ROLLBACK ? Failure::HotJournal : Failure::Other;
         break;
     }
+    // A file read in place that changed meanwhile: whatever went wrong
+    // after, the change is the reason.
+    if (m_inPlace >= 0 && m_failure != Failure::TimedOut && m_failure != Failure::None
+        && stampOf(m_inPlace) != FileStamp{m_inPlaceSize, m_inPlaceModified}) {
+        m_failure = Failure::Changed;
+        m_error = QStringLiteral("The file changed while it was being read.");
+    }
 }
 
 int Connection::progress(void* self)
@@ -171,13 +408,8 @@ int Connection::progress(void* self)
     return c->m_workLimit > 0 && c->m_clock.elapsed() > c->m_workLimit ? 1 : 0;
 }
 
-QString Connection::privateCopy(int fd, const QString& path, qint64 maxSize)
+QString Connection::privateCopy(int fd, const QString& path, qint64 maxSize, int firstLog, int firstJournal)
 {
-    if (!readerLock(fd, kLockWaitMs)) {
-        m_error = QStringLiteral("The file is locked by another program.");
-        m_failure = Failure::Locked;
-        return QString();
-    }
     const QString logName = path + QStringLiteral("-wal");
     const QString journalName = path + QStringLiteral("-journal");
     QString copy;
@@ -185,8 +417,9 @@ QString Connection::privateCopy(int fd, const QString& path, qint64 maxSize)
     for (int attempt = 0; attempt < 3 && copy.isEmpty(); ++attempt) {
         m_copy.Remove();
         QString why;
-        const int log = openSideFile(logName, &why);
-        int journal = log == -2 ? -1 : openSideFile(journalName, &why);
+        // The first time, the side files opened already; then afresh.
+        const int log = attempt == 0 ? firstLog : openSideFile(logName, &why);
+        int journal = attempt == 0 ? firstJournal : log == -2 ? -1 : openSideFile(journalName, &why);
         // A journal that a writer is filling is no journal to roll back:
         // left out. Holding the writer's lock byte keeps one from starting.
         if (journal >= 0 && !fileLock(fd, F_RDLCK, kReservedByte, 1)) {
@@ -227,10 +460,64 @@ QString Connection::privateCopy(int fd, const QString& path, qint64 maxSize)
     fileLock(fd, F_UNLCK, 0, 0);
     if (copy.isEmpty()) {
         m_copy.Remove();
-        m_error = QStringLiteral("The file is being written by another program.");
-        m_failure = Failure::Locked;
+        m_error = QStringLiteral("The file changed while it was being read.");
+        m_failure = Failure::Changed;
     }
     return copy;
+}
+
+namespace {
+
+// The log and the journal beside the database, opened through the readers'
+// check (each -1 when there is none; *error set and false when one does not
+// pass it), and whether they must be applied to read it: a log, or a
+// journal that no writer is filling (a hot one, which the read refuses).
+// The caller holds a reader's lock on fd.
+bool openSideFiles(int fd, const QString& path, int* log, int* journal, bool* apply, QString* error)
+{
+    *journal = -1;
+    *log = openSideFile(path + QStringLiteral("-wal"), error);
+    if (*log == -2)
+        return false;
+    *journal = openSideFile(path + QStringLiteral("-journal"), error);
+    if (*journal == -2) {
+        closeFile(*log);
+        return false;
+    }
+    *apply = *log >= 0;
+    if (*journal >= 0) {
+        struct stat st;
+        const bool empty = ::fstat(*journal, &st) == 0 && st.st_size == 0;
+        // A writer that holds its lock byte fills the journal: the file
+        // itself stays as it was while the reader's lock is held.
+        const bool writer = !fileLock(fd, F_RDLCK, kReservedByte, 1);
+        if (!writer)
+            fileLock(fd, F_UNLCK, kReservedByte, 1);
+        *apply = *apply || (!empty && !writer);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Connection::openInPlace(int fd)
+{
+    if (!registerFdVfs()) {
+        SetError(QStringLiteral("The database could not be read in place."));
+        return false;
+    }
+    m_inPlace = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (m_inPlace < 0) {
+        SetError(SQLITE_CANTOPEN, qt_error_string(errno) + u'.');
+        return false;
+    }
+    const FileStamp stamp = stampOf(m_inPlace);
+    m_inPlaceSize = stamp.size;
+    m_inPlaceModified = stamp.modified;
+    // Unchanging: no lock of SQLite's own, no journal or log looked for.
+    return openUri(QByteArray("file:") + kFdPrefix + QByteArray::number(m_inPlace) + "?vfs=" + kFdVfsName
+                       + "&immutable=1&mode=ro",
+                   OpenMode::ReadOnly);
 }
 
 bool Connection::Open(const QString& path, OpenMode mode)
@@ -270,36 +557,62 @@ bool Connection::OpenCopy(int fd, const QString& path, qint64 maxSize)
 {
     Close();
     ClearError();
-    // Reading the file in place would leave a WAL database's log and the
-    // log's index beside it (or fail where the folder cannot be written),
-    // and SQLite would open the file and its journal by name again: the
-    // copies are read, committed rows of the log and all.
-    const QString copy = privateCopy(fd, path, maxSize);
+    if (!readerLock(fd, kLockWaitMs)) {
+        m_error = QStringLiteral("The file is locked by another program.");
+        m_failure = Failure::Locked;
+        return false;
+    }
+    QString why;
+    int log = -1;
+    int journal = -1;
+    bool apply = false;
+    if (!openSideFiles(fd, path, &log, &journal, &apply, &why)) {
+        fileLock(fd, F_UNLCK, 0, 0);
+        SetError(why);
+        return false;
+    }
+    // Nothing beside it to apply: the file itself is read, and the reader's
+    // lock kept while the connection is open keeps writers from it.
+    if (!apply) {
+        closeFile(log);
+        closeFile(journal);
+        if (openInPlace(fd))
+            return true;
+        fileLock(fd, F_UNLCK, 0, 0);
+        return false;
+    }
+    // SQLite reading the file in place with its log would leave the log's
+    // index beside it (or fail where the folder cannot be written), and
+    // would open the file and its journal by name again: the copies are
+    // read, committed rows of the log and all.
+    const QString copy = privateCopy(fd, path, maxSize, log, journal);
     return !copy.isEmpty() && openFile(copy, OpenMode::ReadOnly);
 }
 
 bool Connection::openFile(const QString& file, OpenMode mode)
 {
+    // Read only: no journal is rolled back, no log is checkpointed into
+    // the file or deleted.
+    const char* options = mode == OpenMode::ReadOnly ? "?mode=ro" : mode == OpenMode::ReadWrite ? "?mode=rw" : "?mode=rwc";
+    return openUri(fileUri(file, options), mode);
+}
+
+bool Connection::openUri(const QByteArray& uri, OpenMode mode)
+{
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    const char* options = "";
     switch (mode) {
     case OpenMode::ReadOnly:
-        // Read only: no journal is rolled back, no log is checkpointed into
-        // the file or deleted.
         flags |= SQLITE_OPEN_READONLY;
-        options = "?mode=ro";
         break;
     case OpenMode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;
-        options = "?mode=rw";
         break;
     case OpenMode::Create:
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        options = "?mode=rwc";
         break;
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(fileUri(file, options).constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(uri.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         SetError(db ? sqlite3_extended_errcode(db) : rc,
                  db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
@@ -327,6 +640,10 @@ void Connection::Close()
         m_db = nullptr;
     }
     m_copy.Remove();
+    if (m_inPlace >= 0) {
+        ::close(m_inPlace);
+        m_inPlace = -1;
+    }
 }
 
 bool Connection::Execute(const QString& sql)

@@ -18,7 +18,8 @@ namespace sqlite {
 
 enum class OpenMode {
     ReadOnly,    // never writes the file nor anything beside it, never opens it
-                 // by name: it is read from private copies (OpenCopy)
+                 // by name: it is read through its descriptor or from private
+                 // copies (OpenCopy)
     ReadWrite,   // the file must exist
     Create,      // makes the file when it is missing
 };
@@ -33,6 +34,7 @@ enum class Failure {
     HotJournal,    // a writer stopped part way; its journal must be rolled back
     Denied,        // the system refused access
     Unreadable,    // the file could not be opened or read
+    Changed,       // the file changed while it was read (another program writes it)
     Other,
 };
 
@@ -50,10 +52,14 @@ public:
     // is refused.
     bool Open(const QString& path, OpenMode mode);
     // Opens for reading only the file that fd holds (a descriptor that
-    // OpenFileForReading gave for path): SQLite reads private copies of it
-    // and of the log and journal beside it, each of them opened through the
-    // same check, copied from its descriptor and refused past maxSize bytes.
-    // The copies are removed when the connection closes.
+    // OpenFileForReading gave for path). When no log and no journal to roll
+    // back lies beside it, SQLite reads the file itself through that
+    // descriptor, whatever its size, holding a reader's lock on it while the
+    // connection is open; a read after the file changed fails with
+    // Failure::Changed. Else SQLite reads private copies of it and of the log
+    // and journal beside it, each of them opened through the same check,
+    // copied from its descriptor and refused past maxSize bytes. The copies
+    // are removed when the connection closes.
     bool OpenCopy(int fd, const QString& path, qint64 maxSize);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
@@ -91,14 +97,23 @@ public:
 private:
     static int progress(void* self);
     // Copies the file and the side files SQLite would read into m_copy; the
-    // path of the copy, or empty with the error set.
-    QString privateCopy(int fd, const QString& path, qint64 maxSize);
+    // path of the copy, or empty with the error set. The caller holds a
+    // reader's lock on fd and gives the side files it opened (or -1), which
+    // are closed here.
+    QString privateCopy(int fd, const QString& path, qint64 maxSize, int log, int journal);
+    // Opens the file of fd itself, read only and unchanging, through a
+    // descriptor of its own.
+    bool openInPlace(int fd);
     bool openFile(const QString& file, OpenMode mode);
+    bool openUri(const QByteArray& uri, OpenMode mode);
 
     sqlite3* m_db = nullptr;
     QString m_error;
     Failure m_failure = Failure::None;
     CPrivateCopy m_copy;   // the private copies read, if any
+    int m_inPlace = -1;    // the file read in place, if any, and how it was then
+    qint64 m_inPlaceSize = -1;
+    qint64 m_inPlaceModified = 0;
     int m_workLimit = kDefaultWorkLimitMs;
     quint64 m_call = 0;
     quint64 m_clockCall = ~quint64(0);

@@ -608,3 +608,20 @@ TEST_F(DataEntryAccessFile, DiametersWithDecimalCommasAndLargePlotsAreWarnedAsIn
     EXPECT_EQ(stand(0)->plotSize, 0.01);
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 1/0/0 4, 5, 6, 5\n2: ACRU 1/0/0 4.5, 6, 7"));
 }
+
+// A real agency database holds other tables beside the tally: its size is
+// no reason to refuse it when its data-entry tables are within the budget.
+TEST_F(DataEntryAccessFile, DatabaseLargerThanAnImportFileIsRead)
+{
+    write(kTemplateSettings + kTemplateStand + kTemplatePlots
+          + "INSERT INTO Stand VALUES ('Big', 'd', 0.01, 1);"
+            "INSERT INTO Plots VALUES (1, 'ACRU', 5, 0, 0, NULL);");
+    {
+        // The pages of a large table, beyond those the header counts.
+        QFile f(x.m_filePath);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(qint64(300) << 20));
+    }
+    ASSERT_TRUE(importFile()) << x.ErrorText().toStdString();
+    EXPECT_EQ(stand(0)->name, QStringLiteral("Big"));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 5/0/0 "));
+}

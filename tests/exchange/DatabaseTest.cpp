@@ -4,14 +4,17 @@
 #include "exchange/access/AccessRecordset.h"
 #include "exchange/access/Database.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 
 #include "TestUtil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 
@@ -348,4 +351,137 @@ TEST(AccessRecordset, WritableDatabaseWithASideFileThatIsNoFileIsRefused)
                                                "named pipe (FIFO), not a file.")
                                     .arg(pipe));
     }
+}
+
+namespace {
+
+// Rows of the table Stand of the database, or -1 with the failure's kind.
+qint64 standRows(CDatabase& db, sqlite::Failure* failure = nullptr)
+{
+    sqlite::Statement st(*db.Sqlite());
+    bool row = false;
+    if (!st.Prepare(QStringLiteral("SELECT count(*) FROM [Stand]")) || !st.Step(&row) || !row) {
+        if (failure)
+            *failure = db.Sqlite()->LastFailure();
+        return -1;
+    }
+    return st.Int64(0);
+}
+
+QString threeStands(const QTemporaryDir& dir)
+{
+    const QString path = newDatabase(dir);
+    CDatabase db;
+    EXPECT_TRUE(db.Open(path));
+    EXPECT_TRUE(db.ExecuteSQL(QStringLiteral("INSERT INTO [Stand] ([STAND]) VALUES (1), (2), (3)")));
+    return path;
+}
+
+// Grows the file without writing to it (a hole): SQLite reads only the
+// pages its header counts, as it skips a large table nobody asks for.
+void growTo(const QString& path, qint64 size)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(size));
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}  // namespace
+
+// A database with no log and no journal beside it is read where it lies,
+// through the descriptor that was checked: its size does not matter, and
+// nothing is copied.
+TEST(AccessRecordset, DatabaseWithNothingBesideItIsReadInPlaceWhateverItsSize)
+{
+    QTemporaryDir dir;
+    FakePaths paths(dir.path(), dir.path());
+    const QString path = threeStands(dir);
+    growTo(path, qint64(300) << 20);
+    CDatabase db;
+    ASSERT_TRUE(db.Open(path, false, true)) << db.GetError().toStdString();
+    EXPECT_EQ(standRows(db), 3);
+    EXPECT_EQ(entriesOf(UserTempFolder()), QStringList());
+    EXPECT_EQ(entriesOf(dir.path()), QStringList({"data.sqlite", "TAVRO3-" + QString::number(::getuid())}));
+}
+
+// A file read in place that another program changes while it is read
+// (past SQLite's locks) is refused as changed, not read as it comes.
+TEST(AccessRecordset, DatabaseThatChangesWhileReadInPlaceSaysSo)
+{
+    QTemporaryDir dir;
+    const QString path = threeStands(dir);
+    CDatabase db;
+    ASSERT_TRUE(db.Open(path, false, true)) << db.GetError().toStdString();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(4096, 0));
+    }
+    sqlite::Failure failure = sqlite::Failure::None;
+    EXPECT_EQ(standRows(db, &failure), -1);
+    EXPECT_EQ(failure, sqlite::Failure::Changed);
+    EXPECT_EQ(db.Sqlite()->Error(), QStringLiteral("The file changed while it was being read."));
+}
+
+// A database whose log keeps changing while it is copied is refused as
+// changed while it was read, to be tried again, not as locked.
+TEST(AccessRecordset, DatabaseThatChangesWhileCopiedSaysSo)
+{
+    QTemporaryDir dir;
+    FakePaths paths(dir.path(), dir.path());
+    const QString path = threeStands(dir);
+    // A log beside it makes a copy; a large file makes the copy take a while.
+    QFile log(path + QStringLiteral("-wal"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.close();
+    growTo(path, qint64(64) << 20);
+    std::atomic<bool> done{false};
+    auto writer = std::async(std::launch::async, [&] {
+        const QByteArray log = QFile::encodeName(path + QStringLiteral("-wal"));
+        for (long second = 1; !done; ++second) {
+            const timespec times[2] = {{second, 0}, {second, 0}};
+            ::utimensat(AT_FDCWD, log.constData(), times, 0);
+        }
+    });
+    CDatabase db;
+    const bool opened = db.Open(path, false, true);
+    done = true;
+    writer.get();
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(db.IsLocked());
+    EXPECT_EQ(db.GetError(), CDatabase::ChangedText(path));
+    EXPECT_EQ(db.GetError(), QStringLiteral("The file '%1' changed while it was being read: another program is "
+                                            "writing it. Try again when it is done.")
+                                 .arg(path));
+    EXPECT_EQ(entriesOf(UserTempFolder()), QStringList());
+}
+
+// Where SQLite puts a journal, something of another's (a link, which is not
+// followed) stops a write: the refusal names it.
+TEST(AccessRecordset, AFileInTheJournalsWayIsNamed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.sqlite"));
+    const QString journal = path + QStringLiteral("-journal");
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), journal));
+    const QString inTheWay = QStringLiteral("The file '%1' is in the way: the database's journal is written under "
+                                            "that name, and it is no file of the database's own.")
+                                 .arg(journal);
+    QString error;
+    EXPECT_FALSE(CDatabase::CreateDatabaseFile(path, &error));
+    EXPECT_EQ(error, inTheWay);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("elsewhere"))));
+
+    // Planted after the file was made.
+    ASSERT_TRUE(QFile::remove(journal));
+    const QString made = newDatabase(dir, QStringLiteral("new.sqlite"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), journal));
+    CDatabase db;
+    ASSERT_TRUE(db.Open(made)) << db.GetError().toStdString();
+    EXPECT_FALSE(db.ExecuteSQL(QStringLiteral("INSERT INTO [Stand] ([STAND]) VALUES (1)")));
+    EXPECT_EQ(db.GetError(), inTheWay);
 }

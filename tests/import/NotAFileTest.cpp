@@ -28,6 +28,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <future>
 
@@ -404,4 +405,55 @@ TEST_F(NotAFile, ZolDetectionDoesNotWaitOnAPipe)
                            return IsZOL3DataFile(path) ? QStringLiteral("detected") : QString();
                        }};
     EXPECT_EQ(readWithin(probe, pipe), QString());
+}
+
+namespace {
+
+// A line of /proc/self/status ("VmHWM") in bytes; -1 when unknown.
+qint64 statusBytes(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key) && line.size() > qsizetype(std::strlen(key)) && line[std::strlen(key)] == ':')
+            return line.mid(qsizetype(std::strlen(key)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Starts the peak resident memory afresh from what the process holds now.
+bool resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+}  // namespace
+
+// A file that states a size of 0 and gives bytes for ever: every reader reads
+// no more than a system file's text holds, quickly, and says why; the memory
+// of the read stays far below 64 MB.
+TEST_F(NotAFile, FilesThatStateNoSizeAreReadNoFurtherThanASystemFileHolds)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString larger = FileTooLargeText(qint64(1) << 20);
+    for (const Reader& r : kReaders) {
+        SCOPED_TRACE(r.what);
+        const QString path = dir.filePath(QString::fromLatin1(r.what).replace(u' ', u'_') + QStringLiteral("_pagemap.")
+                                          + QString::fromLatin1(r.extension));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/pagemap"), path));
+        const bool measured = resetPeakMemory();
+        const qint64 before = statusBytes("VmHWM");
+        const QString text = readWithin(r, path);
+        // The database readers look at its first bytes and find no database.
+        const QString what = QString::fromLatin1(r.what);
+        if (what.contains(u"database") || what == u"workbook") {
+            EXPECT_FALSE(text.isEmpty());
+        } else {
+            EXPECT_TRUE(text.contains(larger)) << text.toStdString();
+        }
+        if (measured && before > 0) {
+            EXPECT_LT(statusBytes("VmHWM") - before, qint64(64) << 20);
+        }
+    }
 }

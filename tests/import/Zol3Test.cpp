@@ -180,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr},
         StandsCase{"spaced_3_24.zol3", "Old (0.005): 1: ACSA3 2/0/0", nullptr},
         StandsCase{"short.zol3", "", nullptr},
-        StandsCase{"banner_lower.zol3", nullptr, ""},
+        StandsCase{"banner_lower.zol3", nullptr,
+                   "The file is not a ZOL-3 data file: its first line is not 'ZOL-3 data file'."},
+        StandsCase{"zeros.zol3", nullptr,
+                   "The file is not a ZOL-3 data file: its first line is not 'ZOL-3 data file'."},
         StandsCase{"huge_count.zol3", nullptr,
                    "The value of 'Stand Count' in section 'zol_file' (2000000000) is more than "
                    "the file can hold"},

@@ -288,7 +288,8 @@ TEST(Profile, SettingsFilesThatCannotBeReadStartOnDefaultsAndAreKept)
     } cases[] = {
         {"chain.ini", QStringLiteral("It is a named pipe (FIFO), not a file.")},
         {"zero.ini", QStringLiteral("It is a device, not a file.")},
-        {"pagemap.ini", tooLarge},
+        // It states no size: read no further than what a system file holds.
+        {"pagemap.ini", QStringLiteral("The file is larger than 1 MB, more than can be read.")},
         {"big.ini", tooLarge},
     };
     for (const auto& c : cases) {

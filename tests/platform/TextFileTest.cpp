@@ -490,6 +490,8 @@ TEST(TextFile, ReadsOnlyRegularFilesWithinTheLimit)
     ASSERT_TRUE(QFile::link(at("loop1"), at("loop2")));
     // A file that states a size of 0 and holds more.
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/status"), at("proc")));
+    // One that states 0 and gives bytes for ever.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/pagemap"), at("pagemap")));
 
     const struct
     {
@@ -508,6 +510,8 @@ TEST(TextFile, ReadsOnlyRegularFilesWithinTheLimit)
         {"loop1", 100, "It is a symbolic link that cannot be resolved: its links lead round in a loop.", ""},
         {"missing", 100, "The file does not exist.", ""},
         {"proc", 16, "The file is larger than 0 MB, more than can be read.", ""},
+        {"proc", qint64(1) << 30, "", nullptr},
+        {"pagemap", qint64(1) << 30, "The file is larger than 1 MB, more than can be read.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,7 +519,10 @@ TEST(TextFile, ReadsOnlyRegularFilesWithinTheLimit)
         QString error;
         EXPECT_EQ(ReadFileBytes(at(c.name), c.limit, &bytes, &error), !*c.error);
         EXPECT_EQ(error, QLatin1String(c.error));
-        EXPECT_EQ(bytes, QByteArray(c.bytes));
+        if (c.bytes)
+            EXPECT_EQ(bytes, QByteArray(c.bytes));
+        else
+            EXPECT_TRUE(bytes.startsWith("Name:"));
     }
 
     // The line reader and the heading reader refuse the same way.
@@ -629,6 +636,19 @@ TEST(TextFile, CopiesOfOpenedFilesStopAtTheLimit)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         // Nothing of a file that states more than the limit.
         EXPECT_EQ(f.readAll(), QByteArray(c.copied));
+    }
+
+    // A file that states no size and gives bytes for ever: copied no
+    // further than a system file's text.
+    {
+        QString error;
+        const int fd = OpenFileForReading(QStringLiteral("/proc/self/pagemap"), &error);
+        ASSERT_GE(fd, 0) << error.toStdString();
+        const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        EXPECT_FALSE(CopyOpenedFile(fd, out, qint64(1) << 30, &error));
+        EXPECT_EQ(error, QStringLiteral("The file is larger than 1 MB, more than can be read."));
+        ::close(out);
+        ::close(fd);
     }
 
     // A name that is not there says so to whoever looks further.

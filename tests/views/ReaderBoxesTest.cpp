@@ -88,7 +88,8 @@ TEST_F(ImportTest, Zol3WrapperShowsCouldNotOpen)
     const ReadProblems missing = ImportZol3SpeciesCodes(data, Fixture("zol", "missing.zol3"));
     EXPECT_EQ(missing.errors, QStringList{"Could not open file"});
     ASSERT_EQ(shown.shown.size(), 1);
-    EXPECT_EQ(shown.shown[0].text, u"Could not open file");
+    EXPECT_EQ(shown.shown[0].text, u"Could not open file\nThe file is not a ZOL-3 data file: its first line is not "
+                                   u"'ZOL-3 data file'.");
     EXPECT_EQ(shown.shown[0].flags, Msg::Ok);
     EXPECT_TRUE(ReadZol3StandFile(Fixture("zol", "spaced_3_24.zol3"), data));
     EXPECT_EQ(shown.shown.size(), 1);

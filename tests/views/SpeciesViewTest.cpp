@@ -451,7 +451,8 @@ TEST_F(SpeciesImport, AFailedReadLeavesTheCodesAsTheyWere)
             EXPECT_TRUE(doc.IsModified());
         }
     }
-    EXPECT_EQ(messages.shown.last().text, "Could not open file");
+    EXPECT_EQ(messages.shown.last().text,
+              "Could not open file\nThe file is not a ZOL-3 data file: its first line is not 'ZOL-3 data file'.");
 }
 
 TEST_F(SpeciesImport, CancellingTheFileDialogChangesNoCodeButMarksTheDocument)
