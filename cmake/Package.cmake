@@ -26,6 +26,28 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opens reports, folders and the help PDFs; without it the help shows in the program.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# The package's own documents (tools/package.sh turns them on): the copyright
+# note and change log in /usr/share/doc/tavro3, and the manual page.
+option(TAVRO_PACKAGE_DOCS "Install the Debian package's copyright, changelog and manual page" OFF)
+if(TAVRO_PACKAGE_DOCS)
+  set(package_src ${PROJECT_SOURCE_DIR}/resources/package)
+  set(package_out ${PROJECT_BINARY_DIR}/package)
+  set(package_gz)
+  foreach(pair "changelog;changelog.gz" "tavro3.1;tavro3.1.gz")
+    list(GET pair 0 in)
+    list(GET pair 1 out)
+    # Compressed as Debian's tools do: best, and without a name or time stamp.
+    add_custom_command(OUTPUT ${package_out}/${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${package_out}
+      COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh ${package_src}/${in} ${package_out}/${out}
+      DEPENDS ${package_src}/${in} VERBATIM)
+    list(APPEND package_gz ${package_out}/${out})
+  endforeach()
+  add_custom_target(tavro_package_docs ALL DEPENDS ${package_gz})
+  install(FILES ${package_src}/copyright ${package_out}/changelog.gz DESTINATION share/doc/tavro3)
+  install(FILES ${package_out}/tavro3.1.gz DESTINATION share/man/man1)
+endif()
+
 # A project that adds this tree as a subproject makes its own packages.
 if(PROJECT_IS_TOP_LEVEL)
   include(CPack)
