@@ -1,8 +1,10 @@
 # The Debian package (tools/package.sh): "cpack -G DEB" in a build folder
-# configured with -DTAVRO_INSTALL_DIR=lib/tavro3 writes tavro3_<version>_amd64.deb:
-# the program in /usr/lib/tavro3 with its help, examples and expert
-# knowledgebases, /usr/bin/tavro3, the menu entry, document type and icon under
-# /usr/share (the system's triggers update the MIME and menu caches).
+# configured with -DTAVRO_INSTALL_DIR=lib/tavro3 -DTAVRO_PACKAGE_DOCS=ON writes
+# tavro3_<version>_amd64.deb: the program in /usr/lib/tavro3 with its help,
+# examples and expert knowledgebases, /usr/bin/tavro3, the menu entry,
+# document type, icon and manual page under /usr/share (the system's triggers
+# update the MIME and menu caches), the copyright note and change log in
+# /usr/share/doc/tavro3.
 # Its dependencies come from the libraries the program links (dpkg-shlibdeps).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavro3)
@@ -14,7 +16,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION
     "From a tally of the regeneration on the ground, TAVRO-3 forecasts the stems\n"
     "per acre by species that a stand grows into, using knowledgebases of how each\n"
-    "species regenerates, and writes reports and keyword files for a growth simulator.")
+    "species regenerates, and writes reports and keyword files for a growth\n"
+    "simulator.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 # The install rules see the real prefix (/usr), not the staging folder.
 set(CPACK_SET_DESTDIR ON)
