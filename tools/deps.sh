@@ -27,7 +27,8 @@ if [ "$tests" -eq 1 ]; then
          clang libclang-rt-14-dev)                       # clang and libFuzzer: tools/fuzz.sh
 fi
 if [ "$package" -eq 1 ]; then
-  PKGS+=(dpkg-dev file)                                  # cpack -G DEB, dpkg-shlibdeps
+  PKGS+=(dpkg-dev file                                   # cpack -G DEB, dpkg-shlibdeps
+         libfile-mimeinfo-perl)                          # xdg-open's document types without a desktop
 fi
 missing=()
 for p in "${PKGS[@]}"; do

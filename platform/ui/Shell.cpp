@@ -11,6 +11,15 @@ QString g_openerProgram;
 QStringList g_openerArguments;
 int g_running = 0;
 
+// The system's reason as a sentence of its own ("No such file or directory.").
+QString Sentence(QString text)
+{
+    text = text.trimmed();
+    if (!text.isEmpty() && !text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?'))
+        text += u'.';
+    return text;
+}
+
 // Names what could not be opened, or hands the reason to the caller's own handling.
 void ReportNotOpened(const QString& pathOrUrl, const QString& why, const IShell::OpenFailed& failed)
 {
@@ -61,7 +70,7 @@ public:
                              process->deleteLater();
                              ReportNotOpened(pathOrUrl,
                                              program + QStringLiteral(" could not be started: ")
-                                                 + process->errorString(),
+                                                 + Sentence(process->errorString()),
                                              failed);
                          });
         process->start();

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,8 +147,11 @@ TEST_F(HelpWindow, TheDesktopOpenerFailingShowsThePageAndNoMessage)
         EXPECT_TRUE(QTest::qWaitFor([] { return ShellOpenersRunning() == 0; }, 10000));
         ASSERT_NE(CHelpWindow::Current(), nullptr);
         EXPECT_EQ(CHelpWindow::Current()->PagePath(), Html("TAVRO3_ExerciseGuide.html"));
-        EXPECT_TRUE(CHelpWindow::Current()->Note().contains(c.why))
-            << CHelpWindow::Current()->Note().toStdString();
+        const QString note = CHelpWindow::Current()->Note();
+        EXPECT_TRUE(note.contains(c.why)) << note.toStdString();
+        // The opener's reason ends its sentence before the note goes on.
+        EXPECT_TRUE(note.contains(QRegularExpression("[^.]\\. The page is shown here instead\\.$")))
+            << note.toStdString();
         EXPECT_EQ(Shown(), "Exercise 1");
         delete CHelpWindow::Current();
     }
