@@ -126,6 +126,28 @@ TEST_F(StandView, PlotSizeBoundsAndMessages)
     }
 }
 
+// Saved while typing: a refused text then goes back to the saved size, the
+// one the file holds, not to the size from before the typing.
+TEST_F(StandView, PlotSizeRefusedAfterASaveWhileTypingKeepsTheSavedSize)
+{
+    addStand({1});
+    open();
+    auto* edit = qobject_cast<QLineEdit*>(item(1016));
+    TAVRO3_StandStruct* stand = data()->stands.front().get();
+    doc.SetModifiedFlag(false);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, "0.005");
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetModifiedFlag(false);  // Ctrl+S with the focus in the edit
+    QTest::keyClicks(edit, "x");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
+    EXPECT_DOUBLE_EQ(stand->plotSize, 0.005);
+    EXPECT_EQ(edit->text(), "0.0050");
+    EXPECT_FALSE(doc.IsModified());
+}
+
 TEST_F(StandView, UnitListOffersUnitsAndFixedSizes)
 {
     addStand({1});

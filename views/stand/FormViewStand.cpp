@@ -527,7 +527,9 @@ void CFormViewStand::OnPlotSizeChange()
     TAVRO3_StandStruct* stand = GetCurrentStand();
     if (m_plotSizeGuard || !stand)
         return;
-    if (m_plotSizeStand != stand) {
+    // A save while typing makes the saved size the one a refused text
+    // goes back to.
+    if (m_plotSizeStand != stand || (GetDocument() && !GetDocument()->IsModified())) {
         m_plotSizeStand = stand;
         m_plotSizeKept = stand->plotSize;
         m_plotSizeKeptClean = GetDocument() && !GetDocument()->IsModified();
