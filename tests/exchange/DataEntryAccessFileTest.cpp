@@ -193,6 +193,31 @@ TEST_F(DataEntryAccessFile, DatabasesOfOtherWritersWithTextColumnsAreRead)
     }
 }
 
+// Column names with blanks around them or in another letter case are the
+// template's, as the workbook reads its headers: each is read by its own name.
+TEST_F(DataEntryAccessFile, ColumnNamesWithBlanksOrInAnotherCaseAreRead)
+{
+    ASSERT_TRUE(import(
+        "CREATE TABLE SETTINGS ([Version ] TEXT, [created by] TEXT, [Creation Date] TEXT, [ Single stand] INTEGER, "
+        "[PLOT SIZE UNITS] TEXT);"
+        "INSERT INTO SETTINGS VALUES ('1.1.0', 'script', '2024-03-05', 0, 'acres');"
+        "CREATE TABLE SPECIES (symbol, name, scientific, mnemonic, numeric);"
+        "CREATE TABLE Stand ([Stand ] INTEGER, [stand name] TEXT, [Description  ] TEXT, [plot size (acres)] REAL, "
+        "[Plot count ] INTEGER);"
+        "INSERT INTO Stand VALUES (4, 'Ridge', 'd', 0.005, 2);"
+        "CREATE TABLE Plots ([stand ] INTEGER, plot INTEGER, [Species ] TEXT, [small seedling] INTEGER, "
+        "[MEDIUM SEEDLING ] INTEGER, [Large Seedling] INTEGER, [ Sprout DBHs ] TEXT);"
+        "INSERT INTO Plots VALUES (4, 1, 'ACRU', 3, 2, NULL, '4.5');"
+        "INSERT INTO Plots VALUES (4, 2, 'QURU', 1, 0, 7, NULL);"))
+        << x.ErrorText().toStdString();
+    EXPECT_TRUE(x.m_problems.warnings.isEmpty()) << x.m_problems.warnings.join('\n').toStdString();
+    ASSERT_EQ(x.GetImportData()->stands.size(), 1u);
+    EXPECT_EQ(stand(0)->name, QStringLiteral("Ridge"));
+    EXPECT_EQ(stand(0)->description, QStringLiteral("d"));
+    EXPECT_EQ(stand(0)->plotSize, 0.005);
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 3/2/0 4.5\n2: QURU 1/0/7 "));
+}
+
 // A row of sums under the table (no STAND, PLOT or species, counts given) is
 // left out with a word; a row of counts with its species but no PLOT is a
 // row without its index, as before.
