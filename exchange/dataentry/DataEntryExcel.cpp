@@ -30,6 +30,9 @@ constexpr int kSheetRows = 1048576;
 // The columns of the Plots sheet read: the template's (A to I) and one
 // more, as a script that writes its row numbers first shifts them.
 constexpr int kPlotsColumns = 10;
+// The columns of the Stand sheet read: the template's (A to E) and one
+// more, as on the Plots sheet.
+constexpr int kStandColumns = 6;
 // Warnings of one kind on one sheet beyond this many are counted, not listed.
 constexpr int kCellWarnings = 100;
 
@@ -609,7 +612,8 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
 
     {
         SheetCells grid;
-        if (!grid.Read(&reader, QStringLiteral("Stand"), kSheetRows, 5, budget, &read, &sheetError, &overBudget))
+        if (!grid.Read(&reader, QStringLiteral("Stand"), kSheetRows, kStandColumns, budget, &read, &sheetError,
+                       &overBudget))
             return sheetFailed();
         SheetValues values(grid, QStringLiteral("Stand"), &read);
         // The field a label or header names; -1 for any other text.
@@ -660,19 +664,54 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             }
             read.ApplyDefaults(input, unit);
         } else {
-            HeaderColumns columns(QStringLiteral("Stand"), 1, 5);
-            columns.Match(values, fieldOf, &read);
+            // Every column goes by its header, in the first row that names
+            // one, as on the Plots sheet; STAND without a header stays in
+            // column A. Rows above the header row (a title) are not data.
+            auto columnOf = [&](const QString& header) {
+                return dataentry::NamesColumn(header, StandColumnName(StandField::Stand, unit))
+                           ? int(StandField::Stand)
+                           : fieldOf(header);
+            };
+            int header = -1;
+            int above = 0;   // rows holding a cell above the header row
             for (int r : grid.Rows()) {
-                if (r < 1)
+                for (int c = 0; c < kStandColumns && header < 0; ++c)
+                    if (columnOf(grid.Text(r, c)) >= 0)
+                        header = r;
+                if (header >= 0)
+                    break;
+                ++above;
+            }
+            HeaderColumns columns(QStringLiteral("Stand"), 0, kStandColumns);
+            if (header < 0 && above > 0)
+                read.Warn(QStringLiteral("Stand sheet: no line holds the column headers (")
+                          + dataentry::StandColumnNames(true, unit).join(QStringLiteral(", "))
+                          + QStringLiteral(")- no stand was read"));
+            if (header >= 0) {
+                columns.Match(values, columnOf, &read, header);
+                columns.PlaceWhereMissing(int(StandField::Stand), 0);
+                if (above > 0)
+                    read.Warn(QStringLiteral("Stand sheet: the column headers are in line %1- the line(s) above "
+                                             "them were not read")
+                                  .arg(header + 1),
+                              header + 1);
+            }
+            const int indexColumn = columns.ColumnOf(int(StandField::Stand));
+            const int nameColumn = columns.ColumnOf(int(StandField::Name));
+            for (int r : grid.Rows()) {
+                if (header < 0 || r <= header)
                     continue;
                 columns.NoteRow(grid, r, &read);
-                const CellValue index = values.Read(r, 0, QStringLiteral("STAND"), ValueKind::Index);
+                const CellValue index = indexColumn < 0 ? CellValue()
+                                                        : values.Read(r, indexColumn, QStringLiteral("STAND"),
+                                                                      ValueKind::Index);
                 if (index.empty) {
                     bool any = false;
-                    for (int c = 1; c <= 4; ++c)
-                        any = any || !grid.Text(r, c).isEmpty();
+                    for (int c = 0; c < kStandColumns; ++c)
+                        any = any || (c != indexColumn && !grid.Text(r, c).isEmpty());
                     if (any)
-                        read.Warn(QStringLiteral("missing STAND index for stand '") + values.Text(r, 1)
+                        read.Warn(QStringLiteral("missing STAND index for stand '")
+                                      + (nameColumn < 0 ? QString() : values.Text(r, nameColumn))
                                       + QStringLiteral("'-  all stands must have an integer index in the STAND "
                                                        "column, this stand will not be imported"),
                                   r + 1);
@@ -682,9 +721,9 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                 StandRead::StandInput* input = read.InputFor(index.Int(), &isNew);
                 if (isNew)
                     input->plotSize = input->stand->plotSize;
-                for (int c = 1; c <= 4; ++c)
-                    if (columns.Field(c) >= 0)
-                        setField(input, columns.Field(c), values.Text(0, c), r, c);
+                for (int c = 0; c < kStandColumns; ++c)
+                    if (columns.Field(c) >= 0 && c != indexColumn)
+                        setField(input, columns.Field(c), columns.Header(c), r, c);
                 read.ApplyDefaults(input, unit);
             }
         }

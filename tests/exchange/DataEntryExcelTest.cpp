@@ -912,6 +912,58 @@ TEST_F(DataEntryExcel, PlotsColumnsGoByTheirHeaderWhereverTheHeaderRowStands)
     }
 }
 
+// The Stand sheet of several stands finds its header row as the Plots sheet
+// does; a sheet without one is not read as stands without names or sizes.
+TEST_F(DataEntryExcel, StandColumnsGoByTheirHeaderWhereverTheHeaderRowStands)
+{
+    struct Case
+    {
+        const char* layout;
+        QList<QStringList> stand;
+        QStringList warnings;
+        const char* stands;   // name and plot size of each stand read
+    };
+    const QStringList headers{"STAND", "Stand name", "Description", "Plot size (acres)"};
+    const QList<QStringList> data{{"1", "East", "first", "0.005"}, {"2", "West", "second", "0.004"}};
+    const char* read = "East 0.005; West 0.004";
+    const std::vector<Case> cases = {
+        {"headers in row 1", QList<QStringList>{headers} + data, {}, read},
+        {"an empty first row", QList<QStringList>{{}, headers} + data, {}, read},
+        {"a title above the headers", QList<QStringList>{{"Stands cut in 2024"}, {}, headers} + data,
+         {"Stand sheet: the column headers are in line 3- the line(s) above them were not read"}, read},
+        {"a row index without a header first",
+         {{"", "STAND", "Stand name", "Description", "Plot size (acres)"}, {"0", "1", "East", "first", "0.005"},
+          {"1", "2", "West", "second", "0.004"}},
+         {"Stand sheet: column A has no header- its values, from line 2 on, were not read"}, read},
+        {"STAND last, another case",
+         {{"stand name", "Plot Size (acres)", "description", "Stand "}, {"East", "0.005", "first", "1"},
+          {"West", "0.004", "second", "2"}},
+         {}, read},
+        {"no header row", data,
+         {"Stand sheet: no line holds the column headers (STAND, Stand name, Description, Plot size (acres), Plot "
+          "count)- no stand was read",
+          "No stand information found in the Stand table- stands will be added from entries in Plots table.",
+          "Added 'Stand 1'- found in Plots table, assume plot size 1/100 acres",
+          "Added 'Stand 2'- found in Plots table, assume plot size 1/100 acres"},
+         "Stand 1 0.01; Stand 2 0.01"},
+    };
+    for (const Case& c : cases) {
+        Book book;
+        book.multiple = true;
+        book.stand = c.stand;
+        book.plots = {plotHeaders(true), {"1", "1", "ACRU", "4"}, {"2", "1", "QURU", "1"}};
+        ASSERT_TRUE(import(book)) << c.layout;
+        EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.layout;
+        QStringList stands;
+        for (const auto& st : x.GetImportData()->stands)
+            stands.append(st->name + u' ' + QString::number(st->plotSize));
+        EXPECT_EQ(stands.join(QStringLiteral("; ")), QString::fromUtf8(c.stands)) << c.layout;
+        ASSERT_EQ(x.GetImportData()->stands.size(), 2u) << c.layout;
+        EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0 ")) << c.layout;
+        EXPECT_EQ(Tallies(stand(1)), QStringLiteral("1: QURU 1/0/0 ")) << c.layout;
+    }
+}
+
 // Hidden rows are imported and counted; a workbook that asks to be
 // calculated on opening holds formula results nobody calculated: said once
 // per sheet, with the way to mend the file.
