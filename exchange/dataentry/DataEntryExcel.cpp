@@ -403,6 +403,7 @@ public:
         m_fields.assign(size_t(m_end), -1);
         m_headers.assign(size_t(m_end), QString());
         m_noted.assign(size_t(m_end), false);
+        m_why.assign(size_t(m_end), QString());
         for (int c = m_first; c < m_end; ++c) {
             m_headers[size_t(c)] = values.Text(headerRow, c);
             const int field = fieldOf(m_headers[size_t(c)]);
@@ -430,10 +431,16 @@ public:
             return;
         m_fields[size_t(column)] = field;
     }
-    // The field is read in no column.
-    void Unplace(int field)
+    // The field is read in no column; a column whose header names it is
+    // warned with why, once it holds a value.
+    void Unplace(int field, const QString& why)
     {
-        std::replace(m_fields.begin(), m_fields.end(), field, -1);
+        for (size_t c = 0; c < m_fields.size(); ++c) {
+            if (m_fields[c] == field) {
+                m_fields[c] = -1;
+                m_why[c] = why;
+            }
+        }
     }
     // The column of a field, -1 for none.
     int ColumnOf(int field) const
@@ -459,12 +466,16 @@ public:
                 continue;
             m_noted[size_t(c)] = true;
             const QString& header = m_headers[size_t(c)];
-            read->Warn(m_sheet + QStringLiteral(" sheet: column ") + columnLetters(c)
-                           + (header.isEmpty() ? QStringLiteral(" has no header")
-                                               : QStringLiteral(", headed '") + header
-                                                     + QStringLiteral("', is not a column the import knows"))
-                           + QStringLiteral("- its values, from line %1 on, were not read").arg(row + 1),
-                       row + 1);
+            const QString& why = m_why[size_t(c)];
+            QString text = m_sheet + QStringLiteral(" sheet: column ") + columnLetters(c);
+            if (!why.isEmpty())
+                text += QStringLiteral(", headed '") + header + QStringLiteral("', was not read- ") + why;
+            else
+                text += (header.isEmpty() ? QStringLiteral(" has no header")
+                                          : QStringLiteral(", headed '") + header
+                                                + QStringLiteral("', is not a column the import knows"))
+                        + QStringLiteral("- its values, from line %1 on, were not read").arg(row + 1);
+            read->Warn(text, row + 1);
         }
     }
 
@@ -475,6 +486,7 @@ private:
     std::vector<int> m_fields;
     std::vector<QString> m_headers;
     std::vector<bool> m_noted;
+    std::vector<QString> m_why;   // of a column not read though its header names a field
 };
 
 }  // namespace
@@ -757,7 +769,9 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             for (int c = 0, i = multiple ? 0 : 1; i < 3; ++i, ++c)
                 columns.PlaceWhereMissing(int(labels[i]), c);
             if (!multiple)
-                columns.Unplace(int(PlotField::Stand));   // a one-stand file's STAND is not read
+                columns.Unplace(int(PlotField::Stand),
+                                QStringLiteral("in a file of one stand, every plot is of the stand named on the "
+                                               "Stand sheet"));
             if (above > 0)
                 read.Warn(sheet + QStringLiteral(" sheet: the column headers are in line %1- the line(s) above them "
                                                  "were not read")

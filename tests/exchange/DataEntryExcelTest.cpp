@@ -882,6 +882,12 @@ TEST_F(DataEntryExcel, PlotsColumnsGoByTheirHeaderWhereverTheHeaderRowStands)
          {{"", "PLOT", "Species", "Small seedling", "Medium seedling"}, {"0", "1", "ACRU", "4", "2"},
           {"1", "2", "QURU", "1"}},
          {"Plots sheet: column A has no header- its values, from line 2 on, were not read"}, read},
+        {"a STAND column in a file of one stand", false,
+         {{"STAND", "PLOT", "Species", "Small seedling", "Medium seedling"}, {"1", "1", "ACRU", "4", "2"},
+          {"1", "2", "QURU", "1"}},
+         {"Plots sheet: column A, headed 'STAND', was not read- in a file of one stand, every plot is of the stand "
+          "named on the Stand sheet"},
+         read},
         {"labels after the counts", false,
          {{"Small seedling", "Medium seedling", "Species", "PLOT"}, {"4", "2", "ACRU", "1"}, {"1", "", "QURU", "2"}},
          {}, read},
