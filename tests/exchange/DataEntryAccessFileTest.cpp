@@ -163,8 +163,9 @@ TEST_F(DataEntryAccessFile, CountColumnsDeclaredTextAreReadByWhatEachFieldStores
 }
 
 // Databases other programs made (tests/data/dataentry/make_other_writers.py):
-// the sqlite3 shell's .import (every column TEXT) and pandas' to_sql of text
-// columns (with its index column, which is not read).
+// the sqlite3 shell's .import (every column TEXT, named as the CSV's header
+// line names it) and pandas' to_sql of text columns (with its index column,
+// which is not read).
 TEST_F(DataEntryAccessFile, DatabasesOfOtherWritersWithTextColumnsAreRead)
 {
     struct Case
@@ -172,6 +173,7 @@ TEST_F(DataEntryAccessFile, DatabasesOfOtherWritersWithTextColumnsAreRead)
         const char* file;
         QStringList warnings;
         const char* tallies;
+        const char* southTallies = nullptr;   // of a second stand, "South slope"
     };
     const std::vector<Case> cases = {
         {"shell_text.sqlite",
@@ -180,6 +182,8 @@ TEST_F(DataEntryAccessFile, DatabasesOfOtherWritersWithTextColumnsAreRead)
           "plots- 1 additional empty plot(s) where added"},
          "1: ACRU 4/2/0 4.5\n2: QURU 1/0/0 ; ACRU 1/0/1 \n3: "},
         {"pandas_text.sqlite", {}, "1: ACRU 4/2/0 4.5\n2: QURU 1/0/7 "},
+        // The shell's .import of header lines with blanks and in other case.
+        {"shell_headers.sqlite", {}, "1: ACRU 4/2/0 4.5\n2: QURU 1/0/0 ", "1: ACRU 0/3/1 "},
     };
     for (const Case& c : cases) {
         x.m_filePath = dir.filePath(QLatin1String(c.file));
@@ -187,9 +191,14 @@ TEST_F(DataEntryAccessFile, DatabasesOfOtherWritersWithTextColumnsAreRead)
         x.m_fileType = QStringLiteral("mdb");
         ASSERT_TRUE(x.ImportFile()) << c.file << ": " << x.ErrorText().toStdString();
         EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.file;
-        ASSERT_EQ(x.GetImportData()->stands.size(), 1u) << c.file;
+        ASSERT_EQ(x.GetImportData()->stands.size(), c.southTallies ? 2u : 1u) << c.file;
         EXPECT_EQ(stand(0)->name, QStringLiteral("North ridge")) << c.file;
         EXPECT_EQ(Tallies(stand(0)), QString::fromUtf8(c.tallies)) << c.file;
+        if (c.southTallies) {
+            EXPECT_EQ(stand(1)->name, QStringLiteral("South slope")) << c.file;
+            EXPECT_EQ(stand(1)->plotSize, 0.005) << c.file;
+            EXPECT_EQ(Tallies(stand(1)), QString::fromUtf8(c.southTallies)) << c.file;
+        }
     }
 }
 

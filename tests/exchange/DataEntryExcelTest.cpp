@@ -1140,6 +1140,7 @@ TEST_F(DataEntryScriptBook, WorkbooksOfOtherWritersReadAsTheSpreadsheetShowsThem
         const char* file;
         QStringList warnings;
         const char* tallies;
+        const char* southTallies = nullptr;   // of a second stand, "South slope"
     };
     const std::vector<Case> cases = {
         // Counts as formulas XlsxWriter left to be calculated: their stored 0
@@ -1160,13 +1161,28 @@ TEST_F(DataEntryScriptBook, WorkbooksOfOtherWritersReadAsTheSpreadsheetShowsThem
           "Plots sheet: the column headers are in line 3- the line(s) above them were not read",
           "Plots sheet line #8: counts without STAND, PLOT and species, as a row of totals- the row was left out"},
          "1: ACRU 4/2/0 4.5\n2: QURU 1/0/0 \n3: ACRU 2/1/1 \n4: ABBA 3/0/0 "},
+        // pandas without its index: a tally kept with a STAND column, in a
+        // file of one stand.
+        {"pandas_one_stand.xlsx",
+         {"Plots sheet: column A, headed 'STAND', was not read- in a file of one stand, every plot is of the stand "
+          "named on the Stand sheet"},
+         "1: ACRU 4/2/0 \n2: QURU 1/0/0 "},
+        // openpyxl: several stands, a title above Stand headers typed loosely.
+        {"openpyxl_stands.xlsx",
+         {"Stand sheet: the column headers are in line 3- the line(s) above them were not read"},
+         "1: ACRU 4/2/0 \n2: QURU 1/0/0 ", "1: ACRU 0/3/0 "},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(importFixture(c.file)) << x.ErrorText().toStdString();
         EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.file;
-        ASSERT_EQ(x.GetImportData()->stands.size(), 1u) << c.file;
+        ASSERT_EQ(x.GetImportData()->stands.size(), c.southTallies ? 2u : 1u) << c.file;
         EXPECT_EQ(stand(0)->name, QStringLiteral("North ridge")) << c.file;
         EXPECT_EQ(Tallies(stand(0)), QString::fromUtf8(c.tallies)) << c.file;
+        if (c.southTallies) {
+            EXPECT_EQ(stand(1)->name, QStringLiteral("South slope")) << c.file;
+            EXPECT_EQ(stand(1)->plotSize, 0.005) << c.file;
+            EXPECT_EQ(Tallies(stand(1)), QString::fromUtf8(c.southTallies)) << c.file;
+        }
     }
 }
 
