@@ -59,6 +59,22 @@ qsizetype indexIgnoringCase(const QStringList& names, const QString& name)
     return -1;
 }
 
+// The real column a declared name reads: the same name, else one that
+// differs in letter case, else one with blanks around it and the letters a
+// to z in any case ("Stand name ", "plot"), as other programs write them.
+qsizetype realColumn(const QStringList& names, const QString& name)
+{
+    qsizetype i = names.indexOf(name);
+    if (i < 0)
+        i = indexIgnoringCase(names, name);
+    for (qsizetype j = 0; i < 0 && j < names.size(); ++j) {
+        const QStringView trimmed = QStringView(names[j]).trimmed();
+        if (trimmed.size() == name.size() && AsciiUpper(trimmed) == AsciiUpper(name))
+            i = j;
+    }
+    return i;
+}
+
 QString mdbTypeWord(mdb::ColumnKind kind)
 {
     switch (kind) {
@@ -408,7 +424,7 @@ bool CAccessRecordset::OpenChecked()
     }
     QStringList lines;
     for (const QString& name : m_columns) {
-        const qsizetype i = realNames.indexOf(name);
+        const qsizetype i = realColumn(realNames, name);
         const QString declared = GetColumnType(name);
         const bool fits = i >= 0
                           && (connection ? sqliteTypeFits(declared, realDeclared[i]) : declared == realTypes[i]);
@@ -469,9 +485,16 @@ bool CAccessRecordset::openOn(CDatabase* database, QString* error)
             realTypes.append(SqliteTypeWord(type));
             realLengths.append(declaredLength(type));
         }
+        // Each column by its real name, as the table writes it.
         QStringList select;
-        for (const QString& name : m_columns)
-            select.append(bracketed(name));
+        for (const QString& name : m_columns) {
+            const qsizetype i = realColumn(realNames, name);
+            if (i < 0) {
+                *error = QStringLiteral("no such column: %1").arg(name);
+                return false;
+            }
+            select.append(bracketed(realNames[i]));
+        }
         const QString sql = QStringLiteral("SELECT %1 FROM %2")
                                 .arg(select.isEmpty() ? QStringLiteral("0") : select.join(QStringLiteral(", ")),
                                      GetDefaultSQL());
@@ -490,7 +513,7 @@ bool CAccessRecordset::openOn(CDatabase* database, QString* error)
         }
         QList<int> bound;
         for (const QString& name : m_columns) {
-            const qsizetype i = indexIgnoringCase(realNames, name);
+            const qsizetype i = realColumn(realNames, name);
             if (i < 0) {
                 *error = QStringLiteral("no such column: %1").arg(name);
                 return false;
@@ -503,11 +526,10 @@ bool CAccessRecordset::openOn(CDatabase* database, QString* error)
         }
     }
 
-    // The database matches names without regard to case; the declared types
-    // are checked here.
+    // Names are matched as realColumn does; the declared types are checked here.
     m_realTextLengths.clear();
     for (const QString& name : m_columns) {
-        const qsizetype i = indexIgnoringCase(realNames, name);
+        const qsizetype i = realColumn(realNames, name);
         if (i < 0) {
             *error = QStringLiteral("no such column: %1").arg(name);
             return false;

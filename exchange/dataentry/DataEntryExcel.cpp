@@ -30,6 +30,9 @@ constexpr int kSheetRows = 1048576;
 // The columns of the Plots sheet read: the template's (A to I) and one
 // more, as a script that writes its row numbers first shifts them.
 constexpr int kPlotsColumns = 10;
+// The columns of the Stand sheet read: the template's (A to E) and one
+// more, as on the Plots sheet.
+constexpr int kStandColumns = 6;
 // Warnings of one kind on one sheet beyond this many are counted, not listed.
 constexpr int kCellWarnings = 100;
 
@@ -400,6 +403,7 @@ public:
         m_fields.assign(size_t(m_end), -1);
         m_headers.assign(size_t(m_end), QString());
         m_noted.assign(size_t(m_end), false);
+        m_why.assign(size_t(m_end), QString());
         for (int c = m_first; c < m_end; ++c) {
             m_headers[size_t(c)] = values.Text(headerRow, c);
             const int field = fieldOf(m_headers[size_t(c)]);
@@ -427,10 +431,16 @@ public:
             return;
         m_fields[size_t(column)] = field;
     }
-    // The field is read in no column.
-    void Unplace(int field)
+    // The field is read in no column; a column whose header names it is
+    // warned with why, once it holds a value.
+    void Unplace(int field, const QString& why)
     {
-        std::replace(m_fields.begin(), m_fields.end(), field, -1);
+        for (size_t c = 0; c < m_fields.size(); ++c) {
+            if (m_fields[c] == field) {
+                m_fields[c] = -1;
+                m_why[c] = why;
+            }
+        }
     }
     // The column of a field, -1 for none.
     int ColumnOf(int field) const
@@ -456,12 +466,16 @@ public:
                 continue;
             m_noted[size_t(c)] = true;
             const QString& header = m_headers[size_t(c)];
-            read->Warn(m_sheet + QStringLiteral(" sheet: column ") + columnLetters(c)
-                           + (header.isEmpty() ? QStringLiteral(" has no header")
-                                               : QStringLiteral(", headed '") + header
-                                                     + QStringLiteral("', is not a column the import knows"))
-                           + QStringLiteral("- its values, from line %1 on, were not read").arg(row + 1),
-                       row + 1);
+            const QString& why = m_why[size_t(c)];
+            QString text = m_sheet + QStringLiteral(" sheet: column ") + columnLetters(c);
+            if (!why.isEmpty())
+                text += QStringLiteral(", headed '") + header + QStringLiteral("', was not read- ") + why;
+            else
+                text += (header.isEmpty() ? QStringLiteral(" has no header")
+                                          : QStringLiteral(", headed '") + header
+                                                + QStringLiteral("', is not a column the import knows"))
+                        + QStringLiteral("- its values, from line %1 on, were not read").arg(row + 1);
+            read->Warn(text, row + 1);
         }
     }
 
@@ -472,6 +486,7 @@ private:
     std::vector<int> m_fields;
     std::vector<QString> m_headers;
     std::vector<bool> m_noted;
+    std::vector<QString> m_why;   // of a column not read though its header names a field
 };
 
 }  // namespace
@@ -609,7 +624,8 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
 
     {
         SheetCells grid;
-        if (!grid.Read(&reader, QStringLiteral("Stand"), kSheetRows, 5, budget, &read, &sheetError, &overBudget))
+        if (!grid.Read(&reader, QStringLiteral("Stand"), kSheetRows, kStandColumns, budget, &read, &sheetError,
+                       &overBudget))
             return sheetFailed();
         SheetValues values(grid, QStringLiteral("Stand"), &read);
         // The field a label or header names; -1 for any other text.
@@ -660,19 +676,54 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             }
             read.ApplyDefaults(input, unit);
         } else {
-            HeaderColumns columns(QStringLiteral("Stand"), 1, 5);
-            columns.Match(values, fieldOf, &read);
+            // Every column goes by its header, in the first row that names
+            // one, as on the Plots sheet; STAND without a header stays in
+            // column A. Rows above the header row (a title) are not data.
+            auto columnOf = [&](const QString& header) {
+                return dataentry::NamesColumn(header, StandColumnName(StandField::Stand, unit))
+                           ? int(StandField::Stand)
+                           : fieldOf(header);
+            };
+            int header = -1;
+            int above = 0;   // rows holding a cell above the header row
             for (int r : grid.Rows()) {
-                if (r < 1)
+                for (int c = 0; c < kStandColumns && header < 0; ++c)
+                    if (columnOf(grid.Text(r, c)) >= 0)
+                        header = r;
+                if (header >= 0)
+                    break;
+                ++above;
+            }
+            HeaderColumns columns(QStringLiteral("Stand"), 0, kStandColumns);
+            if (header < 0 && above > 0)
+                read.Warn(QStringLiteral("Stand sheet: no line holds the column headers (")
+                          + dataentry::StandColumnNames(true, unit).join(QStringLiteral(", "))
+                          + QStringLiteral(")- no stand was read"));
+            if (header >= 0) {
+                columns.Match(values, columnOf, &read, header);
+                columns.PlaceWhereMissing(int(StandField::Stand), 0);
+                if (above > 0)
+                    read.Warn(QStringLiteral("Stand sheet: the column headers are in line %1- the line(s) above "
+                                             "them were not read")
+                                  .arg(header + 1),
+                              header + 1);
+            }
+            const int indexColumn = columns.ColumnOf(int(StandField::Stand));
+            const int nameColumn = columns.ColumnOf(int(StandField::Name));
+            for (int r : grid.Rows()) {
+                if (header < 0 || r <= header)
                     continue;
                 columns.NoteRow(grid, r, &read);
-                const CellValue index = values.Read(r, 0, QStringLiteral("STAND"), ValueKind::Index);
+                const CellValue index = indexColumn < 0 ? CellValue()
+                                                        : values.Read(r, indexColumn, QStringLiteral("STAND"),
+                                                                      ValueKind::Index);
                 if (index.empty) {
                     bool any = false;
-                    for (int c = 1; c <= 4; ++c)
-                        any = any || !grid.Text(r, c).isEmpty();
+                    for (int c = 0; c < kStandColumns; ++c)
+                        any = any || (c != indexColumn && !grid.Text(r, c).isEmpty());
                     if (any)
-                        read.Warn(QStringLiteral("missing STAND index for stand '") + values.Text(r, 1)
+                        read.Warn(QStringLiteral("missing STAND index for stand '")
+                                      + (nameColumn < 0 ? QString() : values.Text(r, nameColumn))
                                       + QStringLiteral("'-  all stands must have an integer index in the STAND "
                                                        "column, this stand will not be imported"),
                                   r + 1);
@@ -682,9 +733,9 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                 StandRead::StandInput* input = read.InputFor(index.Int(), &isNew);
                 if (isNew)
                     input->plotSize = input->stand->plotSize;
-                for (int c = 1; c <= 4; ++c)
-                    if (columns.Field(c) >= 0)
-                        setField(input, columns.Field(c), values.Text(0, c), r, c);
+                for (int c = 0; c < kStandColumns; ++c)
+                    if (columns.Field(c) >= 0 && c != indexColumn)
+                        setField(input, columns.Field(c), columns.Header(c), r, c);
                 read.ApplyDefaults(input, unit);
             }
         }
@@ -718,7 +769,9 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             for (int c = 0, i = multiple ? 0 : 1; i < 3; ++i, ++c)
                 columns.PlaceWhereMissing(int(labels[i]), c);
             if (!multiple)
-                columns.Unplace(int(PlotField::Stand));   // a one-stand file's STAND is not read
+                columns.Unplace(int(PlotField::Stand),
+                                QStringLiteral("in a file of one stand, every plot is of the stand named on the "
+                                               "Stand sheet"));
             if (above > 0)
                 read.Warn(sheet + QStringLiteral(" sheet: the column headers are in line %1- the line(s) above them "
                                                  "were not read")

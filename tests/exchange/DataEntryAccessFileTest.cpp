@@ -163,8 +163,9 @@ TEST_F(DataEntryAccessFile, CountColumnsDeclaredTextAreReadByWhatEachFieldStores
 }
 
 // Databases other programs made (tests/data/dataentry/make_other_writers.py):
-// the sqlite3 shell's .import (every column TEXT) and pandas' to_sql of text
-// columns (with its index column, which is not read).
+// the sqlite3 shell's .import (every column TEXT, named as the CSV's header
+// line names it) and pandas' to_sql of text columns (with its index column,
+// which is not read).
 TEST_F(DataEntryAccessFile, DatabasesOfOtherWritersWithTextColumnsAreRead)
 {
     struct Case
@@ -172,6 +173,7 @@ TEST_F(DataEntryAccessFile, DatabasesOfOtherWritersWithTextColumnsAreRead)
         const char* file;
         QStringList warnings;
         const char* tallies;
+        const char* southTallies = nullptr;   // of a second stand, "South slope"
     };
     const std::vector<Case> cases = {
         {"shell_text.sqlite",
@@ -180,6 +182,8 @@ TEST_F(DataEntryAccessFile, DatabasesOfOtherWritersWithTextColumnsAreRead)
           "plots- 1 additional empty plot(s) where added"},
          "1: ACRU 4/2/0 4.5\n2: QURU 1/0/0 ; ACRU 1/0/1 \n3: "},
         {"pandas_text.sqlite", {}, "1: ACRU 4/2/0 4.5\n2: QURU 1/0/7 "},
+        // The shell's .import of header lines with blanks and in other case.
+        {"shell_headers.sqlite", {}, "1: ACRU 4/2/0 4.5\n2: QURU 1/0/0 ", "1: ACRU 0/3/1 "},
     };
     for (const Case& c : cases) {
         x.m_filePath = dir.filePath(QLatin1String(c.file));
@@ -187,10 +191,40 @@ TEST_F(DataEntryAccessFile, DatabasesOfOtherWritersWithTextColumnsAreRead)
         x.m_fileType = QStringLiteral("mdb");
         ASSERT_TRUE(x.ImportFile()) << c.file << ": " << x.ErrorText().toStdString();
         EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.file;
-        ASSERT_EQ(x.GetImportData()->stands.size(), 1u) << c.file;
+        ASSERT_EQ(x.GetImportData()->stands.size(), c.southTallies ? 2u : 1u) << c.file;
         EXPECT_EQ(stand(0)->name, QStringLiteral("North ridge")) << c.file;
         EXPECT_EQ(Tallies(stand(0)), QString::fromUtf8(c.tallies)) << c.file;
+        if (c.southTallies) {
+            EXPECT_EQ(stand(1)->name, QStringLiteral("South slope")) << c.file;
+            EXPECT_EQ(stand(1)->plotSize, 0.005) << c.file;
+            EXPECT_EQ(Tallies(stand(1)), QString::fromUtf8(c.southTallies)) << c.file;
+        }
     }
+}
+
+// Column names with blanks around them or in another letter case are the
+// template's, as the workbook reads its headers: each is read by its own name.
+TEST_F(DataEntryAccessFile, ColumnNamesWithBlanksOrInAnotherCaseAreRead)
+{
+    ASSERT_TRUE(import(
+        "CREATE TABLE SETTINGS ([Version ] TEXT, [created by] TEXT, [Creation Date] TEXT, [ Single stand] INTEGER, "
+        "[PLOT SIZE UNITS] TEXT);"
+        "INSERT INTO SETTINGS VALUES ('1.1.0', 'script', '2024-03-05', 0, 'acres');"
+        "CREATE TABLE SPECIES (symbol, name, scientific, mnemonic, numeric);"
+        "CREATE TABLE Stand ([Stand ] INTEGER, [stand name] TEXT, [Description  ] TEXT, [plot size (acres)] REAL, "
+        "[Plot count ] INTEGER);"
+        "INSERT INTO Stand VALUES (4, 'Ridge', 'd', 0.005, 2);"
+        "CREATE TABLE Plots ([stand ] INTEGER, plot INTEGER, [Species ] TEXT, [small seedling] INTEGER, "
+        "[MEDIUM SEEDLING ] INTEGER, [Large Seedling] INTEGER, [ Sprout DBHs ] TEXT);"
+        "INSERT INTO Plots VALUES (4, 1, 'ACRU', 3, 2, NULL, '4.5');"
+        "INSERT INTO Plots VALUES (4, 2, 'QURU', 1, 0, 7, NULL);"))
+        << x.ErrorText().toStdString();
+    EXPECT_TRUE(x.m_problems.warnings.isEmpty()) << x.m_problems.warnings.join('\n').toStdString();
+    ASSERT_EQ(x.GetImportData()->stands.size(), 1u);
+    EXPECT_EQ(stand(0)->name, QStringLiteral("Ridge"));
+    EXPECT_EQ(stand(0)->description, QStringLiteral("d"));
+    EXPECT_EQ(stand(0)->plotSize, 0.005);
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 3/2/0 4.5\n2: QURU 1/0/7 "));
 }
 
 // A row of sums under the table (no STAND, PLOT or species, counts given) is

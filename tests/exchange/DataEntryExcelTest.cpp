@@ -882,6 +882,12 @@ TEST_F(DataEntryExcel, PlotsColumnsGoByTheirHeaderWhereverTheHeaderRowStands)
          {{"", "PLOT", "Species", "Small seedling", "Medium seedling"}, {"0", "1", "ACRU", "4", "2"},
           {"1", "2", "QURU", "1"}},
          {"Plots sheet: column A has no header- its values, from line 2 on, were not read"}, read},
+        {"a STAND column in a file of one stand", false,
+         {{"STAND", "PLOT", "Species", "Small seedling", "Medium seedling"}, {"1", "1", "ACRU", "4", "2"},
+          {"1", "2", "QURU", "1"}},
+         {"Plots sheet: column A, headed 'STAND', was not read- in a file of one stand, every plot is of the stand "
+          "named on the Stand sheet"},
+         read},
         {"labels after the counts", false,
          {{"Small seedling", "Medium seedling", "Species", "PLOT"}, {"4", "2", "ACRU", "1"}, {"1", "", "QURU", "2"}},
          {}, read},
@@ -909,6 +915,58 @@ TEST_F(DataEntryExcel, PlotsColumnsGoByTheirHeaderWhereverTheHeaderRowStands)
         EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.layout;
         ASSERT_EQ(x.GetImportData()->stands.size(), 1u) << c.layout;
         EXPECT_EQ(Tallies(stand(0)), QString::fromUtf8(c.tallies)) << c.layout;
+    }
+}
+
+// The Stand sheet of several stands finds its header row as the Plots sheet
+// does; a sheet without one is not read as stands without names or sizes.
+TEST_F(DataEntryExcel, StandColumnsGoByTheirHeaderWhereverTheHeaderRowStands)
+{
+    struct Case
+    {
+        const char* layout;
+        QList<QStringList> stand;
+        QStringList warnings;
+        const char* stands;   // name and plot size of each stand read
+    };
+    const QStringList headers{"STAND", "Stand name", "Description", "Plot size (acres)"};
+    const QList<QStringList> data{{"1", "East", "first", "0.005"}, {"2", "West", "second", "0.004"}};
+    const char* read = "East 0.005; West 0.004";
+    const std::vector<Case> cases = {
+        {"headers in row 1", QList<QStringList>{headers} + data, {}, read},
+        {"an empty first row", QList<QStringList>{{}, headers} + data, {}, read},
+        {"a title above the headers", QList<QStringList>{{"Stands cut in 2024"}, {}, headers} + data,
+         {"Stand sheet: the column headers are in line 3- the line(s) above them were not read"}, read},
+        {"a row index without a header first",
+         {{"", "STAND", "Stand name", "Description", "Plot size (acres)"}, {"0", "1", "East", "first", "0.005"},
+          {"1", "2", "West", "second", "0.004"}},
+         {"Stand sheet: column A has no header- its values, from line 2 on, were not read"}, read},
+        {"STAND last, another case",
+         {{"stand name", "Plot Size (acres)", "description", "Stand "}, {"East", "0.005", "first", "1"},
+          {"West", "0.004", "second", "2"}},
+         {}, read},
+        {"no header row", data,
+         {"Stand sheet: no line holds the column headers (STAND, Stand name, Description, Plot size (acres), Plot "
+          "count)- no stand was read",
+          "No stand information found in the Stand table- stands will be added from entries in Plots table.",
+          "Added 'Stand 1'- found in Plots table, assume plot size 1/100 acres",
+          "Added 'Stand 2'- found in Plots table, assume plot size 1/100 acres"},
+         "Stand 1 0.01; Stand 2 0.01"},
+    };
+    for (const Case& c : cases) {
+        Book book;
+        book.multiple = true;
+        book.stand = c.stand;
+        book.plots = {plotHeaders(true), {"1", "1", "ACRU", "4"}, {"2", "1", "QURU", "1"}};
+        ASSERT_TRUE(import(book)) << c.layout;
+        EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.layout;
+        QStringList stands;
+        for (const auto& st : x.GetImportData()->stands)
+            stands.append(st->name + u' ' + QString::number(st->plotSize));
+        EXPECT_EQ(stands.join(QStringLiteral("; ")), QString::fromUtf8(c.stands)) << c.layout;
+        ASSERT_EQ(x.GetImportData()->stands.size(), 2u) << c.layout;
+        EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0 ")) << c.layout;
+        EXPECT_EQ(Tallies(stand(1)), QStringLiteral("1: QURU 1/0/0 ")) << c.layout;
     }
 }
 
@@ -1082,6 +1140,7 @@ TEST_F(DataEntryScriptBook, WorkbooksOfOtherWritersReadAsTheSpreadsheetShowsThem
         const char* file;
         QStringList warnings;
         const char* tallies;
+        const char* southTallies = nullptr;   // of a second stand, "South slope"
     };
     const std::vector<Case> cases = {
         // Counts as formulas XlsxWriter left to be calculated: their stored 0
@@ -1102,13 +1161,28 @@ TEST_F(DataEntryScriptBook, WorkbooksOfOtherWritersReadAsTheSpreadsheetShowsThem
           "Plots sheet: the column headers are in line 3- the line(s) above them were not read",
           "Plots sheet line #8: counts without STAND, PLOT and species, as a row of totals- the row was left out"},
          "1: ACRU 4/2/0 4.5\n2: QURU 1/0/0 \n3: ACRU 2/1/1 \n4: ABBA 3/0/0 "},
+        // pandas without its index: a tally kept with a STAND column, in a
+        // file of one stand.
+        {"pandas_one_stand.xlsx",
+         {"Plots sheet: column A, headed 'STAND', was not read- in a file of one stand, every plot is of the stand "
+          "named on the Stand sheet"},
+         "1: ACRU 4/2/0 \n2: QURU 1/0/0 "},
+        // openpyxl: several stands, a title above Stand headers typed loosely.
+        {"openpyxl_stands.xlsx",
+         {"Stand sheet: the column headers are in line 3- the line(s) above them were not read"},
+         "1: ACRU 4/2/0 \n2: QURU 1/0/0 ", "1: ACRU 0/3/0 "},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(importFixture(c.file)) << x.ErrorText().toStdString();
         EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.file;
-        ASSERT_EQ(x.GetImportData()->stands.size(), 1u) << c.file;
+        ASSERT_EQ(x.GetImportData()->stands.size(), c.southTallies ? 2u : 1u) << c.file;
         EXPECT_EQ(stand(0)->name, QStringLiteral("North ridge")) << c.file;
         EXPECT_EQ(Tallies(stand(0)), QString::fromUtf8(c.tallies)) << c.file;
+        if (c.southTallies) {
+            EXPECT_EQ(stand(1)->name, QStringLiteral("South slope")) << c.file;
+            EXPECT_EQ(stand(1)->plotSize, 0.005) << c.file;
+            EXPECT_EQ(Tallies(stand(1)), QString::fromUtf8(c.southTallies)) << c.file;
+        }
     }
 }
 

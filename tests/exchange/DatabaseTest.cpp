@@ -255,6 +255,32 @@ TEST(AccessRecordset, TableThatDoesNotMatchItsDeclarationDoesNotOpen)
     }
 }
 
+// A column named with blanks around it or in another case (as a script or
+// the sqlite3 shell names it from a header line) is read by its real name,
+// and is not listed as unknown when another column fails.
+TEST(AccessRecordset, ColumnsNamedWithBlanksOrInAnotherCaseAreReadByTheirRealName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("loose.sqlite"));
+    QString error;
+    ASSERT_TRUE(CDatabase::CreateDatabaseFile(path, &error)) << error.toStdString();
+    CDatabase db;
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_TRUE(db.ExecuteSQL(QStringLiteral("CREATE TABLE [Plots] ([ plot ] INTEGER, [species  ] TEXT)")));
+    ASSERT_TRUE(db.ExecuteSQL(QStringLiteral("INSERT INTO [Plots] VALUES (3, 'ACRU')")));
+    {
+        CAccessRecordset rs(QString(), QStringLiteral("Plots"), {"PLOT", "Species"}, {"integer", "string"}, &db);
+        ASSERT_TRUE(rs.OpenChecked()) << rs.GetLastError().toStdString();
+        EXPECT_EQ(rs.GetInt(QStringLiteral("PLOT"), 0), 3);
+        EXPECT_EQ(rs.GetString(QStringLiteral("Species"), QString()), QStringLiteral("ACRU"));
+    }
+    CAccessRecordset rs(QString(), QStringLiteral("Plots"), {"PLOT", "Species", "Small seedling"},
+                        {"integer", "string", "integer"}, &db);
+    EXPECT_FALSE(rs.OpenChecked());
+    EXPECT_TRUE(rs.GetLastError().endsWith(QStringLiteral("\nField Errors: \n     unknown column: Small seedling\n")))
+        << rs.GetLastError().toStdString();
+}
+
 TEST(AccessRecordset, FilesThatCannotBeOpenedOrCreated)
 {
     QTemporaryDir dir;

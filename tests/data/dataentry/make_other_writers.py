@@ -3,9 +3,11 @@
 tests: XlsxWriter (formulas stored unreckoned, the workbook asking to be
 calculated on opening), LibreOffice (that workbook opened and saved again),
 pandas (its row index in the first column, label columns in its own order,
-text columns in a database), openpyxl (a title above the Plots headers,
-headers with blanks and in other case, hidden rows, a row of totals) and the
-sqlite3 shell (.import into new tables: every column TEXT). Needs
+text columns in a database, a STAND column in a file of one stand), openpyxl
+(a title above the Plots headers, headers with blanks and in other case,
+hidden rows, a row of totals; a title above the Stand headers of several
+stands) and the sqlite3 shell (.import into new tables: every column TEXT;
+column names with blanks and in other case). Needs
 python3-pandas, python3-xlsxwriter, python3-openpyxl, sqlite3 and
 libreoffice. Run it in this folder: python3 make_other_writers.py
 """
@@ -100,6 +102,64 @@ def openpyxl_layout(path):
     wb.save(path)
 
 
+def pandas_one_stand(path):
+    """pandas' to_excel without its index: a tally kept with a STAND column,
+    written to a file of one stand."""
+    plots = pd.DataFrame({"STAND": [1, 1], "PLOT": [1, 2], "Species": ["ACRU", "QURU"], "Small seedling": [4, 1],
+                          "Medium seedling": [2, 0]})
+    with pd.ExcelWriter(path, engine="openpyxl") as w:
+        pd.DataFrame(STAND).to_excel(w, sheet_name="Stand", header=False, index=False)
+        plots.to_excel(w, sheet_name="Plots", index=False)
+        pd.DataFrame(SPECIES[1:], columns=SPECIES[0]).to_excel(w, sheet_name="SPECIES", index=False)
+        pd.DataFrame(SETTINGS).to_excel(w, sheet_name="SETTINGS", header=False, index=False)
+
+
+def openpyxl_stands(path):
+    """Several stands: a title and an empty row above the Stand headers,
+    typed with blanks and in other case."""
+    settings = [row if row[0] != "Single stand" else ["Single stand", "multiple"] for row in SETTINGS]
+    wb = openpyxl.Workbook()
+    wb.remove(wb.active)
+    ws = wb.create_sheet("Stand")
+    ws.append(["Stands cut in 2023"])
+    ws.append([])
+    ws.append(["Stand ", "stand name", "Description", "Plot size (acres) ", "PLOT COUNT"])
+    ws.append([1, "North ridge", "cut 2023", 0.01, 2])
+    ws.append([2, "South slope", "cut 2023", 0.005, 1])
+    ws = wb.create_sheet("Plots")
+    ws.append(["STAND"] + HEADERS)
+    ws.append([1, 1, "ACRU", 4, 2])
+    ws.append([1, 2, "QURU", 1])
+    ws.append([2, 1, "ACRU", 0, 3])
+    for name, rows in (("SPECIES", SPECIES), ("SETTINGS", settings)):
+        ws = wb.create_sheet(name)
+        for row in rows:
+            ws.append(row)
+    wb.save(path)
+
+
+def shell_headers(path):
+    """The sqlite3 shell's .import of CSV files whose header lines name the
+    columns with blanks and in other case, several stands."""
+    with tempfile.TemporaryDirectory() as tmp:
+        files = {
+            "SETTINGS": "version,Created By,Creation date ,single stand,Plot Size Units\n"
+                        "1.1.0,sqlite3 shell,2024-03-05,0,acres\n",
+            "SPECIES": "Symbol,Name,Scientific,Mnemonic,Numeric\n",
+            "Stand": "Stand ,stand name,Description ,plot size (acres),Plot count\n"
+                     "1,North ridge,cut 2023,0.01,2\n2,South slope,cut 2023,0.005,1\n",
+            "Plots": "stand,plot,Species ,Small seedling ,MEDIUM SEEDLING,large seedling,Sprout DBHs \n"
+                     "1,1,ACRU,4,2,0,4.5\n1,2,QURU,1,,0,\n2,1,ACRU,0,3,1,\n",
+        }
+        commands = [".mode csv"]
+        for table, text in files.items():
+            csv = Path(tmp) / f"{table}.csv"
+            csv.write_text(text)
+            commands.append(f".import {csv} {table}")
+        Path(path).unlink(missing_ok=True)
+        subprocess.run(["sqlite3", path], input="\n".join(commands) + "\n", text=True, check=True)
+
+
 def shell_text(path):
     """The sqlite3 shell's .import of CSV files into tables it makes: every
     column TEXT, every value a text."""
@@ -145,3 +205,6 @@ if __name__ == "__main__":
     openpyxl_layout("openpyxl_layout.xlsx")
     shell_text("shell_text.sqlite")
     pandas_text("pandas_text.sqlite")
+    pandas_one_stand("pandas_one_stand.xlsx")
+    openpyxl_stands("openpyxl_stands.xlsx")
+    shell_headers("shell_headers.sqlite")
