@@ -37,6 +37,20 @@ CellValue ReadValueAsWritten(ValueKind kind, QStringView text)
     return v;
 }
 
+CellValue ReadBytesAsWritten(ValueKind kind, QByteArrayView bytes)
+{
+    CellValue v = ReadBytesValue(kind, bytes, ByteEncoding::Ansi);
+    if (v.Plain() && (kind != ValueKind::DiameterList || v.list.size() <= 1)) {
+        if (kind == ValueKind::DiameterList)
+            v.number = v.list.empty() ? 0.0 : v.list[0];
+        return v;
+    }
+    if (kind == ValueKind::Probability)
+        return v;
+    // Not plain: the number as written, from the text.
+    return ReadValueAsWritten(kind, DecodeValueBytes(bytes, ByteEncoding::Ansi));
+}
+
 void ValueWarnings::Add(const QString& place, const QString& column, ValueKind kind, const CellValue& value,
                         int line)
 {

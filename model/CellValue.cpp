@@ -1,6 +1,7 @@
 #include "model/CellValue.h"
 
 #include "model/DataStructs.h"
+#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
 #include <algorithm>
@@ -19,15 +20,28 @@ bool wholeKind(ValueKind kind)
     return kind == ValueKind::Count || kind == ValueKind::Index || kind == ValueKind::Rank;
 }
 
-bool isDigit(QChar c)
+// A code unit of text or of bytes (UTF-8 or an 8-bit encoding: the digits,
+// signs, points and commas a number holds are ASCII in each).
+char16_t unit(QChar c)
 {
-    return c >= u'0' && c <= u'9';
+    return c.unicode();
+}
+char16_t unit(char c)
+{
+    return char16_t(uchar(c));
+}
+
+template <class C>
+bool isDigit(C c)
+{
+    return unit(c) >= u'0' && unit(c) <= u'9';
 }
 
 // A plain number: a sign, digits with at most one point, nothing else (no
 // grouping, no exponent, no blank inside). Reads it with from_chars, which
 // knows no locale.
-bool parsePlain(QStringView t, double* value)
+template <class View>
+bool parsePlain(View t, double* value)
 {
     constexpr qsizetype kMaxPlain = 400;
     if (t.isEmpty() || t.size() > kMaxPlain)
@@ -37,8 +51,8 @@ bool parsePlain(QStringView t, double* value)
     int digits = 0;
     int points = 0;
     for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (isDigit(c))
+        const char16_t c = unit(t[i]);
+        if (c >= u'0' && c <= u'9')
             ++digits;
         else if (c == u'.')
             ++points;
@@ -47,7 +61,7 @@ bool parsePlain(QStringView t, double* value)
         else
             return false;
         if (c != u'+')
-            bytes[size++] = char(c.unicode());
+            bytes[size++] = char(c);
     }
     if (digits == 0 || points > 1)
         return false;
@@ -73,17 +87,18 @@ bool parsePlain(QStringView t, double* value)
 // ("1.000", "12.500", "1.000.000"): in a whole-number column a grouping with
 // points, as a comma-decimal desktop writes one thousand, cannot be told from
 // decimals.
-bool pointGrouping(QStringView t)
+template <class View>
+bool pointGrouping(View t)
 {
-    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+'))
-        t = t.mid(1);
+    if (!t.isEmpty() && (unit(t[0]) == u'-' || unit(t[0]) == u'+'))
+        t = t.sliced(1);
     qsizetype i = 0;
     while (i < t.size() && isDigit(t[i]))
         ++i;
     if (i == 0 || i == t.size())
         return false;
     while (i < t.size()) {
-        if (t[i] != u'.' || i + 4 > t.size())
+        if (unit(t[i]) != u'.' || i + 4 > t.size())
             return false;
         for (qsizetype k = i + 1; k < i + 4; ++k)
             if (!isDigit(t[k]))
@@ -97,7 +112,8 @@ bool pointGrouping(QStringView t)
 // 7.000000000000001 (0.07*100) is the 7 every spreadsheet shows.
 double shownNumber(double v)
 {
-    if (!std::isfinite(v) || v == 0)
+    // A whole number of 15 digits or fewer shows as itself.
+    if (!std::isfinite(v) || v == 0 || (std::fabs(v) < 1e15 && v == std::trunc(v)))
         return v;
     char digits[32];
     const auto w = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 15);
@@ -382,6 +398,62 @@ CellValue readText(ValueKind kind, QStringView raw, const QString* whole)
     return r;
 }
 
+bool asciiBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The reading of a value's bytes when it is plain, by the rule of readText
+// on the same bytes without a string; false for a value that is not plain, a
+// list of more than one number and a text, which readText reads. Blanks
+// around are the ASCII ones: any other byte there makes the value not plain
+// here, and readText judges it.
+bool plainFromBytes(ValueKind kind, QByteArrayView b, CellValue* out)
+{
+    if (kind == ValueKind::Text)
+        return false;
+    qsizetype from = 0;
+    qsizetype to = b.size();
+    while (from < to && asciiBlank(b[from]))
+        ++from;
+    while (to > from && asciiBlank(b[to - 1]))
+        --to;
+    if (from == to) {
+        *out = CellValue();
+        return true;
+    }
+    QByteArrayView number = b.sliced(from, to - from);
+    bool percent = false;
+    if (kind == ValueKind::Probability && number.endsWith('%')) {
+        number.chop(1);
+        while (!number.isEmpty() && asciiBlank(number.back()))
+            number.chop(1);
+        percent = true;
+    }
+    if (wholeKind(kind) && pointGrouping(number))
+        return false;
+    double v = 0;
+    if (!parsePlain(number, &v))
+        return false;
+    if (kind == ValueKind::DiameterList) {
+        // One diameter: a number alone is a list of it.
+        if (!std::isfinite(v) || std::fabs(v) > kMaxDiameter || v < 0)
+            return false;
+        CellValue r;
+        r.empty = false;
+        r.list.assign(1, std::fabs(v));
+        *out = std::move(r);
+        return true;
+    }
+    if (percent && v >= 0 && v <= 100)
+        v = shownNumber(v / 100);
+    CellValue r = numberValue(kind, v, CellValue());
+    if (!r.Plain())
+        return false;
+    *out = std::move(r);
+    return true;
+}
+
 }  // namespace
 
 CellValue ReadCellValue(ValueKind kind, const CellInput& input)
@@ -434,6 +506,32 @@ CellValue ReadCellValue(ValueKind kind, const CellInput& input)
 CellValue ReadTextValue(ValueKind kind, QStringView text)
 {
     return readText(kind, text, nullptr);
+}
+
+CellValue ReadBytesValue(ValueKind kind, QByteArrayView bytes, ByteEncoding encoding)
+{
+    CellValue r;
+    if (plainFromBytes(kind, bytes, &r))
+        return r;
+    if (kind != ValueKind::Text) {
+        // ASCII widens as it is, without a string.
+        constexpr qsizetype kShort = 128;
+        char16_t wide[kShort];
+        bool ascii = bytes.size() <= kShort;
+        for (qsizetype i = 0; ascii && i < bytes.size(); ++i) {
+            ascii = uchar(bytes[i]) < 0x80;
+            wide[i] = char16_t(uchar(bytes[i]));
+        }
+        if (ascii)
+            return readText(kind, QStringView(wide, bytes.size()), nullptr);
+    }
+    const QString text = DecodeValueBytes(bytes, encoding);
+    return readText(kind, text, &text);
+}
+
+QString DecodeValueBytes(QByteArrayView bytes, ByteEncoding encoding)
+{
+    return encoding == ByteEncoding::Utf8 ? QString::fromUtf8(bytes) : DecodeAnsi(bytes);
 }
 
 QString ValueProblemText(ValueKind kind, ValueProblem problem)
