@@ -43,12 +43,11 @@ CellValue ReadBytesAsWritten(ValueKind kind, QByteArrayView bytes)
     if (v.Plain() && (kind != ValueKind::DiameterList || v.list.size() <= 1)) {
         if (kind == ValueKind::DiameterList)
             v.number = v.list.empty() ? 0.0 : v.list[0];
-        return v;
+    } else if (kind != ValueKind::Probability) {
+        // Not plain: the number as written, from the text.
+        v = ReadValueAsWritten(kind, DecodeValueBytes(bytes, ByteEncoding::Ansi));
     }
-    if (kind == ValueKind::Probability)
-        return v;
-    // Not plain: the number as written, from the text.
-    return ReadValueAsWritten(kind, DecodeValueBytes(bytes, ByteEncoding::Ansi));
+    return v;
 }
 
 void ValueWarnings::Add(const QString& place, const QString& column, ValueKind kind, const CellValue& value,
