@@ -531,6 +531,27 @@ bool plainFromBytes(ValueKind kind, QByteArrayView b, CellValue* out)
     if (from == to)
         return true;
     QByteArrayView number = b.sliced(from, to - from);
+    if (wholeKind(kind) && number.size() <= 10) {
+        // Up to nine digits, perhaps after a minus (the usual count or code):
+        // numberValue's reading of it, at once.
+        const bool negative = number[0] == '-';
+        int whole = 0;
+        qsizetype i = negative ? 1 : 0;
+        const qsizetype digits = number.size() - i;
+        for (; i < number.size() && isDigit(number[i]); ++i)
+            whole = whole * 10 + (number[i] - '0');
+        if (digits > 0 && digits <= 9 && i == number.size()) {
+            if (negative && whole != 0 && kind != ValueKind::Index)
+                return false;  // negative: not plain
+            if (kind == ValueKind::Rank && whole > 8)
+                return false;  // out of range
+            out->empty = false;
+            out->number = negative ? -double(whole) : double(whole);
+            if (whole == 0)
+                out->number = 0;  // no "-0"
+            return true;
+        }
+    }
     if (kind == ValueKind::DiameterList) {
         if (!plainList(number, &out->list))
             return false;
