@@ -535,10 +535,10 @@ bool plainFromBytes(ValueKind kind, QByteArrayView b, CellValue* out)
         // Up to nine digits, perhaps after a minus (the usual count or code):
         // numberValue's reading of it, at once.
         const bool negative = number[0] == '-';
-        int whole = 0;
         qsizetype i = negative ? 1 : 0;
         const qsizetype digits = number.size() - i;
-        for (; i < number.size() && isDigit(number[i]); ++i)
+        int whole = 0;
+        for (; digits <= 9 && i < number.size() && isDigit(number[i]); ++i)
             whole = whole * 10 + (number[i] - '0');
         if (digits > 0 && digits <= 9 && i == number.size()) {
             if (negative && whole != 0 && kind != ValueKind::Index)

@@ -83,6 +83,7 @@ const Case kCases[] = {
     {"CountNegative", K::Count, number(-3), P::Negative, "0"},
     {"CountNegativeText", K::Count, text("-3"), P::Negative, "0"},
     {"CountTooLarge", K::Count, number(99999999999.0), P::OutOfRange, "an empty cell"},
+    {"CountTenDigitsText", K::Count, text("3668683168"), P::OutOfRange, "an empty cell"},
     {"CountHugeText", K::Count, text("99999999999999999999999"), P::OutOfRange, "an empty cell"},
     {"CountTrue", K::Count, boolean(true), P::Boolean, "an empty cell"},
     {"CountFalse", K::Count, boolean(false), P::Boolean, "an empty cell"},
