@@ -179,6 +179,7 @@ void BM_ImportWorkbookRows(benchmark::State& state)
 BENCHMARK(BM_ImportWorkbookRows)
     ->ArgNames({"rows", "shape"})
     ->ArgsProduct({{300000, 900000}, {InOrder, MergedPlots, LastRowFirst}})
+    ->Args({30000, InOrder})  // small enough to count instructions under callgrind
     ->Args({30000, ManyMerges})
     ->Args({550000, ManyStrings})
     ->Iterations(2)

@@ -37,6 +37,19 @@ CellValue ReadValueAsWritten(ValueKind kind, QStringView text)
     return v;
 }
 
+CellValue ReadBytesAsWritten(ValueKind kind, QByteArrayView bytes)
+{
+    CellValue v = ReadBytesValue(kind, bytes, ByteEncoding::Ansi);
+    if (v.Plain() && (kind != ValueKind::DiameterList || v.list.size() <= 1)) {
+        if (kind == ValueKind::DiameterList)
+            v.number = v.list.empty() ? 0.0 : v.list[0];
+    } else if (kind != ValueKind::Probability) {
+        // Not plain: the number as written, from the text.
+        v = ReadValueAsWritten(kind, DecodeValueBytes(bytes, ByteEncoding::Ansi));
+    }
+    return v;
+}
+
 void ValueWarnings::Add(const QString& place, const QString& column, ValueKind kind, const CellValue& value,
                         int line)
 {

@@ -24,6 +24,9 @@ double ReadDecimal(QStringView text);
 // conversion's reading (a percentage above 1 divided by 100). A DiameterList
 // value is one diameter here (number): more are not plain.
 CellValue ReadValueAsWritten(ValueKind kind, QStringView text);
+// The same of a value's bytes in the file's 8-bit encoding, without a
+// string for a plain value.
+CellValue ReadBytesAsWritten(ValueKind kind, QByteArrayView bytes);
 
 // The warnings of a read's values that are not plain: at most perKind of
 // each column kind, then one line with the count of the rest (Finish).

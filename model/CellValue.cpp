@@ -1,6 +1,7 @@
 #include "model/CellValue.h"
 
 #include "model/DataStructs.h"
+#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
 #include <algorithm>
@@ -19,26 +20,81 @@ bool wholeKind(ValueKind kind)
     return kind == ValueKind::Count || kind == ValueKind::Index || kind == ValueKind::Rank;
 }
 
-bool isDigit(QChar c)
+// A code unit of text or of bytes (UTF-8 or an 8-bit encoding: the digits,
+// signs, points and commas a number holds are ASCII in each).
+char16_t unit(QChar c)
 {
-    return c >= u'0' && c <= u'9';
+    return c.unicode();
+}
+char16_t unit(char c)
+{
+    return char16_t(uchar(c));
+}
+
+template <class C>
+bool isDigit(C c)
+{
+    return unit(c) >= u'0' && unit(c) <= u'9';
+}
+
+// A short plain number, as most are: a sign, at most 15 digits and at most
+// one point. Its digits make an integer below 2^53 and its power of ten is
+// exact, so one division rounds it as from_chars does. False for any other.
+template <class View>
+bool parseShortPlain(View t, double* value)
+{
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (unit(t[i]) == u'-' || unit(t[i]) == u'+')) {
+        negative = unit(t[i]) == u'-';
+        ++i;
+    }
+    long long whole = 0;
+    int digits = 0;
+    int decimals = -1;  // none without a point
+    for (; i < t.size(); ++i) {
+        const char16_t c = unit(t[i]);
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return false;
+            whole = whole * 10 + (c - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == u'.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    double v = double(whole);
+    if (decimals > 0)
+        v /= kTens[decimals];
+    *value = negative ? -v : v;
+    return true;
 }
 
 // A plain number: a sign, digits with at most one point, nothing else (no
 // grouping, no exponent, no blank inside). Reads it with from_chars, which
 // knows no locale.
-bool parsePlain(QStringView t, double* value)
+template <class View>
+bool parsePlain(View t, double* value)
 {
     constexpr qsizetype kMaxPlain = 400;
     if (t.isEmpty() || t.size() > kMaxPlain)
         return false;
+    if (parseShortPlain(t, value))
+        return true;
     char bytes[kMaxPlain];
     qsizetype size = 0;
     int digits = 0;
     int points = 0;
     for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (isDigit(c))
+        const char16_t c = unit(t[i]);
+        if (c >= u'0' && c <= u'9')
             ++digits;
         else if (c == u'.')
             ++points;
@@ -47,7 +103,7 @@ bool parsePlain(QStringView t, double* value)
         else
             return false;
         if (c != u'+')
-            bytes[size++] = char(c.unicode());
+            bytes[size++] = char(c);
     }
     if (digits == 0 || points > 1)
         return false;
@@ -73,17 +129,18 @@ bool parsePlain(QStringView t, double* value)
 // ("1.000", "12.500", "1.000.000"): in a whole-number column a grouping with
 // points, as a comma-decimal desktop writes one thousand, cannot be told from
 // decimals.
-bool pointGrouping(QStringView t)
+template <class View>
+bool pointGrouping(View t)
 {
-    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+'))
-        t = t.mid(1);
+    if (!t.isEmpty() && (unit(t[0]) == u'-' || unit(t[0]) == u'+'))
+        t = t.sliced(1);
     qsizetype i = 0;
     while (i < t.size() && isDigit(t[i]))
         ++i;
     if (i == 0 || i == t.size())
         return false;
     while (i < t.size()) {
-        if (t[i] != u'.' || i + 4 > t.size())
+        if (unit(t[i]) != u'.' || i + 4 > t.size())
             return false;
         for (qsizetype k = i + 1; k < i + 4; ++k)
             if (!isDigit(t[k]))
@@ -97,7 +154,8 @@ bool pointGrouping(QStringView t)
 // 7.000000000000001 (0.07*100) is the 7 every spreadsheet shows.
 double shownNumber(double v)
 {
-    if (!std::isfinite(v) || v == 0)
+    // A whole number of 15 digits or fewer shows as itself.
+    if (!std::isfinite(v) || v == 0 || (std::fabs(v) < 1e15 && v == double(static_cast<long long>(v))))
         return v;
     char digits[32];
     const auto w = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 15);
@@ -135,7 +193,14 @@ ValueProblem textProblem(QStringView t)
 }
 
 // The reading of a number given as a number (or as a plain text number).
-CellValue numberValue(ValueKind kind, double v, CellValue r)
+// Whether a finite number is whole (from 2^52 on every double is).
+bool isWhole(double v)
+{
+    return !(std::fabs(v) < 4503599627370496.0) || v == double(static_cast<long long>(v));
+}
+
+// Sets r to it (r as read so far).
+void numberValue(ValueKind kind, double v, CellValue& r)
 {
     r.empty = false;
     r.number = v;
@@ -143,7 +208,6 @@ CellValue numberValue(ValueKind kind, double v, CellValue r)
         r.problem = p;
         r.empty = true;
         r.number = 0;
-        return r;
     };
     switch (kind) {
     case ValueKind::Count:
@@ -151,7 +215,7 @@ CellValue numberValue(ValueKind kind, double v, CellValue r)
     case ValueKind::Rank:
         if (!std::isfinite(v))
             return emptyWith(ValueProblem::OutOfRange);
-        if (v != std::floor(v))
+        if (!isWhole(v))
             return emptyWith(ValueProblem::Fraction);
         if (v < double(INT_MIN) || v > double(INT_MAX))
             return emptyWith(ValueProblem::OutOfRange);
@@ -165,7 +229,7 @@ CellValue numberValue(ValueKind kind, double v, CellValue r)
             r.problem = ValueProblem::OutOfRange;
             r.number = std::clamp(v, 0.0, 8.0);
         }
-        return r;
+        return;
     case ValueKind::DiameterList:
         if (!std::isfinite(v) || std::fabs(v) > kMaxDiameter)
             return emptyWith(ValueProblem::OutOfRange);
@@ -173,7 +237,7 @@ CellValue numberValue(ValueKind kind, double v, CellValue r)
             r.problem = ValueProblem::Negative;
         r.number = std::fabs(v);
         r.list.assign(1, r.number);
-        return r;
+        return;
     case ValueKind::PlotSize:
         if (!std::isfinite(v))
             return emptyWith(ValueProblem::OutOfRange);
@@ -181,7 +245,7 @@ CellValue numberValue(ValueKind kind, double v, CellValue r)
             return emptyWith(ValueProblem::Negative);
         if (v == 0)
             r.empty = true;  // not given
-        return r;
+        return;
     case ValueKind::Probability:
         if (std::isnan(v))
             return emptyWith(ValueProblem::NotANumber);
@@ -196,15 +260,15 @@ CellValue numberValue(ValueKind kind, double v, CellValue r)
             // the 0.33299999999999996 a division leaves).
             r.number = shownNumber(v / 100);
         }
-        return r;
+        return;
     case ValueKind::Coefficient:
         if (!std::isfinite(v))
             return emptyWith(ValueProblem::OutOfRange);
-        return r;
+        return;
     case ValueKind::Text:  // texts never come here
         break;
     }
-    return r;
+    return;
 }
 
 // The reading a reader has always taken of a text that is not plain: the
@@ -241,21 +305,83 @@ void leadingReading(ValueKind kind, QStringView t, CellValue* r)
 
 // A chunk between blanks or semicolons that reads as one number with a
 // decimal comma ("0,5", "4,5"): a list cannot tell it from two stumps.
-bool decimalCommaChunk(QStringView chunk)
+template <class View>
+bool decimalCommaChunk(View chunk)
 {
-    if (!chunk.isEmpty() && (chunk[0] == u'-' || chunk[0] == u'+'))
-        chunk = chunk.mid(1);
-    const qsizetype comma = chunk.indexOf(u',');
-    if (comma <= 0 || comma + 1 >= chunk.size() || chunk.indexOf(u',', comma + 1) >= 0)
-        return false;
-    for (qsizetype i = 0; i < chunk.size(); ++i)
-        if (i != comma && !isDigit(chunk[i]))
+    if (!chunk.isEmpty() && (unit(chunk[0]) == u'-' || unit(chunk[0]) == u'+'))
+        chunk = chunk.sliced(1);
+    qsizetype comma = -1;
+    for (qsizetype i = 0; i < chunk.size(); ++i) {
+        if (unit(chunk[i]) != u',') {
+            if (!isDigit(chunk[i]))
+                return false;
+        } else if (comma >= 0) {
+            return false;  // a second comma
+        } else {
+            comma = i;
+        }
+    }
+    return comma > 0 && comma + 1 < chunk.size();
+}
+
+// A list of plain numbers within the diameter range (listFromText's rule for
+// a list it takes as it is), read in one pass: false for any other list, and
+// for a character beyond ASCII or more numbers than a list is made of here,
+// which listFromText reads.
+template <class View>
+bool plainList(View t, std::vector<double>* list)
+{
+    constexpr int kMost = 64;
+    double numbers[kMost];
+    int count = 0;
+    auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = unit(t[i]);
+        if (c >= 0x80)
             return false;
+        if (blank(c) || c == u';') {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && !blank(unit(t[end])) && unit(t[end]) != u';') {
+            if (unit(t[end]) >= 0x80)
+                return false;
+            ++end;
+        }
+        const View chunk = t.sliced(i, end - i);
+        if (decimalCommaChunk(chunk))
+            return false;
+        qsizetype from = 0;
+        while (from <= chunk.size()) {
+            qsizetype comma = from;
+            while (comma < chunk.size() && unit(chunk[comma]) != u',')
+                ++comma;
+            const View piece = chunk.sliced(from, comma - from);
+            from = comma + 1;
+            if (piece.isEmpty())
+                continue;
+            double v = 0;
+            if (!parsePlain(piece, &v) || !std::isfinite(v) || std::fabs(v) > kMaxDiameter || v < 0
+                || count == kMost)
+                return false;
+            numbers[count++] = std::fabs(v);
+        }
+        i = end;
+    }
+    list->assign(numbers, numbers + count);
     return true;
 }
 
 CellValue listFromText(QStringView t, CellValue r)
 {
+    if (plainList(t, &r.list)) {
+        r.empty = r.list.empty();
+        return r;
+    }
+    r.list.clear();
     r.empty = true;
     auto fail = [&](ValueProblem p) {
         r.problem = p;
@@ -370,7 +496,7 @@ CellValue readText(ValueKind kind, QStringView raw, const QString* whole)
             // "50%": a percentage of 0 to 100 whatever its size.
             if (percent && v >= 0 && v <= 100)
                 v = shownNumber(v / 100);
-            r = numberValue(kind, v, r);
+            numberValue(kind, v, r);
         } else {
             r.problem = textProblem(number);
             leadingReading(kind, t, &r);
@@ -380,6 +506,93 @@ CellValue readText(ValueKind kind, QStringView raw, const QString* whole)
         r.shown = raw.size() > 60 ? raw.left(57).toString() + QStringLiteral("...")
                                   : whole ? *whole : raw.toString();
     return r;
+}
+
+bool asciiBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The reading of a value's bytes when it is plain, by the rule of readText
+// on the same bytes without a string; false for a value that is not plain, a
+// list of more than one number and a text, which readText reads. Blanks
+// around are the ASCII ones: any other byte there makes the value not plain
+// here, and readText judges it. out: a value as made, set to the reading.
+bool plainFromBytes(ValueKind kind, QByteArrayView b, CellValue* out)
+{
+    if (kind == ValueKind::Text)
+        return false;
+    qsizetype from = 0;
+    qsizetype to = b.size();
+    while (from < to && asciiBlank(b[from]))
+        ++from;
+    while (to > from && asciiBlank(b[to - 1]))
+        --to;
+    if (from == to)
+        return true;
+    QByteArrayView number = b.sliced(from, to - from);
+    if (wholeKind(kind) && number.size() <= 10) {
+        // Up to nine digits, perhaps after a minus (the usual count or code):
+        // numberValue's reading of it, at once.
+        const bool negative = number[0] == '-';
+        qsizetype i = negative ? 1 : 0;
+        const qsizetype digits = number.size() - i;
+        int whole = 0;
+        for (; digits <= 9 && i < number.size() && isDigit(number[i]); ++i)
+            whole = whole * 10 + (number[i] - '0');
+        if (digits > 0 && digits <= 9 && i == number.size()) {
+            if (negative && whole != 0 && kind != ValueKind::Index)
+                return false;  // negative: not plain
+            if (kind == ValueKind::Rank && whole > 8)
+                return false;  // out of range
+            out->empty = false;
+            out->number = negative ? -double(whole) : double(whole);
+            if (whole == 0)
+                out->number = 0;  // no "-0"
+            return true;
+        }
+    }
+    if (kind == ValueKind::DiameterList) {
+        if (!plainList(number, &out->list))
+            return false;
+        out->empty = out->list.empty();
+        return true;
+    }
+    bool percent = false;
+    if (kind == ValueKind::Probability && number.endsWith('%')) {
+        number.chop(1);
+        while (!number.isEmpty() && asciiBlank(number.back()))
+            number.chop(1);
+        percent = true;
+    }
+    if (wholeKind(kind) && pointGrouping(number))
+        return false;
+    double v = 0;
+    if (!parsePlain(number, &v))
+        return false;
+    if (percent && v >= 0 && v <= 100)
+        v = shownNumber(v / 100);
+    numberValue(kind, v, *out);
+    return out->Plain();
+}
+
+// The reading of bytes that are not a plain number, by their text.
+CellValue bytesAsText(ValueKind kind, QByteArrayView bytes, ByteEncoding encoding)
+{
+    if (kind != ValueKind::Text) {
+        // ASCII widens as it is, without a string.
+        constexpr qsizetype kShort = 128;
+        char16_t wide[kShort];
+        bool ascii = bytes.size() <= kShort;
+        for (qsizetype i = 0; ascii && i < bytes.size(); ++i) {
+            ascii = uchar(bytes[i]) < 0x80;
+            wide[i] = char16_t(uchar(bytes[i]));
+        }
+        if (ascii)
+            return readText(kind, QStringView(wide, bytes.size()), nullptr);
+    }
+    const QString text = DecodeValueBytes(bytes, encoding);
+    return readText(kind, text, &text);
 }
 
 }  // namespace
@@ -401,7 +614,7 @@ CellValue ReadCellValue(ValueKind kind, const CellInput& input)
             return r;
         }
         // The shown text only for a message: most numbers are plain.
-        r = numberValue(kind, shownNumber(input.number), r);
+        numberValue(kind, shownNumber(input.number), r);
         if (!r.Plain())
             r.shown = input.text.isEmpty() || input.text.size() > 24 ? ShortNumberText(input.number) : input.text;
         return r;
@@ -434,6 +647,19 @@ CellValue ReadCellValue(ValueKind kind, const CellInput& input)
 CellValue ReadTextValue(ValueKind kind, QStringView text)
 {
     return readText(kind, text, nullptr);
+}
+
+CellValue ReadBytesValue(ValueKind kind, QByteArrayView bytes, ByteEncoding encoding)
+{
+    CellValue r;
+    if (!plainFromBytes(kind, bytes, &r))
+        r = bytesAsText(kind, bytes, encoding);
+    return r;
+}
+
+QString DecodeValueBytes(QByteArrayView bytes, ByteEncoding encoding)
+{
+    return encoding == ByteEncoding::Utf8 ? QString::fromUtf8(bytes) : DecodeAnsi(bytes);
 }
 
 QString ValueProblemText(ValueKind kind, ValueProblem problem)

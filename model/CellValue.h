@@ -9,6 +9,7 @@
 //   if (!v.Plain()) warn(ValueWarning(place, column, v));   // "... read as 12"
 //   row.small = v.Int();
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -88,6 +89,17 @@ struct CellValue
 CellValue ReadCellValue(ValueKind kind, const CellInput& input);
 // Reads typed or pasted text; the same as ReadCellValue of a Text input.
 CellValue ReadTextValue(ValueKind kind, QStringView text);
+
+// What the bytes of a value read from a file are in: UTF-8 (a database's
+// text) or the file's 8-bit encoding. Digits, signs, points and commas are
+// ASCII in both.
+enum class ByteEncoding { Utf8, Ansi };
+// Reads a value's bytes as they are: the same as ReadTextValue of their
+// decoded text. A plain number is read without a string; the bytes are
+// widened only for a value that is not plain (its message) or a text.
+CellValue ReadBytesValue(ValueKind kind, QByteArrayView bytes, ByteEncoding encoding);
+// The text of a value's bytes.
+QString DecodeValueBytes(QByteArrayView bytes, ByteEncoding encoding);
 
 // What is wrong with a value, as a phrase after the value: "is not a whole
 // number", "has a decimal comma; write decimals with a point". Empty when plain.

@@ -605,10 +605,14 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
     CAccessValue* cell = bound.cell;
     const sqlite::Cell value = st.At(column);
     const sqlite::ValueType type = value.Type();
+    cell->utf8 = QByteArrayView();
     if (bound.kind == Kind::Text && type != sqlite::ValueType::Null) {
         const QByteArrayView bytes = value.Text();
-        if (bound.lastValid && !cell->isNull && bytes == QByteArrayView(bound.lastBytes))
+        if (bound.lastValid && !cell->isNull && bytes == QByteArrayView(bound.lastBytes)) {
+            if (!cell->cut)
+                cell->utf8 = bytes;
             return;   // the text, its input and its cut flag stay as they are
+        }
         cell->isNull = false;
         constexpr qsizetype kShortCode = 32;
         bool known = false;
@@ -635,6 +639,8 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
             }
         }
         cell->input = CellInput::FromText(cell->text);
+        if (!cell->cut)
+            cell->utf8 = bytes;
         // Short texts (codes, lists) are remembered; a long one is not copied.
         bound.lastValid = bytes.size() <= 256;
         if (bound.lastValid) {
@@ -666,6 +672,8 @@ void CAccessRecordset::readSqliteValue(const sqlite::Statement& st, int column, 
         const bool shortText = bytes.size() <= kLongestNumber;
         bool cut = false;
         cell->input = CellInput::FromText(decodeCapped(bytes, kLongestNumber * 4, &cut));
+        if (!cut)
+            cell->utf8 = bytes;
         qint64 i = 0;
         double d = 0;
         if (bound.kind == Kind::Double) {
@@ -744,6 +752,8 @@ void CAccessRecordset::SetFromAccessText(CAccessValue* cell, const QString& text
 bool CAccessRecordset::readRow()
 {
     m_eof = true;
+    for (Bound& bound : m_bound)
+        bound.cell->utf8 = QByteArrayView();  // the bytes go with their row
     if (!m_cursor)
         return false;
     bool row = false;
@@ -789,6 +799,7 @@ void CAccessRecordset::AddNew()
         cell->doubleValue = 0;
         cell->boolValue = false;
         cell->text.clear();
+        cell->utf8 = QByteArrayView();
         cell->isNull = true;
     }
     m_adding = true;
@@ -851,6 +862,8 @@ bool CAccessRecordset::UpdateChecked()
 
 void CAccessRecordset::Close()
 {
+    for (Bound& bound : m_bound)
+        bound.cell->utf8 = QByteArrayView();
     m_bound.clear();
     m_cursor.reset();
     m_open = false;

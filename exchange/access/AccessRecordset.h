@@ -30,6 +30,10 @@ struct CAccessValue
     // entering values: null is Empty, an integer or real Number, a text
     // Text (of a number column too), binary data Error.
     CellInput input;
+    // A text value's UTF-8 bytes as a SQLite file holds them (the same text
+    // as input's), valid until the next row; null for any other value and
+    // for a text that was cut.
+    QByteArrayView utf8;
     // The last value read was a text longer than the column keeps and was cut.
     bool cut = false;
 

@@ -33,6 +33,15 @@ const char* const kUnknownSpecies = "Unknown species code";
 const char* const kNotPlainValue = "value not plainly what its column holds";
 const char* const kTextCut = "text cut";
 
+// A cell's value by the one conversion; a text a SQLite file holds is read
+// from its UTF-8 bytes.
+CellValue cellValue(const CAccessValue& cell, ValueKind kind)
+{
+    if (cell.input.type == CellType::Text && kind != ValueKind::Text && !cell.utf8.isNull())
+        return ReadBytesValue(kind, cell.utf8, ByteEncoding::Utf8);
+    return ReadCellValue(kind, cell.input);
+}
+
 // A column's value cell and what it holds; every column a reader reads is declared.
 struct Column
 {
@@ -46,7 +55,7 @@ struct Column
     {
     }
     // The current row's value by the one conversion, without a word.
-    CellValue Value() const { return cell ? ReadCellValue(kind, cell->input) : CellValue(); }
+    CellValue Value() const { return cell ? cellValue(*cell, kind) : CellValue(); }
 };
 
 // The Single stand column: a Yes/No field is what it holds (TRUE or FALSE,
@@ -81,7 +90,7 @@ CellValue readValue(const char* table, int line, const Column& c, Warn warn)
 {
     if (!c.cell)
         return CellValue();
-    CellValue value = ReadCellValue(c.kind, c.cell->input);
+    CellValue value = cellValue(*c.cell, c.kind);
     if (!value.Plain())
         warn(kNotPlainValue, line, [&] { return ValueWarning(lineText(table, line), c.name, c.kind, value); });
     if (c.cell->cut)

@@ -300,7 +300,7 @@ void FillObservation(const Reader& r, const std::vector<int>& columns, QByteArra
 {
     // The values the stand import takes go through the one conversion, read as written.
     const auto entered = [&](ValueKind kind, QByteArrayView value, const char* column) {
-        CellValue v = WithText(value, [kind](QStringView t) { return ReadValueAsWritten(kind, t); });
+        CellValue v = ReadBytesAsWritten(kind, value);
         if (kind == ValueKind::Count)
             v.number = std::max(v.number, 0.0);  // as the row's repair makes it
         if (!v.Plain() && warnings)

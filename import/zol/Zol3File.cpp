@@ -10,7 +10,6 @@
 #include "platform/Version.h"
 
 #include <QFile>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -236,18 +235,7 @@ CellValue Reader::value(QByteArrayView entry, double empty, ValueKind kind, QByt
         d.number = empty;
         return d;
     }
-    // Values are ASCII but for a damaged file: read them without a string each.
-    QVarLengthArray<char16_t, 64> ascii;
-    for (const char c : v) {
-        if (uchar(c) >= 0x80) {
-            ascii.clear();
-            break;
-        }
-        ascii.append(char16_t(uchar(c)));
-    }
-    const QString decoded = ascii.size() == v.size() ? QString() : DecodeAnsi(v);
-    CellValue r = ReadValueAsWritten(kind, decoded.isNull() ? QStringView(ascii.constData(), ascii.size())
-                                                            : QStringView(decoded));
+    CellValue r = ReadBytesAsWritten(kind, v);
     if (!std::isfinite(r.number))
         r.number = 0.0;
     if (!r.Plain()) {

@@ -1,7 +1,8 @@
 // Number and field parsers on arbitrary text: the integer and decimal readers
 // agree with the C library in the "C" locale, the splitters account for
 // every character, and the one conversion of entering values gives a plain
-// value only within its column's range, a reason for every other.
+// value only within its column's range, a reason for every other, and reads
+// a value's bytes as their text.
 
 #include "model/CellValue.h"
 #include "platform/IniFile.h"
@@ -111,9 +112,26 @@ void checkSplit(const std::string& s)
         fail("SplitToIntArray skipping empty pieces", s);
 }
 
+bool sameValue(const CellValue& a, const CellValue& b)
+{
+    return a.problem == b.problem && a.empty == b.empty && a.list == b.list
+           && (a.number == b.number || (std::isnan(a.number) && std::isnan(b.number))) && a.text == b.text
+           && a.shown == b.shown;
+}
+
 void checkValues(const std::string& s)
 {
     const QString text = QString::fromLatin1(s.data(), qsizetype(s.size()));
+    // A value's bytes read as their decoded text, in UTF-8 and in 8-bit.
+    const QByteArrayView bytes(s.data(), qsizetype(s.size()));
+    for (const ByteEncoding e : {ByteEncoding::Utf8, ByteEncoding::Ansi}) {
+        const QString decoded = DecodeValueBytes(bytes, e);
+        for (const ValueKind kind : {ValueKind::Count, ValueKind::Index, ValueKind::Rank, ValueKind::DiameterList,
+                                     ValueKind::PlotSize, ValueKind::Probability, ValueKind::Coefficient,
+                                     ValueKind::Text})
+            if (!sameValue(ReadBytesValue(kind, bytes, e), ReadTextValue(kind, decoded)))
+                fail("ReadBytesValue differs from ReadTextValue of the decoded text", s);
+    }
     for (const ValueKind kind : {ValueKind::Count, ValueKind::Index, ValueKind::Rank, ValueKind::DiameterList,
                                  ValueKind::PlotSize, ValueKind::Probability, ValueKind::Coefficient, ValueKind::Text}) {
         const CellValue v = ReadTextValue(kind, text);

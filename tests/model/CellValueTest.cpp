@@ -66,6 +66,8 @@ const Case kCases[] = {
     {"CountWholeDecimalText", K::Count, text("12.0"), P::None, "12"},
     {"CountEmpty", K::Count, kEmpty, P::None, "an empty cell"},
     {"CountBlankText", K::Count, text("  "), P::None, "an empty cell"},
+    {"CountNoBreakSpace", K::Count, text("12\u00a0"), P::None, "12"},
+    {"CountLetterAfter", K::Count, text("12\u00e9"), P::NotANumber, "12"},
     {"CountTrailingText", K::Count, text("12abc"), P::NotANumber, "12"},
     {"CountDecimalComma", K::Count, text("0,5"), P::AmbiguousSeparator, "0"},
     {"CountGrouping", K::Count, text("1,000"), P::AmbiguousSeparator, "1"},
@@ -83,6 +85,7 @@ const Case kCases[] = {
     {"CountNegative", K::Count, number(-3), P::Negative, "0"},
     {"CountNegativeText", K::Count, text("-3"), P::Negative, "0"},
     {"CountTooLarge", K::Count, number(99999999999.0), P::OutOfRange, "an empty cell"},
+    {"CountTenDigitsText", K::Count, text("3668683168"), P::OutOfRange, "an empty cell"},
     {"CountHugeText", K::Count, text("99999999999999999999999"), P::OutOfRange, "an empty cell"},
     {"CountTrue", K::Count, boolean(true), P::Boolean, "an empty cell"},
     {"CountFalse", K::Count, boolean(false), P::Boolean, "an empty cell"},
@@ -106,6 +109,7 @@ const Case kCases[] = {
     {"RankPointGrouping", K::Rank, text("2.000"), P::AmbiguousSeparator, "2"},
     {"RankFraction", K::Rank, text("2.5"), P::Fraction, "an empty cell"},
     // Diameter lists
+    {"ListOne", K::DiameterList, text(" 12.5 "), P::None, "12.5"},
     {"ListPlain", K::DiameterList, text("9.8, 12.7"), P::None, "9.8, 12.7"},
     {"ListNoBlank", K::DiameterList, text("9.8,12.7;4"), P::None, "9.8, 12.7, 4"},
     {"ListCommasOfWholes", K::DiameterList, text("10,12,14"), P::None, "10, 12, 14"},
@@ -142,6 +146,7 @@ const Case kCases[] = {
     {"ProbabilityPlain", K::Probability, text("0.8"), P::None, "0.8"},
     {"ProbabilityPercent", K::Probability, text("80"), P::None, "0.8"},
     {"ProbabilityPercentSign", K::Probability, text("50%"), P::None, "0.5"},
+    {"ProbabilityPercentSignAfterBlank", K::Probability, text("50 %"), P::None, "0.5"},
     {"ProbabilitySmallPercentSign", K::Probability, text("0.5%"), P::None, "0.005"},
     {"ProbabilityHundred", K::Probability, text("100"), P::None, "1"},
     {"ProbabilityHundredCell", K::Probability, number(100), P::None, "1"},
@@ -163,8 +168,13 @@ const Case kCases[] = {
     // Coefficients
     {"CoefficientNegative", K::Coefficient, text("-1.25"), P::None, "-1.25"},
     {"CoefficientTrailing", K::Coefficient, text("2.5x"), P::NotANumber, "2.5"},
+    {"CoefficientLongText", K::Coefficient,
+     text("2.5 and a note longer than a message shows, long enough for the bytes not to be widened as they are "
+          "without a string"),
+     P::NotANumber, "2.5"},
     // Texts: as the spreadsheet shows them
     {"TextPlain", K::Text, text("Oak & hickory"), P::None, "Oak & hickory"},
+    {"TextAccented", K::Text, text("\u00c9rable rouge"), P::None, "\u00c9rable rouge"},
     {"TextTrue", K::Text, boolean(true), P::None, "TRUE"},
     {"TextFalse", K::Text, boolean(false), P::None, "FALSE"},
     {"TextNumber", K::Text, number(12, "12"), P::None, "12"},
@@ -186,6 +196,20 @@ TEST_P(CellValueCases, ReadsAsShownOrSaysWhy)
     // Every value that is not plain has a reason to give.
     EXPECT_EQ(v.Plain(), ValueWarning(QString(), QStringLiteral("C"), c.kind, v).isEmpty());
     EXPECT_EQ(v.Plain(), ValueRefusal(c.kind, v).isEmpty());
+    // A text read from its bytes, UTF-8 or 8-bit, reads as the text does.
+    if (c.input.type != CellType::Text)
+        return;
+    for (const ByteEncoding e : {ByteEncoding::Utf8, ByteEncoding::Ansi}) {
+        SCOPED_TRACE(e == ByteEncoding::Utf8 ? "UTF-8" : "8-bit");
+        const QByteArray bytes = e == ByteEncoding::Utf8 ? c.input.text.toUtf8() : c.input.text.toLatin1();
+        const CellValue b = ReadBytesValue(c.kind, bytes, e);
+        EXPECT_EQ(b.problem, v.problem);
+        EXPECT_EQ(b.empty, v.empty);
+        EXPECT_EQ(b.number, v.number);
+        EXPECT_EQ(b.list, v.list);
+        EXPECT_EQ(b.text, v.text);
+        EXPECT_EQ(b.shown, v.shown);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CellValueCases, ::testing::ValuesIn(kCases),
