@@ -8,6 +8,13 @@
 // the painted window. The switch back is not timed.
 //   To<Module>/from:F/stands:N   the goal: each switch at 10,000 stands within
 //                                twice the same switch at 100
+//   FirstToModelRun/stands:N     the first visit to the model run: a new main
+//                                view on the document shows the stand data,
+//                                then its model-run button is pressed, which
+//                                makes that view, fills its grids and paints
+//                                it; the goal is the same, within twice the
+//                                time at 100 stands. Making the main view and
+//                                freeing it are not timed.
 
 #include "QtBenchMain.h"
 
@@ -15,6 +22,7 @@
 #include "app/TAVRO3Doc.h"
 #include "app/TAVRO3FormView.h"
 #include "app/TAVRO3View.h"
+#include "platform/Profile.h"
 #include "views/ModuleViews.h"
 #include "views/common/ImportReaders.h"
 
@@ -40,6 +48,32 @@ protected:
     }
 };
 
+// A document of N generated stands, each with the one knowledgebase.
+void FillDocument(CTAVRO3Doc& doc, int stands)
+{
+    doc.OnNewDocument();
+    Document generated(stands);
+    CTAVRO3DataStructs* data = doc.GetData();
+    TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(data);
+    kb->name = QStringLiteral("Generated");
+    for (const auto& s : generated.data->stands) {
+        TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data);
+        CTAVRO3DataStructs::CopyStand(stand, s.get());
+        stand->knowledgebase = kb;
+    }
+}
+
+// A new main view on the document, shown.
+std::unique_ptr<CTAVRO3View> ShowView(CTAVRO3Doc& doc, IFileReaders& readers)
+{
+    auto view = std::make_unique<CTAVRO3View>(ModuleViews(readers));
+    view->resize(1100, 800);
+    doc.AddView(view.get());
+    view->OnInitialUpdate();
+    view->show();
+    return view;
+}
+
 struct Switcher
 {
     CFakeFileReaders readers;
@@ -49,21 +83,8 @@ struct Switcher
 
     explicit Switcher(int stands)
     {
-        doc.OnNewDocument();
-        Document generated(stands);
-        CTAVRO3DataStructs* data = doc.GetData();
-        TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(data);
-        kb->name = QStringLiteral("Generated");
-        for (const auto& s : generated.data->stands) {
-            TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data);
-            CTAVRO3DataStructs::CopyStand(stand, s.get());
-            stand->knowledgebase = kb;
-        }
-        view = std::make_unique<CTAVRO3View>(ModuleViews(readers));
-        view->resize(1100, 800);
-        doc.AddView(view.get());
-        view->OnInitialUpdate();
-        view->show();
+        FillDocument(doc, stands);
+        view = ShowView(doc, readers);
         for (int module : {3, 2, 1, 0}) {
             view->OnModuleButton(module);
             Settle();
@@ -125,11 +146,54 @@ void Switch(benchmark::State& state, int to)
         state.SkipWithError("the module's view was not shown and painted");
 }
 
+constexpr int kStandData = 2;
+constexpr int kModelRun = 3;
+
+void FirstToModelRun(benchmark::State& state)
+{
+    const int stands = int(state.range(0));
+    CFakeFileReaders readers;
+    CTAVRO3Doc doc;
+    FillDocument(doc, stands);
+    bool painted = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The main view opens on the module it last showed.
+        WriteProfileInt(QStringLiteral("settings"), QStringLiteral("module"), kStandData);
+        std::unique_ptr<CTAVRO3View> view = ShowView(doc, readers);
+        view->OnModuleButton(kStandData);
+        Switcher::Settle();
+        PaintCounter counter;
+        const int made = int(view->GetCreatedViews().size());
+        state.ResumeTiming();
+        view->OnModuleButton(kModelRun);
+        // The new view is watched from its making on.
+        for (CTAVRO3FormView* v : view->GetCreatedViews())
+            v->installEventFilter(&counter);
+        Switcher::Settle();
+        state.PauseTiming();
+        painted &= int(view->GetCreatedViews().size()) == made + 1 && counter.paints > 0 &&
+                   view->GetCurrentView() && view->GetCurrentView()->isVisible();
+        doc.RemoveView(view.get());
+        view.reset();
+        Switcher::Settle();
+        state.ResumeTiming();
+    }
+    if (!painted)
+        state.SkipWithError("the model run's view was not made, shown and painted");
+}
+
 const char* const kModuleNames[] = {"ToSpeciesCodes", "ToKnowledgebases", "ToStandData",
                                     "ToModelRun"};
 
 void Register()
 {
+    benchmark::RegisterBenchmark("FirstToModelRun", FirstToModelRun)
+        ->ArgName("stands")
+        ->Arg(100)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Unit(benchmark::kMillisecond);
     for (int stands : {100, 1000, 10000})
         for (int to = 0; to < 4; ++to)
             for (int from = 0; from < 4; ++from)

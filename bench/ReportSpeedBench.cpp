@@ -15,12 +15,17 @@
 //   plain_ms, ratio          the plain writer's wall time, and ours over it
 //   cpu_ms, plain_cpu_ms,    the CPU time (user and system) of both, and ours
 //   cpu_ratio                over the plain writer's
+//   run_cpu_ms               the CPU time of the model run alone: every stand
+//                            run once, as a generation runs them
+//   goal_ratio               cpu_ms over run_cpu_ms plus twice plain_cpu_ms
+//                            (the goal: at most 1)
 //   peakMB                   the heap the first generation adds
 //   largestMB, outputMB      the largest page and the whole output
 //   per_stand                wall time per stand
 
 #include "BenchDocument.h"
 #include "HeapCounter.h"
+#include "model/DataStructs.h"
 #include "platform/TextFile.h"
 #include "reports/ReportGeneration.h"
 #include "reports/ReportKit.h"
@@ -76,6 +81,13 @@ struct Setup
     }
 
     bool Generate() { return GenerateReportFiles(doc.data.get(), request, env).empty(); }
+
+    // Runs every stand once.
+    void RunStands() const
+    {
+        for (const auto& stand : doc.data->stands)
+            CTAVRO3DataStructs::RunStand(stand.get());
+    }
 
     // The plain writer: each page over its file, truncated.
     bool WritePlain() const
@@ -179,9 +191,11 @@ void Pass(benchmark::State& state, bool full)
     Setup s(int(state.range(0)), int(state.range(1)));
     bool ok = true;
     double peak = -1;
-    Times ours, plain;
+    Times ours, plain, run;
     int n = 0;
     for (auto _ : state) {
+        const Times r = Timed([&] { s.RunStands(); });
+        run.cpu += r.cpu;
         // Which goes first alternates, so that neither always follows the other.
         for (int k = 0; k < 2; ++k) {
             ok &= s.Ready(full);
@@ -218,6 +232,8 @@ void Pass(benchmark::State& state, bool full)
     state.counters["cpu_ms"] = 1e3 * ours.cpu / n;
     state.counters["plain_cpu_ms"] = 1e3 * plain.cpu / n;
     state.counters["cpu_ratio"] = ours.cpu / plain.cpu;
+    state.counters["run_cpu_ms"] = 1e3 * run.cpu / n;
+    state.counters["goal_ratio"] = ours.cpu / (run.cpu + 2 * plain.cpu);
     state.counters["peakMB"] = peak;
     state.counters["largestMB"] = double(largest) / (1 << 20);
     state.counters["outputMB"] = double(total) / (1 << 20);

@@ -7,6 +7,9 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 QSize CGridCtrl::viewportSizeHint() const
 {
@@ -19,10 +22,7 @@ QSize CGridCtrl::viewportSizeHint() const
     for (int col = 0; col < m_nCols; ++col) {
         if (GetColumnWidth(col) <= 0)
             continue;
-        int widest = 0;
-        for (int row = 0; row < m_nRows; ++row)
-            widest = std::max(widest, GetCellExtent(row, col).width());
-        width += widest;
+        width += WidestCell(col, nullptr);
     }
     m_contentsHintKey = key;
     m_contentsHint = QSize(width, GetVirtualHeight());
@@ -251,28 +251,81 @@ int CGridCtrl::GetFixedColumnWidth() const
     return int(m_colWidths.Sum(0, m_nFixedCols));
 }
 
-QSize CGridCtrl::TextExtent(const QFont& font, const QString& text) const
+const std::shared_ptr<CGridCtrl::TextWidths>& CGridCtrl::WidthsFor(const QFont& font) const
 {
     // A few fonts at most (normal and fixed cells); more start afresh.
     constexpr size_t kFonts = 8;
+    for (const auto& t : m_textWidths)
+        if (t->font == font)
+            return t;
+    if (m_textWidths.size() >= kFonts)
+        m_textWidths.clear();
+    auto made = std::make_shared<TextWidths>();
+    made->font = font;
+    made->height = QFontMetrics(font).height();
+    m_textWidths.push_back(std::move(made));
+    return m_textWidths.back();
+}
+
+int CGridCtrl::TextWidth(TextWidths& widths, const QString& text) const
+{
     constexpr qsizetype kTexts = 200000;
-    auto it = std::find_if(m_textWidths.begin(), m_textWidths.end(),
-                           [&font](const TextWidths& t) { return t.font == font; });
-    if (it == m_textWidths.end()) {
-        if (m_textWidths.size() >= kFonts)
-            m_textWidths.clear();
-        m_textWidths.push_back({font, QFontMetrics(font).height(), {}});
-        it = m_textWidths.end() - 1;
-    }
-    auto known = it->widths.constFind(text);
-    if (known != it->widths.constEnd())
-        return QSize(*known, it->height);
-    const int width = QFontMetrics(font).horizontalAdvance(text);
+    auto known = widths.widths.constFind(text);
+    if (known != widths.widths.constEnd())
+        return *known;
+    const int width = QFontMetrics(widths.font).horizontalAdvance(text);
     ++m_textsMeasured;
-    if (it->widths.size() >= kTexts)
-        it->widths.clear();
-    it->widths.insert(text, width);
-    return QSize(width, it->height);
+    if (widths.widths.size() >= kTexts)
+        widths.widths.clear();
+    widths.widths.insert(text, width);
+    return width;
+}
+
+float CGridCtrl::EstimateWidth(TextWidths& widths, const QString& text)
+{
+    const auto printable = [](char16_t c) { return c >= 0x20 && c < 0x100 && !(c >= 0x7f && c < 0xa0); };
+    for (const QChar c : text)
+        if (!printable(c.unicode()))
+            return -1;
+    const float unknown = std::numeric_limits<float>::quiet_NaN();
+    if (widths.advances.empty()) {
+        widths.advances.assign(256, unknown);
+        widths.pairs.assign(256 * 256, unknown);
+    }
+    std::optional<QFontMetricsF> metrics;
+    const auto fm = [&]() -> const QFontMetricsF& {
+        if (!metrics)
+            metrics.emplace(widths.font);
+        return *metrics;
+    };
+    const auto advance = [&](char16_t c) {
+        float& a = widths.advances[c];
+        if (std::isnan(a))
+            a = float(fm().horizontalAdvance(QString(QChar(c))));
+        return a;
+    };
+    float width = 0;
+    char16_t before = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        width += advance(c);
+        if (i > 0) {
+            float& kerning = widths.pairs[size_t(before) * 256 + c];
+            if (std::isnan(kerning)) {
+                const QChar pair[2] = {QChar(before), QChar(c)};
+                kerning = float(fm().horizontalAdvance(QString(pair, 2))) - advance(before) - advance(c);
+            }
+            width += kerning;
+        }
+        before = c;
+    }
+    return width;
+}
+
+QSize CGridCtrl::TextExtent(const QFont& font, const QString& text) const
+{
+    const std::shared_ptr<TextWidths> widths = WidthsFor(font);
+    return QSize(TextWidth(*widths, text), widths->height);
 }
 
 QSize CGridCtrl::GetCellExtent(int row, int col) const
@@ -291,14 +344,129 @@ QSize CGridCtrl::GetCellExtent(int row, int col) const
     return size;
 }
 
+int CGridCtrl::WidestCell(int col, std::vector<int>* heights) const
+{
+    // A text not measured yet, with the width its cell would have by the
+    // text's estimate.
+    struct Pending
+    {
+        float estimate;
+        int extra;
+        int row;
+        TextWidths* widths;
+    };
+    std::vector<Pending> pending;
+    int widest = 0;
+    // The widest estimate among the texts measured before.
+    Pending knownTop{-1, 0, -1, nullptr};
+    // Cells mostly share the grid's font: its widths are looked up once.
+    QFont last;
+    std::shared_ptr<TextWidths> plain, fixed;
+    std::vector<std::shared_ptr<TextWidths>> used;
+    struct
+    {
+        QString text;
+        const TextWidths* widths = nullptr;
+        float estimate = -1;  // or -1 with the width known
+        int width = 0;
+    } repeated;
+    for (int row = 0; row < m_nRows; ++row) {
+        const QFont font = GetItemFont(row, col);
+        if (!plain || !(font == last)) {
+            last = font;
+            plain.reset();
+            fixed.reset();
+        }
+        const bool isFixed = IsCellFixed(row, col);
+        std::shared_ptr<TextWidths>& widths = isFixed ? fixed : plain;
+        if (!widths) {
+            QFont f = font;
+            if (isFixed)
+                f.setWeight(QFont::DemiBold);
+            widths = WidthsFor(f);
+            used.push_back(widths);
+        }
+        int extra = 4 * m_nMargin;
+        int height = widths->height + 2 * m_nMargin;
+        QSize image;
+        if (m_pImageList && GetItemImage(row, col) >= 0 &&
+            m_pImageList->GetImageInfo(GetItemImage(row, col), &image)) {
+            extra += image.width() + 1;
+            height = std::max(height, image.height() + 1);
+        }
+        if (heights)
+            (*heights)[size_t(row)] = std::max((*heights)[size_t(row)], height);
+        const QString text = GetItemText(row, col);
+        // The same text as the row above (a name many rows share): as wide.
+        if (widths.get() == repeated.widths && text.size() == repeated.text.size() &&
+            text.constData() == repeated.text.constData()) {
+            if (repeated.estimate < 0)
+                widest = std::max(widest, repeated.width + extra);
+            else
+                pending.push_back({repeated.estimate + float(extra), extra, row, widths.get()});
+            continue;
+        }
+        repeated = {text, widths.get(), -1, 0};
+        auto known = widths->widths.constFind(text);
+        if (known != widths->widths.constEnd()) {
+            repeated.width = *known;
+            widest = std::max(widest, *known + extra);
+            // Texts laid out as this one need no measuring either.
+            const float estimate = EstimateWidth(*widths, text);
+            if (estimate >= 0 && estimate + float(extra) > knownTop.estimate)
+                knownTop = {estimate + float(extra), extra, row, widths.get()};
+            continue;
+        }
+        repeated.estimate = EstimateWidth(*widths, text);
+        if (repeated.estimate < 0) {
+            repeated.width = TextWidth(*widths, text);
+            widest = std::max(widest, repeated.width + extra);
+        } else {
+            pending.push_back({repeated.estimate + float(extra), extra, row, widths.get()});
+        }
+    }
+    // An estimate leaves out only what the font's layout does beyond single
+    // characters and pairs, and the rounding: a text whose estimate stays
+    // this far below the widest cannot be wider. Texts of the same estimate
+    // (the same characters in another order, figures of the same width) are
+    // laid out as wide: one of them is measured.
+    const auto slack = [](float estimate) { return 2.0f + 0.02f * estimate; };
+    Pending measured{-1, 0, -1, nullptr};
+    const auto same = [](const Pending& a, const Pending& b) {
+        return a.estimate == b.estimate && a.extra == b.extra && a.widths == b.widths;
+    };
+    const auto settled = [&](const Pending& p) {
+        return p.estimate + slack(p.estimate) <= float(widest) || same(p, measured) ||
+               same(p, knownTop);
+    };
+    const auto measure = [&](const Pending& p) {
+        widest = std::max(widest, TextWidth(*p.widths, GetItemText(p.row, col)) + p.extra);
+        measured = p;
+    };
+    // The widest estimate first: few others stay near it.
+    const auto top = std::max_element(pending.begin(), pending.end(),
+                                      [](const Pending& a, const Pending& b) { return a.estimate < b.estimate; });
+    if (top != pending.end()) {
+        if (!settled(*top))
+            measure(*top);
+        std::erase_if(pending, settled);
+    }
+    std::sort(pending.begin(), pending.end(),
+              [](const Pending& a, const Pending& b) { return a.estimate > b.estimate; });
+    for (const Pending& p : pending) {
+        if (p.estimate + slack(p.estimate) <= float(widest))
+            break;
+        if (!settled(p))
+            measure(p);
+    }
+    return widest;
+}
+
 bool CGridCtrl::AutoSizeColumn(int col)
 {
     if (col < 0 || col >= m_nCols)
         return false;
-    int width = 0;
-    for (int row = 0; row < m_nRows; ++row)
-        width = std::max(width, GetCellExtent(row, col).width());
-    m_colWidths.SetSize(col, width);
+    m_colWidths.SetSize(col, WidestCell(col, nullptr));
     ResetScrollBars();
     return true;
 }
@@ -317,15 +485,9 @@ bool CGridCtrl::AutoSizeRow(int row)
 
 void CGridCtrl::AutoSize()
 {
-    std::vector<int> widths(size_t(m_nCols), 0), heights(size_t(m_nRows), 0);
-    for (int row = 0; row < m_nRows; ++row)
-        for (int col = 0; col < m_nCols; ++col) {
-            const QSize s = GetCellExtent(row, col);
-            widths[size_t(col)] = std::max(widths[size_t(col)], s.width());
-            heights[size_t(row)] = std::max(heights[size_t(row)], s.height());
-        }
+    std::vector<int> heights(size_t(m_nRows), 0);
     for (int col = 0; col < m_nCols; ++col)
-        m_colWidths.SetSize(col, widths[size_t(col)]);
+        m_colWidths.SetSize(col, WidestCell(col, &heights));
     for (int row = 0; row < m_nRows; ++row)
         m_rowHeights.SetSize(row, heights[size_t(row)]);
     if (m_bAllowDraw) {

@@ -97,7 +97,8 @@ public:
     int GetDefaultColumnWidth() const { return m_nDefCellWidth; }
     virtual QSize GetCellExtent(int row, int col) const;
     // How many texts the grid measured for their width so far: a text is
-    // measured once per font.
+    // measured at most once per font, and sizing a column measures only the
+    // texts that may be its widest.
     int TextsMeasured() const { return m_textsMeasured; }
     bool AutoSizeColumn(int col);
     bool AutoSizeRow(int row);
@@ -433,11 +434,26 @@ protected:
         QFont font;
         int height = 0;
         QHash<QString, int> widths;
+        // For estimates of texts of Latin-1 characters: each character's
+        // advance and each adjacent pair's kerning, as the font lays out a
+        // text of one or two characters; NaN where not measured yet.
+        std::vector<float> advances;
+        std::vector<float> pairs;
     };
-    mutable std::vector<TextWidths> m_textWidths;
+    mutable std::vector<std::shared_ptr<TextWidths>> m_textWidths;
     mutable int m_textsMeasured = 0;
+    const std::shared_ptr<TextWidths>& WidthsFor(const QFont& font) const;
+    // The text's width in the font, measured once.
+    int TextWidth(TextWidths& widths, const QString& text) const;
+    // The text's width from its characters' advances and pairs' kerning,
+    // or -1 for a text that is not all printable Latin-1.
+    static float EstimateWidth(TextWidths& widths, const QString& text);
     // The text's width and the font's line height.
     QSize TextExtent(const QFont& font, const QString& text) const;
+    // The widest GetCellExtent of a column; heights, when given, has each
+    // row's height raised to the highest of its cells so far. Only the
+    // texts whose estimate comes near the widest are measured.
+    int WidestCell(int col, std::vector<int>* heights) const;
 
     int m_MouseMode = MOUSE_NOTHING;
     QPoint m_LeftClickDownPoint, m_LastMousePoint;

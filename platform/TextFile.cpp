@@ -613,7 +613,9 @@ void CTextFileStream::Write(QStringView text, int* lost)
 
 void CTextFileStream::WriteBytes(QByteArrayView bytes)
 {
-    if (d->buffer.isEmpty() && bytes.size() >= kStreamChunk) {
+    // Nothing gathered before them: the bytes go to the file as they are,
+    // not copied into the buffer first.
+    if (d->buffer.isEmpty()) {
         WriteOut(bytes.data(), bytes.size());
         return;
     }

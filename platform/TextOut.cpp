@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -178,12 +179,52 @@ void CByteSink::AddEscaped(QStringView text)
     AddComposed(text.sliced(plain));
 }
 
+void CByteSink::AddEscapedName(const QString& name)
+{
+    // Names without data of their own (empty, or from a literal) are short.
+    const void* key = name.constData();
+    if (name.isEmpty() || !name.data_ptr().isMutable()) {
+        AddEscaped(QStringView(name));
+        return;
+    }
+    auto known = m_names.constFind(key);
+    if (known == m_names.constEnd() || known->name.size() != name.size()) {
+        constexpr qsizetype kNames = 4096;
+        if (m_names.size() >= kNames)
+            m_names.clear();
+        // Escaped into this buffer, then kept.
+        const qsizetype start = m_size;
+        const int lost = m_lost;
+        const SpillFunction spill = std::exchange(m_spill, nullptr);
+        AddEscaped(QStringView(name));
+        m_spill = spill;
+        NameBytes made{name, QByteArray(m_data + start, m_size - start), m_lost - lost};
+        known = m_names.insert(key, std::move(made));
+        Spill();
+        return;
+    }
+    AddRaw(known->bytes.constData(), known->bytes.size());
+    m_lost += known->lost;
+}
+
 void CByteSink::AddNumber(const QString& format, double value)
 {
     char* d = Room(kFormatDoubleAsciiRoom);
     const qsizetype n = FormatDoubleAscii(format, value, d);
     if (n < 0) {
         Add(QStringView(FormatDouble(format, value)));
+        return;
+    }
+    m_size += n;
+    Spill();
+}
+
+void CByteSink::AddNumber(const CheckedDoubleFormat& format, double value)
+{
+    char* d = Room(kFormatDoubleAsciiRoom);
+    const qsizetype n = format.Ascii(value, d);
+    if (n < 0) {
+        Add(QStringView(FormatDouble(format.Text(), value)));
         return;
     }
     m_size += n;

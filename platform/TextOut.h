@@ -4,7 +4,10 @@
 // for a character without a byte, CR LF line ends), so that a long page never
 // has to be held as 16-bit text.
 
+#include "platform/TextUtil.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
@@ -26,8 +29,15 @@ public:
     // 8-bit character set lacks as a numeric character reference
     // (HtmlEscapeText gives the same as text).
     virtual void AddEscaped(QStringView text) = 0;
+    // A name that comes back over and over (a species' name), as AddEscaped
+    // writes it; a byte sink escapes and encodes each name once.
+    virtual void AddEscapedName(const QString& name) { AddEscaped(QStringView(name)); }
     // A number as FormatDouble writes it.
     virtual void AddNumber(const QString& format, double value);
+    virtual void AddNumber(const CheckedDoubleFormat& format, double value)
+    {
+        AddNumber(format.Text(), value);
+    }
     // A whole number in decimal.
     virtual void AddInt(qint64 value);
     // The byte buffer behind this output, or null when it gathers text.
@@ -80,7 +90,9 @@ public:
     void Add(QStringView text) override;
     void Add(QLatin1StringView ascii) override { AddAscii(ascii.data(), ascii.size()); }
     void AddEscaped(QStringView text) override;
+    void AddEscapedName(const QString& name) override;
     void AddNumber(const QString& format, double value) override;
+    void AddNumber(const CheckedDoubleFormat& format, double value) override;
     void AddInt(qint64 value) override;
     CByteSink* Bytes() override { return this; }
     using CTextOut::Add;
@@ -143,6 +155,16 @@ private:
     qsizetype m_spillSize = 0;
     SpillFunction m_spill;
     int m_lost = 0;
+    // The bytes of each name written with AddEscapedName, by its text's
+    // data: the name is held, so its data stay where they are, and a name
+    // changed since has data of its own.
+    struct NameBytes
+    {
+        QString name;
+        QByteArray bytes;
+        int lost = 0;
+    };
+    QHash<const void*, NameBytes> m_names;
 };
 
 // & < > and " as entities, and each character that the 8-bit character set

@@ -1,5 +1,7 @@
 #include "platform/TextUtil.h"
 
+#include <QHash>
+
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -563,9 +565,39 @@ QString FormatDoubleUncached(const ParsedFormat& f, double value)
 
 }  // namespace
 
+namespace {
+qsizetype formatDoubleAscii(const ParsedFormat& f, double value, char* out);
+}  // namespace
+
 qsizetype FormatDoubleAscii(const QString& format, double value, char* out)
 {
-    const ParsedFormat& f = cachedFormat(format);
+    return formatDoubleAscii(cachedFormat(format), value, out);
+}
+
+CheckedDoubleFormat::CheckedDoubleFormat(const QString& format) : m_text(format)
+{
+    // Checked once per thread and text: tables made one after another share
+    // the check and its texts of whole numbers.
+    thread_local QHash<QString, std::shared_ptr<const ParsedFormat>> checked;
+    auto known = checked.constFind(format);
+    if (known == checked.constEnd()) {
+        if (checked.size() >= 256)
+            checked.clear();
+        known = checked.insert(format, std::make_shared<const ParsedFormat>(parseFormat(format)));
+    }
+    m_parsed = *known;
+}
+
+qsizetype CheckedDoubleFormat::Ascii(double value, char* out) const
+{
+    if (!m_parsed)
+        return -1;
+    return formatDoubleAscii(*static_cast<const ParsedFormat*>(m_parsed.get()), value, out);
+}
+
+namespace {
+qsizetype formatDoubleAscii(const ParsedFormat& f, double value, char* out)
+{
     if (f.kind != ParsedFormat::Double || f.fast != ParsedFormat::Fixed || !f.before.isEmpty() ||
         !f.after.isEmpty())
         return -1;
@@ -597,6 +629,7 @@ qsizetype FormatDoubleAscii(const QString& format, double value, char* out)
         std::to_chars(out, out + kFormatDoubleAsciiRoom, value, std::chars_format::fixed, f.precision);
     return r.ec == std::errc() ? r.ptr - out : -1;
 }
+}  // namespace
 
 QString BaseFileName(const QString& path)
 {

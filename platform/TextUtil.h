@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+
 // Upper/lower case of the letters a-z (A-Z) only; every other character is kept.
 QString AsciiUpper(QStringView text);
 QString AsciiLower(QStringView text);
@@ -39,6 +41,20 @@ QString FormatDouble(const QString& format, double value);
 // FormatDouble).
 constexpr qsizetype kFormatDoubleAsciiRoom = 420;
 qsizetype FormatDoubleAscii(const QString& format, double value, char* out);
+// A format checked once, for a column of numbers written in it.
+class CheckedDoubleFormat
+{
+public:
+    CheckedDoubleFormat() = default;
+    explicit CheckedDoubleFormat(const QString& format);
+    const QString& Text() const { return m_text; }
+    // FormatDoubleAscii in this format.
+    qsizetype Ascii(double value, char* out) const;
+
+private:
+    QString m_text;
+    std::shared_ptr<const void> m_parsed;
+};
 
 // The file name after the last '/' or '\'.
 QString BaseFileName(const QString& path);

@@ -200,7 +200,7 @@ void WriteStandData(CTextOut& out, const TAVRO3_StandStruct* stand, bool standal
                 out << ", ";
             first = false;
             if (species)
-                out.AddEscaped(species->commonName);
+                out.AddEscapedName(species->commonName);
         }
         out << "</B></P>\n\n";
     }
@@ -216,7 +216,7 @@ void WriteStandData(CTextOut& out, const TAVRO3_StandStruct* stand, bool standal
             for (const RowColumn<TAVRO3_TreatmentStruct>* column : columns) {
                 if (column->member.type == FieldType::Species) {
                     if (t->species)
-                        table.Escaped(t->species->commonName);
+                        table.EscapedName(t->species->commonName);
                     else
                         table.Text({});
                 } else {

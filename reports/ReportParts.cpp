@@ -255,6 +255,8 @@ CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env
       m_formats(TallyTexts(place).formats)
 {
     m_right.assign(m_formats.size(), 0);
+    for (const QString& format : m_formats)
+        m_checked.emplace_back(format);
     WriteTableStart(m_out, m_looks, caption, TallyTexts(place).titles);
 }
 
@@ -287,13 +289,13 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
         CellStart(c, number && !format.isEmpty(), false);
         if (number) {
             if (!format.isEmpty())
-                m_out.AddNumber(format, RowColumnValue(*column, obs));
+                m_out.AddNumber(m_checked[size_t(c)], RowColumnValue(*column, obs));
         } else {
             switch (column->member.type) {
             case FieldType::None: m_out << plotName; break;
             case FieldType::Species:
                 if (obs.species)
-                    m_out.AddEscaped(obs.species->commonName);
+                    m_out.AddEscapedName(obs.species->commonName);
                 break;
             case FieldType::Int:
                 if (m_place != ColumnPlace::Listing || obs.*column->member.integer > 0)
@@ -329,7 +331,7 @@ void CTallyTableWriter::End()
 CReportTableWriter::CReportTableWriter(CTextOut& out, const ReportEnvironment& env,
                                        const QString& caption, const QStringList& titles)
     : m_out(out), m_looks(CellLooksFor(env.fontFace)), m_bytes(out.Bytes()),
-      m_align(size_t(titles.size()), Left)
+      m_align(size_t(titles.size()), Left), m_numberFormats(size_t(titles.size()))
 {
     WriteTableStart(m_out, m_looks, caption, titles);
 }
@@ -378,9 +380,20 @@ void CReportTableWriter::Escaped(QStringView text)
     EndCell();
 }
 
+void CReportTableWriter::EscapedName(const QString& name)
+{
+    CellStart();
+    m_out.AddEscapedName(name);
+    EndCell();
+}
+
 void CReportTableWriter::Number(const QString& format, double value)
 {
-    StartCell(Right).AddNumber(format, value);
+    CheckedDoubleFormat& checked = m_numberFormats[size_t(m_col)];
+    // The format held keeps its text: the same data are the same format.
+    if (checked.Text().constData() != format.constData() || checked.Text().size() != format.size())
+        checked = CheckedDoubleFormat(format);
+    StartCell(Right).AddNumber(checked, value);
     EndCell();
 }
 

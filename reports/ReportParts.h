@@ -1,6 +1,8 @@
 #pragma once
 // Pieces several report writers put into their pages.
 
+#include "platform/TextUtil.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -77,8 +79,9 @@ private:
     ColumnPlace m_place;
     const ReportCellLooks& m_looks;
     CByteSink* m_bytes = nullptr;
-    // The format of each column's numbers.
+    // The format of each column's numbers, and each checked for this table.
     const std::vector<QString>& m_formats;
+    std::vector<CheckedDoubleFormat> m_checked;
     // The columns whose cells are aligned right since a number was written
     // in them: the rows below take their alignment from the row above.
     std::vector<char> m_right;
@@ -103,6 +106,8 @@ public:
     // The next cell with a text as it stands, or escaped.
     void Text(QStringView text);
     void Escaped(QStringView text);
+    // A species' name, escaped (escaped and encoded once per byte sink).
+    void EscapedName(const QString& name);
     // The next cell with a number, aligned right from here down.
     void Number(const QString& format, double value);
     // Starts the next cell, aligned so from here down, for its text to be
@@ -121,6 +126,8 @@ private:
     const ReportCellLooks& m_looks;
     CByteSink* m_bytes = nullptr;
     std::vector<Align> m_align;
+    // The format of each column's numbers, checked once per column.
+    std::vector<CheckedDoubleFormat> m_numberFormats;
     int m_col = 0;
     int m_shadedCol = -1;
     bool m_rowShaded = false;

@@ -269,7 +269,7 @@ void WriteStandTreatments(CTextOut& out, TAVRO3_StandStruct* stand, bool standal
     const SpeciesTallies tallies = CountTallies(stand, classes, treated);
     auto species = [&](CReportTableWriter& table, size_t r) {
         table.BeginRow();
-        table.Escaped(tallies.species[r]->commonName);
+        table.EscapedName(tallies.species[r]->commonName);
     };
     auto counts = [&](const QString& caption, const std::vector<double>& values) {
         CReportTableWriter table(out, env, caption, titles);
@@ -326,7 +326,7 @@ void WriteStandSummary(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnv
     const int plots = int(stand->plots.size());
     auto species = [](CReportTableWriter& table, const TAVRO3_SpeciesStruct* sp) {
         if (sp)
-            table.Escaped(sp->commonName);
+            table.EscapedName(sp->commonName);
         else
             table.Text({});
     };
@@ -450,7 +450,7 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
             const TAVRO3_PlotResultsStruct& pr = *plot->results[i];
             table.BeginRow();
             if (pr.species)
-                table.Escaped(pr.species->commonName);
+                table.EscapedName(pr.species->commonName);
             else
                 table.Text({});
             table.Text(sourceText(pr.source));

@@ -360,6 +360,83 @@ TEST(GridModel, TextWidthsAreMeasuredOncePerFont)
     EXPECT_GT(grid.GetColumnWidth(1), width);
 }
 
+// A column is as wide as its widest cell measured on its own, whichever texts
+// it holds, though sizing it measures only the texts that may be the widest.
+struct WidestCase
+{
+    const char* name;
+    std::function<QString(int)> text;  // the text of row r
+    int rows;
+};
+
+class GridWidest : public ::testing::TestWithParam<WidestCase>
+{};
+
+TEST_P(GridWidest, ColumnsAreAsWideAsTheirWidestCell)
+{
+    const WidestCase& c = GetParam();
+    for (const double scale : {1.0, 1.5}) {
+        CGridCtrl grid(c.rows, 3, 1, nullptr);
+        grid.SetFixedColumnCount(1);
+        QFont font = grid.GetFont();
+        font.setPointSizeF(font.pointSizeF() * scale);
+        grid.SetFont(font);
+        CGridImageList images(QSize(9, 9));
+        images.Add(QPixmap(9, 9));
+        grid.SetImageList(&images);
+        for (int r = 0; r < c.rows; ++r)
+            for (int col = 0; col < 3; ++col) {
+                grid.SetItemText(r, col, c.text(r + col));
+                if (col == 2 && r % 3 == 0)
+                    grid.SetItemImage(r, col, 0);
+            }
+        grid.AutoSize();
+        std::vector<int> sized;
+        for (int col = 0; col < 3; ++col)
+            sized.push_back(grid.GetColumnWidth(col));
+        std::vector<int> widest(3, 0);
+        for (int col = 0; col < 3; ++col) {
+            for (int r = 0; r < c.rows; ++r)
+                widest[size_t(col)] = std::max(widest[size_t(col)], grid.GetCellExtent(r, col).width());
+            ASSERT_TRUE(grid.AutoSizeColumn(col));
+            EXPECT_EQ(grid.GetColumnWidth(col), widest[size_t(col)]) << c.name << " column " << col;
+        }
+        EXPECT_EQ(sized, widest) << c.name << " at x" << scale;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GridWidest,
+    ::testing::Values(
+        WidestCase{"numbered", [](int r) { return QStringLiteral("Stand %1").arg(r); }, 1200},
+        WidestCase{"narrow and wide letters",
+                   [](int r) {
+                       static const char* const t[] = {"iiiiiiiiiiii", "WWWWW", "Wi", "lllllllllllllll",
+                                                       "MMMM MMM", "AVAVAVAV", "To Ty Yo", "office ffi fl"};
+                       return QString::fromLatin1(t[r % 8]);
+                   },
+                   40},
+        WidestCase{"beyond Latin-1",
+                   [](int r) {
+                       static const char16_t* const t[] = {u"森林 forest", u"e\u0301e\u0301e\u0301e\u0301",
+                                                          u"Érable à sucre", u"\u0645\u0631\u062d\u0628\u0627",
+                                                          u"plain", u"tab\there", u""};
+                       return QString::fromUtf16(t[r % 7]);
+                   },
+                   30},
+        WidestCase{"one text in many rows", [](int r) { return r % 2 ? QStringLiteral("Northern hardwoods") : QString(); },
+                   500}));
+
+// Sizing a column of numbered names measures a few of them, not every row.
+TEST(GridModel, SizingMeasuresOnlyTheTextsThatMayBeWidest)
+{
+    CGridCtrl grid(2001, 2, 1);
+    for (int r = 0; r < 2001; ++r)
+        grid.SetItemText(r, 0, QStringLiteral("Generated %1").arg(r));
+    grid.AutoSize();
+    EXPECT_LT(grid.TextsMeasured(), 100);
+}
+
 TEST(GridModel, GeometryFollowsTheScrollPosition)
 {
     CGridCtrl grid(100, 4, 1);

@@ -45,6 +45,40 @@ TEST(TextOut, EscapedBytesAreTheFileBytesOfTheEscapedText)
     }
 }
 
+// A name written over and over gives the bytes of the name escaped each
+// time, through a spill too, and follows a change of the name.
+TEST(TextOut, NamesGiveTheirEscapedBytesEachTime)
+{
+    QString name = QString::fromUtf8("Ch\u00eane & \u68ee\u0153");
+    name.detach();
+    const QByteArray once = [&] {
+        CByteSink sink;
+        sink.AddEscaped(name);
+        return Bytes(sink);
+    }();
+    CByteSink sink;
+    QByteArray spilled;
+    sink.SetSpill(5, [&](QByteArrayView bytes) { spilled += bytes; });
+    CByteSink all;
+    for (int i = 0; i < 3; ++i) {
+        all.AddEscapedName(name);
+        sink.AddEscapedName(name);
+    }
+    sink.SpillNow();
+    EXPECT_EQ(Bytes(all), once + once + once);
+    EXPECT_EQ(spilled, once + once + once);
+    // The species renamed: its new name, not the bytes of the old one.
+    name[0] = u'Z';
+    CByteSink renamed;
+    renamed.AddEscaped(name);
+    all.Clear();
+    all.AddEscapedName(name);
+    EXPECT_EQ(Bytes(all), Bytes(renamed));
+    CStringOut text;
+    text.AddEscapedName(name);
+    EXPECT_EQ(text.text, HtmlEscapeText(name));
+}
+
 // Text, ASCII, numbers and whole numbers give the bytes their text gives.
 TEST(TextOut, PiecesGiveTheFileBytesOfTheirText)
 {

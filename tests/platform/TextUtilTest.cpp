@@ -134,6 +134,12 @@ TEST(TextUtil, PlainFormatsMatchTheGeneralFormatter)
                 if (n >= 0) {
                     EXPECT_EQ(QLatin1StringView(bytes, n), text) << f << " " << v;
                 }
+                // The format checked once for a column writes the same.
+                const CheckedDoubleFormat checked(QString::fromLatin1(f));
+                EXPECT_EQ(checked.Ascii(v, bytes), n) << f << " " << v;
+                if (n >= 0) {
+                    EXPECT_EQ(QLatin1StringView(bytes, n), text) << f << " " << v;
+                }
             }
     const char* intFormats[] = {"%d", "%i", "Stand %d", "%d%%", "%hd", "%%%d%%"};
     for (const char* f : intFormats)

@@ -332,10 +332,19 @@ void CFormViewTavro::OnSplitterMoved(int pos)
     FitResultsColumns();
 }
 
+void CFormViewTavro::OnInitialUpdate()
+{
+    // The form's first fill, then the update that tells every view of new
+    // data: the grid just filled is kept, not filled a second time.
+    m_bInitialUpdate = true;
+    CTAVRO3FormView::OnInitialUpdate();
+    m_bInitialUpdate = false;
+}
+
 void CFormViewTavro::OnUpdate(CView* sender, int hint, intptr_t arg)
 {
     CTAVRO3FormView::OnUpdate(sender, hint, arg);
-    if (hint == HINT_DATA_REPLACED) {
+    if (hint == HINT_DATA_REPLACED && !m_bInitialUpdate) {
         if (m_assignGrid && m_assignGrid->GetRowCount() > 1)
             m_assignGrid->SetRowCount(1);
         m_currentStand.Clear();

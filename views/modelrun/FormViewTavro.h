@@ -45,6 +45,7 @@ public:
     ~CFormViewTavro() override;
 
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnInitialUpdate() override;
     void OnUpdate(CView* sender, int hint, intptr_t arg) override;
     void EditCopy() override;
     void EditSelectAll() override;
@@ -169,4 +170,6 @@ private:
     CStandRef m_currentStand;  // dropped when its stand or data object goes
     QHash<const TAVRO3_ReportStruct*, bool> m_selected;
     bool m_bFilling = false;
+    // In the initial update: the data are those the view was just filled from.
+    bool m_bInitialUpdate = false;
 };
