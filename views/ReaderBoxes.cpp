@@ -40,13 +40,28 @@ bool ReadXmlStandFile(const QString& path, CTAVRO3DataStructs* data)
     return ShowReadProblems(r, errors, ProblemsBox(QStringLiteral("WARNING: \n\n")).Bullet(QString()));
 }
 
+namespace {
+
+ProblemsBox StandValueWarnings()
+{
+    return ProblemsBox(QStringLiteral("WARNINGS: \n\n")).Cap(25);
+}
+
+}  // namespace
+
 bool ReadZol3StandFile(const QString& path, CTAVRO3DataStructs* data)
 {
     if (!data)
         return false;
     const ReadProblems p = ImportZol3Stands(data, path);
-    ShowProblemList(p.errors, ProblemsBox().Joined());
-    return p.ok();
+    if (!p.ok()) {
+        ShowProblemList(p.errors, ProblemsBox().Joined());
+        return false;
+    }
+    // What was read with a word: the values that were not plainly what
+    // their column holds.
+    ShowProblemList(p.warnings, StandValueWarnings());
+    return true;
 }
 
 bool ReadNek7StandFile(const QString& path, CTAVRO3DataStructs* data)
@@ -56,6 +71,8 @@ bool ReadNek7StandFile(const QString& path, CTAVRO3DataStructs* data)
         ShowProblemList(result.errors, ProblemsBox(QStringLiteral("ERROR:\n")).NoLineFeeds());
     else if (!result.refusal.isEmpty())
         ShowProblemList({result.refusal}, ProblemsBox().Joined());
+    else if (result.read)
+        ShowProblemList(result.warnings, StandValueWarnings());
     return result.read;
 }
 

@@ -96,6 +96,37 @@ TEST_F(ImportTest, Zol3WrapperShowsCouldNotOpen)
     EXPECT_EQ(data->stands.size(), 1u);
 }
 
+// A stand file read with values that were not plain says so once the
+// stands are in: the warnings the readers collect reach the user.
+TEST_F(ImportTest, StandFilesReadWithValuesThatAreNotPlainShowTheirWarnings)
+{
+    struct Case
+    {
+        const char* folder;
+        const char* file;
+        bool (*read)(const QString&, CTAVRO3DataStructs*);
+        const char* firstWarning;
+    } cases[] = {
+        {"zol", "values_3_26.zol3", ReadZol3StandFile,
+         "Line 14: the value '0,5' in the column 'inventory_under_size' is not a number with a decimal "
+         "point- read as 0"},
+        {"varnek", "values.nek7", ReadNek7StandFile,
+         "Understory plot 5, observation 1: the value '12abc' in the column 'count' is not a whole "
+         "number- read as 12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RecordingMessages shown;
+        const size_t stands = data->stands.size();
+        EXPECT_TRUE(c.read(Fixture(c.folder, c.file), data));
+        EXPECT_GT(data->stands.size(), stands);
+        ASSERT_EQ(shown.shown.size(), 1);
+        EXPECT_TRUE(shown.shown[0].text.startsWith(u"WARNINGS: \n\n")) << shown.shown[0].text.toStdString();
+        EXPECT_TRUE(shown.shown[0].text.contains(QString::fromUtf8(c.firstWarning)))
+            << shown.shown[0].text.toStdString();
+    }
+}
+
 // A stand file that was read but cannot be used is refused in a plain box;
 // errors come after "ERROR:\n".
 TEST_F(ImportTest, Nek7WrapperShowsTheRefusalOrTheErrors)
