@@ -415,6 +415,14 @@ void CReportTableWriter::End()
 std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
                                       const std::vector<QString>& texts, bool ascending)
 {
+    return GridOrderByValues(
+        values, [&](size_t i, size_t j) { return texts[i] == texts[j]; }, ascending);
+}
+
+std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
+                                      const std::function<bool(size_t, size_t)>& sameText,
+                                      bool ascending)
+{
     std::vector<size_t> order(values.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -428,7 +436,7 @@ std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
             const int r = v < pivot ? -1 : (v > pivot ? 1 : 0);
             return ascending ? r : -r;
         },
-        [&](int i, int j) { return texts[order[size_t(i)]] == texts[order[size_t(j)]]; },
+        [&](int i, int j) { return sameText(order[size_t(i)], order[size_t(j)]); },
         [&](int i, int j) { std::swap(order[size_t(i)], order[size_t(j)]); });
     return order;
 }
