@@ -242,8 +242,11 @@ void WriteTableStart(CTextOut& out, const ReportCellLooks& looks, const QString&
            "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
         << "   <CAPTION>" << caption << "</CAPTION>\n"
         << "   <TR> ";
-    for (const QString& title : titles)
-        out << looks.starts[1][CReportTableWriter::Left][0] << title << "</FONT></TH> ";
+    CByteSink* const bytes = out.Bytes();
+    for (const QString& title : titles) {
+        WriteCellStart(out, bytes, looks, true, CReportTableWriter::Left, false);
+        out << title << "</FONT></TH> ";
+    }
     out << " </TR>\n";
 }
 
