@@ -238,16 +238,18 @@ void WriteCellStart(CTextOut& out, CByteSink* bytes, const ReportCellLooks& look
 void WriteTableStart(CTextOut& out, const ReportCellLooks& looks, const QString& caption,
                      const QStringList& titles)
 {
-    out << "<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
-           "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
-        << "   <CAPTION>" << caption << "</CAPTION>\n"
-        << "   <TR> ";
+    Literal<"<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
+            "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
+            "   <CAPTION>">(out);
+    out << caption;
+    Literal<"</CAPTION>\n   <TR> ">(out);
     CByteSink* const bytes = out.Bytes();
     for (const QString& title : titles) {
         WriteCellStart(out, bytes, looks, true, CReportTableWriter::Left, false);
-        out << title << "</FONT></TH> ";
+        out << title;
+        Literal<"</FONT></TH> ">(out);
     }
-    out << " </TR>\n";
+    Literal<" </TR>\n">(out);
 }
 
 }  // namespace
@@ -309,7 +311,7 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
         }
         CellEnd(c++);
     }
-    m_out << " </TR>\n";
+    Literal<" </TR>\n">(m_out);
 }
 
 void CTallyTableWriter::EmptyPlotRow(const QString& plotName)
@@ -323,7 +325,7 @@ void CTallyTableWriter::EmptyPlotRow(const QString& plotName)
             m_out << "empty plot (no observations)";
         CellEnd(c);
     }
-    m_out << " </TR>\n";
+    Literal<" </TR>\n">(m_out);
 }
 
 void CTallyTableWriter::End()
@@ -407,7 +409,7 @@ void CReportTableWriter::EndRow()
         CellStart();
         EndCell();
     }
-    m_out << " </TR>\n";
+    Literal<" </TR>\n">(m_out);
 }
 
 void CReportTableWriter::End()

@@ -212,13 +212,13 @@ struct StemCounts
             CTextOut& out = table.StartCell(CReportTableWriter::Center);
             out.AddNumber(f3, total ? initialTotal : initial[i]);
             if (!treated) {
-                out << " <BR> ";
+                Literal<" <BR> ">(out);
             } else if (!total && columns[i].stems->post) {
-                out << " <BR> ";
+                Literal<" <BR> ">(out);
                 out.AddNumber(f3, post[i]);
-                out << " <BR> ";
+                Literal<" <BR> ">(out);
             } else {
-                out << " <BR><BR> ";
+                Literal<" <BR><BR> ">(out);
             }
             out.AddNumber(f3, total ? resultTotal : result[i]);
             table.EndCell();
@@ -291,7 +291,7 @@ void WriteStandTreatments(CTextOut& out, TAVRO3_StandStruct* stand, bool standal
         table.End();
     };
     counts(QStringLiteral("Pre-Treatment counts"), tallies.initial);
-    out << "<BR>\n\n";
+    Literal<"<BR>\n\n">(out);
 
     if (!treated) {
         out << "<P>no treatments</P>\n\n";
@@ -319,7 +319,7 @@ void WriteStandTreatments(CTextOut& out, TAVRO3_StandStruct* stand, bool standal
             table.EndRow();
         }
         table.End();
-        out << "<BR>\n\n";
+        Literal<"<BR>\n\n">(out);
         counts(QStringLiteral("Post-Treatment counts"), tallies.post);
     }
     if (standalone)
@@ -450,7 +450,9 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
     };
     for (const auto& plot : stand->plots) {
         const QString name = HtmlEscape(plot->name);
-        out << "<H3>Plot " << name << "</H3>\n";
+        Literal<"<H3>Plot ">(out);
+        out << name;
+        Literal<"</H3>\n">(out);
 
         CTallyTableWriter tally(out, env, ColumnPlace::Results,
                                 QStringLiteral("Plot ") + name +
@@ -458,7 +460,7 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
         for (const auto& obs : plot->observations)
             tally.Row(name, *obs);
         tally.End();
-        out << "<BR>\n\n";
+        Literal<"<BR>\n\n">(out);
 
         // By the numbers: "9.000" is less than "10.000".
         added.clear();
