@@ -368,6 +368,8 @@ int CGridCtrl::WidestCell(int col, std::vector<int>* heights) const
     // Cells mostly share the grid's font: its widths are looked up once.
     QFont last;
     bool haveLast = false;
+    // The font object of the row before: the same object is the same font.
+    const QFont* lastHeld = nullptr;
     std::shared_ptr<TextWidths> plain, fixed;
     std::vector<std::shared_ptr<TextWidths>> used;
     struct
@@ -378,12 +380,15 @@ int CGridCtrl::WidestCell(int col, std::vector<int>* heights) const
         int width = 0;
     } repeated;
     for (int row = 0; row < m_nRows; ++row) {
-        const QFont font = GetItemFont(row, col);
-        if (!haveLast || !(font == last)) {
-            last = font;
-            haveLast = true;
-            plain.reset();
-            fixed.reset();
+        const QFont& font = ItemFont(row, col);
+        if (&font != lastHeld) {
+            lastHeld = &font;
+            if (!haveLast || !(font == last)) {
+                last = font;
+                haveLast = true;
+                plain.reset();
+                fixed.reset();
+            }
         }
         const bool isFixed = IsCellFixed(row, col);
         std::shared_ptr<TextWidths>& widths = isFixed ? fixed : plain;

@@ -421,6 +421,11 @@ bool CGridTable::SetItemFont(int row, int col, const QFont& font)
 
 QFont CGridTable::GetItemFont(int row, int col) const
 {
+    return ItemFont(row, col);
+}
+
+const QFont& CGridTable::ItemFont(int row, int col) const
+{
     const CGridCell* cell = PeekCell(row, col);
     return cell && cell->font ? *cell->font : m_logFont;
 }
