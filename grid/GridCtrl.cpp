@@ -255,6 +255,7 @@ const std::shared_ptr<CGridCtrl::TextWidths>& CGridCtrl::WidthsFor(const QFont& 
 {
     // A few fonts at most (normal and fixed cells); more start afresh.
     constexpr size_t kFonts = 8;
+    ++m_fontLookups;
     for (const auto& t : m_textWidths)
         if (t->font == font)
             return t;
@@ -284,9 +285,6 @@ int CGridCtrl::TextWidth(TextWidths& widths, const QString& text) const
 float CGridCtrl::EstimateWidth(TextWidths& widths, const QString& text)
 {
     const auto printable = [](char16_t c) { return c >= 0x20 && c < 0x100 && !(c >= 0x7f && c < 0xa0); };
-    for (const QChar c : text)
-        if (!printable(c.unicode()))
-            return -1;
     const float unknown = std::numeric_limits<float>::quiet_NaN();
     if (widths.advances.empty()) {
         widths.advances.assign(256, unknown);
@@ -298,19 +296,27 @@ float CGridCtrl::EstimateWidth(TextWidths& widths, const QString& text)
             metrics.emplace(widths.font);
         return *metrics;
     };
+    float* const advances = widths.advances.data();
+    float* const pairs = widths.pairs.data();
     const auto advance = [&](char16_t c) {
-        float& a = widths.advances[c];
+        float& a = advances[c];
         if (std::isnan(a))
             a = float(fm().horizontalAdvance(QString(QChar(c))));
         return a;
     };
+    // One pass: a character outside the table ends it (the pairs found
+    // before stay known).
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
     float width = 0;
     char16_t before = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i];
+        if (!printable(c))
+            return -1;
         width += advance(c);
         if (i > 0) {
-            float& kerning = widths.pairs[size_t(before) * 256 + c];
+            float& kerning = pairs[size_t(before) * 256 + c];
             if (std::isnan(kerning)) {
                 const QChar pair[2] = {QChar(before), QChar(c)};
                 kerning = float(fm().horizontalAdvance(QString(pair, 2))) - advance(before) - advance(c);
@@ -361,6 +367,9 @@ int CGridCtrl::WidestCell(int col, std::vector<int>* heights) const
     Pending knownTop{-1, 0, -1, nullptr};
     // Cells mostly share the grid's font: its widths are looked up once.
     QFont last;
+    bool haveLast = false;
+    // The font object of the row before: the same object is the same font.
+    const QFont* lastHeld = nullptr;
     std::shared_ptr<TextWidths> plain, fixed;
     std::vector<std::shared_ptr<TextWidths>> used;
     struct
@@ -371,11 +380,15 @@ int CGridCtrl::WidestCell(int col, std::vector<int>* heights) const
         int width = 0;
     } repeated;
     for (int row = 0; row < m_nRows; ++row) {
-        const QFont font = GetItemFont(row, col);
-        if (!plain || !(font == last)) {
-            last = font;
-            plain.reset();
-            fixed.reset();
+        const QFont& font = ItemFont(row, col);
+        if (&font != lastHeld) {
+            lastHeld = &font;
+            if (!haveLast || !(font == last)) {
+                last = font;
+                haveLast = true;
+                plain.reset();
+                fixed.reset();
+            }
         }
         const bool isFixed = IsCellFixed(row, col);
         std::shared_ptr<TextWidths>& widths = isFixed ? fixed : plain;

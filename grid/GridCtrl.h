@@ -100,6 +100,8 @@ public:
     // measured at most once per font, and sizing a column measures only the
     // texts that may be its widest.
     int TextsMeasured() const { return m_textsMeasured; }
+    // How often a font's text widths were looked up.
+    int FontLookups() const { return m_fontLookups; }
     bool AutoSizeColumn(int col);
     bool AutoSizeRow(int row);
     void AutoSize();
@@ -442,6 +444,7 @@ protected:
     };
     mutable std::vector<std::shared_ptr<TextWidths>> m_textWidths;
     mutable int m_textsMeasured = 0;
+    mutable int m_fontLookups = 0;
     const std::shared_ptr<TextWidths>& WidthsFor(const QFont& font) const;
     // The text's width in the font, measured once.
     int TextWidth(TextWidths& widths, const QString& text) const;

@@ -94,13 +94,14 @@ namespace {
 template <class List>
 void writeNumberList(CTextOut& out, const List& values)
 {
-    const QString format = QStringLiteral("%f");
+    // Checked once, not once a number.
+    static const CheckedDoubleFormat format(QStringLiteral("%f"));
     char digits[kFormatDoubleAsciiRoom];
     for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0)
             out << QLatin1StringView(", ");
         // "%f" without the zeros that end it, nor a point left last.
-        qsizetype n = FormatDoubleAscii(format, values[i], digits);
+        qsizetype n = format.Ascii(values[i], digits);
         if (n >= 0) {
             while (n > 0 && digits[n - 1] == '0')
                 --n;
@@ -109,7 +110,7 @@ void writeNumberList(CTextOut& out, const List& values)
             out << QLatin1StringView(digits, n);
             continue;
         }
-        QString text = FormatDouble(format, values[i]);
+        QString text = FormatDouble(format.Text(), values[i]);
         while (!text.isEmpty() && text.endsWith(u'0'))
             text.chop(1);
         if (!text.isEmpty() && text.endsWith(u'.'))

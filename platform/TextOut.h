@@ -167,6 +167,34 @@ private:
     QHash<const void*, NameBytes> m_names;
 };
 
+// An ASCII literal of a page with its bytes in a file (each line feed as
+// CR LF), made when the program is compiled: Literal<"...">(out) writes it.
+template <size_t N>
+struct AsciiLiteral
+{
+    consteval AsciiLiteral(const char (&s)[N])
+    {
+        for (size_t i = 0; i + 1 < N; ++i) {
+            text[i] = s[i];
+            if (s[i] == '\n')
+                bytes[size++] = '\r';
+            bytes[size++] = s[i];
+        }
+    }
+    char text[N] = {};
+    char bytes[2 * N] = {};
+    qsizetype size = 0;
+};
+
+template <AsciiLiteral L>
+void Literal(CTextOut& out)
+{
+    if (CByteSink* bytes = out.Bytes())
+        bytes->AddRaw(L.bytes, L.size);
+    else
+        out << QLatin1StringView(L.text, qsizetype(sizeof L.text) - 1);
+}
+
 // & < > and " as entities, and each character that the 8-bit character set
 // lacks as a numeric character reference of its code point ("&#26862;"); a
 // lone surrogate and a control code 0x80-0x9F become the replacement character.

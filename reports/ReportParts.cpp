@@ -238,13 +238,18 @@ void WriteCellStart(CTextOut& out, CByteSink* bytes, const ReportCellLooks& look
 void WriteTableStart(CTextOut& out, const ReportCellLooks& looks, const QString& caption,
                      const QStringList& titles)
 {
-    out << "<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
-           "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
-        << "   <CAPTION>" << caption << "</CAPTION>\n"
-        << "   <TR> ";
-    for (const QString& title : titles)
-        out << looks.starts[1][CReportTableWriter::Left][0] << title << "</FONT></TH> ";
-    out << " </TR>\n";
+    Literal<"<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
+            "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
+            "   <CAPTION>">(out);
+    out << caption;
+    Literal<"</CAPTION>\n   <TR> ">(out);
+    CByteSink* const bytes = out.Bytes();
+    for (const QString& title : titles) {
+        WriteCellStart(out, bytes, looks, true, CReportTableWriter::Left, false);
+        out << title;
+        Literal<"</FONT></TH> ">(out);
+    }
+    Literal<" </TR>\n">(out);
 }
 
 }  // namespace
@@ -306,7 +311,7 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
         }
         CellEnd(c++);
     }
-    m_out << " </TR>\n";
+    Literal<" </TR>\n">(m_out);
 }
 
 void CTallyTableWriter::EmptyPlotRow(const QString& plotName)
@@ -320,7 +325,7 @@ void CTallyTableWriter::EmptyPlotRow(const QString& plotName)
             m_out << "empty plot (no observations)";
         CellEnd(c);
     }
-    m_out << " </TR>\n";
+    Literal<" </TR>\n">(m_out);
 }
 
 void CTallyTableWriter::End()
@@ -404,7 +409,7 @@ void CReportTableWriter::EndRow()
         CellStart();
         EndCell();
     }
-    m_out << " </TR>\n";
+    Literal<" </TR>\n">(m_out);
 }
 
 void CReportTableWriter::End()
@@ -414,6 +419,14 @@ void CReportTableWriter::End()
 
 std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
                                       const std::vector<QString>& texts, bool ascending)
+{
+    return GridOrderByValues(
+        values, [&](size_t i, size_t j) { return texts[i] == texts[j]; }, ascending);
+}
+
+std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
+                                      const std::function<bool(size_t, size_t)>& sameText,
+                                      bool ascending)
 {
     std::vector<size_t> order(values.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -428,7 +441,7 @@ std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
             const int r = v < pivot ? -1 : (v > pivot ? 1 : 0);
             return ascending ? r : -r;
         },
-        [&](int i, int j) { return texts[order[size_t(i)]] == texts[order[size_t(j)]]; },
+        [&](int i, int j) { return sameText(order[size_t(i)], order[size_t(j)]); },
         [&](int i, int j) { std::swap(order[size_t(i)], order[size_t(j)]); });
     return order;
 }

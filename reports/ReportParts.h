@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 enum class ColumnPlace;
@@ -139,6 +140,10 @@ private:
 // same order. Indices of the rows, first to last.
 std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
                                       const std::vector<QString>& texts, bool ascending);
+// The same, with whether rows i and j show the same text told by sameText(i, j).
+std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
+                                      const std::function<bool(size_t, size_t)>& sameText,
+                                      bool ascending);
 
 // Starts a grid with the treatment column titles of a report place.
 void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place);

@@ -13,11 +13,19 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 const QString kF3 = QStringLiteral("%0.3f");
 const QString kF0 = QStringLiteral("%0.0f");
+
+// kF3 checked once, for numbers written straight to a cell.
+const CheckedDoubleFormat& CheckedF3()
+{
+    static const CheckedDoubleFormat format(kF3);
+    return format;
+}
 
 // The knowledgebase and variant the run uses, then the run; or the paragraph
 // that says the stand has no knowledgebase, and false: the report ends there
@@ -200,18 +208,19 @@ struct StemCounts
     {
         for (size_t i = 0; i <= columns.size(); ++i) {
             const bool total = i == columns.size();
+            const CheckedDoubleFormat& f3 = CheckedF3();
             CTextOut& out = table.StartCell(CReportTableWriter::Center);
-            out.AddNumber(kF3, total ? initialTotal : initial[i]);
+            out.AddNumber(f3, total ? initialTotal : initial[i]);
             if (!treated) {
-                out << " <BR> ";
+                Literal<" <BR> ">(out);
             } else if (!total && columns[i].stems->post) {
-                out << " <BR> ";
-                out.AddNumber(kF3, post[i]);
-                out << " <BR> ";
+                Literal<" <BR> ">(out);
+                out.AddNumber(f3, post[i]);
+                Literal<" <BR> ">(out);
             } else {
-                out << " <BR><BR> ";
+                Literal<" <BR><BR> ">(out);
             }
-            out.AddNumber(kF3, total ? resultTotal : result[i]);
+            out.AddNumber(f3, total ? resultTotal : result[i]);
             table.EndCell();
         }
     }
@@ -282,7 +291,7 @@ void WriteStandTreatments(CTextOut& out, TAVRO3_StandStruct* stand, bool standal
         table.End();
     };
     counts(QStringLiteral("Pre-Treatment counts"), tallies.initial);
-    out << "<BR>\n\n";
+    Literal<"<BR>\n\n">(out);
 
     if (!treated) {
         out << "<P>no treatments</P>\n\n";
@@ -310,7 +319,7 @@ void WriteStandTreatments(CTextOut& out, TAVRO3_StandStruct* stand, bool standal
             table.EndRow();
         }
         table.End();
-        out << "<BR>\n\n";
+        Literal<"<BR>\n\n">(out);
         counts(QStringLiteral("Post-Treatment counts"), tallies.post);
     }
     if (standalone)
@@ -422,10 +431,28 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
                                 QStringLiteral("Post-Treatment"), QStringLiteral("Result"),
                                 QStringLiteral("SPA")};
     std::vector<double> added;
-    std::vector<QString> addedTexts;
+    // The texts of the numbers added, as ASCII in one buffer (start and
+    // length each); a number that has no ASCII form keeps its text aside.
+    std::vector<char> addedAscii;
+    std::vector<std::pair<size_t, qsizetype>> addedAt;
+    std::vector<QString> addedOther;
+    const auto addedText = [&](size_t i) {
+        return addedAt[i].second < 0
+                   ? addedOther[i]
+                   : QString(QLatin1StringView(addedAscii.data() + addedAt[i].first, addedAt[i].second));
+    };
+    const auto sameAdded = [&](size_t i, size_t j) {
+        if (addedAt[i].second < 0 || addedAt[j].second < 0)
+            return addedText(i) == addedText(j);
+        return addedAt[i].second == addedAt[j].second &&
+               std::memcmp(addedAscii.data() + addedAt[i].first,
+                           addedAscii.data() + addedAt[j].first, size_t(addedAt[i].second)) == 0;
+    };
     for (const auto& plot : stand->plots) {
         const QString name = HtmlEscape(plot->name);
-        out << "<H3>Plot " << name << "</H3>\n";
+        Literal<"<H3>Plot ">(out);
+        out << name;
+        Literal<"</H3>\n">(out);
 
         CTallyTableWriter tally(out, env, ColumnPlace::Results,
                                 QStringLiteral("Plot ") + name +
@@ -433,20 +460,27 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
         for (const auto& obs : plot->observations)
             tally.Row(name, *obs);
         tally.End();
-        out << "<BR>\n\n";
+        Literal<"<BR>\n\n">(out);
 
         // By the numbers: "9.000" is less than "10.000".
         added.clear();
-        addedTexts.clear();
+        addedAscii.clear();
+        addedAt.clear();
+        addedOther.clear();
         for (const auto& pr : plot->results) {
             added.push_back(pr->countAdded());
-            addedTexts.push_back(FormatDouble(kF3, added.back()));
+            char digits[kFormatDoubleAsciiRoom];
+            const qsizetype n = CheckedF3().Ascii(added.back(), digits);
+            addedAt.emplace_back(addedAscii.size(), n);
+            addedOther.emplace_back(n < 0 ? FormatDouble(kF3, added.back()) : QString());
+            if (n > 0)
+                addedAscii.insert(addedAscii.end(), digits, digits + n);
         }
         CReportTableWriter table(out, env, QStringLiteral("Plot ") + name +
                                                QStringLiteral(" TAVRO Results"),
                                  titles);
         double sums[3] = {0.0, 0.0, 0.0};
-        for (const size_t i : GridOrderByValues(added, addedTexts, false)) {
+        for (const size_t i : GridOrderByValues(added, sameAdded, false)) {
             const TAVRO3_PlotResultsStruct& pr = *plot->results[i];
             table.BeginRow();
             if (pr.species)
@@ -457,7 +491,11 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
             table.Number(kF0, pr.rank);
             table.Number(kF3, pr.count());
             table.Number(kF3, pr.expected);
-            table.StartCell(CReportTableWriter::Right) << addedTexts[i];
+            CTextOut& cell = table.StartCell(CReportTableWriter::Right);
+            if (addedAt[i].second < 0)
+                cell << addedOther[i];
+            else
+                cell << QLatin1StringView(addedAscii.data() + addedAt[i].first, addedAt[i].second);
             table.EndCell();
             table.Number(kF3, PerAcre(added[i], stand->plotSize));
             table.EndRow();

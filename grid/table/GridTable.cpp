@@ -40,11 +40,16 @@ CGridCell* CGridTable::MakeCell(int row, int col)
     if (!IsValid(row, col))
         return nullptr;
     GridRow& r = m_rows[size_t(row)];
-    if (r.cells.empty())
+    bool fresh = false;
+    if (r.cells.empty()) {
         r.cells.resize(size_t(m_nCols));
+        fresh = true;
+    }
     CGridCell& slot = r.cells[size_t(col)];
     if (!slot.made) {
-        slot = CGridCell();
+        // A slot of a row just made is a new cell already.
+        if (!fresh)
+            slot = CGridCell();
         slot.format = DefaultFormat(row, col);
         slot.made = true;
     }
@@ -415,6 +420,11 @@ bool CGridTable::SetItemFont(int row, int col, const QFont& font)
 }
 
 QFont CGridTable::GetItemFont(int row, int col) const
+{
+    return ItemFont(row, col);
+}
+
+const QFont& CGridTable::ItemFont(int row, int col) const
 {
     const CGridCell* cell = PeekCell(row, col);
     return cell && cell->font ? *cell->font : m_logFont;

@@ -66,6 +66,8 @@ public:
     COLORREF GetItemFgColour(int row, int col) const;
     bool SetItemFont(int row, int col, const QFont& font);
     QFont GetItemFont(int row, int col) const;
+    // The same font where it is held: the cell's own or the grid's.
+    const QFont& ItemFont(int row, int col) const;
     // Marks the cell modified (rows and columns above 0 only) and the table.
     void SetModified(int row = -1, int col = -1);
     bool GetModified() const { return m_bModified; }

@@ -437,6 +437,19 @@ TEST(GridModel, SizingMeasuresOnlyTheTextsThatMayBeWidest)
     EXPECT_LT(grid.TextsMeasured(), 100);
 }
 
+// A column of fixed cells in one font looks that font's widths up once, not
+// once a row.
+TEST(GridModel, SizingAFixedColumnLooksItsFontUpOnce)
+{
+    CGridCtrl grid(200, 2, 1);
+    grid.SetFixedColumnCount(1);
+    for (int r = 0; r < 200; ++r)
+        grid.SetItemText(r, 0, QStringLiteral("Stand %1").arg(r));
+    const int before = grid.FontLookups();
+    grid.AutoSizeColumn(0);
+    EXPECT_LE(grid.FontLookups() - before, 2);
+}
+
 TEST(GridModel, GeometryFollowsTheScrollPosition)
 {
     CGridCtrl grid(100, 4, 1);

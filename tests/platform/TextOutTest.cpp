@@ -97,8 +97,9 @@ TEST(TextOut, PiecesGiveTheFileBytesOfTheirText)
         *out << "<TD>\n" << QString::fromUtf8("\u00e9\u6797\n") << QLatin1StringView("a\nb");
         out->AddInt(-42);
         out->AddInt(7);
+        Literal<"\n<BR>\n">(*out);
     }
-    EXPECT_EQ(text.text, QString::fromUtf8("<TD>\n\u00e9\u6797\na\nb-427"));
+    EXPECT_EQ(text.text, QString::fromUtf8("<TD>\n\u00e9\u6797\na\nb-427\n<BR>\n"));
     int lost = 0;
     EXPECT_EQ(Bytes(sink), TextFileBytes(text.text, &lost));
     EXPECT_EQ(sink.Lost(), lost);
