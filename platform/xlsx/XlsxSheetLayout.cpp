@@ -13,11 +13,24 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// A character's code: a byte as Latin-1, as QString::fromLatin1 reads it.
+unsigned char code(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+char16_t code(QChar c)
+{
+    return c.unicode();
+}
+
 // The local part of a tag name: "x:row" -> "row".
 QByteArrayView localName(QByteArrayView name)
 {
-    const qsizetype colon = name.lastIndexOf(':');
-    return colon < 0 ? name : name.sliced(colon + 1);
+    for (qsizetype i = name.size(); i-- > 0;) {
+        if (name[i] == ':')
+            return name.sliced(i + 1);
+    }
+    return name;
 }
 
 // The value of the attribute named exactly name in a tag's bytes (from
@@ -66,16 +79,19 @@ int plainNumber(QByteArrayView text)
 
 }  // namespace
 
-bool ParseXlsxCellReference(QStringView ref, int* row, int* column)
+namespace {
+
+template <class View>
+bool parseCellReference(View ref, int* row, int* column)
 {
     qsizetype i = 0;
     int col = 0;
     while (i < ref.size() && i < 3) {
-        const char16_t c = ref[i].unicode();
+        const unsigned c = unsigned(code(ref[i]));
         if (c >= 'A' && c <= 'Z')
-            col = col * 26 + (c - 'A' + 1);
+            col = col * 26 + int(c - 'A' + 1);
         else if (c >= 'a' && c <= 'z')
-            col = col * 26 + (c - 'a' + 1);
+            col = col * 26 + int(c - 'a' + 1);
         else
             break;
         ++i;
@@ -84,16 +100,50 @@ bool ParseXlsxCellReference(QStringView ref, int* row, int* column)
         return false;
     int r = 0;
     for (; i < ref.size(); ++i) {
-        const char16_t c = ref[i].unicode();
+        const unsigned c = unsigned(code(ref[i]));
         if (c < '0' || c > '9')
             return false;
-        r = r * 10 + (c - '0');
+        r = r * 10 + int(c - '0');
     }
     if (r < 1 || r > 1048576)
         return false;
     *row = r - 1;
     *column = col - 1;
     return true;
+}
+
+template <class View>
+bool parseMergedRange(View ref, int rows, int columns, XlsxRange* range)
+{
+    qsizetype colon = -1;
+    for (qsizetype i = 0; i < ref.size(); ++i) {
+        if (code(ref[i]) == ':') {
+            colon = i;
+            break;
+        }
+    }
+    XlsxRange m;
+    if (colon <= 0 || !parseCellReference(ref.first(colon), &m.firstRow, &m.firstColumn)
+        || !parseCellReference(ref.sliced(colon + 1), &m.lastRow, &m.lastColumn))
+        return false;
+    if (m.firstRow > m.lastRow)
+        std::swap(m.firstRow, m.lastRow);
+    if (m.firstColumn > m.lastColumn)
+        std::swap(m.firstColumn, m.lastColumn);
+    m.lastRow = std::min(m.lastRow, rows - 1);
+    m.lastColumn = std::min(m.lastColumn, columns - 1);
+    if (m.firstRow > m.lastRow || m.firstColumn > m.lastColumn
+        || (m.firstRow == m.lastRow && m.firstColumn == m.lastColumn))
+        return false;
+    *range = m;
+    return true;
+}
+
+}  // namespace
+
+bool ParseXlsxCellReference(QStringView ref, int* row, int* column)
+{
+    return parseCellReference(ref, row, column);
 }
 
 bool XlsxSheetLayout::InOrder() const
@@ -107,22 +157,7 @@ bool XlsxSheetLayout::InOrder() const
 
 bool ParseMergedRange(QStringView ref, int rows, int columns, XlsxRange* range)
 {
-    const qsizetype colon = ref.indexOf(u':');
-    XlsxRange m;
-    if (colon <= 0 || !ParseXlsxCellReference(ref.left(colon), &m.firstRow, &m.firstColumn)
-        || !ParseXlsxCellReference(ref.mid(colon + 1), &m.lastRow, &m.lastColumn))
-        return false;
-    if (m.firstRow > m.lastRow)
-        std::swap(m.firstRow, m.lastRow);
-    if (m.firstColumn > m.lastColumn)
-        std::swap(m.firstColumn, m.lastColumn);
-    m.lastRow = std::min(m.lastRow, rows - 1);
-    m.lastColumn = std::min(m.lastColumn, columns - 1);
-    if (m.firstRow > m.lastRow || m.firstColumn > m.lastColumn
-        || (m.firstRow == m.lastRow && m.firstColumn == m.lastColumn))
-        return false;
-    *range = m;
-    return true;
+    return parseMergedRange(ref, rows, columns, range);
 }
 
 void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, XlsxSheetLayout* layout,
@@ -175,7 +210,14 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
         const qsizetype length = qsizetype(std::strlen(what));
         qsizetype at = from;
         while (true) {
-            const qsizetype found = buf.indexOf(QByteArrayView(what, length), at);
+            qsizetype found = -1;
+            if (length == 1) {
+                const char* d = buf.constData();
+                const void* hit = at < buf.size() ? std::memchr(d + at, what[0], size_t(buf.size() - at)) : nullptr;
+                found = hit ? static_cast<const char*>(hit) - d : -1;
+            } else {
+                found = buf.indexOf(QByteArrayView(what, length), at);
+            }
             if (found >= 0)
                 return found;
             pos = std::max(at, buf.size() - length + 1);
@@ -192,12 +234,21 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
         if (lt < 0)
             break;
         pos = lt;
-        while (buf.size() - pos < 9 && more()) {
+        while (buf.size() - pos < 2 && more()) {
         }
-        const QByteArrayView head = QByteArrayView(buf).sliced(pos, std::min<qsizetype>(9, buf.size() - pos));
         const char* close = nullptr;
         qsizetype skip = 0;
-        if (head.startsWith("<!--")) {
+        // Most marks are tags; the others start "<!" or "<?".
+        const char second = pos + 1 < buf.size() ? buf.at(pos + 1) : 0;
+        QByteArrayView head;
+        if (second == '!' || second == '?') {
+            while (buf.size() - pos < 9 && more()) {
+            }
+            head = QByteArrayView(buf).sliced(pos, std::min<qsizetype>(9, buf.size() - pos));
+        }
+        if (head.isEmpty()) {
+            // A tag: looked at below.
+        } else if (head.startsWith("<!--")) {
             close = "-->";
             skip = 4;
         } else if (head.startsWith("<![CDATA[")) {
@@ -229,16 +280,24 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
                 end = pos + offset;
                 continue;
             }
-            const char c = buf[end];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
+            // The bytes at hand up to the tag's size bound, passed by pointer.
+            const char* d = buf.constData();
+            const qsizetype stop = std::min(buf.size(), pos + kMaxTag + 1);
+            bool ended = false;
+            for (; end < stop; ++end) {
+                const char c = d[end];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    ended = true;
+                    break;
+                }
             }
-            ++end;
+            if (ended)
+                break;
         }
         if (end - pos > kMaxTag) {
             unfollowed();
@@ -247,10 +306,11 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
         if (end >= buf.size())
             break;   // the part ends inside a tag: the XML read says so
         const qsizetype tagStart = pos;
-        const bool endTag = buf[pos + 1] == '/';
-        const bool empty = buf[end - 1] == '/';
+        const char* d = buf.constData();
+        const bool endTag = d[pos + 1] == '/';
+        const bool empty = d[end - 1] == '/';
         qsizetype nameEnd = pos + (endTag ? 2 : 1);
-        while (nameEnd < end && !isBlank(buf[nameEnd]) && buf[nameEnd] != '/' && buf[nameEnd] != '>')
+        while (nameEnd < end && !isBlank(d[nameEnd]) && d[nameEnd] != '/' && d[nameEnd] != '>')
             ++nameEnd;
         const qsizetype nameStart = pos + (endTag ? 2 : 1);
         const QByteArrayView name = QByteArrayView(buf).sliced(nameStart, nameEnd - nameStart);
@@ -284,7 +344,7 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
                 XlsxRange m;
                 if (ref.contains('&'))
                     unfollowed();
-                else if (ParseMergedRange(QString::fromLatin1(ref), rows, columns, &m))
+                else if (parseMergedRange(ref, rows, columns, &m))
                     layout->merged.push_back(m);
             }
             continue;
@@ -347,7 +407,7 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
             if (found) {
                 int refRow = 0;
                 int refColumn = 0;
-                if (ref.contains('&') || !ParseXlsxCellReference(QString::fromLatin1(ref), &refRow, &refColumn)
+                if (ref.contains('&') || !parseCellReference(ref, &refRow, &refColumn)
                     || refRow != row) {
                     unfollowed();   // a cell that names another row than its own
                     continue;
