@@ -230,7 +230,10 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
     constexpr qsizetype kMaxTag = 1 << 20;
 
     while (layout->followed && layout->complete) {
-        const qsizetype lt = find(pos, "<");
+        const char* at = pos < buf.size() ? static_cast<const char*>(
+                                                std::memchr(buf.constData() + pos, '<', size_t(buf.size() - pos)))
+                                          : nullptr;
+        const qsizetype lt = at ? at - buf.constData() : find(pos, "<");
         if (lt < 0)
             break;
         pos = lt;
@@ -326,7 +329,10 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
                 break;
             continue;
         }
-        if (local == "sheetData") {
+        // The names asked for differ in their size or first letter.
+        const qsizetype localSize = local.size();
+        const char first = localSize > 0 ? local[0] : 0;
+        if (localSize == 9 && first == 's' && local == "sheetData") {
             if (!endTag && !empty) {
                 inData = true;
                 layout->sheetDataName = name.toByteArray();
@@ -338,7 +344,8 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
             continue;
         }
         if (!inData) {
-            if (!endTag && local == "mergeCell" && layout->merged.size() < kMaxMerged) {
+            if (!endTag && localSize == 9 && first == 'm' && local == "mergeCell"
+                && layout->merged.size() < kMaxMerged) {
                 bool found = false;
                 const QByteArrayView ref = attribute(attributes, "ref", &found);
                 XlsxRange m;
@@ -349,7 +356,7 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
             }
             continue;
         }
-        if (local == "row") {
+        if (localSize == 3 && first == 'r' && local == "row") {
             if (endTag) {
                 if (!inRow) {
                     unfollowed();
@@ -397,7 +404,7 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
                 inRow = true;
             continue;
         }
-        if (local == "c" && !endTag) {
+        if (localSize == 1 && first == 'c' && !endTag) {
             if (!inRow) {
                 unfollowed();
                 continue;
