@@ -237,6 +237,19 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
         if (lt < 0)
             break;
         pos = lt;
+        // The value tags around a cell's value and a cell's end tag, as a
+        // spreadsheet program writes them, tell nothing: passed at once.
+        if (inData && pos + 4 <= buf.size()) {
+            const char* t = buf.constData() + pos + 1;
+            if (t[0] == 'v' && t[1] == '>') {
+                pos += 3;
+                continue;
+            }
+            if (t[0] == '/' && (t[1] == 'v' || t[1] == 'c') && t[2] == '>') {
+                pos += 4;
+                continue;
+            }
+        }
         while (buf.size() - pos < 2 && more()) {
         }
         const char* close = nullptr;
