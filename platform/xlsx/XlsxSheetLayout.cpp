@@ -63,6 +63,22 @@ QByteArrayView attribute(QByteArrayView tag, QByteArrayView name, bool* found)
     return {};
 }
 
+// The value of the attribute named name, as attribute() finds it; at once
+// when it is the tag's first, written name="value" after one blank.
+QByteArrayView firstAttribute(QByteArrayView tag, QByteArrayView name, bool* found)
+{
+    const qsizetype head = name.size() + 3;
+    if (tag.size() > head && tag[0] == ' ' && tag.sliced(1, name.size()) == name && tag[head - 2] == '='
+        && tag[head - 1] == '"') {
+        const void* quote = std::memchr(tag.data() + head, '"', size_t(tag.size() - head));
+        if (quote) {
+            *found = true;
+            return tag.sliced(head, static_cast<const char*>(quote) - tag.data() - head);
+        }
+    }
+    return attribute(tag, name, found);
+}
+
 // A plain decimal number of at most seven digits; -1 otherwise.
 int plainNumber(QByteArrayView text)
 {
@@ -391,7 +407,7 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
                 continue;
             }
             bool found = false;
-            const QByteArrayView r = attribute(attributes, "r", &found);
+            const QByteArrayView r = firstAttribute(attributes, "r", &found);
             const int n = found ? plainNumber(r) : -1;
             if (found && (n < 1 || n > kSheetRows)) {
                 unfollowed();   // such as an entity: the XML read may see another number
@@ -423,7 +439,7 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
                 continue;
             }
             bool found = false;
-            const QByteArrayView ref = attribute(attributes, "r", &found);
+            const QByteArrayView ref = firstAttribute(attributes, "r", &found);
             if (found) {
                 int refRow = 0;
                 int refColumn = 0;
