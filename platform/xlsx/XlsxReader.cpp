@@ -1335,12 +1335,14 @@ bool CXlsxReader::ReadWorksheetRowsInOrder(const QString& name, int rows, int co
     // each time, and says what is wrong with it where it did before.
     QByteArray inflated;
     bool kept = false;
-    const qint64 keepBound = std::max<qint64>(4 * m_zip->size, 24 << 20);
+    // Held beside what the read builds (about six times the file at most),
+    // they keep the import within ten times the file or 64 MB.
+    const qint64 keepBound = std::max<qint64>(3 * m_zip->size, 24 << 20);
     if (const qint64 size = partSize(sheet->part); size >= 0 && size <= keepBound) {
         auto part = openPart(sheet->part, true, maxSize);
         if (!part)
             return false;
-        inflated.resize(size + 1);
+        inflated = QByteArray(size + 1, Qt::Uninitialized);   // no room to grow
         qint64 got = 0;
         while (got < inflated.size()) {
             const qint64 n = part->read(inflated.data() + got, inflated.size() - got);
