@@ -42,11 +42,13 @@ QByteArray sheetXml(const QByteArray& rows)
 // How the Plots sheet is stored: rows in order; with the PLOT cell merged
 // over each plot's rows (the value in the plot's first row only); with its
 // last row stored first; with 65,536 copies of one merge over the whole
-// sheet; with every species and diameter list a shared string of its own
-// (short ones: a sheet keeps 8 million characters of shared strings).
+// sheet beside the columns in use; with every species and diameter list a
+// shared string of its own (short ones: a sheet keeps 8 million characters
+// of shared strings).
 enum Shape { InOrder, MergedPlots, LastRowFirst, ManyMerges, ManyStrings };
 
-// The Plots sheet: STAND, PLOT, species, three counts, diameters (row r from 0).
+// The Plots sheet: its header row, then STAND, PLOT, species, three counts,
+// diameters (row r from 0 in sheet row r + 2).
 QByteArray plotsXml(int rows, Shape shape = InOrder)
 {
     QByteArray out;
@@ -82,8 +84,8 @@ QByteArray plotsXml(int rows, Shape shape = InOrder)
     out.prepend(inlineRow(1, {"STAND", "PLOT", "Species", "Small seedling", "Medium seedling", "Large seedling",
                               "Sprout DBHs"}));
     if (shape == ManyMerges)
-        merges = QByteArray("<mergeCell ref=\"A1:XFD1048576\"/>").repeated(65536);
-    QByteArray sheet = sheetXml(out.mid(out.indexOf("</row>") + 6));
+        merges = QByteArray("<mergeCell ref=\"H1:XFD1048576\"/>").repeated(65536);
+    QByteArray sheet = sheetXml(out);
     if (!merges.isEmpty())
         sheet.replace("</sheetData>", "</sheetData><mergeCells>" + merges + "</mergeCells>");
     return sheet;

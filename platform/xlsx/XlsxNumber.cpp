@@ -9,6 +9,9 @@ QString WorkbookNumberText(double value)
 {
     if (value == 0 || !std::isfinite(value))
         return value == 0 ? QStringLiteral("0") : QString();
+    // A whole number of at most 15 digits is written as it is.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(qint64(value));
 
     // d.dddddddddddddde±x: the 15 significant digits and the decimal exponent.
     char buf[40];

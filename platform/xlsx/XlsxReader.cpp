@@ -1328,12 +1328,41 @@ bool CXlsxReader::ReadWorksheetRowsInOrder(const QString& name, int rows, int co
         return false;
     const auto dropStrings = qScopeGuard([this] { dropSharedStrings(); });
     const QString what = QStringLiteral("The worksheet '%1'").arg(name);
-    auto look = [&](XlsxSheetLayout* layout, const std::vector<int>* capture, QByteArray* captured) {
+    // Rows read apart are held: they take no more than this.
+    constexpr qint64 kMaxHeldBytes = 16 << 20;
+    // A sheet small beside its file is inflated once: the quick look and the
+    // XML read share its bytes. A part that cannot be read whole is streamed
+    // each time, and says what is wrong with it where it did before.
+    QByteArray inflated;
+    bool kept = false;
+    // Held beside what the read builds (about six times the file at most),
+    // they keep the import within ten times the file or 64 MB.
+    const qint64 keepBound = std::max<qint64>(3 * m_zip->size, 24 << 20);
+    if (const qint64 size = partSize(sheet->part); size >= 0 && size <= keepBound) {
         auto part = openPart(sheet->part, true, maxSize);
         if (!part)
             return false;
-        // Rows read apart are held: they take no more than this.
-        constexpr qint64 kMaxHeldBytes = 16 << 20;
+        inflated = QByteArray(size + 1, Qt::Uninitialized);   // no room to grow
+        qint64 got = 0;
+        while (got < inflated.size()) {
+            const qint64 n = part->read(inflated.data() + got, inflated.size() - got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        kept = part->Fault().isEmpty() && got <= size;
+        inflated.resize(kept ? got : 0);
+    }
+    auto look = [&](XlsxSheetLayout* layout, const std::vector<int>* capture, QByteArray* captured) {
+        if (kept) {
+            QBuffer bytes(&inflated);
+            bytes.open(QIODevice::ReadOnly);
+            ScanSheetLayout(&bytes, rows, columns, maxRows, layout, capture, captured, kMaxHeldBytes);
+            return true;
+        }
+        auto part = openPart(sheet->part, true, maxSize);
+        if (!part)
+            return false;
         ScanSheetLayout(part.get(), rows, columns, maxRows, layout, capture, captured, kMaxHeldBytes);
         return part->Fault().isEmpty() || partFault(*part, what, QString());
     };
@@ -1402,6 +1431,9 @@ bool CXlsxReader::ReadWorksheetRowsInOrder(const QString& name, int rows, int co
     bool followed = true;
     int lastRow = -1;
     std::vector<XlsxRange> merged;
+    QBuffer keptSource(&inflated);
+    if (kept)
+        keptSource.open(QIODevice::ReadOnly);
     const bool ok = scanSheet(sheet->part, name, rows, columns, maxSize, [&](const RawCell& c) {
         const bool known = c.element >= 0 && size_t(c.element) < layout.rowNumbers.size();
         // The XML read must find the rows the quick look found; past where
@@ -1420,7 +1452,7 @@ bool CXlsxReader::ReadWorksheetRowsInOrder(const QString& name, int rows, int co
             return false;
         }
         return true;
-    }, &merged);
+    }, &merged, kept ? &keptSource : nullptr);
     if (!ok)
         return false;
     if (stopped)

@@ -13,11 +13,24 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// A character's code: a byte as Latin-1, as QString::fromLatin1 reads it.
+unsigned char code(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+char16_t code(QChar c)
+{
+    return c.unicode();
+}
+
 // The local part of a tag name: "x:row" -> "row".
 QByteArrayView localName(QByteArrayView name)
 {
-    const qsizetype colon = name.lastIndexOf(':');
-    return colon < 0 ? name : name.sliced(colon + 1);
+    for (qsizetype i = name.size(); i-- > 0;) {
+        if (name[i] == ':')
+            return name.sliced(i + 1);
+    }
+    return name;
 }
 
 // The value of the attribute named exactly name in a tag's bytes (from
@@ -50,6 +63,22 @@ QByteArrayView attribute(QByteArrayView tag, QByteArrayView name, bool* found)
     return {};
 }
 
+// The value of the attribute named name, as attribute() finds it; at once
+// when it is the tag's first, written name="value" after one blank.
+QByteArrayView firstAttribute(QByteArrayView tag, QByteArrayView name, bool* found)
+{
+    const qsizetype head = name.size() + 3;
+    if (tag.size() > head && tag[0] == ' ' && tag.sliced(1, name.size()) == name && tag[head - 2] == '='
+        && tag[head - 1] == '"') {
+        const void* quote = std::memchr(tag.data() + head, '"', size_t(tag.size() - head));
+        if (quote) {
+            *found = true;
+            return tag.sliced(head, static_cast<const char*>(quote) - tag.data() - head);
+        }
+    }
+    return attribute(tag, name, found);
+}
+
 // A plain decimal number of at most seven digits; -1 otherwise.
 int plainNumber(QByteArrayView text)
 {
@@ -66,16 +95,19 @@ int plainNumber(QByteArrayView text)
 
 }  // namespace
 
-bool ParseXlsxCellReference(QStringView ref, int* row, int* column)
+namespace {
+
+template <class View>
+bool parseCellReference(View ref, int* row, int* column)
 {
     qsizetype i = 0;
     int col = 0;
     while (i < ref.size() && i < 3) {
-        const char16_t c = ref[i].unicode();
+        const unsigned c = unsigned(code(ref[i]));
         if (c >= 'A' && c <= 'Z')
-            col = col * 26 + (c - 'A' + 1);
+            col = col * 26 + int(c - 'A' + 1);
         else if (c >= 'a' && c <= 'z')
-            col = col * 26 + (c - 'a' + 1);
+            col = col * 26 + int(c - 'a' + 1);
         else
             break;
         ++i;
@@ -84,16 +116,50 @@ bool ParseXlsxCellReference(QStringView ref, int* row, int* column)
         return false;
     int r = 0;
     for (; i < ref.size(); ++i) {
-        const char16_t c = ref[i].unicode();
+        const unsigned c = unsigned(code(ref[i]));
         if (c < '0' || c > '9')
             return false;
-        r = r * 10 + (c - '0');
+        r = r * 10 + int(c - '0');
     }
     if (r < 1 || r > 1048576)
         return false;
     *row = r - 1;
     *column = col - 1;
     return true;
+}
+
+template <class View>
+bool parseMergedRange(View ref, int rows, int columns, XlsxRange* range)
+{
+    qsizetype colon = -1;
+    for (qsizetype i = 0; i < ref.size(); ++i) {
+        if (code(ref[i]) == ':') {
+            colon = i;
+            break;
+        }
+    }
+    XlsxRange m;
+    if (colon <= 0 || !parseCellReference(ref.first(colon), &m.firstRow, &m.firstColumn)
+        || !parseCellReference(ref.sliced(colon + 1), &m.lastRow, &m.lastColumn))
+        return false;
+    if (m.firstRow > m.lastRow)
+        std::swap(m.firstRow, m.lastRow);
+    if (m.firstColumn > m.lastColumn)
+        std::swap(m.firstColumn, m.lastColumn);
+    m.lastRow = std::min(m.lastRow, rows - 1);
+    m.lastColumn = std::min(m.lastColumn, columns - 1);
+    if (m.firstRow > m.lastRow || m.firstColumn > m.lastColumn
+        || (m.firstRow == m.lastRow && m.firstColumn == m.lastColumn))
+        return false;
+    *range = m;
+    return true;
+}
+
+}  // namespace
+
+bool ParseXlsxCellReference(QStringView ref, int* row, int* column)
+{
+    return parseCellReference(ref, row, column);
 }
 
 bool XlsxSheetLayout::InOrder() const
@@ -107,22 +173,7 @@ bool XlsxSheetLayout::InOrder() const
 
 bool ParseMergedRange(QStringView ref, int rows, int columns, XlsxRange* range)
 {
-    const qsizetype colon = ref.indexOf(u':');
-    XlsxRange m;
-    if (colon <= 0 || !ParseXlsxCellReference(ref.left(colon), &m.firstRow, &m.firstColumn)
-        || !ParseXlsxCellReference(ref.mid(colon + 1), &m.lastRow, &m.lastColumn))
-        return false;
-    if (m.firstRow > m.lastRow)
-        std::swap(m.firstRow, m.lastRow);
-    if (m.firstColumn > m.lastColumn)
-        std::swap(m.firstColumn, m.lastColumn);
-    m.lastRow = std::min(m.lastRow, rows - 1);
-    m.lastColumn = std::min(m.lastColumn, columns - 1);
-    if (m.firstRow > m.lastRow || m.firstColumn > m.lastColumn
-        || (m.firstRow == m.lastRow && m.firstColumn == m.lastColumn))
-        return false;
-    *range = m;
-    return true;
+    return parseMergedRange(ref, rows, columns, range);
 }
 
 void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, XlsxSheetLayout* layout,
@@ -175,7 +226,14 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
         const qsizetype length = qsizetype(std::strlen(what));
         qsizetype at = from;
         while (true) {
-            const qsizetype found = buf.indexOf(QByteArrayView(what, length), at);
+            qsizetype found = -1;
+            if (length == 1) {
+                const char* d = buf.constData();
+                const void* hit = at < buf.size() ? std::memchr(d + at, what[0], size_t(buf.size() - at)) : nullptr;
+                found = hit ? static_cast<const char*>(hit) - d : -1;
+            } else {
+                found = buf.indexOf(QByteArrayView(what, length), at);
+            }
             if (found >= 0)
                 return found;
             pos = std::max(at, buf.size() - length + 1);
@@ -188,16 +246,41 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
     constexpr qsizetype kMaxTag = 1 << 20;
 
     while (layout->followed && layout->complete) {
-        const qsizetype lt = find(pos, "<");
+        const char* at = pos < buf.size() ? static_cast<const char*>(
+                                                std::memchr(buf.constData() + pos, '<', size_t(buf.size() - pos)))
+                                          : nullptr;
+        const qsizetype lt = at ? at - buf.constData() : find(pos, "<");
         if (lt < 0)
             break;
         pos = lt;
-        while (buf.size() - pos < 9 && more()) {
+        // The value tags around a cell's value and a cell's end tag, as a
+        // spreadsheet program writes them, tell nothing: passed at once.
+        if (inData && pos + 4 <= buf.size()) {
+            const char* t = buf.constData() + pos + 1;
+            if (t[0] == 'v' && t[1] == '>') {
+                pos += 3;
+                continue;
+            }
+            if (t[0] == '/' && (t[1] == 'v' || t[1] == 'c') && t[2] == '>') {
+                pos += 4;
+                continue;
+            }
         }
-        const QByteArrayView head = QByteArrayView(buf).sliced(pos, std::min<qsizetype>(9, buf.size() - pos));
+        while (buf.size() - pos < 2 && more()) {
+        }
         const char* close = nullptr;
         qsizetype skip = 0;
-        if (head.startsWith("<!--")) {
+        // Most marks are tags; the others start "<!" or "<?".
+        const char second = pos + 1 < buf.size() ? buf.at(pos + 1) : 0;
+        QByteArrayView head;
+        if (second == '!' || second == '?') {
+            while (buf.size() - pos < 9 && more()) {
+            }
+            head = QByteArrayView(buf).sliced(pos, std::min<qsizetype>(9, buf.size() - pos));
+        }
+        if (head.isEmpty()) {
+            // A tag: looked at below.
+        } else if (head.startsWith("<!--")) {
             close = "-->";
             skip = 4;
         } else if (head.startsWith("<![CDATA[")) {
@@ -229,16 +312,24 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
                 end = pos + offset;
                 continue;
             }
-            const char c = buf[end];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
+            // The bytes at hand up to the tag's size bound, passed by pointer.
+            const char* d = buf.constData();
+            const qsizetype stop = std::min(buf.size(), pos + kMaxTag + 1);
+            bool ended = false;
+            for (; end < stop; ++end) {
+                const char c = d[end];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    ended = true;
+                    break;
+                }
             }
-            ++end;
+            if (ended)
+                break;
         }
         if (end - pos > kMaxTag) {
             unfollowed();
@@ -247,10 +338,11 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
         if (end >= buf.size())
             break;   // the part ends inside a tag: the XML read says so
         const qsizetype tagStart = pos;
-        const bool endTag = buf[pos + 1] == '/';
-        const bool empty = buf[end - 1] == '/';
+        const char* d = buf.constData();
+        const bool endTag = d[pos + 1] == '/';
+        const bool empty = d[end - 1] == '/';
         qsizetype nameEnd = pos + (endTag ? 2 : 1);
-        while (nameEnd < end && !isBlank(buf[nameEnd]) && buf[nameEnd] != '/' && buf[nameEnd] != '>')
+        while (nameEnd < end && !isBlank(d[nameEnd]) && d[nameEnd] != '/' && d[nameEnd] != '>')
             ++nameEnd;
         const qsizetype nameStart = pos + (endTag ? 2 : 1);
         const QByteArrayView name = QByteArrayView(buf).sliced(nameStart, nameEnd - nameStart);
@@ -266,7 +358,10 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
                 break;
             continue;
         }
-        if (local == "sheetData") {
+        // The names asked for differ in their size or first letter.
+        const qsizetype localSize = local.size();
+        const char first = localSize > 0 ? local[0] : 0;
+        if (localSize == 9 && first == 's' && local == "sheetData") {
             if (!endTag && !empty) {
                 inData = true;
                 layout->sheetDataName = name.toByteArray();
@@ -278,18 +373,19 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
             continue;
         }
         if (!inData) {
-            if (!endTag && local == "mergeCell" && layout->merged.size() < kMaxMerged) {
+            if (!endTag && localSize == 9 && first == 'm' && local == "mergeCell"
+                && layout->merged.size() < kMaxMerged) {
                 bool found = false;
                 const QByteArrayView ref = attribute(attributes, "ref", &found);
                 XlsxRange m;
                 if (ref.contains('&'))
                     unfollowed();
-                else if (ParseMergedRange(QString::fromLatin1(ref), rows, columns, &m))
+                else if (parseMergedRange(ref, rows, columns, &m))
                     layout->merged.push_back(m);
             }
             continue;
         }
-        if (local == "row") {
+        if (localSize == 3 && first == 'r' && local == "row") {
             if (endTag) {
                 if (!inRow) {
                     unfollowed();
@@ -311,7 +407,7 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
                 continue;
             }
             bool found = false;
-            const QByteArrayView r = attribute(attributes, "r", &found);
+            const QByteArrayView r = firstAttribute(attributes, "r", &found);
             const int n = found ? plainNumber(r) : -1;
             if (found && (n < 1 || n > kSheetRows)) {
                 unfollowed();   // such as an entity: the XML read may see another number
@@ -337,17 +433,17 @@ void ScanSheetLayout(QIODevice* device, int rows, int columns, qint64 maxRows, X
                 inRow = true;
             continue;
         }
-        if (local == "c" && !endTag) {
+        if (localSize == 1 && first == 'c' && !endTag) {
             if (!inRow) {
                 unfollowed();
                 continue;
             }
             bool found = false;
-            const QByteArrayView ref = attribute(attributes, "r", &found);
+            const QByteArrayView ref = firstAttribute(attributes, "r", &found);
             if (found) {
                 int refRow = 0;
                 int refColumn = 0;
-                if (ref.contains('&') || !ParseXlsxCellReference(QString::fromLatin1(ref), &refRow, &refColumn)
+                if (ref.contains('&') || !parseCellReference(ref, &refRow, &refColumn)
                     || refRow != row) {
                     unfollowed();   // a cell that names another row than its own
                     continue;
