@@ -40,9 +40,15 @@ for program in build-bench/bench/*Bench; do
            paste -sd'|' -)
   [ -n "$filter" ] || continue
   echo "== $(basename "$program")"
-  if ! "$program" --benchmark_filter="^($filter)\$" --benchmark_min_time=0.000001; then
+  # A benchmark that skips with an error still exits 0: its line says so.
+  log=$(mktemp)
+  if ! "$program" --benchmark_filter="^($filter)\$" --benchmark_min_time=0.000001 | tee "$log"; then
     echo "bench.sh: $(basename "$program") failed" >&2
     failed=1
+  elif grep -q "ERROR OCCURRED" "$log"; then
+    echo "bench.sh: $(basename "$program") reported an error" >&2
+    failed=1
   fi
+  rm -f "$log"
 done
 exit "$failed"
