@@ -28,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -212,6 +213,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The views keep their state in the profile: a profile of its own, not
+    // the user's.
+    QTemporaryDir profileFolder;
+    SetProfilePath(profileFolder.filePath(QStringLiteral("profile.ini")));
     Register();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
