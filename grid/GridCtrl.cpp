@@ -340,14 +340,20 @@ QSize CGridCtrl::GetCellExtent(int row, int col) const
     if (IsCellFixed(row, col))
         font.setWeight(QFont::DemiBold);
     const QSize text = TextExtent(font, GetItemText(row, col));
-    QSize size(text.width() + 4 * m_nMargin, text.height() + 2 * m_nMargin);
+    const QSize room = CellRoom(row, col, text.height());
+    return QSize(text.width() + room.width(), room.height());
+}
+
+QSize CGridCtrl::CellRoom(int row, int col, int textHeight) const
+{
+    QSize room(4 * m_nMargin, textHeight + 2 * m_nMargin);
     QSize image;
     if (m_pImageList && GetItemImage(row, col) >= 0 &&
         m_pImageList->GetImageInfo(GetItemImage(row, col), &image)) {
-        size.rwidth() += image.width() + 1;
-        size.setHeight(std::max(size.height(), image.height() + 1));
+        room.rwidth() += image.width() + 1;
+        room.setHeight(std::max(room.height(), image.height() + 1));
     }
-    return size;
+    return room;
 }
 
 int CGridCtrl::WidestCell(int col, std::vector<int>* heights) const
@@ -399,16 +405,10 @@ int CGridCtrl::WidestCell(int col, std::vector<int>* heights) const
             widths = WidthsFor(f);
             used.push_back(widths);
         }
-        int extra = 4 * m_nMargin;
-        int height = widths->height + 2 * m_nMargin;
-        QSize image;
-        if (m_pImageList && GetItemImage(row, col) >= 0 &&
-            m_pImageList->GetImageInfo(GetItemImage(row, col), &image)) {
-            extra += image.width() + 1;
-            height = std::max(height, image.height() + 1);
-        }
+        const QSize room = CellRoom(row, col, widths->height);
+        const int extra = room.width();
         if (heights)
-            (*heights)[size_t(row)] = std::max((*heights)[size_t(row)], height);
+            (*heights)[size_t(row)] = std::max((*heights)[size_t(row)], room.height());
         const QString text = GetItemText(row, col);
         // The same text as the row above (a name many rows share): as wide.
         if (widths.get() == repeated.widths && text.size() == repeated.text.size() &&

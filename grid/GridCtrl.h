@@ -453,6 +453,9 @@ protected:
     static float EstimateWidth(TextWidths& widths, const QString& text);
     // The text's width and the font's line height.
     QSize TextExtent(const QFont& font, const QString& text) const;
+    // A cell's room beside its text's width (margins, image), and its height
+    // for a text of textHeight.
+    QSize CellRoom(int row, int col, int textHeight) const;
     // The widest GetCellExtent of a column; heights, when given, has each
     // row's height raised to the highest of its cells so far. Only the
     // texts whose estimate comes near the widest are measured.

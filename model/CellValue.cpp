@@ -268,7 +268,6 @@ void numberValue(ValueKind kind, double v, CellValue& r)
     case ValueKind::Text:  // texts never come here
         break;
     }
-    return;
 }
 
 // The reading a reader has always taken of a text that is not plain: the

@@ -320,6 +320,11 @@ int AsciiCompareNoCase(QStringView a, QStringView b)
     return a.size() < b.size() ? -1 : 1;
 }
 
+bool NamesAlike(QStringView text, QStringView name)
+{
+    return AsciiCompareNoCase(text.trimmed(), name) == 0;
+}
+
 namespace {
 
 // The numbers are read on 16-bit text and on bytes (each byte one character)

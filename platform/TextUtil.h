@@ -12,6 +12,9 @@ QString AsciiUpper(QStringView text);
 QString AsciiLower(QStringView text);
 // Ordinal compare after mapping a-z to A-Z: <0, 0 or >0.
 int AsciiCompareNoCase(QStringView a, QStringView b);
+// Whether text names name: blanks around it and the case of a-z aside, as
+// other programs write a header or a column's name ("Stand ", "plot").
+bool NamesAlike(QStringView text, QStringView name);
 
 // The integer at the start of text: leading white space, one sign, then
 // decimal digits up to the first other character; 0 without a digit.

@@ -68,8 +68,7 @@ qsizetype realColumn(const QStringList& names, const QString& name)
     if (i < 0)
         i = indexIgnoringCase(names, name);
     for (qsizetype j = 0; i < 0 && j < names.size(); ++j) {
-        const QStringView trimmed = QStringView(names[j]).trimmed();
-        if (trimmed.size() == name.size() && AsciiUpper(trimmed) == AsciiUpper(name))
+        if (NamesAlike(names[j], name))
             i = j;
     }
     return i;

@@ -6,6 +6,7 @@
 
 #include "model/CellValue.h"
 #include "model/DataStructs.h"
+#include "platform/TextUtil.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxSheetLayout.h"
 
@@ -47,6 +48,23 @@ QString columnLetters(int column)
 QString cellName(int row, int column)
 {
     return columnLetters(column) + QString::number(row + 1);
+}
+
+// A sheet whose header row stands below other rows (a title): they are not
+// data.
+void warnHeadersBelow(dataentry::StandRead* read, const QString& sheet, int header)
+{
+    read->Warn(sheet + QStringLiteral(" sheet: the column headers are in line %1- the line(s) above them were not "
+                                      "read")
+                   .arg(header + 1),
+               header + 1);
+}
+
+// A sheet with rows but none that names a column: nothing of it is read.
+void warnNoHeaders(dataentry::StandRead* read, const QString& sheet, const QStringList& headers, const QString& what)
+{
+    read->Warn(sheet + QStringLiteral(" sheet: no line holds the column headers (") + headers.join(QStringLiteral(", "))
+               + QStringLiteral(")- no ") + what + QStringLiteral(" was read"));
 }
 
 // The warnings of cells a sheet cannot give as read: formulas without a
@@ -631,7 +649,7 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
         // The field a label or header names; -1 for any other text.
         auto fieldOf = [&](const QString& label) {
             for (StandField f : {StandField::Name, StandField::Description, StandField::PlotSize, StandField::PlotCount})
-                if (dataentry::NamesColumn(label, StandColumnName(f, unit)))
+                if (NamesAlike(label, StandColumnName(f, unit)))
                     return int(f);
             return -1;
         };
@@ -680,7 +698,7 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             // one, as on the Plots sheet; STAND without a header stays in
             // column A. Rows above the header row (a title) are not data.
             auto columnOf = [&](const QString& header) {
-                return dataentry::NamesColumn(header, StandColumnName(StandField::Stand, unit))
+                return NamesAlike(header, StandColumnName(StandField::Stand, unit))
                            ? int(StandField::Stand)
                            : fieldOf(header);
             };
@@ -696,17 +714,13 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             }
             HeaderColumns columns(QStringLiteral("Stand"), 0, kStandColumns);
             if (header < 0 && above > 0)
-                read.Warn(QStringLiteral("Stand sheet: no line holds the column headers (")
-                          + dataentry::StandColumnNames(true, unit).join(QStringLiteral(", "))
-                          + QStringLiteral(")- no stand was read"));
+                warnNoHeaders(&read, QStringLiteral("Stand"), dataentry::StandColumnNames(true, unit),
+                              QStringLiteral("stand"));
             if (header >= 0) {
                 columns.Match(values, columnOf, &read, header);
                 columns.PlaceWhereMissing(int(StandField::Stand), 0);
                 if (above > 0)
-                    read.Warn(QStringLiteral("Stand sheet: the column headers are in line %1- the line(s) above "
-                                             "them were not read")
-                                  .arg(header + 1),
-                              header + 1);
+                    warnHeadersBelow(&read, QStringLiteral("Stand"), header);
             }
             const int indexColumn = columns.ColumnOf(int(StandField::Stand));
             const int nameColumn = columns.ColumnOf(int(StandField::Name));
@@ -773,10 +787,7 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                                 QStringLiteral("in a file of one stand, every plot is of the stand named on the "
                                                "Stand sheet"));
             if (above > 0)
-                read.Warn(sheet + QStringLiteral(" sheet: the column headers are in line %1- the line(s) above them "
-                                                 "were not read")
-                              .arg(header + 1),
-                          header + 1);
+                warnHeadersBelow(&read, sheet, header);
         };
         // Merged cells, read as the rows come.
         MergedCells merged;
@@ -933,9 +944,7 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             problems->warnings += rowWarnings.warnings;
         }
         if (header < 0 && above > 0)
-            read.Warn(sheet + QStringLiteral(" sheet: no line holds the column headers (")
-                      + dataentry::PlotColumnNames(multiple).join(QStringLiteral(", "))
-                      + QStringLiteral(")- no plot was read"));
+            warnNoHeaders(&read, sheet, dataentry::PlotColumnNames(multiple), QStringLiteral("plot"));
         if (unknown > kCellWarnings)
             read.Warn(QStringLiteral("%1 more Plots table lines with an unknown species code were ignored.")
                           .arg(unknown - kCellWarnings));

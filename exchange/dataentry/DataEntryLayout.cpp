@@ -47,16 +47,10 @@ QStringList PlotColumnTypes(bool multiple, bool germinants)
     return types;
 }
 
-bool NamesColumn(QStringView header, QStringView name)
-{
-    const QStringView trimmed = header.trimmed();
-    return trimmed == name || (trimmed.size() == name.size() && AsciiUpper(trimmed) == AsciiUpper(name));
-}
-
 const PlotColumn* PlotColumnNamed(QStringView header)
 {
     for (const PlotColumn& c : kPlotColumns)
-        if (NamesColumn(header, QStringView(c.name)))
+        if (NamesAlike(header, QStringView(c.name)))
             return &c;
     return nullptr;
 }

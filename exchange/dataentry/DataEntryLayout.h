@@ -52,10 +52,7 @@ inline ValueKind PlotColumnKind(PlotField field)
 // The Plots columns a file holds, and their database types.
 QStringList PlotColumnNames(bool multiple, bool germinants = false);
 QStringList PlotColumnTypes(bool multiple, bool germinants = false);
-// Whether a header or label names the column name: blanks around it and the
-// case of the letters a to z aside, as other programs write a header.
-bool NamesColumn(QStringView header, QStringView name);
-// The column a header names (NamesColumn); null for any other text.
+// The column a header names (NamesAlike); null for any other text.
 const PlotColumn* PlotColumnNamed(QStringView header);
 
 // A column of the Stand table, in the table's order.

@@ -138,19 +138,10 @@ def openpyxl_stands(path):
     wb.save(path)
 
 
-def shell_headers(path):
-    """The sqlite3 shell's .import of CSV files whose header lines name the
-    columns with blanks and in other case, several stands."""
+def shell_import(path, files):
+    """The sqlite3 shell's .import of one CSV file per table (name: text) into
+    tables it makes."""
     with tempfile.TemporaryDirectory() as tmp:
-        files = {
-            "SETTINGS": "version,Created By,Creation date ,single stand,Plot Size Units\n"
-                        "1.1.0,sqlite3 shell,2024-03-05,0,acres\n",
-            "SPECIES": "Symbol,Name,Scientific,Mnemonic,Numeric\n",
-            "Stand": "Stand ,stand name,Description ,plot size (acres),Plot count\n"
-                     "1,North ridge,cut 2023,0.01,2\n2,South slope,cut 2023,0.005,1\n",
-            "Plots": "stand,plot,Species ,Small seedling ,MEDIUM SEEDLING,large seedling,Sprout DBHs \n"
-                     "1,1,ACRU,4,2,0,4.5\n1,2,QURU,1,,0,\n2,1,ACRU,0,3,1,\n",
-        }
         commands = [".mode csv"]
         for table, text in files.items():
             csv = Path(tmp) / f"{table}.csv"
@@ -158,27 +149,33 @@ def shell_headers(path):
             commands.append(f".import {csv} {table}")
         Path(path).unlink(missing_ok=True)
         subprocess.run(["sqlite3", path], input="\n".join(commands) + "\n", text=True, check=True)
+
+
+def shell_headers(path):
+    """The sqlite3 shell's .import of CSV files whose header lines name the
+    columns with blanks and in other case, several stands."""
+    shell_import(path, {
+        "SETTINGS": "version,Created By,Creation date ,single stand,Plot Size Units\n"
+                    "1.1.0,sqlite3 shell,2024-03-05,0,acres\n",
+        "SPECIES": "Symbol,Name,Scientific,Mnemonic,Numeric\n",
+        "Stand": "Stand ,stand name,Description ,plot size (acres),Plot count\n"
+                 "1,North ridge,cut 2023,0.01,2\n2,South slope,cut 2023,0.005,1\n",
+        "Plots": "stand,plot,Species ,Small seedling ,MEDIUM SEEDLING,large seedling,Sprout DBHs \n"
+                 "1,1,ACRU,4,2,0,4.5\n1,2,QURU,1,,0,\n2,1,ACRU,0,3,1,\n",
+    })
 
 
 def shell_text(path):
     """The sqlite3 shell's .import of CSV files into tables it makes: every
     column TEXT, every value a text."""
-    with tempfile.TemporaryDirectory() as tmp:
-        files = {
-            "SETTINGS": "Version,Created by,Creation date,Single stand,Plot size units\n"
-                        "1.1.0,sqlite3 shell,2024-03-05,1,acres\n",
-            "SPECIES": "Symbol,Name,Scientific,Mnemonic,Numeric\n",
-            "Stand": "Stand name,Description,Plot size (acres),Plot count\nNorth ridge,cut 2023,0.01,3\n",
-            "Plots": "PLOT,Species,Small seedling,Medium seedling,Large seedling,Sprout DBHs\n"
-                     "1,ACRU,4,2,0,4.5\n2,QURU,1,,0,\n2,ACRU,1.500,0,1,\n",
-        }
-        commands = [".mode csv"]
-        for table, text in files.items():
-            csv = Path(tmp) / f"{table}.csv"
-            csv.write_text(text)
-            commands.append(f".import {csv} {table}")
-        Path(path).unlink(missing_ok=True)
-        subprocess.run(["sqlite3", path], input="\n".join(commands) + "\n", text=True, check=True)
+    shell_import(path, {
+        "SETTINGS": "Version,Created by,Creation date,Single stand,Plot size units\n"
+                    "1.1.0,sqlite3 shell,2024-03-05,1,acres\n",
+        "SPECIES": "Symbol,Name,Scientific,Mnemonic,Numeric\n",
+        "Stand": "Stand name,Description,Plot size (acres),Plot count\nNorth ridge,cut 2023,0.01,3\n",
+        "Plots": "PLOT,Species,Small seedling,Medium seedling,Large seedling,Sprout DBHs\n"
+                 "1,ACRU,4,2,0,4.5\n2,QURU,1,,0,\n2,ACRU,1.500,0,1,\n",
+    })
 
 
 def pandas_text(path):
