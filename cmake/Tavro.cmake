@@ -26,6 +26,78 @@ function(tavro_left_out name reason)
   message(STATUS "${name} left out: ${reason}")
 endfunction()
 
+# The Debian packages that give the pkg-config modules and CMake packages we
+# look for, so that a missing one is named as a user installs it.
+set(TAVRO_DEBIAN_PACKAGES
+  "xlsxwriter=libxlsxwriter-dev" "libzip=libzip-dev" "minizip=libminizip-dev"
+  "libmdb=mdbtools-dev" "zlib=zlib1g-dev" "SQLite3=libsqlite3-dev")
+
+# tavro_debian_package(<var> <module>)
+function(tavro_debian_package var module)
+  set(found ${module})
+  foreach(pair IN LISTS TAVRO_DEBIAN_PACKAGES)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 key)
+    if(key STREQUAL module)
+      list(GET pair 1 found)
+    endif()
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# tavro_missing_package(<target> <module> [<reason>])
+# Notes that the imported target <target> is missing for want of <module>
+# (pkg-config or CMake name): the libraries that need it are left out, and
+# the configure step names the Debian package to install.
+function(tavro_missing_package target module)
+  set(reason "${ARGN}")
+  tavro_debian_package(pkg ${module})
+  # pkg-config names the module that is really missing ("Package 'minizip',
+  # required by 'xlsxwriter', not found"): name its package.
+  if(reason MATCHES "Package '([^']+)'[^\n]*not found")
+    tavro_debian_package(pkg ${CMAKE_MATCH_1})
+  endif()
+  string(STRIP "${reason}" reason)
+  set_property(GLOBAL PROPERTY TAVRO_MISSING_FOR_${target} ${pkg})
+  set_property(GLOBAL APPEND PROPERTY TAVRO_MISSING_PACKAGES ${pkg})
+  if(reason)
+    message(STATUS "${module}: ${reason}")
+  endif()
+endfunction()
+
+# tavro_pkg_module(<prefix> <module>)
+# pkg_check_modules for one module, making PkgConfig::<prefix>; when it is
+# not found, pkg-config's own reason is kept and its package named.
+function(tavro_pkg_module prefix module)
+  pkg_check_modules(${prefix} QUIET IMPORTED_TARGET ${module})
+  if(NOT ${prefix}_FOUND)
+    execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --print-errors --exists ${module}
+                    ERROR_VARIABLE why OUTPUT_QUIET)
+    tavro_missing_package(PkgConfig::${prefix} ${module} "${why}")
+  endif()
+  foreach(v INCLUDE_DIRS CFLAGS_OTHER LINK_LIBRARIES)
+    set(${prefix}_${v} "${${prefix}_${v}}" PARENT_SCOPE)
+  endforeach()
+  set(${prefix}_FOUND "${${prefix}_FOUND}" PARENT_SCOPE)
+endfunction()
+
+# tavro_report_left_out()
+# Ends the configure step's output with the packages that are missing and
+# what was left out for them.
+function(tavro_report_left_out)
+  get_property(left_out GLOBAL PROPERTY TAVRO_LEFT_OUT)
+  if(NOT left_out)
+    return()
+  endif()
+  get_property(missing GLOBAL PROPERTY TAVRO_MISSING_PACKAGES)
+  list(REMOVE_DUPLICATES missing)
+  string(JOIN ", " left_out ${left_out})
+  string(JOIN " " missing ${missing})
+  message(WARNING "Missing packages: ${missing}\n"
+                  "Left out for them: ${left_out}\n"
+                  "Install them (bash tools/deps.sh installs every one) and configure again.")
+endfunction()
+
 # tavro_is_left_out(<var> <name>)
 function(tavro_is_left_out var name)
   get_property(out GLOBAL PROPERTY TAVRO_LEFT_OUT)
@@ -77,7 +149,12 @@ function(tavro_library name)
   cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS" ${ARGN})
   foreach(dep IN LISTS ARG_DEPS)
     if(dep MATCHES "::" AND NOT TARGET ${dep})
-      tavro_left_out(${name} "${dep} not found")
+      get_property(pkg GLOBAL PROPERTY TAVRO_MISSING_FOR_${dep})
+      if(NOT pkg)
+        set(pkg ${dep})
+        set_property(GLOBAL APPEND PROPERTY TAVRO_MISSING_PACKAGES ${dep})
+      endif()
+      tavro_left_out(${name} "package ${pkg} is missing")
       return()
     elseif(dep MATCHES "^tavro_" AND NOT TARGET ${dep})
       tavro_is_left_out(gone ${dep})

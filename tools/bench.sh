@@ -23,8 +23,8 @@ if [ "$jobs" -gt 4 ]; then jobs=4; fi
 # The same compile options as build/, so the compiler cache serves the
 # libraries the tests built; a warning fails the build as it does the tests'.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DTAVRO_WERROR=OFF -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCH=ON "${defs[@]}" >/dev/null
+bash tools/configure.sh build-bench -DTAVRO_WERROR=OFF -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCH=ON \
+      "${defs[@]}"
 bash tools/warnings.sh prepare build-bench bench/all
 cmake --build build-bench -j"${TAVRO_BENCH_JOBS:-$jobs}" --target bench/all
 bash tools/warnings.sh check build-bench bench/all

@@ -23,8 +23,7 @@ done
 # Paths relative to the tree in the compiler cache: the benchmark build
 # (tools/bench.sh) shares the objects.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DTAVRO_WERROR=OFF -DTAVRO_BUILD_TESTS=ON "${defs[@]}" >/dev/null
+bash tools/configure.sh build -DTAVRO_WERROR=OFF -DTAVRO_BUILD_TESTS=ON "${defs[@]}"
 if [ "$strict" -eq 0 ]; then
   exec cmake --build build -j"$(nproc)" "${targets[@]}"
 fi

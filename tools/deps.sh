@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian 12). Runs as root or through sudo.
+# Installs what the build needs (Debian 12 or 13). Runs as root or through sudo.
+# Package names are those both releases have (the unversioned ones).
 #   bash tools/deps.sh             what the program needs to build and run
 #   bash tools/deps.sh --tests     that, and what the tests, benchmarks and
 #                                  fuzzing add (GoogleTest, Google Benchmark,
@@ -19,12 +20,13 @@ PKGS=(cmake ninja-build g++ ccache pkg-config
       qt6-base-dev libgl-dev
       libsqlite3-dev mdbtools-dev                        # databases: exchange/
       libxlsxwriter-dev libzip-dev                       # workbooks: exchange/
+      libminizip-dev                                     # Debian 13's xlsxwriter.pc requires it
       xdg-utils                                          # opens help, reports and folders
       shared-mime-info desktop-file-utils)               # cmake --install: document type, menu
 if [ "$tests" -eq 1 ]; then
   PKGS+=(libgtest-dev libgmock-dev libbenchmark-dev
          locales                                         # a comma-decimal locale
-         clang libclang-rt-14-dev)                       # clang and libFuzzer: tools/fuzz.sh
+         clang libclang-rt-dev)                          # clang and libFuzzer: tools/fuzz.sh
 fi
 if [ "$package" -eq 1 ]; then
   PKGS+=(dpkg-dev file                                   # cpack -G DEB, dpkg-shlibdeps

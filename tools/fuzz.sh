@@ -7,8 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${FUZZ_RUNS:-4000}
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DTAVRO_BUILD_FUZZ=ON -DTAVRO_BUILD_TESTS=OFF >/dev/null
+bash tools/configure.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTAVRO_BUILD_FUZZ=ON -DTAVRO_BUILD_TESTS=OFF
 cmake --build build-fuzz -j"$(nproc)" --target fuzzers
 export QT_QPA_PLATFORM=offscreen
 # A small quarantine, so the memory limit measures what an input takes.

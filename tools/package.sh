@@ -44,11 +44,11 @@ fi
 # binding (-z now), fortified C library calls, strong stack protector.
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 "${as_user[@]}" env CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 \
-  cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  bash tools/configure.sh build-deb \
       "-DCMAKE_CXX_FLAGS=$CPPFLAGS $CXXFLAGS" "-DCMAKE_EXE_LINKER_FLAGS=$LDFLAGS" \
       "-DCMAKE_SHARED_LINKER_FLAGS=$LDFLAGS" "-DCMAKE_MODULE_LINKER_FLAGS=$LDFLAGS" \
       -DTAVRO_WERROR=OFF -DTAVRO_BUILD_TESTS=OFF -DTAVRO_INSTALL_DIR=lib/tavro3 \
-      -DTAVRO_PACKAGE_DOCS=ON >/dev/null
+      -DTAVRO_PACKAGE_DOCS=ON
 "${as_user[@]}" env CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 \
   cmake --build build-deb -j"$(nproc)"
 "${as_user[@]}" find build-deb -maxdepth 1 -name 'tavro3_*.deb' -delete

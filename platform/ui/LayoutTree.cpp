@@ -223,6 +223,15 @@ public:
         const int needed = label->heightForWidth(std::max(1, label->width()));
         label->setMinimumHeight(needed > 0 ? needed : kept);
     }
+    // The filter a label keeps, if any. Looked up by its own type: the class
+    // has no meta-object of its own, so findChild would match any QObject.
+    static WrappedHeight* of(const QObject* label)
+    {
+        for (QObject* child : label->children())
+            if (auto* kept = dynamic_cast<WrappedHeight*>(child))
+                return kept;
+        return nullptr;
+    }
 };
 
 class Builder
@@ -684,7 +693,7 @@ bool SettleWrappedLabels(QWidget* window)
         layout->activate();
     bool changed = false;
     for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (!label->findChild<WrappedHeight*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!WrappedHeight::of(label))
             continue;
         const int before = label->minimumHeight();
         WrappedHeight::fit(label);
@@ -700,7 +709,7 @@ void FitWrappedHeight(QWidget* label)
 
 void KeepWrappedHeight(QWidget* label)
 {
-    if (!label || label->findChild<WrappedHeight*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!label || WrappedHeight::of(label))
         return;
     label->installEventFilter(new WrappedHeight(label));
     WrappedHeight::fit(label);

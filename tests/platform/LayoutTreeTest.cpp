@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -188,3 +189,26 @@ TEST(LayoutTreeBuild, SplitKeepsItsFirstPaneWidthWithinWhatBothPanesNeed)
 }
 
 }  // namespace
+
+TEST(LayoutTreeBuild, WrappedLabelWithAnotherChildStillKeepsItsHeight)
+{
+    // A label that already holds some other object (a buddy helper, an
+    // animation) still gets the height its wrapped text needs.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("A text long enough to wrap onto several lines when the label is "
+                                            "given a narrow width in its window."),
+                             &window);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    new QObject(label);
+    window.resize(120, 400);
+    window.show();
+    QApplication::processEvents();
+    Lay::KeepWrappedHeight(label);
+    label->resize(120, label->height());
+    QApplication::processEvents();
+    const int needed = label->heightForWidth(label->width());
+    EXPECT_GT(needed, label->fontMetrics().height() * 2);
+    EXPECT_EQ(label->minimumHeight(), needed);
+}

@@ -17,6 +17,13 @@ endif()
 if(NOT out MATCHES "tavro_exchange left out")
   message(FATAL_ERROR "The exchange layer was not left out without its packages:\n${out}")
 endif()
+# The configure step names the Debian packages to install, also one that is
+# missing only as another package's requirement.
+foreach(pkg libminizip-dev libzip-dev mdbtools-dev)
+  if(NOT err MATCHES "Missing packages:[^\n]*${pkg}")
+    message(FATAL_ERROR "The configure step does not name ${pkg}:\n${err}")
+  endif()
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BIN} --target consumer
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc)
