@@ -49,6 +49,7 @@ unmount() {
   done
 }
 trap unmount EXIT
+trap 'exit 143' TERM INT
 
 # A fresh root each time: nothing of an earlier run counts.
 if [ -e "$root" ]; then
@@ -59,10 +60,22 @@ if [ -e "$root" ]; then
   $SUDO rm -rf --one-file-system "$root"
 fi
 mkdir -p "$base" "$cache"
-echo "check-release.sh: making a $release root in $root"
-$SUDO debootstrap --variant=minbase --include=ca-certificates,sudo,git "$release" "$root" "$mirror" \
-  >"$base/$release.debootstrap.log" 2>&1 \
-  || { tail -n 20 "$base/$release.debootstrap.log" >&2; fail "debootstrap failed"; }
+# debootstrap's result is kept for a day: a later run on this machine starts
+# from the same untouched base instead of making it again.
+tarball="$base/$release.base.tar"
+if [ -n "$(find "$tarball" -mmin -1440 2>/dev/null)" ]; then
+  echo "check-release.sh: a $release root from $tarball (made $(date -r "$tarball" +%F\ %R))"
+  $SUDO mkdir "$root"
+  $SUDO tar -C "$root" -xpf "$tarball"
+else
+  echo "check-release.sh: making a $release root in $root"
+  if ! $SUDO debootstrap --variant=minbase --include=ca-certificates,sudo,git "$release" "$root" \
+       "$mirror" >"$base/$release.debootstrap.log" 2>&1; then
+    tail -n 20 "$base/$release.debootstrap.log" >&2
+    fail "debootstrap failed"
+  fi
+  $SUDO tar -C "$root" -cpf "$tarball.new" . && $SUDO mv "$tarball.new" "$tarball"
+fi
 echo "check-release.sh: root made in $((SECONDS - start)) s"
 
 # The network's name service, and a user with sudo as a desktop's first user has it.
