@@ -78,8 +78,10 @@ else
 fi
 echo "check-release.sh: root made in $((SECONDS - start)) s"
 
-# The network's name service, and a user with sudo as a desktop's first user has it.
+# The network's name service, this machine's name (sudo looks it up), and a
+# user with sudo as a desktop's first user has it.
 $SUDO cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+printf '127.0.1.1\t%s\n' "$(hostname)" | $SUDO tee -a "$root/etc/hosts" >/dev/null
 $SUDO chroot "$root" useradd -m -s /bin/bash "$user"
 echo "$user ALL=(ALL) NOPASSWD: ALL" | $SUDO tee "$root/etc/sudoers.d/$user" >/dev/null
 $SUDO chmod 0440 "$root/etc/sudoers.d/$user"
@@ -107,7 +109,7 @@ t=$SECONDS
 as_user 'QT_QPA_PLATFORM=offscreen TMPDIR=$HOME/tmp; mkdir -p $TMPDIR; export QT_QPA_PLATFORM TMPDIR
 bash tools/run.sh build/app/Examples/MixedOak1.TAVRO3 &
 pid=$!
-program=$(realpath build/app)/tavro3
+program=$PWD/build/app/tavro3
 # run.sh becomes the program (exec) once it is built.
 while kill -0 $pid 2>/dev/null && [ "$(readlink /proc/$pid/exe)" != "$program" ]; do sleep 1; done
 kill -0 $pid 2>/dev/null || { wait $pid; echo "the run command ended with status $?" >&2; exit 1; }
