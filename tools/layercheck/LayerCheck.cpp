@@ -266,7 +266,9 @@ std::vector<std::string> Check(const fs::path& root, const std::map<std::string,
   std::sort(tops.begin(), tops.end());
   for (const fs::path& dir : tops) {
     const std::string name = dir.filename().string();
-    if (name.empty() || name[0] == '.' || kUnchecked.count(name) ||
+    // build*/ folders hold what the scripts make (build trees, the fresh
+    // Debian roots of check-release.sh with a clone of the tree): not sources.
+    if (name.empty() || name[0] == '.' || kUnchecked.count(name) || name.rfind("build", 0) == 0 ||
         fs::exists(dir / "CMakeCache.txt"))
       continue;
     std::vector<std::string> here;
