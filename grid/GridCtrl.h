@@ -211,6 +211,12 @@ public:
     // must name the line's row (check gives why not), else the line is left
     // out whole. A negative col: no key column.
     void SetKeyColumn(int col, std::function<bool(const QString&)> names, ColumnCheck check);
+    // An editable column that says what its row is (a tally row's species),
+    // and whether a pasted text would make the row something else (changes).
+    // A pasted line that changes it and has a value its column refuses is
+    // left out whole: no cell keeps a value of what the row was. A negative
+    // col: none.
+    void SetSubjectColumn(int col, std::function<bool(int row, const QString& text)> changes);
 
     // Editing. firstKey: 1 for the mouse, a typed character's code, or the
     // navigation key (a Qt::Key) that ended the edit of the cell before.
@@ -311,6 +317,10 @@ protected:
     };
     int PastedHeadingLines(const QStringList& lines, int col, CopyHeadings ownCopy,
                            int* rowHeadingFields, int* atCol) const;
+    // Whether a pasted text holds several cells: a tab, or more than one line.
+    static bool IsCellBlock(const QString& text);
+    // Whether a paste of several cells goes into the grid's cells.
+    virtual bool PastesBlocks() const { return m_bEditable; }
     // Whether a typed text may replace the cell's; emits cellTextRefused
     // when the column's check refuses it.
     bool TakesTypedText(int row, int col, const QString& text);
@@ -509,6 +519,8 @@ private:
     int m_keyCol = -1;
     std::function<bool(const QString&)> m_keyNames;
     ColumnCheck m_keyCheck;
+    int m_subjectCol = -1;
+    std::function<bool(int, const QString&)> m_subjectChanges;
     // The divider line shown while a row or column is resized (-1: none).
     int m_resizeLineX = -1;
     int m_resizeLineY = -1;

@@ -52,7 +52,31 @@ CInPlaceEdit* CGridCtrl::CreateInPlaceEditControl(const QRect& rect, quint32 for
         align = Qt::AlignRight;
     else if (format & GridFormat::Center)
         align = Qt::AlignHCenter;
-    return new CInPlaceEdit(viewport(), this, rect, align, row, col, text, firstKey, m_logFont);
+    auto* edit = new CInPlaceEdit(viewport(), this, rect, align, row, col, text, firstKey, m_logFont);
+    // A block of several cells pasted while a cell is edited goes into the
+    // grid from that cell, as when the cell is current but not edited.
+    edit->SetPasteHandler([this, edit](const QMimeData* data) {
+        if (!data || !data->hasText() || !IsCellBlock(data->text()) || !PastesBlocks())
+            return false;
+        const CCellID cell(edit->Row(), edit->Column());
+        edit->Cancel();
+        PasteTextToGrid(cell, data);
+        return true;
+    });
+    return edit;
+}
+
+bool CGridCtrl::IsCellBlock(const QString& text)
+{
+    if (text.contains(QLatin1Char('\t')))
+        return true;
+    // One line break at the end is the end of a single cell's line.
+    QStringView lines(text);
+    if (lines.endsWith(u"\r\n"))
+        lines.chop(2);
+    else if (lines.endsWith(u'\n'))
+        lines.chop(1);
+    return lines.contains(u'\n');
 }
 
 intptr_t CGridCtrl::OnNotify(int controlId, NMHDR* header)
@@ -76,6 +100,12 @@ void CGridCtrl::SetKeyColumn(int col, std::function<bool(const QString&)> names,
     m_keyCol = col;
     m_keyNames = std::move(names);
     m_keyCheck = std::move(check);
+}
+
+void CGridCtrl::SetSubjectColumn(int col, std::function<bool(int, const QString&)> changes)
+{
+    m_subjectCol = col;
+    m_subjectChanges = std::move(changes);
 }
 
 QString CGridCtrl::CheckCellText(int row, int col, const QString& text) const
@@ -388,6 +418,7 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
     };
     std::vector<Refused> refused;
     std::vector<Refused> refusedLines;
+    std::vector<Refused> changedLines;
     std::vector<std::vector<char>> take(rows.size());
     int leftOut = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -405,6 +436,7 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
                 continue;
             }
         }
+        const size_t refusedBefore = refused.size();
         for (int j = 0; j < rows[i].size(); ++j) {
             const int col = atCol + j;
             if (!IsValid(row, col)) {
@@ -416,6 +448,17 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
                 take[i][size_t(j)] = 1;
             else
                 refused.push_back({headings + int(i) + 1, col, reason});
+        }
+        // A line that makes its row something else, with a value refused,
+        // would leave that cell a value of what the row was: it is left out
+        // whole, named by its first refused value.
+        const int subject = m_subjectCol - atCol;
+        if (refused.size() > refusedBefore && subject >= 0 && subject < int(rows[i].size())
+            && take[i][size_t(subject)] && m_subjectChanges
+            && m_subjectChanges(row, rows[i][subject].trimmed())) {
+            changedLines.push_back(refused[refusedBefore]);
+            refused.resize(refusedBefore);
+            std::fill(take[i].begin(), take[i].end(), 0);
         }
     }
 
@@ -451,8 +494,12 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
     QStringList parts;
     // "<n> pasted values were left out: " and the first few, each with its
     // line, column and reason.
-    const auto leftOutPart = [this](const std::vector<Refused>& list, const char* one,
-                                     const char* many) {
+    const auto columnName = [this](int col) {
+        const QString heading = m_nFixedRows > 0 ? CopyText(0, col).trimmed() : QString();
+        return heading.isEmpty() ? QStringLiteral("column %1").arg(col + 1) : heading;
+    };
+    const auto leftOutPart = [&columnName](const std::vector<Refused>& list, const char* one,
+                                           const char* many) {
         QString part = ValuesText(int(list.size()), one, many) +
                        (list.size() == 1 ? QStringLiteral(" was left out: ")
                                          : QStringLiteral(" were left out: "));
@@ -460,13 +507,7 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
         QStringList named;
         for (size_t k = 0; k < list.size() && k < kNamed; ++k) {
             const Refused& r = list[k];
-            const QString heading =
-                m_nFixedRows > 0 ? CopyText(0, r.col).trimmed() : QString();
-            named << QStringLiteral("line %1, %2: %3")
-                         .arg(r.line)
-                         .arg(heading.isEmpty() ? QStringLiteral("column %1").arg(r.col + 1)
-                                                : heading,
-                              r.reason);
+            named << QStringLiteral("line %1, %2: %3").arg(r.line).arg(columnName(r.col), r.reason);
         }
         part += named.join(QStringLiteral("; "));
         if (list.size() > kNamed)
@@ -475,6 +516,11 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data)
     };
     if (!refusedLines.empty())
         parts << leftOutPart(refusedLines, "1 pasted line", " pasted lines");
+    if (!changedLines.empty())
+        parts << leftOutPart(changedLines, "1 pasted line", " pasted lines") + QLatin1Char(' ')
+                     + QStringLiteral("A line that changes a row's %1 is left out whole when one of its "
+                                      "values is left out: the row keeps its %1 and values.")
+                           .arg(columnName(m_subjectCol));
     if (!refused.empty())
         parts << leftOutPart(refused, "1 pasted value", " pasted values");
     if (locked > 0)

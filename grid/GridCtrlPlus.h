@@ -50,6 +50,7 @@ public:
     QMimeData* CopyTextFromGrid() override;
     bool PasteTextToGrid(CCellID cell, const QMimeData* data) override;
     void OnEditPaste() override;
+    bool PastesBlocks() const override { return m_bPasteAllowed && !m_bPasteIntoOneCell && m_bEditable; }
 
 protected:
     bool DrawCell(QPainter& p, int row, int col, QRect rect, bool erase) override;

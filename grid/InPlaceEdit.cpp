@@ -3,6 +3,8 @@
 #include "grid/GridTypes.h"
 #include "platform/ui/Notify.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -76,6 +78,10 @@ bool CInPlaceEdit::event(QEvent* e)
 
 void CInPlaceEdit::keyPressEvent(QKeyEvent* e)
 {
+    if (m_paste && e->matches(QKeySequence::Paste) && m_paste(QApplication::clipboard()->mimeData())) {
+        e->accept();
+        return;
+    }
     const int key = e->key();
     switch (key) {
     case Qt::Key_PageUp:
@@ -130,6 +136,12 @@ void CInPlaceEdit::Exit(int key, Qt::KeyboardModifiers mods)
         m_pGrid->setFocus(Qt::OtherFocusReason);
     // When the focus could not move (no active window), end here.
     EndEdit();
+}
+
+void CInPlaceEdit::Cancel()
+{
+    setText(m_sInitText);
+    Exit(Qt::Key_Escape, Qt::NoModifier);
 }
 
 void CInPlaceEdit::focusOutEvent(QFocusEvent* e)

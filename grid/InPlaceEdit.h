@@ -3,6 +3,9 @@
 // focus: it sends the end-of-edit record to the grid and deletes itself.
 
 #include <QLineEdit>
+#include <functional>
+
+class QMimeData;
 
 class CInPlaceEdit : public QLineEdit
 {
@@ -23,6 +26,12 @@ public:
     int Column() const { return m_nColumn; }
     // Ends the edit as losing the focus does (once).
     void EndEdit();
+    // Ends the edit as Escape does: the cell keeps its text.
+    void Cancel();
+    // The paste keys (Ctrl+V, Shift+Insert) first offer the clipboard to
+    // paste, which returns true when it took it (a block of several cells
+    // goes into the grid); else the editor pastes the text itself.
+    void SetPasteHandler(std::function<bool(const QMimeData*)> paste) { m_paste = std::move(paste); }
 
 signals:
     // Emitted just after the end-of-edit record (GRIDN_ENDEDIT) went to the
@@ -49,6 +58,7 @@ private:
     QRect m_Rect;
     QWidget* m_pGrid;
     bool m_bEnded = false;
+    std::function<bool(const QMimeData*)> m_paste;
 };
 
 // Whether a first key or exit key is a navigation key (Tab, page and arrow keys).

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -83,12 +84,20 @@ bool parseShortPlain(View t, double* value)
 template <class View>
 bool parsePlain(View t, double* value)
 {
-    constexpr qsizetype kMaxPlain = 400;
-    if (t.isEmpty() || t.size() > kMaxPlain)
+    if (t.isEmpty())
         return false;
     if (parseShortPlain(t, value))
         return true;
-    char bytes[kMaxPlain];
+    // A number of any length is one: thousands of digits make a number too
+    // large for any column, not a text. Such a long one is read on the heap.
+    constexpr qsizetype kOnStack = 400;
+    char onStack[kOnStack];
+    std::string onHeap;
+    char* bytes = onStack;
+    if (t.size() > kOnStack) {
+        onHeap.resize(size_t(t.size()));
+        bytes = onHeap.data();
+    }
     qsizetype size = 0;
     int digits = 0;
     int points = 0;

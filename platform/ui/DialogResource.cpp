@@ -1,11 +1,11 @@
 #include "platform/ui/DialogResource.h"
 
+#include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/Notify.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
@@ -30,29 +30,6 @@ QHash<QString, ControlFactory>& factories()
     static QHash<QString, ControlFactory> map;
     return map;
 }
-
-// A date picker that Tab and Shift+Tab leave, as they leave every field of
-// a dialog; the arrow keys still move between its day, month and year.
-class CDateTimeCtrl : public QDateEdit
-{
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-            if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-                const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
-                QWidget::focusNextPrevChild(!back);
-                return true;
-            }
-        }
-        return QDateEdit::event(e);
-    }
-};
 
 QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGroup)
 {
@@ -174,10 +151,7 @@ QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGr
         break;
     }
     case CtlKind::DateTime: {
-        auto* date = new CDateTimeCtrl(owner);
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-        w = date;
+        w = new CDateTimeCtrl(owner);
         break;
     }
     case CtlKind::Custom: {

@@ -235,6 +235,44 @@ TEST(CellValue, LargeNumbersShowShort)
     EXPECT_LT(ValueWarning(QString(), QStringLiteral("C"), ValueKind::Count, v).size(), 120);
 }
 
+// A number of any length is a number: ten thousand digits are beyond every
+// column's range, never a text that is no number; and as many decimals of a
+// plain number read as the number.
+TEST(CellValue, AVeryLongNumberIsOutOfRangeNotText)
+{
+    const QString digits(10000, u'9');
+    const struct
+    {
+        ValueKind kind;
+        const char* why;
+        const char* reading;
+    } cases[] = {
+        {ValueKind::Count, "is not a count (0 to 2147483647)", "an empty cell"},
+        {ValueKind::Index, "is not an index (-2147483648 to 2147483647)", "an empty cell"},
+        {ValueKind::Rank, "is not a rank (0 to 8)", "an empty cell"},
+        {ValueKind::DiameterList, "is not a diameter (0 to 1000 inches)", "an empty cell"},
+        {ValueKind::PlotSize, "is not a finite number", "an empty cell"},
+        {ValueKind::Probability, "is not a probability (0 to 1, or a percentage up to 100)", "1"},
+        {ValueKind::Coefficient, "is not a finite number", "an empty cell"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const QString& text : {digits, digits + QStringLiteral(".5")}) {
+            const CellValue v = ReadTextValue(c.kind, text);
+            EXPECT_EQ(v.problem, ValueProblem::OutOfRange);
+            EXPECT_TRUE(ValueRefusal(c.kind, v).endsWith(QString::fromUtf8(c.why))) << ValueRefusal(c.kind, v).toStdString();
+            EXPECT_EQ(v.ReadingText(), QString::fromUtf8(c.reading));
+            // The same from the bytes of a file.
+            EXPECT_EQ(ReadBytesValue(c.kind, text.toLatin1(), ByteEncoding::Ansi).problem, v.problem);
+        }
+    }
+    for (const ValueKind kind : {ValueKind::Index, ValueKind::Coefficient})
+        EXPECT_EQ(ReadTextValue(kind, QStringLiteral("-") + digits).problem, ValueProblem::OutOfRange);
+    const CellValue half = ReadTextValue(ValueKind::Coefficient, QStringLiteral("0.5") + QString(10000, u'0'));
+    EXPECT_TRUE(half.Plain());
+    EXPECT_EQ(half.number, 0.5);
+}
+
 TEST(CellValue, RefusalSaysHowToWriteIt)
 {
     EXPECT_EQ(ValueRefusal(ValueKind::Probability, ReadTextValue(ValueKind::Probability, u"0,5")),

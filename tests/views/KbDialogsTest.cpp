@@ -519,6 +519,51 @@ TEST_F(KbView, NumberFieldsRefuseValuesThatAreNotFinite)
     }
 }
 
+// OK's refusal of a number field names the field, in the species dialog and
+// in the stump-sprout dialog alike.
+TEST_F(KbView, RefusedNumberFieldsAreNamed)
+{
+    const char* const why = "'0,5' is not a number with a decimal point: write decimals with a point and no "
+                            "thousands separator (";
+    const struct
+    {
+        const char* symbol;  // none: the stump-sprout dialog
+        int field;
+        const char* name;
+    } cases[] = {
+        {"QURU", 1068, "Constant Establishment Probability under Stump sprout probability"},
+        {"LITU", 1069, "coefficient b0 under Stump sprout probability"},
+        {"LITU", 1070, "coefficient b1 under Stump sprout probability"},
+        {"QURU", 1074, "Probability under New Seedling Recruitment"},
+        {nullptr, 1069, "coefficient B0"},
+        {nullptr, 1070, "coefficient B1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.symbol ? c.symbol : "stumps") << " " << c.field);
+        std::unique_ptr<SpeciesDialog> species;
+        std::unique_ptr<CDialogKbStumps> stumps;
+        CDialogEx* dlg = nullptr;
+        if (c.symbol) {
+            species = std::make_unique<SpeciesDialog>(Kb(0)->rowsBySymbol.value(c.symbol));
+            dlg = &species->dlg;
+        } else {
+            stumps = std::make_unique<CDialogKbStumps>();
+            stumps->Create();
+            dlg = stumps.get();
+        }
+        dlg->show();
+        auto* edit = qobject_cast<QLineEdit*>(dlg->GetDlgItem(c.field));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "0,5");
+        messages.shown.clear();
+        QTest::mouseClick(dlg->GetDlgItem(IDOK), Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, why + QString::fromUtf8(c.name) + ").");
+        EXPECT_TRUE(dlg->isVisible());
+    }
+}
+
 // Counts and ranks typed beyond the integer range, or with an exponent, are
 // refused with a beep: the row keeps its value rather than 2147483647 or 1.
 TEST_F(KbView, CountCellsRefuseNumbersTheyWouldMisread)

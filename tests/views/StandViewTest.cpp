@@ -4,11 +4,13 @@
 #include "model/RecordRef.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
+#include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/Notify.h"
 #include "views/common/ViewControls.h"
 #include "views/stand/StandPages.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -93,6 +95,8 @@ TEST_F(StandView, PlotSizeBoundsAndMessages)
         {"0,005", 0.005, nullptr, 0.005, true},
         {"0.02abc", 0.005, nullptr, 0.005, true},
         {"1e-2", 0.005, nullptr, 0.005, true},
+        // Blanks alone are an emptied field.
+        {"   ", 0.01, nullptr, 0.01},
     };
     TAVRO3_StandStruct* stand = data()->stands.front().get();
     for (const auto& c : cases) {
@@ -324,6 +328,81 @@ TEST_F(StandView, TallyDateIsReadAsMonthDayYearWhateverTheLocale)
     EXPECT_EQ(bad->tallyDate, "07/04/2022");
     EXPECT_TRUE(doc.IsModified());
     QLocale::setDefault(before);
+}
+
+// A tally date typed with the keys, as people type dates, reads as typed
+// when the typing ends; a text that is no date is refused with the beep and
+// the reason, and the stand keeps its date.
+TEST_F(StandView, TypedTallyDateReadsAsTypedOrIsRefused)
+{
+    TAVRO3_StandStruct* stand = addStand({1});
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    auto* date = qobject_cast<CDateTimeCtrl*>(item(1178));
+    ASSERT_NE(date, nullptr);
+    QString refusal;
+    QObject::connect(date, &CDateTimeCtrl::refused, view.get(), [&](const QString& why) { refusal = why; });
+    const auto day = QDateTimeEdit::DaySection;
+    const auto month = QDateTimeEdit::MonthSection;
+    const struct
+    {
+        const char* keys;
+        QDateTimeEdit::Section section;  // typed over
+        Qt::Key end;                     // the key that ends the typing
+        const char* stored;              // none: refused with the reason
+        const char* why;
+    } cases[] = {
+        {"05/21/2024", month, Qt::Key_Tab, "05/21/2024", nullptr},
+        {"5/21/2024", month, Qt::Key_Return, "05/21/2024", nullptr},
+        {"5-21-2024", month, Qt::Key_Tab, "05/21/2024", nullptr},
+        {"05212024", month, Qt::Key_Tab, "05/21/2024", nullptr},
+        {"1/5/2024", month, Qt::Key_Tab, "01/05/2024", nullptr},
+        // Typed over the day, the month before it stays.
+        {"21", day, Qt::Key_Tab, "03/21/2021", nullptr},
+        {"02/30/2024", month, Qt::Key_Tab, nullptr, "'02/30/2024' is not a date: February 2024 has 29 days"},
+        {"13/01/2024", month, Qt::Key_Tab, nullptr, "'13/01/2024' is not a date: there is no month 13"},
+        {"5/21/24", month, Qt::Key_Return, nullptr, "'5/21/24' is not a date: write the year with four digits"},
+        {"32", day, Qt::Key_Tab, nullptr, "'03/32' is not a date: March has 31 days"},
+        {"05/21/2024", month, Qt::Key_Escape, "03/11/2021", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        stand->tallyDate = "03/11/2021";
+        view->UpdateData(false);
+        doc.SetModifiedFlag(false);
+        refusal.clear();
+        const int beeps = ErrorBeepCount();
+        date->setFocus(Qt::TabFocusReason);
+        date->setSelectedSection(c.section);
+        QTest::keyClicks(date, c.keys);
+        // Nothing is stored while the typing goes on.
+        EXPECT_EQ(stand->tallyDate, "03/11/2021");
+        QTest::keyClick(date, c.end);
+        const bool taken = c.stored && c.end != Qt::Key_Escape;
+        EXPECT_EQ(stand->tallyDate, c.stored ? c.stored : "03/11/2021");
+        EXPECT_EQ(date->date(), QDate::fromString(stand->tallyDate, "MM/dd/yyyy"));
+        EXPECT_EQ(date->findChild<QLineEdit*>()->text(), stand->tallyDate);
+        EXPECT_EQ(doc.IsModified(), taken);
+        EXPECT_EQ(refusal, c.why ? QString::fromUtf8(c.why) : QString());
+        EXPECT_EQ(ErrorBeepCount(), beeps + (c.why ? 1 : 0));
+    }
+
+    // Leaving the field reads the text; a pasted date reads as a typed one.
+    stand->tallyDate = "03/11/2021";
+    view->UpdateData(false);
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(date, "7/4/2023");
+    item(1012)->setFocus();
+    EXPECT_EQ(stand->tallyDate, "07/04/2023");
+    QApplication::clipboard()->setText("12/24/2022");
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(stand->tallyDate, "12/24/2022");
+    // The arrow keys still step the day.
+    date->setSelectedSection(day);
+    QTest::keyClick(date, Qt::Key_Up);
+    EXPECT_EQ(stand->tallyDate, "12/25/2022");
 }
 
 TEST_F(StandView, NewSeedlingSummaryFollowsTheKnowledgebases)

@@ -679,6 +679,99 @@ TEST_F(Tally, PastedValuesThatAreNotPlainAreLeftOutAndNamed)
               "line 1, Stump Sprout DBH list: '2x3' is not a list of numbers with decimal points; and 2 more.");
 }
 
+// A pasted line that gives a row another species, with a value that is
+// refused (Calc under a comma locale writes "4,5"), is left out whole: the
+// row never keeps a count of its species before. A line that keeps the
+// row's species leaves out only the refused value.
+TEST_F(Tally, APastedLineThatChangesTheSpeciesWithARefusedValueIsLeftOutWhole)
+{
+    TAVRO3_StandStruct* stand = addStand({4}, "QURU");
+    const auto& rows = stand->plots[0]->observations;
+    for (const auto& obs : rows)
+        obs->mdSeed = 6;
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    tally()->setFocus();
+    tally()->SelectCell(1, 1);
+    QApplication::clipboard()->setText("red maple\t4,5\t7\n"
+                                       "northern red oak\t1.234\t8\n"
+                                       "red maple\t9\t9\n"
+                                       " \t5\t1,5\n");
+    QTest::keyClick(tally(), Qt::Key_V, Qt::ControlModifier);
+    const struct
+    {
+        const char* species;
+        int small, medium;
+    } expected[] = {{"QURU", 1, 6}, {"QURU", 2, 8}, {"ACRU", 9, 9}, {"QURU", 4, 6}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i]->species, species(expected[i].species));
+        EXPECT_EQ(rows[i]->smSeed, expected[i].small);
+        EXPECT_EQ(rows[i]->mdSeed, expected[i].medium);
+    }
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              "2 pasted lines were left out: "
+              "line 1, Small Seedling: '4,5' is not a whole number: write a whole number, with no comma or point; "
+              "line 4, Medium Seedling: '1,5' is not a whole number: write a whole number, with no comma or point. "
+              "A line that changes a row's Species is left out whole when one of its values is left out: "
+              "the row keeps its Species and values.\n"
+              "1 pasted value was left out: "
+              "line 2, Small Seedling: '1.234' is not a whole number: write a whole number, with no comma or point.");
+}
+
+// Ctrl+V in a cell's editor pastes a block of several cells into the grid
+// from that cell, as when the cell is current; a single value goes into the
+// editor.
+TEST_F(Tally, CtrlVInAnEditorPastesABlockAsABlock)
+{
+    TAVRO3_StandStruct* stand = addStand({3});
+    const auto& rows = stand->plots[0]->observations;
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    tally()->setFocus();
+    const struct
+    {
+        const char* clipboard;
+        std::vector<int> medium;  // of the rows after the paste
+    } cases[] = {
+        {"8\n9\n", {8, 9, 0}},
+        {"4\t5\r\n", {4, 0, 0}},
+        {"Plot\tMedium Seedling\n1\t7", {7, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        for (const auto& obs : rows)
+            obs->mdSeed = obs->lgSeed = 0;
+        view->UpdateData(false);
+        tally()->SelectCell(1, 3);
+        QTest::keyClick(tally(), '3');
+        ASSERT_NE(tally()->GetInPlaceEdit(), nullptr);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        QTest::keyClick(tally()->GetInPlaceEdit(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(tally()->GetInPlaceEdit(), nullptr);
+        std::vector<int> medium;
+        for (const auto& obs : rows)
+            medium.push_back(obs->mdSeed);
+        EXPECT_EQ(medium, c.medium);
+        EXPECT_EQ(rows[0]->lgSeed, QByteArray(c.clipboard).startsWith("4\t") ? 5 : 0);
+        EXPECT_EQ(tally()->GetItemText(1, 3), QString::number(c.medium[0]));
+    }
+    // One value is typed into the editor; Return stores it.
+    tally()->SelectCell(2, 3);
+    QTest::keyClick(tally(), '1');
+    QApplication::clipboard()->setText("2");
+    QWidget* editor = tally()->GetInPlaceEdit();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(tally()->GetInPlaceEdit(), editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(rows[1]->mdSeed, 12);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 // Ctrl+Tab and Ctrl+Shift+Tab leave the tally grid; Tab stays in it. The
 // data tabs' buttons answer their access keys where the letter is theirs
 // alone.

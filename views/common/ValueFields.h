@@ -8,10 +8,9 @@
 
 // Loading writes the number into the edit (PlainNumberText); saving reads the
 // edit's text by the kind (a probability above 1 is a percentage) and refuses
-// what is not plain with a message naming the reason, and the field's name
-// when one is given (for fields whose labels are alike).
-void DDX_Value(CDataExchange* pDX, int id, ValueKind kind, double& value, const QString& name = QString());
-void DDX_Value(CDataExchange* pDX, int id, ValueKind kind, int& value, const QString& name = QString());
+// what is not plain with a message naming the reason and the field (name).
+void DDX_Value(CDataExchange* pDX, int id, ValueKind kind, double& value, const QString& name);
+void DDX_Value(CDataExchange* pDX, int id, ValueKind kind, int& value, const QString& name);
 
 // A number as a field shows it: plain decimals, never an exponent, with the
 // fewest digits that read back as the same number ("0.00005", "-2.3").

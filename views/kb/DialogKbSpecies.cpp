@@ -42,7 +42,8 @@ const RankControls kRankControls[] = {
 };
 
 // The number fields in the order OK reads them, with the kind a typed text
-// is read by and, for fields whose labels are alike, the name a refusal gives.
+// is read by and the name a refusal gives (the label, and its group where
+// labels are alike).
 struct NumberField
 {
     int id;
@@ -50,9 +51,9 @@ struct NumberField
     const char* name;
 };
 const NumberField kNumberFields[] = {
-    {Ids::StumpProb, ValueKind::Probability, nullptr},
-    {Ids::StumpB0, ValueKind::Coefficient, nullptr},
-    {Ids::StumpB1, ValueKind::Coefficient, nullptr},
+    {Ids::StumpProb, ValueKind::Probability, "Constant Establishment Probability under Stump sprout probability"},
+    {Ids::StumpB0, ValueKind::Coefficient, "coefficient b0 under Stump sprout probability"},
+    {Ids::StumpB1, ValueKind::Coefficient, "coefficient b1 under Stump sprout probability"},
     {Ids::SeedCount, ValueKind::Count, "Count under New Seedling Recruitment"},
     {Ids::SeedProb, ValueKind::Probability, "Probability under New Seedling Recruitment"},
     {Ids::RootCount, ValueKind::Count, "Count under Regenerates from Root Suckers"},
@@ -173,7 +174,7 @@ void CDialogKbSpecies::DoDataExchange(CDataExchange* pDX)
     for (const NumberField& f : kNumberFields) {
         if (!pDX->m_bSaveAndValidate && !ReadTextValue(f.typedKind, GetDlgItemText(f.id).trimmed()).Plain())
             continue;
-        const QString name = f.name ? QString::fromUtf8(f.name) : QString();
+        const QString name = QString::fromUtf8(f.name);
         const ValueKind kind = f.typedKind == ValueKind::Probability ? ValueKind::Coefficient : f.typedKind;
         if (double* d = DecimalOf(f.id))
             DDX_Value(pDX, f.id, kind, *d, name);

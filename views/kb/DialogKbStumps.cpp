@@ -74,8 +74,8 @@ void CDialogKbStumps::DoDataExchange(CDataExchange* pDX)
 {
     m_bFilling = !pDX->m_bSaveAndValidate;
     DDX_Text(pDX, Ids::Intro, m_introText);
-    DDX_Value(pDX, Ids::B0, ValueKind::Coefficient, m_b0);
-    DDX_Value(pDX, Ids::B1, ValueKind::Coefficient, m_b1);
+    DDX_Value(pDX, Ids::B0, ValueKind::Coefficient, m_b0, QStringLiteral("coefficient B0"));
+    DDX_Value(pDX, Ids::B1, ValueKind::Coefficient, m_b1, QStringLiteral("coefficient B1"));
     if (!pDX->m_bSaveAndValidate)
         UpdateProbabilityGrid();
     m_bFilling = false;

@@ -10,6 +10,7 @@
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
+#include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
@@ -88,6 +89,12 @@ CFormViewStand::CFormViewStand(IFileReaders& readers, QWidget* parent)
     if (m_tallyDate)
         ConnectControl(m_tallyDate, &QDateEdit::dateChanged, this,
                        &CFormViewStand::OnTallyDateChange);
+    // A typed date that is no date: the beep and the reason; the stand keeps its date.
+    if (auto* date = qobject_cast<CDateTimeCtrl*>(m_tallyDate))
+        ConnectControl(date, &CDateTimeCtrl::refused, this, [this](const QString& why) {
+            ErrorBeep();
+            SetMessageText(why + QStringLiteral(" (tally date)"));
+        });
     if (m_plotSize)
         m_plotSize->installEventFilter(this);
     if (QPlainTextEdit* description = m_description) {
@@ -499,7 +506,11 @@ void CFormViewStand::OnTallyDateChange()
     QDateEdit* date = m_tallyDate;
     if (m_loading || !stand || !date)
         return;
-    stand->tallyDate = date->date().toString(kDateFormat);
+    // Enter in the field reports the date it shows again: no edit.
+    const QString text = date->date().toString(kDateFormat);
+    if (text == stand->tallyDate)
+        return;
+    stand->tallyDate = text;
     MarkModified();
 }
 
@@ -534,14 +545,15 @@ void CFormViewStand::OnPlotSizeChange()
         m_plotSizeKept = stand->plotSize;
         m_plotSizeKeptClean = GetDocument() && !GetDocument()->IsModified();
     }
-    const QString text = GetDlgItemText(Id::PlotSize);
+    // Blanks alone are an emptied field.
+    const QString text = GetDlgItemText(Id::PlotSize).trimmed();
     if (text.isEmpty()) {
         stand->plotSize = 0.01;
     } else {
         // A text that is not plainly a size ("0,005", "1e-2", "0.02abc", or
         // "0.02a" on the way) leaves the stand its size from before the
         // typing, and is refused when the edit is left.
-        const CellValue size = ReadTextValue(ValueKind::PlotSize, text.trimmed());
+        const CellValue size = ReadTextValue(ValueKind::PlotSize, text);
         if (!size.Plain()) {
             stand->plotSize = m_plotSizeKept;
             return;

@@ -403,9 +403,17 @@ void CFormViewStand::OnTallySelChange(int row, int col)
 void CFormViewStand::SetTallyChecks()
 {
     SetRowColumnChecks(m_tallyGrid, TallyColumns());
-    for (int col = 0; col < int(TallyColumns().size()); ++col)
-        if (TallyColumns()[size_t(col)]->editor == ColumnEditor::Species)
-            SetSpeciesCheck(m_tallyGrid, col, [this] { return GetData(); });
+    for (int col = 0; col < int(TallyColumns().size()); ++col) {
+        if (TallyColumns()[size_t(col)]->editor != ColumnEditor::Species)
+            continue;
+        SetSpeciesCheck(m_tallyGrid, col, [this] { return GetData(); });
+        // A pasted line that gives a row of one species another, or none,
+        // never leaves it a count of the species before.
+        m_tallyGrid->SetSubjectColumn(col, [this](int row, const QString& text) {
+            const TAVRO3_ObsStruct* obs = GetRowObservation(row);
+            return obs && obs->species && FindTypedSpecies(GetData(), text) != obs->species;
+        });
+    }
 }
 
 void CFormViewStand::OnEndEditTally(int row, int col)
