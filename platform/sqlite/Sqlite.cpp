@@ -112,6 +112,7 @@ struct FdFile
     sqlite3_file base;
     int fd;
     FileStamp stamp;
+    qint64 counter;   // the header's change counter
 };
 
 sqlite3_vfs* defaultVfs()
@@ -146,8 +147,10 @@ int fdRead(sqlite3_file* f, void* into, int amount, sqlite3_int64 offset)
             break;
         got += int(n);
     }
-    // Looked at after the read: a write during it shows too.
-    if (stampOf(file->fd) != file->stamp)
+    // Looked at after the read: a write during it shows too, also one in
+    // the same tick of the file system's clock, which leaves the times as
+    // they were, when a writer committed.
+    if (stampOf(file->fd) != file->stamp || changeCounterOf(file->fd) != file->counter)
         return SQLITE_IOERR_READ;
     if (got < amount) {
         std::memset(to + got, 0, size_t(amount - got));
@@ -225,6 +228,7 @@ int fdOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int*
     auto* file = reinterpret_cast<FdFile*>(f);
     file->fd = fd;
     file->stamp = stampOf(fd);
+    file->counter = changeCounterOf(fd);
     f->pMethods = &kFdMethods;
     if (outFlags)
         *outFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB;
