@@ -21,10 +21,15 @@ void SetPaths(IPaths* paths);
 
 // The user's own temporary folder "TAVRO3-<uid>" under the temporary path
 // (made with mode 0700 when missing), without a trailing '/'. A folder of
-// that name that is not the user's own, or cannot be made, gives way to the
+// that name that is not the user's own, or cannot be made, or a temporary
+// path in which others could swap it for theirs (one they may write that is
+// not sticky, or another user's), gives way to a folder "TAVRO3" in the
 // user's cache folder; when even that fails, the empty text (never a shared
 // folder).
 QString UserTempFolder();
+// Why the temporary path is not used, what is used instead and what to set;
+// empty when it is used (or missing).
+QString TempPathRefusalText();
 
 // Fixed folders for tests. Installs itself for its lifetime.
 class FakePaths : public IPaths

@@ -89,7 +89,7 @@ bool CPrivateCopy::make(QString* error)
 {
     const QString temp = UserTempFolder();
     if (temp.isEmpty()) {
-        *error = cannotCopyText(QStringLiteral("there is no temporary folder of the user's own."));
+        *error = QStringLiteral("there is no temporary folder of the user's own.");
         return false;
     }
     // A folder that a start-up removed as stale between its making and its
@@ -97,7 +97,7 @@ bool CPrivateCopy::make(QString* error)
     for (int attempt = 0; attempt < 3; ++attempt) {
         QByteArray folder = QFile::encodeName(temp + u'/' + kPrefix) + "XXXXXX";
         if (!::mkdtemp(folder.data())) {
-            *error = cannotCopyText(qt_error_string(errno) + u'.');
+            *error = qt_error_string(errno) + u'.';
             return false;
         }
         const int lock = lockFolder(folder, true);
@@ -110,14 +110,17 @@ bool CPrivateCopy::make(QString* error)
         if (lock >= 0)
             ::close(lock);
     }
-    *error = cannotCopyText(QStringLiteral("its folder was removed while it was made."));
+    *error = QStringLiteral("its folder was removed while it was made.");
     return false;
 }
 
 QString CPrivateCopy::Add(int fd, const QString& name, qint64 maxSize, QString* error)
 {
-    if (!IsMade() && !make(error))
+    QString why;
+    if (!IsMade() && !make(&why)) {
+        *error = cannotCopyText(why);
         return QString();
+    }
     const QString path = m_folder + u'/' + name;
     const QByteArray encoded = QFile::encodeName(path);
     const int out = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -125,7 +128,6 @@ QString CPrivateCopy::Add(int fd, const QString& name, qint64 maxSize, QString* 
         *error = cannotCopyText(qt_error_string(errno) + u'.');
         return QString();
     }
-    QString why;
     bool ok = CopyOpenedFile(fd, out, maxSize, &why);
     if (::close(out) != 0 && ok) {
         ok = false;
@@ -138,6 +140,29 @@ QString CPrivateCopy::Add(int fd, const QString& name, qint64 maxSize, QString* 
         return QString();
     }
     return path;
+}
+
+QString CPrivateCopy::PathFor(const QString& name, QString* error)
+{
+    QString why;
+    if (!IsMade() && !make(&why)) {
+        *error = QStringLiteral("A folder of its own to make it in could not be made: %1").arg(why);
+        return QString();
+    }
+    return m_folder + u'/' + name;
+}
+
+bool CPrivateCopy::PutInPlace(const QString& path, const QString& target, QString* error)
+{
+    // Read through a descriptor of its own, never reopened by a name in the
+    // target's folder.
+    *error = QStringLiteral("The file made could not be read.");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool ok = fd >= 0 && ReplaceFileWithCopy(fd, target, kMaxDocumentFileSize, error);
+    if (fd >= 0)
+        ::close(fd);
+    Remove();
+    return ok;
 }
 
 void CPrivateCopy::Remove()

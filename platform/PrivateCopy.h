@@ -23,6 +23,14 @@ public:
     // The copy's path; empty, with *error set and nothing left of it, when
     // it cannot be made.
     QString Add(int fd, const QString& name, qint64 maxSize, QString* error);
+    // A path in the folder (made at the first use) under name, for a file
+    // that a library writing by name makes there: nobody else can put
+    // anything under it. Empty, with *error set, when there is no folder.
+    QString PathFor(const QString& name, QString* error);
+    QString Folder() const { return m_folder; }
+    // Puts a copy of the file made at path (a PathFor path) in target's
+    // place, by ReplaceFileWithCopy, and removes the folder.
+    bool PutInPlace(const QString& path, const QString& target, QString* error);
     // The folder and the files in it are removed.
     void Remove();
     bool IsMade() const { return !m_folder.isEmpty(); }

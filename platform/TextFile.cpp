@@ -551,6 +551,46 @@ int createTemporary(const QByteArray& target, QByteArray* temp)
 }
 }  // namespace
 
+bool ReplaceFileWithCopy(int fd, const QString& path, qint64 maxSize, QString* error)
+{
+    const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    QByteArray temp;
+    const int out = createTemporary(target, &temp);
+    if (out < 0)
+        return setError(error, qt_error_string(errno) + u'.');
+    QString why;
+    bool ok = CopyOpenedFile(fd, out, maxSize, &why);
+    if (ok && ::fsync(out) != 0) {
+        ok = false;
+        why = qt_error_string(errno) + u'.';
+    }
+    struct stat made {};
+    if (ok && ::fstat(out, &made) != 0) {
+        ok = false;
+        why = qt_error_string(errno) + u'.';
+    }
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        why = qt_error_string(errno) + u'.';
+    }
+    // In a folder others may write, the new file's name can be taken from
+    // it before the rename: what is put in place must be the file written.
+    const QString taken = QStringLiteral("Another program took the new file from the folder before it was put in "
+                                         "place.");
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+        ok = false;
+        why = errno == ENOENT ? taken : qt_error_string(errno) + u'.';
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        return setError(error, why);
+    }
+    struct stat placed {};
+    if (::lstat(target.constData(), &placed) != 0 || placed.st_dev != made.st_dev || placed.st_ino != made.st_ino)
+        return setError(error, taken);
+    return true;
+}
+
 CTextFileStream::CTextFileStream() : d(new Impl) {}
 
 CTextFileStream::~CTextFileStream()

@@ -114,6 +114,14 @@ bool ReadOpenedFile(int fd, qint64 maxSize, QByteArray* bytes, QString* error = 
 // written then if it states more), cannot be read, or out cannot be written.
 bool CopyOpenedFile(int fd, int out, qint64 maxSize, QString* error = nullptr);
 
+// Puts a copy of the file open as fd (from its start, at most maxSize bytes)
+// in path's place: written into a new file of its own beside it (created
+// exclusively, never through a link, with the permissions of the file it
+// replaces or the usual ones), then renamed to the name, which is not
+// followed. Nothing but that new file is written; false, with *error set
+// and the old file kept, on failure.
+bool ReplaceFileWithCopy(int fd, const QString& path, qint64 maxSize, QString* error = nullptr);
+
 // For tests: called with the name of each file that passed the check, right
 // after it was opened (a test replaces the name there). Null for none.
 void SetFileCheckedHook(void (*hook)(const QString& path));

@@ -1,4 +1,6 @@
 #include "app/TAVRO3App.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
 #include "platform/PrivateCopy.h"
 #include "platform/ui/QtMessages.h"
 #include "views/FileReaders.h"
@@ -15,6 +17,9 @@ int main(int argc, char* argv[])
     SetMessages(&messages);
     // Database copies that a program stopped part way left behind.
     RemoveStalePrivateCopies();
+    // A temporary folder that others could swap is not used: the user is told.
+    if (const QString refused = TempPathRefusalText(); !refused.isEmpty())
+        MessageBox(refused, Msg::Ok | Msg::IconWarning);
     int code = 0;
     {
         const std::unique_ptr<IFileReaders> readers = MakeProgramFileReaders();

@@ -104,6 +104,13 @@ bool CDatabase::openOn(int fd, const QString& path, bool readOnly)
     return true;
 }
 
+bool CDatabase::ReadUnchanged()
+{
+    if (m_kind == Kind::Sqlite && !m_sqlite.ReadUnchanged())
+        return fail(ChangedText(m_path));
+    return true;
+}
+
 bool CDatabase::ExecuteSQL(const QString& sql)
 {
     m_error.clear();

@@ -39,6 +39,11 @@ public:
     // The last open failed because another program holds the file locked.
     bool IsLocked() const { return m_locked; }
 
+    // At the end of a read: false, with the message of a file that changed
+    // while it was being read, when the file read in place changed since it
+    // was opened.
+    bool ReadUnchanged();
+
     // Runs one statement that returns no rows.
     bool ExecuteSQL(const QString& sql);
 

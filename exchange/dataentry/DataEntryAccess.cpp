@@ -433,6 +433,12 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
         if (rowsFailed(plots))
             return false;
     }
+    // Every record is read: a writer that went past the locks meanwhile
+    // would leave a mix of the file before and after.
+    if (!database.ReadUnchanged()) {
+        error = database.GetError();
+        return false;
+    }
 
     read.WarnCounts();
     read.CheckAnyStand();

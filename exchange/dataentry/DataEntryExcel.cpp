@@ -81,10 +81,8 @@ public:
     // False for a cell that reads as empty.
     bool Note(const XlsxCell& c)
     {
-        if (c.hiddenRow && c.row != m_lastHidden) {
-            m_lastHidden = c.row;
-            ++m_hiddenRows;
-        }
+        if (c.hiddenRow && (m_hidden.empty() || m_hidden.back() != c.row))
+            m_hidden.push_back(c.row);
         if (c.kind == XlsxCell::FormulaWithoutValue) {
             if (++m_formulas <= kCellWarnings && m_warn)
                 m_warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ")
@@ -122,12 +120,9 @@ public:
         if (m_warn && m_cuts > kCellWarnings)
             m_warn->Warn(
                 QStringLiteral("%1 more cells of the %2 sheet were cut.").arg(m_cuts - kCellWarnings).arg(m_sheet));
-        if (m_warn && m_hiddenRows > 0)
-            m_warn->Warn(QStringLiteral("The %1 sheet has %2 hidden row(s) holding values- they were imported as "
-                                        "the others.")
-                             .arg(m_sheet)
-                             .arg(m_hiddenRows));
     }
+    // The hidden rows that hold values, as they came.
+    const std::vector<int>& HiddenRows() const { return m_hidden; }
 
 private:
     QString m_sheet;
@@ -136,9 +131,22 @@ private:
     bool m_staleSaid = false;
     int m_formulas = 0;
     int m_cuts = 0;
-    int m_hiddenRows = 0;
-    int m_lastHidden = -1;
+    std::vector<int> m_hidden;
 };
+
+// Says how many hidden rows holding values were imported as data; a hidden
+// header row, or a title above it, is not imported.
+template <class Imported>
+void warnHiddenRows(dataentry::StandRead* read, const QString& sheet, std::vector<int> rows, Imported imported)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const auto n = std::count_if(rows.begin(), rows.end(), imported);
+    if (n > 0)
+        read->Warn(QStringLiteral("The %1 sheet has %2 hidden row(s) holding values- they were imported as the others.")
+                       .arg(sheet)
+                       .arg(n));
+}
 
 struct SheetCell
 {
@@ -197,6 +205,8 @@ public:
 
     // Grid rows that hold a cell, ascending.
     const std::vector<int>& Rows() const { return m_rowNumbers; }
+    // The hidden ones among them (after Read).
+    const std::vector<int>& HiddenRows() const { return m_hidden; }
     const Cell* At(int row, int column) const
     {
         const auto it = std::lower_bound(m_rowNumbers.begin(), m_rowNumbers.end(), row);
@@ -275,6 +285,7 @@ public:
         if (*overBudget)
             return false;
         notes.Finish();
+        m_hidden = notes.HiddenRows();
         putInOrder();
         if (merge) {
             // The first cell's value in every cell of a range, as the
@@ -320,6 +331,7 @@ private:
     }
 
     std::vector<int> m_rowNumbers;
+    std::vector<int> m_hidden;
     std::vector<std::vector<Cell>> m_rows;
     bool m_sorted = true;
 };
@@ -630,6 +642,8 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
         const int rows = int(qBound<qint64>(1, qint64(speciesCount) + 1, qint64(kSheetRows)));
         if (!grid.Read(&reader, QStringLiteral("SPECIES"), rows, 5, budget, &read, &sheetError, &overBudget))
             return sheetFailed();
+        warnHiddenRows(&read, QStringLiteral("SPECIES"), grid.HiddenRows(),
+                       [&](int r) { return r >= 1 && r <= speciesCount; });
         SheetValues values(grid, QStringLiteral("SPECIES"), &read);
         for (int r : grid.Rows()) {
             if (r >= 1 && r <= speciesCount)
@@ -664,6 +678,7 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             }
         };
         if (!multiple) {
+            warnHiddenRows(&read, QStringLiteral("Stand"), grid.HiddenRows(), [](int) { return true; });
             bool isNew = false;
             StandRead::StandInput* input = read.InputFor(0, &isNew);
             input->name = input->stand->name;
@@ -712,6 +727,8 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                     break;
                 ++above;
             }
+            warnHiddenRows(&read, QStringLiteral("Stand"), grid.HiddenRows(),
+                           [&](int r) { return header >= 0 && r > header; });
             HeaderColumns columns(QStringLiteral("Stand"), 0, kStandColumns);
             if (header < 0 && above > 0)
                 warnNoHeaders(&read, QStringLiteral("Stand"), dataentry::StandColumnNames(true, unit),
@@ -884,8 +901,14 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             if (!grid.Read(&reader, sheet, kSheetRows, kPlotsColumns, budget, &read, &sheetError, &overBudget, false))
                 return sheetFailed();
             merged = MergedCells(reader.MergedRanges(), kPlotsColumns);
+            // The rows' warnings follow the hidden rows', which need the header row.
+            ReadProblems rowWarnings;
+            read.WarnInto(&rowWarnings);
             for (int r : grid.Rows())
                 takeRow(r);
+            read.WarnInto(nullptr);
+            warnHiddenRows(&read, sheet, grid.HiddenRows(), [&](int r) { return header >= 0 && r > header; });
+            problems->warnings += rowWarnings.warnings;
         } else {
             // Each row becomes its records as soon as the next begins: only
             // the header row and the row being read are held.
@@ -941,6 +964,7 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             if (grid.LastRow() >= 0)
                 rowRead(grid.LastRow());
             notes.Finish();
+            warnHiddenRows(&read, sheet, notes.HiddenRows(), [&](int r) { return header >= 0 && r > header; });
             problems->warnings += rowWarnings.warnings;
         }
         if (header < 0 && above > 0)

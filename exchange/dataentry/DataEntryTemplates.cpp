@@ -9,15 +9,13 @@
 #include "exchange/excel/GridCtrlPlusExcel.h"
 #include "model/DataStructs.h"
 #include "platform/Clock.h"
+#include "platform/PrivateCopy.h"
 #include "platform/TextUtil.h"
 #include "platform/Version.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <memory>
 
 const QString CExcelAccessStand::kFormatVersion = QStringLiteral("1.1.0");
@@ -197,44 +195,6 @@ bool CExcelAccessStand::WriteExcelTemplate(QString* error)
     return ok;
 }
 
-namespace {
-
-// A database built in a file beside the target, which replaces the target
-// only when it is complete.
-class NewDatabaseFile
-{
-public:
-    explicit NewDatabaseFile(const QString& target) : m_target(target)
-    {
-        QTemporaryFile reserve(QFileInfo(target).absolutePath() + QStringLiteral("/.tavro-XXXXXX.sqlite"));
-        if (reserve.open()) {
-            m_path = reserve.fileName();
-            reserve.close();
-            reserve.remove();
-        }
-    }
-    ~NewDatabaseFile()
-    {
-        if (!m_path.isEmpty())
-            QFile::remove(m_path);
-    }
-    QString path() const { return m_path; }
-    // Puts the new file in the target's place.
-    bool commit()
-    {
-        if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
-            return false;
-        m_path.clear();
-        return true;
-    }
-
-private:
-    QString m_target;
-    QString m_path;
-};
-
-}  // namespace
-
 bool CExcelAccessStand::WriteAccessTemplate(QString* error)
 {
     const QString cannotCreate = QStringLiteral("Could not create new Access file: '") + m_filePath
@@ -252,13 +212,18 @@ bool CExcelAccessStand::WriteAccessTemplate(QString* error)
     if (QFileInfo(m_filePath).suffix().compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0)
         return failWith(cannotCreate);
 
-    NewDatabaseFile file(m_filePath);
-    newFile = file.path();
+    // Built in a private folder of the user's own, where SQLite makes its file
+    // and journal by name and nobody else can put a link, then copied into a
+    // new file beside the target that replaces it only when it is complete:
+    // nothing is written in the target's folder but that new file.
+    CPrivateCopy folder;
     QString why;
-    if (file.path().isEmpty() || !CDatabase::CreateDatabaseFile(file.path(), &why))
+    const QString built = folder.PathFor(QStringLiteral("template.sqlite"), &why);
+    newFile = built;
+    if (built.isEmpty() || !CDatabase::CreateDatabaseFile(built, &why))
         return failWith(cannotCreate + why);
     auto database = std::make_unique<CDatabase>();
-    if (!database->Open(file.path(), false, false, CAccessRecordset::GetAccessConnect(file.path()), true))
+    if (!database->Open(built, false, false, CAccessRecordset::GetAccessConnect(built), true))
         return failWith(QStringLiteral("Could not open new Access file: '") + m_filePath + QStringLiteral("'.  "));
 
     const bool multiple = m_standMode == 1;
@@ -339,7 +304,7 @@ bool CExcelAccessStand::WriteAccessTemplate(QString* error)
     database.reset();
     if (!committed)
         return failWith(cannotCreate + commitError);
-    if (!file.commit())
-        return failWith(cannotCreate);
+    if (!folder.PutInPlace(built, m_filePath, &why))
+        return failWith(cannotCreate + why);
     return true;
 }

@@ -65,11 +65,14 @@ bool readerLock(int fd, int wait)
     }
 }
 
-// What tells whether a file changed while it was copied.
+// What tells whether a file changed while it was copied or read: its size,
+// its modification time, and the time its inode last changed, which a
+// writer that puts the old modification time back changes too.
 struct FileStamp
 {
     qint64 size = -1;
     qint64 modified = 0;   // nanoseconds
+    qint64 changed = 0;    // nanoseconds
     bool operator==(const FileStamp&) const = default;
 };
 
@@ -78,7 +81,22 @@ FileStamp stampOf(int fd)
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0)
         return {};
-    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+// The change counter of a database's header (bytes 24 to 27), which every
+// writer that commits moves; -1 when it cannot be read.
+qint64 changeCounterOf(int fd)
+{
+    unsigned char bytes[4];
+    ssize_t n;
+    do
+        n = ::pread(fd, bytes, sizeof bytes, 24);
+    while (n < 0 && errno == EINTR);
+    if (n != ssize_t(sizeof bytes))
+        return -1;
+    return qint64(bytes[0]) << 24 | qint64(bytes[1]) << 16 | qint64(bytes[2]) << 8 | qint64(bytes[3]);
 }
 
 // Reading a checked file in place: a read-only VFS whose main database is
@@ -94,6 +112,7 @@ struct FdFile
     sqlite3_file base;
     int fd;
     FileStamp stamp;
+    qint64 counter;   // the header's change counter
 };
 
 sqlite3_vfs* defaultVfs()
@@ -128,8 +147,10 @@ int fdRead(sqlite3_file* f, void* into, int amount, sqlite3_int64 offset)
             break;
         got += int(n);
     }
-    // Looked at after the read: a write during it shows too.
-    if (stampOf(file->fd) != file->stamp)
+    // Looked at after the read: a write during it shows too, also one in
+    // the same tick of the file system's clock, which leaves the times as
+    // they were, when a writer committed.
+    if (stampOf(file->fd) != file->stamp || changeCounterOf(file->fd) != file->counter)
         return SQLITE_IOERR_READ;
     if (got < amount) {
         std::memset(to + got, 0, size_t(amount - got));
@@ -207,6 +228,7 @@ int fdOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int*
     auto* file = reinterpret_cast<FdFile*>(f);
     file->fd = fd;
     file->stamp = stampOf(fd);
+    file->counter = changeCounterOf(fd);
     f->pMethods = &kFdMethods;
     if (outFlags)
         *outFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB;
@@ -390,11 +412,29 @@ void Connection::SetError(int rc, const QString& message)
     }
     // A file read in place that changed meanwhile: whatever went wrong
     // after, the change is the reason.
-    if (m_inPlace >= 0 && m_failure != Failure::TimedOut && m_failure != Failure::None
-        && stampOf(m_inPlace) != FileStamp{m_inPlaceSize, m_inPlaceModified}) {
-        m_failure = Failure::Changed;
-        m_error = QStringLiteral("The file changed while it was being read.");
-    }
+    if (m_failure != Failure::TimedOut && m_failure != Failure::None && inPlaceChanged())
+        setChanged();
+}
+
+bool Connection::inPlaceChanged() const
+{
+    return m_inPlace >= 0
+           && (stampOf(m_inPlace) != FileStamp{m_inPlaceSize, m_inPlaceModified, m_inPlaceChanged}
+               || changeCounterOf(m_inPlace) != m_inPlaceCounter);
+}
+
+void Connection::setChanged()
+{
+    m_failure = Failure::Changed;
+    m_error = QStringLiteral("The file changed while it was being read.");
+}
+
+bool Connection::ReadUnchanged()
+{
+    if (!inPlaceChanged())
+        return true;
+    setChanged();
+    return false;
 }
 
 int Connection::progress(void* self)
@@ -460,8 +500,7 @@ QString Connection::privateCopy(int fd, const QString& path, qint64 maxSize, int
     fileLock(fd, F_UNLCK, 0, 0);
     if (copy.isEmpty()) {
         m_copy.Remove();
-        m_error = QStringLiteral("The file changed while it was being read.");
-        m_failure = Failure::Changed;
+        setChanged();
     }
     return copy;
 }
@@ -470,12 +509,15 @@ namespace {
 
 // The log and the journal beside the database, opened through the readers'
 // check (each -1 when there is none; *error set and false when one does not
-// pass it), and whether they must be applied to read it: a log, or a
-// journal that no writer is filling (a hot one, which the read refuses).
-// The caller holds a reader's lock on fd.
-bool openSideFiles(int fd, const QString& path, int* log, int* journal, bool* apply, QString* error)
+// pass it), and whether the log must be applied to read it. A journal is
+// left out (closed) unless it is hot: one that holds changes (not empty, its
+// header not cleared) that no writer is filling, which must be rolled back
+// before the file can be read; *hot tells, and the read is refused. The
+// caller holds a reader's lock on fd.
+bool openSideFiles(int fd, const QString& path, int* log, int* journal, bool* apply, bool* hot, QString* error)
 {
     *journal = -1;
+    *hot = false;
     *log = openSideFile(path + QStringLiteral("-wal"), error);
     if (*log == -2)
         return false;
@@ -488,12 +530,17 @@ bool openSideFiles(int fd, const QString& path, int* log, int* journal, bool* ap
     if (*journal >= 0) {
         struct stat st;
         const bool empty = ::fstat(*journal, &st) == 0 && st.st_size == 0;
+        // A journal kept after a commit starts with a cleared header.
+        char first = 0;
+        const bool cleared = empty || ::pread(*journal, &first, 1, 0) != 1 || first == 0;
         // A writer that holds its lock byte fills the journal: the file
         // itself stays as it was while the reader's lock is held.
         const bool writer = !fileLock(fd, F_RDLCK, kReservedByte, 1);
         if (!writer)
             fileLock(fd, F_UNLCK, kReservedByte, 1);
-        *apply = *apply || (!empty && !writer);
+        *hot = !cleared && !writer && stampOf(fd).size > 0;
+        closeFile(*journal);
+        *journal = -1;
     }
     return true;
 }
@@ -514,6 +561,8 @@ bool Connection::openInPlace(int fd)
     const FileStamp stamp = stampOf(m_inPlace);
     m_inPlaceSize = stamp.size;
     m_inPlaceModified = stamp.modified;
+    m_inPlaceChanged = stamp.changed;
+    m_inPlaceCounter = changeCounterOf(m_inPlace);
     // Unchanging: no lock of SQLite's own, no journal or log looked for.
     return openUri(QByteArray("file:") + kFdPrefix + QByteArray::number(m_inPlace) + "?vfs=" + kFdVfsName
                        + "&immutable=1&mode=ro",
@@ -566,9 +615,18 @@ bool Connection::OpenCopy(int fd, const QString& path, qint64 maxSize)
     int log = -1;
     int journal = -1;
     bool apply = false;
-    if (!openSideFiles(fd, path, &log, &journal, &apply, &why)) {
+    bool hot = false;
+    if (!openSideFiles(fd, path, &log, &journal, &apply, &hot, &why)) {
         fileLock(fd, F_UNLCK, 0, 0);
         SetError(why);
+        return false;
+    }
+    // Refused before anything is copied: a read only connection cannot roll
+    // the journal back.
+    if (hot) {
+        closeFile(log);
+        fileLock(fd, F_UNLCK, 0, 0);
+        SetError(SQLITE_READONLY_ROLLBACK, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY_ROLLBACK)));
         return false;
     }
     // Nothing beside it to apply: the file itself is read, and the reader's
@@ -604,11 +662,13 @@ bool Connection::openUri(const QByteArray& uri, OpenMode mode)
     case OpenMode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
         break;
+    // A file written is never reached through a link (one that another
+    // user put under the name would lead the writes to a file of hers).
     case OpenMode::ReadWrite:
-        flags |= SQLITE_OPEN_READWRITE;
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
         break;
     case OpenMode::Create:
-        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
         break;
     }
     sqlite3* db = nullptr;

@@ -63,6 +63,11 @@ public:
     bool OpenCopy(int fd, const QString& path, qint64 maxSize);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
+    // At the end of a read of a file read in place: false, with
+    // Failure::Changed and the error set, when the file changed since it was
+    // opened (its size, its times, or its header's change counter moved).
+    // True for a file read from copies.
+    bool ReadUnchanged();
     // Runs statements that return no rows.
     bool Execute(const QString& sql);
     QString Error() const { return m_error; }
@@ -106,6 +111,8 @@ private:
     bool openInPlace(int fd);
     bool openFile(const QString& file, OpenMode mode);
     bool openUri(const QByteArray& uri, OpenMode mode);
+    bool inPlaceChanged() const;
+    void setChanged();
 
     sqlite3* m_db = nullptr;
     QString m_error;
@@ -114,6 +121,8 @@ private:
     int m_inPlace = -1;    // the file read in place, if any, and how it was then
     qint64 m_inPlaceSize = -1;
     qint64 m_inPlaceModified = 0;
+    qint64 m_inPlaceChanged = 0;
+    qint64 m_inPlaceCounter = -1;   // the header's change counter at the open
     int m_workLimit = kDefaultWorkLimitMs;
     quint64 m_call = 0;
     quint64 m_clockCall = ~quint64(0);

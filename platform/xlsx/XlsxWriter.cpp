@@ -1,12 +1,8 @@
 #include "platform/xlsx/XlsxWriter.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -19,17 +15,17 @@ QString lxwText(lxw_error err)
 
 CXlsxWriter::CXlsxWriter(const QString& path) : m_path(path)
 {
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                        + QStringLiteral(".XXXXXX"));
-    temp.setAutoRemove(false);
-    if (!temp.open()) {
-        fail(QStringLiteral("Could not write in the folder of '%1': %2.").arg(path, temp.errorString()));
+    QString why;
+    m_tempPath = m_private.PathFor(QStringLiteral("book.xlsx"), &why);
+    if (m_tempPath.isEmpty()) {
+        fail(QStringLiteral("Could not start the workbook '%1': %2").arg(path, why));
         return;
     }
-    m_tempPath = temp.fileName();
-    temp.close();
-    m_book = workbook_new(QFile::encodeName(m_tempPath).constData());
+    // The library's own scratch files go to the private folder too.
+    const QByteArray folder = QFile::encodeName(m_private.Folder());
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(folder.constData());
+    m_book = workbook_new_opt(QFile::encodeName(m_tempPath).constData(), &options);
     if (!m_book)
         fail(QStringLiteral("Could not start the workbook '%1'.").arg(path));
 }
@@ -38,8 +34,6 @@ CXlsxWriter::~CXlsxWriter()
 {
     if (m_book)
         lxw_workbook_free(m_book);
-    if (!m_tempPath.isEmpty())
-        QFile::remove(m_tempPath);
 }
 
 bool CXlsxWriter::fail(const QString& message)
@@ -87,14 +81,10 @@ bool CXlsxWriter::Finish()
     if (err != LXW_NO_ERROR)
         return fail(QStringLiteral("Could not write the workbook '%1': %2.").arg(m_path, lxwText(err)));
 
-    // Keep the permissions of the file replaced; a new file gets the usual ones.
-    const QFileDevice::Permissions perms =
-        QFile::exists(m_path) ? QFile::permissions(m_path)
-                              : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                 | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    QFile::setPermissions(m_tempPath, perms);
-    if (std::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0)
-        return fail(QStringLiteral("Could not replace '%1'.").arg(m_path));
+    QString why;
+    const bool ok = m_private.PutInPlace(m_tempPath, m_path, &why);
+    if (!ok)
+        return fail(QStringLiteral("Could not replace '%1': %2").arg(m_path, why));
     m_tempPath.clear();
     return true;
 }

@@ -1,7 +1,11 @@
 #pragma once
 // Writes a workbook file (".xlsx") of text cells with libxlsxwriter. The
-// workbook goes to a temporary file beside the target and replaces the
-// target only when it is complete, so a failed write keeps the old file.
+// library writes by name, so the workbook is made in a private folder of
+// the user's own, where nobody else can put a link, and then copied into a
+// new file beside the target that replaces it only when it is complete: a
+// failed write keeps the old file, and nothing but the new file is written.
+
+#include "platform/PrivateCopy.h"
 
 #include <QString>
 
@@ -12,7 +16,7 @@ class CXlsxWriter
 {
 public:
     explicit CXlsxWriter(const QString& path);
-    // Without Finish() the temporary file is removed and the target kept.
+    // Without Finish() the workbook made so far is removed and the target kept.
     ~CXlsxWriter();
     CXlsxWriter(const CXlsxWriter&) = delete;
     CXlsxWriter& operator=(const CXlsxWriter&) = delete;
@@ -31,7 +35,8 @@ private:
     bool fail(const QString& message);
 
     QString m_path;
-    QString m_tempPath;
+    CPrivateCopy m_private;
+    QString m_tempPath;   // the workbook in the private folder
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     QString m_error;

@@ -82,3 +82,33 @@ QString TemporaryProfile::path() const
 {
     return m_dir.filePath(QStringLiteral("profile.ini"));
 }
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+unsigned OtherUserLoop::Uid()
+{
+    return ::geteuid() == 0 ? 65534u : unsigned(::geteuid());
+}
+
+int OtherUserLoop::forkChild()
+{
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    // Ends with the test, whatever happens to it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        ::_exit(2);
+    return 0;
+}
+
+OtherUserLoop::~OtherUserLoop()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+}

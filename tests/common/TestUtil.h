@@ -50,3 +50,31 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Runs step over and over in a child process, as another user would on the
+// same machine (uid and gid 65534 when the test runs as root, else the
+// test's own user), until the object is destroyed: the child is then stopped
+// by its id. For tests of what another user can do in a shared folder.
+class OtherUserLoop
+{
+public:
+    template <class Step>
+    explicit OtherUserLoop(Step step)
+    {
+        m_pid = forkChild();
+        if (m_pid == 0) {
+            for (;;)
+                step();
+        }
+    }
+    ~OtherUserLoop();
+    OtherUserLoop(const OtherUserLoop&) = delete;
+    OtherUserLoop& operator=(const OtherUserLoop&) = delete;
+    // The user the child runs as.
+    static unsigned Uid();
+
+private:
+    // 0 in the child (its user already switched), the child's id in the test.
+    static int forkChild();
+    int m_pid = -1;
+};

@@ -1007,6 +1007,35 @@ TEST_F(DataEntryExcel, HiddenRowsAndNeverCalculatedFormulasAreSaid)
     }
 }
 
+// A hidden title or header row is not imported: only hidden rows of data
+// are counted, on a sheet streamed or held whole.
+TEST_F(DataEntryExcel, HiddenRowsCountedAreRowsOfData)
+{
+    auto hide = [](QByteArray row, int r) {
+        const QByteArray tag = "<row r=\"" + QByteArray::number(r) + "\">";
+        return row.replace(tag, "<row r=\"" + QByteArray::number(r) + "\" hidden=\"1\">");
+    };
+    x.m_filePath = dir.filePath(QStringLiteral("hidden.xlsx"));
+    x.m_fileType = QStringLiteral("xlsx");
+    for (const bool held : {false, true}) {
+        RawBook book;
+        book.stand = RawBook::row(1, {"Stand name", "S"}) + RawBook::row(2, {"Description", "d"})
+                     + RawBook::row(3, {"Plot size (acres)", "0.01"});
+        // Held: a cell in the last row that names the first.
+        book.plots = hide(RawBook::row(1, {"Tally of the north ridge"}), 1)
+                     + hide(RawBook::row(2, {"PLOT", "Species", "Small seedling"}), 2)
+                     + hide(RawBook::row(3, {"1", "ACRU", "4"}), 3)
+                     + RawBook::row(4, {"2", "QURU", "1"}, held ? QByteArray("<c r=\"H1\"><v>1</v></c>") : QByteArray());
+        ASSERT_TRUE(book.write(x.m_filePath));
+        ASSERT_TRUE(x.ImportFile()) << x.ErrorText().toStdString();
+        EXPECT_EQ(x.m_problems.warnings.texts(),
+                  QStringList({"The Plots sheet has 1 hidden row(s) holding values- they were imported as the others.",
+                               "Plots sheet: the column headers are in line 2- the line(s) above them were not read"}))
+            << held;
+        EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0 \n2: QURU 1/0/0 ")) << held;
+    }
+}
+
 // Workbooks written by a script (tests/data/dataentry/make_fixtures.py).
 class DataEntryScriptBook : public DataEntryExcel
 {

@@ -5,7 +5,10 @@
 
 #include "exchange/dataentry/ExcelAccessStand.h"
 #include "platform/Clock.h"
+#include "exchange/access/Database.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/sqlite/Sqlite.h"
 
 #include "TestUtil.h"
 
@@ -15,6 +18,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,4 +160,119 @@ TEST_F(DataEntryTemplate, UnwritableDatabaseKeepsTheFileThere)
     EXPECT_TRUE(DumpDatabase(x.m_filePath).startsWith(QStringLiteral("== CREATE TABLE [Stand]")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);   // no file left behind
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+namespace {
+
+// Another user who watches a shared folder of hers: at each new name in it
+// she puts a link to target, in place of what is there or as soon as the
+// name is free, as templates are written there.
+void plantLinks(int watch, const QByteArray& folder, const QByteArray& target)
+{
+    alignas(inotify_event) char events[4096];
+    const ssize_t n = ::read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        at += ssize_t(sizeof(inotify_event) + event->len);
+        const QByteArray name(event->len ? event->name : "");
+        if (name.isEmpty() || name.endsWith("-journal"))
+            continue;
+        const QByteArray path = folder + '/' + name;
+        ::unlink(path.constData());
+        for (int tries = 0; tries < 20000 && ::symlink(target.constData(), path.constData()) != 0; ++tries) {
+        }
+    }
+}
+
+// A folder of the test's own with a database and a text of the user's that
+// no template may change.
+struct UsersFiles
+{
+    explicit UsersFiles(const QTemporaryDir& dir)
+    {
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        EXPECT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("own")));
+        database = dir.filePath(QStringLiteral("own/user.sqlite"));
+        sqlite::Connection c;
+        EXPECT_TRUE(c.Open(database, sqlite::OpenMode::Create));
+        EXPECT_TRUE(c.Execute(QStringLiteral("CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('mine')")));
+        c.Close();
+        text = WriteTestFile(dir, QStringLiteral("own/notes.txt"), "my notes");
+        before = bytes();
+    }
+    QList<QByteArray> bytes() const
+    {
+        QList<QByteArray> all;
+        for (const QString& path : {database, text}) {
+            QFile f(path);
+            all.append(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return all;
+    }
+    QString database;
+    QString text;
+    QList<QByteArray> before;
+};
+
+}  // namespace
+
+// A template written into a folder of another user's that she watches,
+// sticky and not (as hers, she may take the user's names in both). Her links
+// at the names the writing makes lead no write to a file of the user's.
+TEST_F(DataEntryTemplate, LinksPlantedWhileTemplatesAreWrittenChangeNothingOutside)
+{
+    FakePaths paths(dir.path(), dir.path());
+    const UsersFiles users(dir);
+    const DataPtr doc = SmallDocument();
+    struct Case
+    {
+        const char* type;
+        mode_t mode;
+    };
+    for (const Case c : {Case{"sqlite", 01777}, Case{"xlsx", 01777}, Case{"sqlite", 0777}, Case{"xlsx", 0777}}) {
+        SCOPED_TRACE(QStringLiteral("%1 in a folder of mode %2").arg(c.type).arg(c.mode, 0, 8).toStdString());
+        const QString shared = dir.filePath(QStringLiteral("shared-%1-%2").arg(c.type).arg(c.mode, 0, 8));
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), OtherUserLoop::Uid(), OtherUserLoop::Uid()), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.mode), 0);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(shared).constData(), IN_CREATE), 0);
+        const QByteArray target = QFile::encodeName(QLatin1String(c.type) == u"sqlite" ? users.database : users.text);
+        OtherUserLoop other([&] { plantLinks(watch, QFile::encodeName(shared), target); });
+        ::close(watch);
+        CExcelAccessStand x;
+        x.m_pDocData = doc.get();
+        x.m_standMode = 0;
+        x.m_plotSizeUnits = QStringLiteral("acres");
+        for (int round = 0; round < 30 && users.bytes() == users.before; ++round) {
+            x.m_filePath = shared + QStringLiteral("/template%1.").arg(round) + QLatin1String(c.type);
+            QString error;
+            const bool ok = QLatin1String(c.type) == u"sqlite" ? x.WriteAccessTemplate(&error)
+                                                               : x.WriteExcelTemplate(&error);
+            // A new file she took is said.
+            if (!ok) {
+                EXPECT_TRUE(error.endsWith(QStringLiteral("Another program took the new file from the folder "
+                                                          "before it was put in place.")))
+                    << error.toStdString();
+            }
+        }
+        EXPECT_EQ(users.bytes(), users.before);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// SQLite writes no database reached through a link.
+TEST_F(DataEntryTemplate, ADatabaseIsNeverMadeThroughALink)
+{
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.sqlite"));
+    const QString path = dir.filePath(QStringLiteral("new.sqlite"));
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    QString error;
+    EXPECT_FALSE(CDatabase::CreateDatabaseFile(path, &error));
+    EXPECT_FALSE(QFile::exists(elsewhere));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    sqlite::Connection c;
+    EXPECT_FALSE(c.Open(path, sqlite::OpenMode::Create));
+    EXPECT_FALSE(QFile::exists(elsewhere));
 }

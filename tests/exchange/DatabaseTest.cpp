@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -510,4 +511,82 @@ TEST(AccessRecordset, AFileInTheJournalsWayIsNamed)
     ASSERT_TRUE(db.Open(made)) << db.GetError().toStdString();
     EXPECT_FALSE(db.ExecuteSQL(QStringLiteral("INSERT INTO [Stand] ([STAND]) VALUES (1)")));
     EXPECT_EQ(db.GetError(), inTheWay);
+}
+
+namespace {
+
+// Runs sql on the database as a program that takes no locks, then puts the
+// file's old modification time back (as "touch -d" does).
+void writePastTheLocks(const QString& path, const char* sql)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    sqlite3* w = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(name.constData(), &w, SQLITE_OPEN_READWRITE, "unix-none"), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(w, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(w);
+    sqlite3_close(w);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    struct stat after {};
+    ::stat(name.constData(), &after);
+    ASSERT_EQ(after.st_size, before.st_size);
+}
+
+}  // namespace
+
+// A writer that ignores the reader's lock and puts the modification time
+// back leaves size and time as they were: the file read in place is still
+// found changed, by the next read or at the end of the read.
+TEST(AccessRecordset, DatabaseWrittenPastTheLocksWithItsTimePutBackSaysSo)
+{
+    QTemporaryDir dir;
+    const QString path = threeStands(dir);
+    {
+        CDatabase db;
+        ASSERT_TRUE(db.Open(path, false, true)) << db.GetError().toStdString();
+        writePastTheLocks(path, "UPDATE [Stand] SET [STAND] = [STAND] + 10");
+        sqlite::Failure failure = sqlite::Failure::None;
+        EXPECT_EQ(standRows(db, &failure), -1);
+        EXPECT_EQ(failure, sqlite::Failure::Changed);
+    }
+    CDatabase db;
+    ASSERT_TRUE(db.Open(path, false, true)) << db.GetError().toStdString();
+    EXPECT_EQ(standRows(db), 3);
+    EXPECT_TRUE(db.ReadUnchanged());
+    writePastTheLocks(path, "INSERT INTO [Stand] ([STAND]) VALUES (4)");
+    EXPECT_FALSE(db.ReadUnchanged());
+    EXPECT_EQ(db.GetError(), CDatabase::ChangedText(path));
+}
+
+// A journal beside the database is judged before anything is copied: a hot
+// one (changes no writer is filling) is refused at once, however large; one
+// whose header a commit cleared is no journal to apply, and the file is
+// read where it lies.
+TEST(AccessRecordset, AJournalIsJudgedBeforeAnythingIsCopied)
+{
+    for (const bool hot : {true, false}) {
+        SCOPED_TRACE(hot ? "hot" : "cleared");
+        QTemporaryDir dir;
+        FakePaths paths(dir.path(), dir.path());
+        const QString path = threeStands(dir);
+        const QString journal = path + QStringLiteral("-journal");
+        // A rollback journal's header starts with its magic number.
+        WriteTestFile(dir, QStringLiteral("data.sqlite-journal"),
+                      hot ? QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) : QByteArray(8, 0));
+        growTo(journal, qint64(300) << 20);
+        CDatabase db;
+        if (hot) {
+            EXPECT_FALSE(db.Open(path, false, true));
+            EXPECT_EQ(db.GetError(),
+                      QStringLiteral("A program that was writing the database stopped part way: the journal '%1' "
+                                     "beside it holds changes that must be undone first. Open the database once in "
+                                     "the program that wrote it, then try again.")
+                          .arg(journal));
+        } else {
+            ASSERT_TRUE(db.Open(path, false, true)) << db.GetError().toStdString();
+            EXPECT_EQ(standRows(db), 3);
+        }
+        EXPECT_EQ(entriesOf(UserTempFolder()), QStringList());
+    }
 }

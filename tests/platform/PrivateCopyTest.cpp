@@ -17,6 +17,8 @@
 #include <atomic>
 #include <thread>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -193,4 +195,88 @@ TEST(PrivateCopy, SwapsForLinksDuringTheCleanUpDeleteNothingOutside)
         swapper.join();
         EXPECT_EQ(outsideFiles(dir), outside);
     }
+}
+
+// A temporary folder that others may write and that is not sticky: another
+// user swaps the user's folder for hers, and the copy folders in it for
+// hers with her file in them, over and over, while copies are made and read
+// by name (as SQLite reads them). The folder is not used: the copies go to
+// the user's own, and every copy read is the file chosen.
+TEST(PrivateCopy, ATemporaryFolderOthersCanSwapFoldersInIsNotUsed)
+{
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    FakePaths paths(dir.path(), shared);
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+
+    const QString temp = UserTempFolder();
+    EXPECT_EQ(temp, dir.filePath(QStringLiteral("cache/TAVRO3")));
+    EXPECT_EQ(TempPathRefusalText(),
+              QStringLiteral("The temporary folder '%1' is not used: other users may write in '%1' and it is not "
+                             "sticky, so they may swap the folders in it for their own. The program's temporary "
+                             "files go to '%2' instead. Set TMPDIR to a folder of your own (for example "
+                             "$XDG_RUNTIME_DIR) to choose where they go.")
+                  .arg(shared, temp));
+
+    const QString chosen = WriteTestFile(dir, QStringLiteral("chosen"), "the chosen file");
+    const QByteArray own = QFile::encodeName(shared + QStringLiteral("/TAVRO3-%1").arg(::getuid()));
+    const QByteArray aside = QFile::encodeName(shared + QStringLiteral("/aside"));
+    int n = 0;   // counts the child's rounds, in the child
+    {
+        OtherUserLoop other([&] {
+            const QByteArray round = QByteArray::number(++n);
+            // Hers in place of the user's folder for a moment, then the user's back.
+            if (::rename(own.constData(), aside.constData()) != 0)
+                return;
+            ::mkdir(own.constData(), 0777);
+            for (int look = 0; look < 200; ++look) {
+                DIR* folder = ::opendir(own.constData());
+                while (const dirent* entry = folder ? ::readdir(folder) : nullptr) {
+                    const QByteArray name(entry->d_name);
+                    if (!name.startsWith("copy-"))
+                        continue;
+                    const QByteArray copy = own + '/' + name;
+                    if (::rename(copy.constData(), (aside + "-copy" + round + name).constData()) != 0)
+                        continue;
+                    ::mkdir(copy.constData(), 0777);
+                    const int fd = ::open((copy + "/copy").constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                    if (fd >= 0) {
+                        (void)!::write(fd, "her file", 8);
+                        ::close(fd);
+                    }
+                }
+                if (folder)
+                    ::closedir(folder);
+            }
+            ::rename(own.constData(), (aside + "-hers" + round).constData());
+            ::rename(aside.constData(), own.constData());
+        });
+        for (int round = 0; round < 300; ++round) {
+            CPrivateCopy copy;
+            QString error;
+            const QString made = copyOf(copy, chosen, 100, &error);
+            if (made.isEmpty())
+                continue;
+            QFile f(made);
+            const QByteArray read = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            if (read != "the chosen file") {
+                ADD_FAILURE() << "round " << round << " read '" << read.toStdString() << "' from "
+                              << made.toStdString();
+                break;
+            }
+        }
+    }
+    if (oldCache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", oldCache);
+
+    // A sticky one is used.
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    EXPECT_EQ(UserTempFolder(), shared + QStringLiteral("/TAVRO3-%1").arg(::getuid()));
+    EXPECT_EQ(TempPathRefusalText(), QString());
 }
