@@ -1,7 +1,7 @@
 #pragma once
 // Yes-or-no values entering the program, by the one conversion.
 
-#include "model/CellValue.h"
+struct CellInput;   // model/CellValue.h
 
 // Reads a yes-or-no value: a boolean cell; the words TRUE, FALSE, YES and
 // NO in any case; the numbers 1 and -1 (yes, as a database stores yes) and
