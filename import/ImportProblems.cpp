@@ -61,6 +61,16 @@ void ValueWarnings::Add(const QString& place, const QString& column, ValueKind k
         ++m_more;
 }
 
+void ValueWarnings::AddText(ValueKind kind, const QString& text, int line)
+{
+    if (!m_out)
+        return;
+    if (m_count[int(kind)]++ < m_perKind)
+        m_out->append(text, QString(), line);
+    else
+        ++m_more;
+}
+
 void ValueWarnings::Finish()
 {
     if (m_more > 0 && m_out)

@@ -36,6 +36,8 @@ public:
     explicit ValueWarnings(ReadProblemList* out, int perKind = 100) : m_out(out), m_perKind(perKind) {}
     // Warns of value unless it is plain; place as "Line 12: ".
     void Add(const QString& place, const QString& column, ValueKind kind, const CellValue& value, int line = 0);
+    // Warns with a text of the caller's, counted with the values of kind.
+    void AddText(ValueKind kind, const QString& text, int line = 0);
     void Finish();
 
 private:

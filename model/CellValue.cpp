@@ -1,4 +1,5 @@
 #include "model/CellValue.h"
+#include "model/YesNo.h"
 
 #include "model/DataStructs.h"
 #include "platform/TextFile.h"
@@ -36,6 +37,22 @@ template <class C>
 bool isDigit(C c)
 {
     return unit(c) >= u'0' && unit(c) <= u'9';
+}
+
+// A stored number as a spreadsheet shows it, at 15 significant digits:
+// 7.000000000000001 (0.07*100) is the 7 every spreadsheet shows.
+double shownNumber(double v)
+{
+    // A whole number of 15 digits or fewer shows as itself.
+    if (!std::isfinite(v) || v == 0 || (std::fabs(v) < 1e15 && v == double(static_cast<long long>(v))))
+        return v;
+    char digits[32];
+    const auto w = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 15);
+    if (w.ec != std::errc())
+        return v;
+    double shown = v;
+    const auto r = std::from_chars(digits, w.ptr, shown);
+    return r.ec == std::errc() && std::isfinite(shown) ? shown : v;
 }
 
 // A short plain number, as most are: a sign, at most 15 digits and at most
@@ -130,7 +147,9 @@ bool parsePlain(View t, double* value)
     } else if (r.ec != std::errc() || r.ptr != bytes + size) {
         return false;
     }
-    *value = v;
+    // More than 15 significant digits: judged as a stored number is, as
+    // shown ("7.000000000000001" is 7).
+    *value = shownNumber(v);
     return true;
 }
 
@@ -157,22 +176,6 @@ bool pointGrouping(View t)
         i += 4;
     }
     return true;
-}
-
-// A stored number as a spreadsheet shows it, at 15 significant digits:
-// 7.000000000000001 (0.07*100) is the 7 every spreadsheet shows.
-double shownNumber(double v)
-{
-    // A whole number of 15 digits or fewer shows as itself.
-    if (!std::isfinite(v) || v == 0 || (std::fabs(v) < 1e15 && v == double(static_cast<long long>(v))))
-        return v;
-    char digits[32];
-    const auto w = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 15);
-    if (w.ec != std::errc())
-        return v;
-    double shown = v;
-    const auto r = std::from_chars(digits, w.ptr, shown);
-    return r.ec == std::errc() && std::isfinite(shown) ? shown : v;
 }
 
 // Why a text that is not a plain number is not one.
@@ -650,6 +653,39 @@ CellValue ReadCellValue(ValueKind kind, const CellInput& input)
     }
 
     return readText(kind, input.text, &input.text);
+}
+
+bool ReadYesNo(const CellInput& input, bool* yes)
+{
+    double number = input.number;
+    switch (input.type) {
+    case CellType::Empty: *yes = false; return true;
+    case CellType::Boolean: *yes = input.number != 0; return true;
+    case CellType::Number: break;
+    case CellType::Text: {
+        const QStringView t = QStringView(input.text).trimmed();
+        if (t.isEmpty()) {
+            *yes = false;
+            return true;
+        }
+        for (const char* word : {"TRUE", "YES"})
+            if (t.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+                return *yes = true;
+        for (const char* word : {"FALSE", "NO"})
+            if (t.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
+                *yes = false;
+                return true;
+            }
+        if (!parsePlain(t, &number))
+            return false;
+        break;
+    }
+    default: return false;
+    }
+    if (number != 0 && number != 1 && number != -1)
+        return false;
+    *yes = number != 0;
+    return true;
 }
 
 CellValue ReadTextValue(ValueKind kind, QStringView text)

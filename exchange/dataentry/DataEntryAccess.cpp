@@ -5,8 +5,10 @@
 #include "exchange/dataentry/DataEntryLayout.h"
 
 #include "exchange/access/AccessRecordset.h"
+#include "model/YesNo.h"
 #include "exchange/access/Database.h"
 #include "model/DataStructs.h"
+#include "platform/TextUtil.h"
 #include "platform/Version.h"
 
 #include <QScopeGuard>
@@ -58,23 +60,25 @@ struct Column
     CellValue Value() const { return cell ? cellValue(*cell, kind) : CellValue(); }
 };
 
-// The Single stand column: a Yes/No field is what it holds (TRUE or FALSE,
-// read as its text), a number (a database without booleans stores one)
-// goes through the conversion as an index.
-Column singleStandColumn(CAccessRecordset& rs)
+// The Single stand column, a yes-or-no field (ReadYesNo), or the word the
+// workbook writes there ("single", "multiple"): null is no.
+struct YesNo
 {
-    Column c(rs, QStringLiteral("Single stand"), ValueKind::Index);
-    if (c.cell && c.cell->input.type == CellType::Boolean)
-        c.kind = ValueKind::Text;
-    return c;
-}
-
-// Yes is TRUE or a number other than 0; null is no.
-bool isSingleStand(const Column& c)
+    bool yes = false;
+    bool known = true;   // false for a value that is no yes or no (read as no)
+};
+YesNo singleStand(CAccessRecordset& rs)
 {
-    if (c.cell && c.cell->input.type == CellType::Boolean)
-        return c.cell->input.number != 0;
-    return c.Value().Int() != 0;
+    YesNo r;
+    const CAccessValue* cell = rs.GetValueCell(QStringLiteral("Single stand"));
+    if (!cell)
+        return r;
+    const QStringView word = QStringView(cell->input.text).trimmed();
+    if (cell->input.type == CellType::Text && word.compare(u"single", Qt::CaseInsensitive) == 0)
+        r.yes = true;
+    else if (cell->input.type != CellType::Text || word.compare(u"multiple", Qt::CaseInsensitive) != 0)
+        r.known = ReadYesNo(cell->input, &r.yes);
+    return r;
 }
 
 QString lineText(const char* table, int line)
@@ -226,7 +230,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
     bool multiple = false;
     if (settingsOpen) {
         unit = Column(settingsB, QStringLiteral("Plot size units"), ValueKind::Text).Value().text;
-        multiple = !isSingleStand(singleStandColumn(settingsB));
+        multiple = !singleStand(settingsB).yes;
     }
 
     CAccessRecordset species(QString(), QStringLiteral("SPECIES"),
@@ -278,11 +282,15 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
             read.Warn(text(), line);
     };
     readValue("SETTINGS", 1, versionColumn, warn);
-    for (const char* name : {"Created by", "Creation date", "Single stand", "Plot size units"}) {
-        const QString column = QLatin1String(name);
-        readValue("SETTINGS", 1,
-                  column == u"Single stand" ? singleStandColumn(settingsB) : Column(settingsB, column, ValueKind::Text),
-                  warn);
+    for (const char* name : {"Created by", "Creation date", "Plot size units"})
+        readValue("SETTINGS", 1, Column(settingsB, QLatin1String(name), ValueKind::Text), warn);
+    if (!singleStand(settingsB).known) {
+        const CAccessValue* cell = settingsB.GetValueCell(QStringLiteral("Single stand"));
+        read.Warn(lineText("SETTINGS", 1) + QStringLiteral("the value '")
+                      + ReadCellValue(ValueKind::Text, cell->input).text
+                      + QStringLiteral("' in the column 'Single stand' is not yes or no (TRUE, FALSE, YES, NO, 1 "
+                                       "or 0)- read as no, a file of several stands"),
+                  1);
     }
     if (unit.isEmpty()) {
         read.Warn(QStringLiteral("Missing units for plot size- assuming 'acres'"));
@@ -330,8 +338,36 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
         const Column description = column(StandField::Description);
         const Column plotSize = column(StandField::PlotSize);
         const Column plotCount = column(StandField::PlotCount);
+        // A file of one stand has one Stand record: one given again whole was
+        // written twice (records that differ fill the one stand, as they may).
+        QStringList singleRecords;
         for (int line = 1; !stands.IsEOF() && read.Budget().Take() && memory.Fits(); stands.MoveNext(), ++line) {
-            const CellValue standIndex = multiple ? readValue("Stand", line, index, warn) : CellValue();
+            if (!multiple && singleRecords.size() < 64) {
+                QString record;
+                for (const Column* c : {&name, &description, &plotSize, &plotCount})
+                    record += (c->cell ? ReadCellValue(ValueKind::Text, c->cell->input).text : QString()) + QChar(0x1f);
+                if (const qsizetype earlier = singleRecords.indexOf(record); earlier >= 0)
+                    read.Warn(lineText("Stand", line)
+                                  + QStringLiteral("the same record as line #%1- a file of one stand has one Stand "
+                                                   "record; was it written twice? (every record was read into the "
+                                                   "one stand)")
+                                        .arg(earlier + 1),
+                              line);
+                singleRecords.append(record);
+            }
+            const CellValue standIndex = multiple ? index.Value() : CellValue();
+            // Labels that would fold into one number are kept apart.
+            StandRead::LabelRead label;
+            QString keyText = QStringLiteral("0");
+            if (multiple && !standIndex.empty) {
+                const QString raw = ReadCellValue(ValueKind::Text, index.cell->input).text;
+                label = read.ReadLabel(true, 0, standIndex, raw, QStringLiteral("Stand table"), line);
+                keyText = label.apart ? raw.trimmed() : QString::number(standIndex.Int());
+                if (label.apart && label.first)
+                    read.WarnApart(lineText("Stand", line), index.name, raw, standIndex, label, line);
+            }
+            if (multiple && !label.apart)
+                readValue("Stand", line, index, warn);
             const CellValue nameValue = readValue("Stand", line, name, warn);
             const CellValue descriptionValue = readValue("Stand", line, description, warn);
             const CellValue size = readValue("Stand", line, plotSize, warn);
@@ -345,7 +381,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
                 continue;
             }
             bool isNew = false;
-            StandRead::StandInput* input = read.InputFor(standIndex.Int(), &isNew);
+            StandRead::StandInput* input = read.InputFor(label.key, keyText, &isNew);
             if (!nameValue.text.isEmpty())
                 input->name = nameValue.text;
             if (!descriptionValue.text.isEmpty())
@@ -358,11 +394,11 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
         if (rowsFailed(stands))
             return false;
         // Default texts and their warnings may take more than the rows did.
-        for (int standIndex : read.InputOrder()) {
+        for (dataentry::LabelKey standIndex : read.InputOrder()) {
             bool isNew = false;
             if (!memory.Fits())
                 break;
-            read.ApplyDefaults(read.InputFor(standIndex, &isNew), unit);
+            read.ApplyDefaults(read.InputFor(standIndex, QString(), &isNew), unit);
         }
         if (rowsFailed(stands))
             return false;
@@ -381,27 +417,114 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
         const Column medium = column(PlotField::Medium);
         const Column large = column(PlotField::Large);
         const Column dbhs = column(PlotField::Dbhs);
+        // A STAND column in a file of one stand is not read: said once.
+        if (!multiple) {
+            QStringList names;
+            QStringList types;
+            CAccessRecordset::ListColumns(&database, QStringLiteral("Plots"), &names, &types);
+            for (const QString& n : names)
+                if (NamesAlike(n, dataentry::PlotColumnName(PlotField::Stand)))
+                    read.Warn(QStringLiteral("Plots table: the column '") + n
+                              + QStringLiteral("' was not read- in a file of one stand, every plot is of the stand "
+                                               "named in the Stand table"));
+        }
+        const Column* const declared[] = {&standIndex, &plot,  &speciesCode, &germinantCount,
+                                          &small,      &medium, &large,       &dbhs};
+        auto isText = [](const CellValue& v) { return !v.Plain() && !v.empty; };
+        // Every value of the record is its column's name again (or empty):
+        // the header row of a file put in as a record.
+        auto repeatsHeader = [&] {
+            int named = 0;
+            for (const Column* c : declared) {
+                if (!c->cell)
+                    continue;
+                const QString text = ReadCellValue(ValueKind::Text, c->cell->input).text.trimmed();
+                if (text.isEmpty())
+                    continue;
+                if (!NamesAlike(text, c->name))
+                    return false;
+                ++named;
+            }
+            return named >= 2;
+        };
+        const QString kTableWhere = QStringLiteral("Plots table");
         for (int line = 1; !plots.IsEOF() && read.Budget().Take() && memory.Fits(); plots.MoveNext(), ++line) {
-            const CellValue standValue = multiple ? readValue("Plots", line, standIndex, warn) : CellValue();
-            const CellValue plotValue = readValue("Plots", line, plot, warn);
-            const CellValue code = readValue("Plots", line, speciesCode, warn);
+            PlotRow row;
+            // The labels first without a word: a row left out says nothing of them.
+            const CellValue standValue = multiple ? standIndex.Value() : CellValue();
+            const CellValue plotValue = plot.Value();
+            const CellValue code = speciesCode.Value();
+            // Something there: not null and not a blank text.
+            auto given = [&](const Column& c) {
+                if (!c.cell)
+                    return false;
+                const CellValue v = c.Value();
+                return !v.empty || !v.Plain();
+            };
+            const bool counts = (germinants && given(germinantCount)) || given(small) || given(medium)
+                                || given(large) || given(dbhs);
+            const bool labelled = !standValue.empty || !plotValue.empty || !standValue.Plain() || !plotValue.Plain();
+            // A record of nulls and empty texts: an empty row.
+            if (!counts && !labelled && code.text.trimmed().isEmpty())
+                continue;
+            if ((isText(standValue) || isText(plotValue)) && repeatsHeader()) {
+                read.WarnHeaderRepeated(lineText("Plots", line), line);
+                continue;
+            }
+            // Counts without a species: a row of totals, labelled or not.
+            if (counts && code.text.trimmed().isEmpty()) {
+                const char* kind = labelled ? dataentry::kPlotTotalsLabelled : dataentry::kPlotTotals;
+                warn(kind, line, [&] {
+                    QStringList labels;
+                    for (const Column* c : {&standIndex, &plot})
+                        if (c->cell && (multiple || c == &plot))
+                            if (const QString t = ReadCellValue(ValueKind::Text, c->cell->input).text.trimmed();
+                                !t.isEmpty())
+                                labels.append(t);
+                    return lineText("Plots", line) + QLatin1String(kind)
+                           + (labelled ? QStringLiteral("- the row, labelled '") + labels.join(QStringLiteral("', '"))
+                                             + QStringLiteral("', was left out")
+                                       : QStringLiteral("- the row was left out"));
+                });
+                continue;
+            }
+            auto noteValue = [&](const Column& c, const CellValue& value) {
+                if (!value.Plain())
+                    warn(kNotPlainValue, line,
+                         [&] { return ValueWarning(lineText("Plots", line), c.name, c.kind, value); });
+                if (c.cell && c.cell->cut)
+                    warn(kTextCut, line, [&] {
+                        return lineText("Plots", line) + QStringLiteral("the text in the column '") + c.name
+                               + QStringLiteral("' is longer than %1 characters- only its first %1 were read")
+                                     .arg(c.length);
+                    });
+            };
+            // Labels that would fold into one number are kept apart.
+            auto key = [&](const Column& c, const CellValue& v, bool stand, dataentry::LabelKey scope,
+                           QString* text) -> dataentry::LabelKey {
+                if (v.empty) {
+                    noteValue(c, v);
+                    return 0;
+                }
+                const QString raw = ReadCellValue(ValueKind::Text, c.cell->input).text;
+                const StandRead::LabelRead k = read.ReadLabel(stand, scope, v, raw, kTableWhere, line);
+                if (!k.apart)
+                    noteValue(c, v);
+                else if (k.first)
+                    read.WarnApart(lineText("Plots", line), c.name, raw, v, k, line);
+                if (k.apart)
+                    *text = raw.trimmed();
+                return k.key;
+            };
+            row.stand = multiple ? key(standIndex, standValue, true, 0, &row.standText) : 0;
+            QString plotText;
+            row.plot = key(plot, plotValue, false, row.stand, &plotText);
+            noteValue(speciesCode, code);
             const CellValue germinantValue = germinants ? readValue("Plots", line, germinantCount, warn) : CellValue();
             const CellValue smallValue = readValue("Plots", line, small, warn);
             const CellValue mediumValue = readValue("Plots", line, medium, warn);
             const CellValue largeValue = readValue("Plots", line, large, warn);
             const CellValue dbhValue = readValue("Plots", line, dbhs, warn);
-            PlotRow row;
-            // Counts without any label: a row of totals under the table.
-            auto given = [&](const Column& c) { return c.cell && c.cell->input.type != CellType::Empty; };
-            if ((!multiple || standValue.empty) && plotValue.empty && code.text.isEmpty()
-                && ((germinants && given(germinantCount)) || given(small) || given(medium) || given(large)
-                    || given(dbhs))) {
-                warn(dataentry::kPlotTotals, line, [&] {
-                    return lineText("Plots", line) + QLatin1String(dataentry::kPlotTotals)
-                           + QStringLiteral("- the row was left out");
-                });
-                continue;
-            }
             if (multiple && standValue.empty) {
                 warn(dataentry::kPlotWithoutStand, line, [&] {
                     return lineText("Plots", line) + QLatin1String(dataentry::kPlotWithoutStand)
@@ -416,8 +539,7 @@ bool CExcelAccessStand::readAccess(CTAVRO3DataStructs* data, ReadProblems* probl
                 });
                 continue;
             }
-            row.stand = standValue.Int();
-            row.plot = plotValue.Int();
+            row.line = line;
             row.species = code.text;
             row.germinants = germinantValue.Int();
             row.small = smallValue.Int();

@@ -5,6 +5,7 @@
 #include "exchange/dataentry/DataEntryLayout.h"
 
 #include "model/CellValue.h"
+#include "model/YesNo.h"
 #include "model/DataStructs.h"
 #include "platform/TextUtil.h"
 #include "platform/xlsx/XlsxReader.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_set>
 #include <vector>
 
 using dataentry::PlotRow;
@@ -78,40 +80,101 @@ public:
         : m_sheet(sheet), m_warn(warn), m_stale(staleFormulas)
     {
     }
+    // The formulas' warnings wait for Finish, which leaves out those of the
+    // rows given to LeaveOut (rows not read, such as a row of totals).
+    void Defer() { m_defer = true; }
+    void LeaveOut(int row) { m_leftOut.push_back(row); }
+    // Whether a cell held back holds a formula without a stored result
+    // (it reads as empty, but is no empty cell).
+    bool FormulaWithoutValueAt(int row, int column) const
+    {
+        return m_defer && m_noValue.count((qint64(row) << 16) | column) > 0;
+    }
     // False for a cell that reads as empty.
     bool Note(const XlsxCell& c)
     {
         if (c.hiddenRow && (m_hidden.empty() || m_hidden.back() != c.row))
             m_hidden.push_back(c.row);
+        if (m_defer) {
+            // Held in the order met, for Finish.
+            if (c.kind == XlsxCell::FormulaWithoutValue) {
+                m_held.push_back({c.row, c.column, Held::NoValue, QString()});
+                m_noValue.insert((qint64(c.row) << 16) | c.column);
+                return false;
+            }
+            if (c.formula && m_stale && m_staleHeld < 64) {
+                ++m_staleHeld;
+                m_held.push_back({c.row, c.column, Held::Stale, c.text});
+            }
+            if (c.cut)
+                m_held.push_back({c.row, c.column, Held::Cut, QString()});
+            return true;
+        }
         if (c.kind == XlsxCell::FormulaWithoutValue) {
             if (++m_formulas <= kCellWarnings && m_warn)
-                m_warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ")
-                                 + m_sheet
-                                 + QStringLiteral(" sheet holds a formula without a stored result- it reads as "
-                                                  "empty. The workbook must first be opened and saved in a "
-                                                  "spreadsheet program."),
-                             c.row + 1);
+                noValueWarning(c.row, c.column);
             return false;
         }
-        if (c.formula && m_stale && !m_staleSaid && m_warn) {
-            m_staleSaid = true;
-            m_warn->Warn(QStringLiteral("The formulas of the ") + m_sheet
-                             + QStringLiteral(" sheet were never calculated: the program that wrote the workbook "
-                                              "left that to a spreadsheet program, and the results stored with "
-                                              "them (the cell ")
-                             + cellName(c.row, c.column) + QStringLiteral(" holds '") + c.text
-                             + QStringLiteral("') may be wrong. Open the workbook in a spreadsheet program, have "
-                                              "it calculate every formula, save it and import it again."),
-                         c.row + 1);
-        }
+        if (c.formula && m_stale && !m_staleSaid && m_warn && !m_defer)
+            staleWarning(c.row, c.column, c.text);
         if (c.cut && ++m_cuts <= kCellWarnings && m_warn)
-            m_warn->Warn(QStringLiteral("The cell ") + cellName(c.row, c.column) + QStringLiteral(" of the ") + m_sheet
-                             + QStringLiteral(" sheet holds more than %1 characters- only the first %1 were read.")
-                                   .arg(CXlsxReader::kMaxCellText),
-                         c.row + 1);
+            cutWarning(c.row, c.column);
         return true;
     }
     void Finish()
+    {
+        // The held warnings, but those of rows left out, in the order met.
+        std::sort(m_leftOut.begin(), m_leftOut.end());
+        for (const Held& h : m_held) {
+            if (h.kind == Held::Cut) {
+                if (++m_cuts <= kCellWarnings && m_warn)
+                    cutWarning(h.row, h.column);
+                continue;
+            }
+            if (std::binary_search(m_leftOut.begin(), m_leftOut.end(), h.row))
+                continue;
+            if (h.kind == Held::Stale) {
+                if (!m_staleSaid && m_warn)
+                    staleWarning(h.row, h.column, h.text);
+            } else if (++m_formulas <= kCellWarnings && m_warn) {
+                noValueWarning(h.row, h.column);
+            }
+        }
+        m_held.clear();
+        finishCounts();
+    }
+
+    // The hidden rows that hold values, as they came.
+    const std::vector<int>& HiddenRows() const { return m_hidden; }
+private:
+    void noValueWarning(int row, int column)
+    {
+        m_warn->Warn(QStringLiteral("The cell ") + cellName(row, column) + QStringLiteral(" of the ") + m_sheet
+                         + QStringLiteral(" sheet holds a formula without a stored result- it reads as "
+                                          "empty. The workbook must first be opened and saved in a "
+                                          "spreadsheet program."),
+                     row + 1);
+    }
+    void cutWarning(int row, int column)
+    {
+        m_warn->Warn(QStringLiteral("The cell ") + cellName(row, column) + QStringLiteral(" of the ") + m_sheet
+                         + QStringLiteral(" sheet holds more than %1 characters- only the first %1 were read.")
+                               .arg(CXlsxReader::kMaxCellText),
+                     row + 1);
+    }
+    void staleWarning(int row, int column, const QString& text)
+    {
+        m_staleSaid = true;
+        m_warn->Warn(QStringLiteral("The formulas of the ") + m_sheet
+                         + QStringLiteral(" sheet were never calculated: the program that wrote the workbook "
+                                          "left that to a spreadsheet program, and the results stored with "
+                                          "them (the cell ")
+                         + cellName(row, column) + QStringLiteral(" holds '") + text
+                         + QStringLiteral("') may be wrong. Open the workbook in a spreadsheet program, have "
+                                          "it calculate every formula, save it and import it again."),
+                     row + 1);
+    }
+    void finishCounts()
     {
         if (m_warn && m_formulas > kCellWarnings)
             m_warn->Warn(QStringLiteral("%1 more cells of the %2 sheet hold a formula without a stored result.")
@@ -121,14 +184,25 @@ public:
             m_warn->Warn(
                 QStringLiteral("%1 more cells of the %2 sheet were cut.").arg(m_cuts - kCellWarnings).arg(m_sheet));
     }
-    // The hidden rows that hold values, as they came.
-    const std::vector<int>& HiddenRows() const { return m_hidden; }
 
+    struct Held
+    {
+        int row;
+        int column;
+        // A formula without a stored result, one never calculated, a cut text.
+        enum Kind { NoValue, Stale, Cut } kind;
+        QString text;
+    };
 private:
     QString m_sheet;
     dataentry::StandRead* m_warn;
     bool m_stale;
     bool m_staleSaid = false;
+    bool m_defer = false;
+    int m_staleHeld = 0;
+    std::vector<Held> m_held;
+    std::vector<int> m_leftOut;
+    std::unordered_set<qint64> m_noValue;   // (row, column) of the held formulas without a result
     int m_formulas = 0;
     int m_cuts = 0;
     std::vector<int> m_hidden;
@@ -265,9 +339,11 @@ public:
     // first cell does, in the rows that hold a cell (unless the caller
     // applies the merges itself).
     bool Read(CXlsxReader* reader, const QString& sheet, int rows, int columns, RecordBudget* budget,
-              dataentry::StandRead* warn, QString* error, bool* overBudget, bool merge = true)
+              dataentry::StandRead* warn, QString* error, bool* overBudget, bool merge = true,
+              CellNotes* heldNotes = nullptr)
     {
-        CellNotes notes(sheet, warn, reader->CalculatesOnLoad());
+        CellNotes own(sheet, warn, reader->CalculatesOnLoad());
+        CellNotes& notes = heldNotes ? *heldNotes : own;
         const bool ok = reader->ReadWorksheetCellsWhile(sheet, rows, columns, [&](const XlsxCell& c) {
             if (!notes.Note(c))
                 return true;
@@ -284,7 +360,8 @@ public:
         }
         if (*overBudget)
             return false;
-        notes.Finish();
+        if (!heldNotes)
+            notes.Finish();
         m_hidden = notes.HiddenRows();
         putInOrder();
         if (merge) {
@@ -392,13 +469,21 @@ public:
     }
     CellValue Read(int row, int column, const QString& columnName, ValueKind kind)
     {
+        CellValue value = Value(row, column, kind);
+        Warn(row, columnName, kind, value);
+        return value;
+    }
+    // The value without a word.
+    CellValue Value(int row, int column, ValueKind kind) const
+    {
         const SheetCells::Cell* cell = m_cells.At(row, column);
-        if (!cell)
-            return CellValue();
-        CellValue value = ReadCellValue(kind, cellInput(cell));
+        return cell ? ReadCellValue(kind, cellInput(cell)) : CellValue();
+    }
+    // The warning of a value that is not plain.
+    void Warn(int row, const QString& columnName, ValueKind kind, const CellValue& value)
+    {
         if (!value.Plain() && ++m_count <= kCellWarnings)
             m_read->Warn(ValueWarning(linePlace(m_sheet, row), columnName, kind, value), row + 1);
-        return value;
     }
     // A text cell as the spreadsheet shows it (TRUE for a true cell).
     QString Text(int row, int column) { return Read(row, column, QString(), ValueKind::Text).text; }
@@ -599,6 +684,9 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
     // has its warnings.
     QString countWarning;
     int countLine = 0;
+    // Likewise of a Single stand that is no stand form.
+    QString standWarning;
+    int standLine = 0;
     {
         SheetCells grid;
         if (!grid.Read(&reader, QStringLiteral("SETTINGS"), 10, 2, nullptr, nullptr, &sheetError, &overBudget))
@@ -609,7 +697,23 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             if (key == u"Version") {
                 version = text(r, 1);
             } else if (key == u"Single stand") {
-                multiple = text(r, 1) != u"single";
+                // "single" or "multiple" as the template writes it, or yes or
+                // no as a script or a database writes it.
+                const QString value = text(r, 1).trimmed();
+                bool yes = false;
+                if (value.compare(u"single", Qt::CaseInsensitive) == 0)
+                    multiple = false;
+                else if (value.compare(u"multiple", Qt::CaseInsensitive) == 0)
+                    multiple = true;
+                else if (ReadYesNo(cellInput(grid.At(r, 1)), &yes))
+                    multiple = !yes;
+                else {
+                    multiple = true;
+                    standWarning = linePlace(QStringLiteral("SETTINGS"), r) + QStringLiteral("the value '") + value
+                                   + QStringLiteral("' of 'Single stand' is neither single nor multiple (nor yes or "
+                                                    "no)- read as multiple stands");
+                    standLine = r + 1;
+                }
             } else if (key == u"Species count") {
                 const CellValue count = ReadCellValue(ValueKind::Count, cellInput(grid.At(r, 1)));
                 speciesCount = count.Int();
@@ -629,6 +733,8 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
 
     StandRead read(data, path, multiple, dataentry::Wording::Workbook, problems, m_recordBudget);
     budget = &read.Budget();
+    if (!standWarning.isEmpty())
+        read.Warn(standWarning, standLine);
     if (!countWarning.isEmpty())
         read.Warn(countWarning, countLine);
     if (unit.isEmpty()) {
@@ -680,7 +786,7 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
         if (!multiple) {
             warnHiddenRows(&read, QStringLiteral("Stand"), grid.HiddenRows(), [](int) { return true; });
             bool isNew = false;
-            StandRead::StandInput* input = read.InputFor(0, &isNew);
+            StandRead::StandInput* input = read.InputFor(0, QStringLiteral("0"), &isNew);
             input->name = input->stand->name;
             input->description = input->stand->description;
             input->plotSize = input->stand->plotSize;
@@ -741,18 +847,27 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             }
             const int indexColumn = columns.ColumnOf(int(StandField::Stand));
             const int nameColumn = columns.ColumnOf(int(StandField::Name));
+            bool noIndexColumnSaid = false;
             for (int r : grid.Rows()) {
                 if (header < 0 || r <= header)
                     continue;
                 columns.NoteRow(grid, r, &read);
                 const CellValue index = indexColumn < 0 ? CellValue()
-                                                        : values.Read(r, indexColumn, QStringLiteral("STAND"),
-                                                                      ValueKind::Index);
+                                                        : values.Value(r, indexColumn, ValueKind::Index);
                 if (index.empty) {
+                    values.Warn(r, QStringLiteral("STAND"), ValueKind::Index, index);
                     bool any = false;
                     for (int c = 0; c < kStandColumns; ++c)
                         any = any || (c != indexColumn && !grid.Text(r, c).isEmpty());
-                    if (any)
+                    // No STAND column at all: said once for the sheet.
+                    if (any && indexColumn < 0) {
+                        if (!noIndexColumnSaid)
+                            read.Warn(QStringLiteral("Stand sheet: no column is headed STAND- in a file of several "
+                                                     "stands each stand needs its index there; no stand of the "
+                                                     "Stand sheet was imported"),
+                                      r + 1);
+                        noIndexColumnSaid = true;
+                    } else if (any)
                         read.Warn(QStringLiteral("missing STAND index for stand '")
                                       + (nameColumn < 0 ? QString() : values.Text(r, nameColumn))
                                       + QStringLiteral("'-  all stands must have an integer index in the STAND "
@@ -760,8 +875,18 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                                   r + 1);
                     continue;
                 }
+                // Labels that would fold into one number are kept apart.
                 bool isNew = false;
-                StandRead::StandInput* input = read.InputFor(index.Int(), &isNew);
+                const QString raw = grid.Text(r, indexColumn);
+                const StandRead::LabelRead label =
+                    read.ReadLabel(true, 0, index, raw, QStringLiteral("Stand sheet"), r + 1);
+                if (!label.apart)
+                    values.Warn(r, QStringLiteral("STAND"), ValueKind::Index, index);
+                else if (label.first)
+                    read.WarnApart(linePlace(QStringLiteral("Stand"), r), QStringLiteral("STAND"), raw, index, label,
+                                   r + 1);
+                StandRead::StandInput* input =
+                    read.InputFor(label.key, label.apart ? raw.trimmed() : QString::number(index.Int()), &isNew);
                 if (isNew)
                     input->plotSize = input->stand->plotSize;
                 for (int c = 0; c < kStandColumns; ++c)
@@ -776,8 +901,13 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
 
     {
         const QString sheet = QStringLiteral("Plots");
+        const QString kSheetWhere = QStringLiteral("Plots sheet");
         SheetCells grid;
         SheetValues values(grid, sheet, &read);
+        // The formulas' warnings wait for the rows: none of a row left out.
+        CellNotes notes(sheet, &read, reader.CalculatesOnLoad());
+        notes.Defer();
+        auto leftOut = [&](int r) { notes.LeaveOut(r); };
         // Every column goes by its header, wherever it stands; the header row
         // is the first that names a column, rows above it (a title) are not
         // data. A label column no header names stays where the template has it.
@@ -827,42 +957,99 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                               r + 1);
             });
         };
+        // A label without a word: a text that is no number is a label of its
+        // own, warned once it is known to be one (not in a row of totals).
         auto label = [&](PlotField field, int r) {
             const int c = columns.ColumnOf(int(field));
-            return c < 0 ? CellValue() : values.Read(r, c, PlotColumnName(field), dataentry::PlotColumnKind(field));
+            return c < 0 ? CellValue() : values.Value(r, c, dataentry::PlotColumnKind(field));
+        };
+        // A label's key; labels that would fold into one number are kept apart.
+        auto labelKey = [&](PlotField field, int r, const CellValue& v, dataentry::LabelKey scope,
+                            QString* text) -> dataentry::LabelKey {
+            const QString raw = grid.Text(r, columns.ColumnOf(int(field)));
+            const StandRead::LabelRead k = read.ReadLabel(field == PlotField::Stand, scope, v, raw, kSheetWhere, r + 1);
+            if (!k.apart)
+                values.Warn(r, PlotColumnName(field), ValueKind::Index, v);
+            else if (k.first)
+                read.WarnApart(linePlace(sheet, r), PlotColumnName(field), raw, v, k, r + 1);
+            if (k.apart)
+                *text = raw.trimmed();
+            return k.key;
+        };
+        // Every filled cell of the row is its column's header again: the
+        // header row repeated (pasted tables, files put together).
+        auto repeatsHeader = [&](int r) {
+            int named = 0;
+            for (int c = 0; c < kPlotsColumns; ++c) {
+                const QString text = grid.Text(r, c);
+                if (text.isEmpty())
+                    continue;
+                if (columns.Header(c).isEmpty() || !NamesAlike(text, columns.Header(c)))
+                    return false;
+                ++named;
+            }
+            return named >= 2;
         };
         // Empty rows are skipped; they do not end the sheet.
         int unknown = 0;
         auto plotRow = [&](int r) {
             columns.NoteRow(grid, r, &read);
-            const CellValue key = label(multiple ? PlotField::Stand : PlotField::Plot, r);
+            const PlotField keyField = multiple ? PlotField::Stand : PlotField::Plot;
+            const CellValue key = label(keyField, r);
             const CellValue plot = multiple ? label(PlotField::Plot, r) : key;
             const int speciesColumn = columns.ColumnOf(int(PlotField::Species));
             const QString species = speciesColumn < 0 ? QString() : values.Text(r, speciesColumn);
-            if (key.empty || plot.empty) {
-                // A row of data without its index is ignored, with a word; a
-                // row of counts without any label is a row of totals.
-                bool any = false;
-                bool counts = false;
-                for (int c = 0; c < kPlotsColumns; ++c) {
-                    const bool filled = !grid.Text(r, c).isEmpty();
-                    any = any || filled;
-                    counts = counts || (filled && columns.Field(c) >= int(PlotField::Germinants));
+            bool any = false;
+            bool counts = false;
+            for (int c = 0; c < kPlotsColumns; ++c) {
+                const bool filled = !grid.Text(r, c).isEmpty() || notes.FormulaWithoutValueAt(r, c);
+                any = any || filled;
+                counts = counts || (filled && columns.Field(c) >= int(PlotField::Germinants));
+            }
+            if (repeatsHeader(r)) {
+                leftOut(r);
+                read.WarnHeaderRepeated(linePlace(sheet, r), r + 1);
+                return;
+            }
+            // Counts without a species: a row of totals, unlabelled or
+            // labelled ("Total", "1 Result", "Grand Sum") in STAND or PLOT.
+            if (counts && species.isEmpty()) {
+                leftOut(r);
+                QStringList labels;
+                for (PlotField f : {PlotField::Stand, PlotField::Plot}) {
+                    const int c = columns.ColumnOf(int(f));
+                    if (c >= 0 && !grid.Text(r, c).trimmed().isEmpty())
+                        labels.append(grid.Text(r, c).trimmed());
                 }
-                const bool totals = counts && key.empty && plot.empty && species.isEmpty();
-                const char* kind = totals                    ? dataentry::kPlotTotals
-                                   : multiple && key.empty ? dataentry::kPlotWithoutStand
-                                                           : dataentry::kPlotWithoutPlot;
-                if (any && read.KeepWarning(kind))
+                const bool unlabelled = labels.isEmpty();
+                const char* kind = unlabelled ? dataentry::kPlotTotals : dataentry::kPlotTotalsLabelled;
+                if (read.KeepWarning(kind)) {
                     read.Warn(linePlace(sheet, r) + QLatin1String(kind)
-                                  + (totals ? QStringLiteral("- the row was left out")
-                                            : QStringLiteral("- record will be ignored")),
+                                  + (unlabelled ? QStringLiteral("- the row was left out")
+                                                : QStringLiteral("- the row, labelled '")
+                                                      + labels.join(QStringLiteral("', '"))
+                                                      + QStringLiteral("', was left out")),
+                              r + 1);
+                }
+                return;
+            }
+            if (key.empty || plot.empty) {
+                values.Warn(r, PlotColumnName(keyField), ValueKind::Index, key);
+                if (multiple)
+                    values.Warn(r, PlotColumnName(PlotField::Plot), ValueKind::Index, plot);
+                // A row of data without its index is ignored, with a word
+                // (and a formula there told of: it may be why).
+                const char* kind = multiple && key.empty ? dataentry::kPlotWithoutStand : dataentry::kPlotWithoutPlot;
+                if (any && read.KeepWarning(kind))
+                    read.Warn(linePlace(sheet, r) + QLatin1String(kind) + QStringLiteral("- record will be ignored"),
                               r + 1);
                 return;
             }
             PlotRow row;
-            row.stand = multiple ? key.Int() : 0;
-            row.plot = plot.Int();
+            row.line = r + 1;
+            row.stand = multiple ? labelKey(PlotField::Stand, r, key, 0, &row.standText) : 0;
+            QString plotText;
+            row.plot = labelKey(PlotField::Plot, r, plot, row.stand, &plotText);
             row.species = species;
             for (int c = 0; c < kPlotsColumns; ++c) {
                 const int field = columns.Field(c);
@@ -897,29 +1084,23 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
                 ++above;
             }
         };
+        // The rows' warnings follow the cells' warnings.
+        ReadProblems rowWarnings;
+        auto rowRead = [&](int r) {
+            read.WarnInto(&rowWarnings);
+            takeRow(r);
+            read.WarnInto(nullptr);
+        };
         if (hold) {
-            if (!grid.Read(&reader, sheet, kSheetRows, kPlotsColumns, budget, &read, &sheetError, &overBudget, false))
+            if (!grid.Read(&reader, sheet, kSheetRows, kPlotsColumns, budget, &read, &sheetError, &overBudget, false,
+                           &notes))
                 return sheetFailed();
             merged = MergedCells(reader.MergedRanges(), kPlotsColumns);
-            // The rows' warnings follow the hidden rows', which need the header row.
-            ReadProblems rowWarnings;
-            read.WarnInto(&rowWarnings);
             for (int r : grid.Rows())
-                takeRow(r);
-            read.WarnInto(nullptr);
-            warnHiddenRows(&read, sheet, grid.HiddenRows(), [&](int r) { return header >= 0 && r > header; });
-            problems->warnings += rowWarnings.warnings;
+                rowRead(r);
         } else {
             // Each row becomes its records as soon as the next begins: only
             // the header row and the row being read are held.
-            CellNotes notes(sheet, &read, reader.CalculatesOnLoad());
-            // The rows' warnings follow the cells' warnings, as when the sheet is held.
-            ReadProblems rowWarnings;
-            auto rowRead = [&](int r) {
-                read.WarnInto(&rowWarnings);
-                takeRow(r);
-                read.WarnInto(nullptr);
-            };
             // The rows come in row order, the merges known from the first.
             bool mergesRead = false;
             CXlsxReader::RowOrder order = CXlsxReader::RowOrder::Complete;
@@ -963,10 +1144,11 @@ bool CExcelAccessStand::readWorkbook(CTAVRO3DataStructs* data, ReadProblems* pro
             }
             if (grid.LastRow() >= 0)
                 rowRead(grid.LastRow());
-            notes.Finish();
-            warnHiddenRows(&read, sheet, notes.HiddenRows(), [&](int r) { return header >= 0 && r > header; });
-            problems->warnings += rowWarnings.warnings;
         }
+        notes.Finish();
+        // The rows' warnings follow the hidden rows', which need the header row.
+        warnHiddenRows(&read, sheet, notes.HiddenRows(), [&](int r) { return header >= 0 && r > header; });
+        problems->warnings += rowWarnings.warnings;
         if (header < 0 && above > 0)
             warnNoHeaders(&read, sheet, dataentry::PlotColumnNames(multiple), QStringLiteral("plot"));
         if (unknown > kCellWarnings)

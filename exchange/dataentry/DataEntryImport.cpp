@@ -70,7 +70,66 @@ void StandRead::CheckSpeciesCodes()
                             "PLANTS symbols."));
 }
 
-StandRead::StandInput* StandRead::InputFor(int index, bool* isNew)
+StandRead::LabelRead StandRead::ReadLabel(bool stand, LabelKey scope, const CellValue& value, const QString& text,
+                                          const QString& where, int line)
+{
+    LabelRead r;
+    const int n = value.Int();
+    r.key = n;
+    if (value.Plain())
+        return r;
+    const int column = stand ? 0 : 1;
+    const std::pair<LabelKey, LabelKey> number{stand ? 0 : scope, n};
+    auto& claims = m_claims[column];
+    const auto claim = claims.find(number);
+    // Texts that read as a number: each goes by its text, within the scope.
+    const QString own = text.trimmed();
+    const QString textKey = QString::number(number.first) + QChar(0x1f) + own;
+    auto& texts = m_textLabels[column];
+    if (const auto it = texts.find(textKey); it != texts.end()) {
+        r.key = it->second;
+        r.apart = it->second != LabelKey(n);
+        return r;
+    }
+    r.first = true;
+    if (claim == claims.end()) {
+        claims.emplace(number, Claim{own, where, line});
+        texts.emplace(textKey, LabelKey(n));
+        return r;
+    }
+    // Past every int: a whole number's key is the number.
+    r.key = (LabelKey(1) << 32) + ++m_apartKeys;
+    r.apart = true;
+    r.other = claim->second.text;
+    r.otherWhere = claim->second.where;
+    r.otherLine = claim->second.line;
+    texts.emplace(textKey, r.key);
+    return r;
+}
+
+void StandRead::WarnApart(const QString& place, const QString& column, const QString& text, const CellValue& value,
+                          const LabelRead& label, int line)
+{
+    if (!KeepWarning(kLabelApart))
+        return;
+    const bool stand = column == u"STAND";
+    Warn(place + QStringLiteral("the ") + column + QStringLiteral(" '") + text.trimmed()
+             + QStringLiteral("' reads as %1, as ").arg(value.Int())
+             + QStringLiteral("'") + label.other + QStringLiteral("' in ") + label.otherWhere
+             + QStringLiteral(" line #%1").arg(label.otherLine)
+             + QStringLiteral(" does- the two are kept apart: the rows with '") + text.trimmed()
+             + QStringLiteral("' are a ") + (stand ? QStringLiteral("stand") : QStringLiteral("plot"))
+             + QStringLiteral(" of their own"),
+         line);
+}
+
+void StandRead::WarnHeaderRepeated(const QString& place, int line)
+{
+    if (KeepWarning(kHeaderRepeated))
+        Warn(place + QStringLiteral("the row repeats the column headers- it was skipped"), line);
+}
+
+StandRead::StandInput* StandRead::InputFor(LabelKey index, const QString& text, bool* isNew)
 {
     auto it = m_inputs.find(index);
     *isNew = it == m_inputs.end();
@@ -78,7 +137,7 @@ StandRead::StandInput* StandRead::InputFor(int index, bool* isNew)
         return &it->second;
     StandInput& input = m_inputs[index];
     input.stand = CTAVRO3DataStructs::NewStand(m_data);
-    input.index = index;
+    input.index = text;
     m_stands[index] = input.stand;
     m_inputOrder.push_back(index);
     return &input;
@@ -89,7 +148,7 @@ void StandRead::ApplyDefaults(StandInput* input, const QString& unit)
     const bool database = m_wording == Wording::Database;
     const QString q = database ? QStringLiteral("\"") : QStringLiteral("'");
     TAVRO3_StandStruct* stand = input->stand;
-    const QString index = QString::number(input->index);
+    const QString& index = input->index;
     if (input->name.isEmpty()) {
         input->name = m_multiple ? QStringLiteral("Stand ") + index : CExcelAccessStand::DefaultStandName(m_path);
         if (KeepWarning(kStandNameNotEntered))
@@ -138,13 +197,17 @@ void StandRead::CheckStandTable()
 
 bool StandRead::AddPlotRow(const PlotRow& row)
 {
-    const uint64_t key = (uint64_t(uint32_t(row.stand)) << 32) | uint32_t(row.plot);
+    const std::pair<LabelKey, LabelKey> key{row.stand, row.plot};
+    TAVRO3_PlotStruct* const previous = m_lastPlot;
     TAVRO3_PlotStruct*& plot = m_lastPlot && key == m_lastKey ? m_lastPlot : m_plots[key];
+    // A plot met again after other plots' rows.
+    if (plot != previous)
+        m_revisiting = plot != nullptr;
     if (!plot) {
         TAVRO3_StandStruct*& stand = m_stands[row.stand];
         if (!stand) {
             stand = CTAVRO3DataStructs::NewStand(m_data);
-            const QString index = QString::number(row.stand);
+            const QString index = row.standText.isEmpty() ? QString::number(row.stand) : row.standText.trimmed();
             stand->name = QStringLiteral("Stand ") + index;
             stand->description =
                 QStringLiteral("Imported from ") + m_path + QStringLiteral(", found in Plots table, index= ") + index;
@@ -174,6 +237,30 @@ bool StandRead::AddPlotRow(const PlotRow& row)
                  .arg(plot->owner ? plot->owner->name : QString()));
     }
     CTAVRO3DataStructs::ValidateObservation(obs);
+    // A plot's rows that come again after other plots' rows, the same as one
+    // of its earlier rows: a script that wrote its rows twice (or two real
+    // rows); kept, with a word. A run of the same rows in one plot is how a
+    // tally is written, and is not told of.
+    if (m_revisiting) {
+        const auto& rows = plot->observations;
+        const size_t n = std::min(rows.size() - 1, size_t(256));
+        for (size_t i = 0; i < n; ++i) {
+            const TAVRO3_ObsStruct* o = rows[i].get();
+            if (o->species == obs->species && o->smSeed == obs->smSeed && o->mdSeed == obs->mdSeed
+                && o->lgSeed == obs->lgSeed && o->dbhList == obs->dbhList) {
+                if (KeepWarning(kTallyRowTwice))
+                    Warn((m_wording == Wording::Database ? QStringLiteral("Plots table line #%1: ")
+                                                         : QStringLiteral("Plots sheet line #%1: "))
+                                 .arg(row.line)
+                             + QStringLiteral("the same tally row as an earlier row of plot %1 of %2 (%3, the same "
+                                              "counts and diameters), after rows of other plots- both were kept; "
+                                              "if the rows were given twice, delete one")
+                                   .arg(plot->name, plot->owner ? plot->owner->name : QString(), species->symbol),
+                         row.line);
+                break;
+            }
+        }
+    }
     return true;
 }
 
@@ -282,6 +369,36 @@ QString CExcelAccessStand::DefaultStandName(const QString& path)
     return dot < 0 ? base : base.left(dot);
 }
 
+bool CExcelAccessStand::IsSqliteFile(const QString& path)
+{
+    static constexpr char kMagic[] = "SQLite format 3";   // and its NUL: 16 bytes
+    QByteArray head;
+    return ReadFileHead(path, 16, &head) && head == QByteArrayView(kMagic, 16);
+}
+
+QString CExcelAccessStand::NotReadText(const QString& path, const QString& extension)
+{
+    // Workbooks of other kinds; a file of any other type is not refused in words.
+    static const char* const kWorkbooks[][2] = {
+        {"xlsm", "an Excel Macro-Enabled Workbook (.xlsm)"},
+        {"xltm", "an Excel Macro-Enabled Template (.xltm)"},
+        {"xltx", "an Excel Template (.xltx)"},
+        {"xlsb", "an Excel Binary Workbook (.xlsb)"},
+        {"xls", "an Excel 97-2003 Workbook (.xls)"},
+        {"xlt", "an Excel 97-2003 Template (.xlt)"},
+        {"ods", "an OpenDocument Spreadsheet (.ods)"},
+    };
+    for (const auto& [ext, kind] : kWorkbooks) {
+        if (extension.compare(QLatin1String(ext), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("The file '") + path + QStringLiteral("' was not read: it is named as ")
+                   + QLatin1String(kind)
+                   + QStringLiteral(", and the import reads workbooks saved as Excel Workbook (.xlsx) and "
+                                    "databases (.mdb, .sqlite, or any SQLite file). Open it in the spreadsheet "
+                                    "program, save it as an Excel Workbook (.xlsx) and import that file.");
+    }
+    return QString();
+}
+
 bool CExcelAccessStand::runReader(ReadProblems* problems, Reader reader)
 {
     ReadProblems own;
@@ -299,18 +416,22 @@ bool CExcelAccessStand::ImportFile()
 
     bool ok = false;
     const bool workbook = m_fileType.compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0;
+    // A SQLite file is a database whatever its name says (".db" as often as not).
     const bool database = m_fileType.compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0
-                          || m_fileType.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0;
+                          || m_fileType.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0
+                          || (!workbook && IsSqliteFile(m_filePath));
     // A name that is there but no file (a folder, a link, a pipe, a file it
     // cannot read) is refused by the workbook or database reader, which says
     // what it is.
     if (workbook || database ? !PathIsThere(m_filePath) : !QFileInfo(m_filePath).isFile()) {
         m_problems.AddError(QStringLiteral("The file '") + m_filePath + QStringLiteral("' does not exist"),
                             m_filePath);
-    } else if (workbook) {
-        ok = ImportExcel(&m_problems);
     } else if (database) {
         ok = ImportAccess(&m_problems);
+    } else if (workbook) {
+        ok = ImportExcel(&m_problems);
+    } else if (const QString why = NotReadText(m_filePath, m_fileType); !why.isEmpty()) {
+        m_problems.AddError(why, m_filePath);
     }
     if (!ok && m_overBudget)
         DiscardImportData();

@@ -54,9 +54,10 @@ public:
     // already at the path is replaced only by a complete database.
     bool WriteAccessTemplate(QString* error);
 
-    // Reads m_filePath into a fresh import data object by m_fileType, its
-    // problems into m_problems; shows nothing. False for a failed read or a
-    // file type that is neither.
+    // Reads m_filePath into a fresh import data object by m_fileType (a
+    // SQLite file as a database whatever its name), its problems into
+    // m_problems; shows nothing. False for a failed read, with the reason
+    // for a workbook of another kind, and without one for any other type.
     bool ImportFile();
     // The readers; problems may be null. True once the file is open, its
     // tables are there and its settings are accepted; every later problem
@@ -75,6 +76,11 @@ public:
     static QString PlotSizeInstruction(const QString& unit, const QString& tableWord);
     static QString SpeciesCodeWarning(const CTAVRO3DataStructs* data, const QString& tableWord);
     static const QString kSettingsInstruction;
+    // Whether the file begins as a SQLite database does.
+    static bool IsSqliteFile(const QString& path);
+    // Why a workbook of another kind (.xlsm, .xls, ...) is not read, and what
+    // to do; empty for any other extension.
+    static QString NotReadText(const QString& path, const QString& extension);
     // The file name without folder ("/" or "\") and without its extension.
     static QString DefaultStandName(const QString& path);
 

@@ -3,6 +3,7 @@
 
 #include "import/ImportTables.h"
 #include "import/varnek/Varnek7File.h"
+#include "platform/NumericCode.h"
 #include "platform/TextUtil.h"
 
 #include <cmath>
@@ -19,15 +20,6 @@ int InRange(int value, int lo, int hi, int repaired)
 double NotNegative(double value, double repaired)
 {
     return std::isfinite(value) && value >= 0.0 ? value : repaired;
-}
-
-bool AllDigits(const QString& text)
-{
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
 }
 
 template <typename Map, typename Key>
@@ -116,7 +108,10 @@ Varnek7DEF_Species_Struct* CVarnek7File::FindSpecies(const Varnek7DEF_Struct* de
     if (!def)
         return nullptr;
     const QString key = AsciiUpper(text.trimmed());
-    const bool digits = AllDigits(key);
+    // An empty text is no code of any kind.
+    if (key.isEmpty())
+        return nullptr;
+    const bool digits = IsNumericCode(key);
     const int number = digits ? ReadLeadingInt(key) : 0;
     Varnek7DEF_Species_Struct* hit = nullptr;
     switch (kind) {

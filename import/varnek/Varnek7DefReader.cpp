@@ -44,7 +44,14 @@ void ApplyColumn(Varnek7DEF_Species_Struct* row, const QString& name, const QStr
         const CellValue v = ReadValueAsWritten(ValueKind::Index, value);
         CellValue kept = v;
         kept.number = CVarnek7File::RepairedDefCode(v.Int());
-        warnings->Add(QStringLiteral("Species '") + row->Code + QStringLiteral("': "), name, ValueKind::Index, kept);
+        const QString place = QStringLiteral("Species '") + row->Code + QStringLiteral("': ");
+        if (v.Plain() && kept.number != v.number)
+            warnings->AddText(ValueKind::Index, place + QStringLiteral("the value '") + value.trimmed()
+                                                    + QStringLiteral("' in the column '") + name
+                                                    + QStringLiteral("' is not a code (0 to 999)- read as ")
+                                                    + kept.ReadingText());
+        else
+            warnings->Add(place, name, ValueKind::Index, kept);
         return v.Int();
     };
     if (name == u"qob")

@@ -6,6 +6,7 @@
 #include "model/DataStructs.h"
 #include "platform/IniFile.h"
 #include "platform/TextFile.h"
+#include "platform/NumericCode.h"
 #include "platform/TextUtil.h"
 
 #include <QScopeGuard>
@@ -167,14 +168,6 @@ QString standName(QByteArray value)
     return XmlToString(value);
 }
 
-bool allDigits(const QString& s)
-{
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 TAVRO3_SpeciesStruct* speciesByCommonName(const CTAVRO3DataStructs* data, const QString& name)
 {
     if (name.isEmpty())
@@ -236,8 +229,10 @@ bool readPlots(const CXmlOutline& o, TAVRO3_StandStruct* stand, RecordBudget* bu
         TAVRO3_SpeciesStruct* species = D::FindSpecies(data, code);
         if (!species) {
             species = speciesByCommonName(data, name);
-            if (species) {
-                if (allDigits(code)) {
+            // Found by its name: the file's code becomes its code (an empty
+            // code is none, and sets none).
+            if (species && !code.isEmpty()) {
+                if (IsNumericCode(code)) {
                     // Too many digits for a code keep the saturated reading.
                     const CellValue v = ReadValueAsWritten(ValueKind::Index, code);
                     if (!v.Plain())

@@ -3,6 +3,7 @@
 #include "import/zol/Zol3File.h"
 #include "model/DataStructs.h"
 #include "platform/TextFile.h"
+#include "platform/NumericCode.h"
 #include "platform/TextUtil.h"
 
 #include <QFile>
@@ -20,14 +21,6 @@ ReadProblems failed(const QString& path, const ReadProblemList& details = {})
     p.AddError(kCouldNotOpen, path);
     p.errors.append(details);
     return p;
-}
-
-bool allDigits(const QString& s)
-{
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -82,7 +75,7 @@ ReadProblems ApplyZol3SpeciesCodes(const ZOL3_FileStruct* file, CTAVRO3DataStruc
         if (!species)
             continue;
         const QString code = AsciiUpper(plant->userCode);
-        if (!allDigits(code)) {
+        if (!IsNumericCode(code)) {
             D::SetMnemonic(species, code);
             ++held.mnemonic;
             continue;

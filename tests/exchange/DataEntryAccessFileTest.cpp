@@ -659,3 +659,95 @@ TEST_F(DataEntryAccessFile, DatabaseLargerThanAnImportFileIsRead)
     EXPECT_EQ(stand(0)->name, QStringLiteral("Big"));
     EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 5/0/0 "));
 }
+
+// Databases of yes-or-no texts, rows given twice, empty texts, a STAND column
+// in a file of one stand and a header imported as a record, as the sqlite3
+// shell and pandas make them (tests/data/dataentry/make_entered_files.py).
+TEST_F(DataEntryAccessFile, YesNoTextsRowsGivenTwiceAndImportedHeadersAreReadAsMeant)
+{
+    struct Case
+    {
+        const char* file;
+        QStringList warnings;
+        const char* tallies;
+    };
+    const std::vector<Case> cases = {
+        {"yes_true.sqlite", {}, "1: ACRU 4/2/0 4.5"},
+        {"yes_lower.sqlite", {}, "1: ACRU 4/2/0 4.5"},
+        {"no_word.sqlite", {}, "1: ACRU 4/2/0 4.5"},
+        {"yes_no_other.sqlite",
+         {"SETTINGS table line #1: the value 'maybe' in the column 'Single stand' is not yes or no (TRUE, FALSE, "
+          "YES, NO, 1 or 0)- read as no, a file of several stands"},
+         "1: ACRU 4/2/0 4.5"},
+        {"doubled.sqlite",
+         {"Stand table line #2: the same record as line #1- a file of one stand has one Stand record; was it "
+          "written twice? (every record was read into the one stand)",
+          "Plots table line #3: the same tally row as an earlier row of plot 1 of North ridge (ACRU, the same counts "
+          "and diameters), after rows of other plots- both were kept; if the rows were given twice, delete one",
+          "Plots table line #4: the same tally row as an earlier row of plot 2 of North ridge (QURU, the same counts "
+          "and diameters), after rows of other plots- both were kept; if the rows were given twice, delete one"},
+         "1: ACRU 4/2/0 4.5; ACRU 4/2/0 4.5\n2: QURU 1/0/7 ; QURU 1/0/7 "},
+        // A record of empty texts is an empty row, not a row of totals.
+        {"empty_texts.sqlite", {}, "1: ACRU 4/2/0 4.5"},
+        {"stand_column.sqlite",
+         {"Plots table: the column 'STAND' was not read- in a file of one stand, every plot is of the stand named in "
+          "the Stand table"},
+         "1: ACRU 4/2/0 4.5"},
+        {"header_imported.sqlite",
+         {"Plots table line #2: the row repeats the column headers- it was skipped"},
+         "1: ACRU 4/2/0 4.5\n2: QURU 1/0/7 "},
+    };
+    for (const Case& c : cases) {
+        x.m_filePath = dir.filePath(QLatin1String(c.file));
+        ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("dataentry/") + QLatin1String(c.file)), x.m_filePath));
+        x.m_fileType = QStringLiteral("sqlite");
+        ASSERT_TRUE(x.ImportFile()) << c.file << ": " << x.ErrorText().toStdString();
+        EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.file;
+        ASSERT_EQ(x.GetImportData()->stands.size(), 1u) << c.file;
+        EXPECT_EQ(stand(0)->name, QStringLiteral("North ridge")) << c.file;
+        EXPECT_EQ(Tallies(stand(0)), QString::fromUtf8(c.tallies)) << c.file;
+    }
+}
+
+// Labels written as texts in STAND and PLOT never fold into one number; a
+// row of counts without a species is a row of totals whatever its labels.
+TEST_F(DataEntryAccessFile, TextLabelsStayApartAndLabelledTotalsAreLeftOut)
+{
+    ASSERT_TRUE(import(
+        "CREATE TABLE SETTINGS (Version TEXT, [Created by] TEXT, [Creation date] TEXT, [Single stand] INTEGER, "
+        "[Plot size units] TEXT);"
+        "INSERT INTO SETTINGS VALUES ('1.1.0', 'script', '2024-03-05', 0, 'acres');"
+        "CREATE TABLE SPECIES (Symbol, Name, Scientific, Mnemonic, Numeric);"
+        "CREATE TABLE Stand (STAND, [Stand name], Description, [Plot size (acres)] REAL, [Plot count] INTEGER);"
+        "INSERT INTO Stand VALUES ('12A', 'North ridge', 'd', 0.01, NULL);"
+        "INSERT INTO Stand VALUES ('12B', 'South slope', 'd', 0.01, NULL);"
+        "CREATE TABLE Plots (STAND, PLOT, Species, [Small seedling], [Medium seedling], [Large seedling], "
+        "[Sprout DBHs]);"
+        "INSERT INTO Plots VALUES ('12A', 'P1', 'ACRU', 4, NULL, NULL, NULL);"
+        "INSERT INTO Plots VALUES ('12A', 'P2', 'QURU', 1, NULL, NULL, NULL);"
+        "INSERT INTO Plots VALUES ('12B', 'P1', 'QURU', 5, NULL, NULL, NULL);"
+        "INSERT INTO Plots VALUES ('12A', 'Total', NULL, 5, NULL, NULL, NULL);"
+        "INSERT INTO Plots VALUES ('Grand Sum', NULL, NULL, 10, NULL, NULL, NULL);"))
+        << x.ErrorText().toStdString();
+    const QString apart = QStringLiteral(" does- the two are kept apart: the rows with '%1' are a %2 of their own");
+    const QString value = QStringLiteral("the value '%1' in the column '%2' is not a whole number- read as %3");
+    EXPECT_EQ(x.m_problems.warnings.texts(),
+              QStringList({"Stand table line #1: " + value.arg("12A", "STAND", "12"),
+                           "Stand table line #2: the STAND '12B' reads as 12, as '12A' in Stand table line #1"
+                               + apart.arg("12B", "stand"),
+                           "Plots table line #1: " + value.arg("12A", "STAND", "12"),
+                           "Plots table line #1: " + value.arg("P1", "PLOT", "0"),
+                           "Plots table line #2: " + value.arg("12A", "STAND", "12"),
+                           "Plots table line #2: the PLOT 'P2' reads as 0, as 'P1' in Plots table line #1"
+                               + apart.arg("P2", "plot"),
+                           "Plots table line #3: " + value.arg("P1", "PLOT", "0"),
+                           "Plots table line #4: counts without a species, as a row of totals- the row, labelled "
+                           "'12A', 'Total', was left out",
+                           "Plots table line #5: counts without a species, as a row of totals- the row, labelled "
+                           "'Grand Sum', was left out"}));
+    ASSERT_EQ(x.GetImportData()->stands.size(), 2u);
+    EXPECT_EQ(stand(0)->name, QStringLiteral("North ridge"));
+    EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/0/0 \n2: QURU 1/0/0 "));
+    EXPECT_EQ(stand(1)->name, QStringLiteral("South slope"));
+    EXPECT_EQ(Tallies(stand(1)), QStringLiteral("1: QURU 5/0/0 "));
+}

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -1240,5 +1241,120 @@ TEST_F(DataEntryExcel, ReadingStopsAtOnceWhenTheRecordsRunOut)
         x.m_recordBudget = 1000;
         EXPECT_FALSE(x.ImportFile());
         EXPECT_TRUE(x.ErrorText().contains(QStringLiteral("damaged"))) << held << ": " << x.ErrorText().toStdString();
+    }
+}
+
+// Workbooks of labels, totals, yes-or-no values, rows given twice and
+// repeated headers, as scripts and other programs write them
+// (tests/data/dataentry/make_entered_files.py).
+TEST_F(DataEntryScriptBook, LabelsTotalsAndRowsGivenTwiceAreReadAsMeant)
+{
+    struct StandMade
+    {
+        const char* name;
+        const char* tallies;
+    };
+    struct Case
+    {
+        const char* file;
+        QStringList warnings;
+        std::vector<StandMade> stands;
+    };
+    const std::vector<Case> cases = {
+        // Stand and plot labels that would all read as one number stay apart.
+        {"labels.xlsx",
+         {"Stand sheet line #2: the value '12A' in the column 'STAND' is not a whole number- read as 12",
+          "Stand sheet line #3: the STAND '12B' reads as 12, as '12A' in Stand sheet line #2 does- the two are kept "
+          "apart: the rows with '12B' are a stand of their own",
+          "Plots sheet line #2: the value '12A' in the column 'STAND' is not a whole number- read as 12",
+          "Plots sheet line #2: the value 'P1' in the column 'PLOT' is not a whole number- read as 0",
+          "Plots sheet line #3: the value '12A' in the column 'STAND' is not a whole number- read as 12",
+          "Plots sheet line #3: the PLOT 'P2' reads as 0, as 'P1' in Plots sheet line #2 does- the two are kept "
+          "apart: the rows with 'P2' are a plot of their own",
+          "Plots sheet line #4: the value '12A' in the column 'STAND' is not a whole number- read as 12",
+          "Plots sheet line #4: the PLOT 'P3' reads as 0, as 'P1' in Plots sheet line #2 does- the two are kept "
+          "apart: the rows with 'P3' are a plot of their own",
+          "Plots sheet line #5: the value 'P1' in the column 'PLOT' is not a whole number- read as 0",
+          "Plots sheet line #6: the STAND '12C' reads as 12, as '12A' in Stand sheet line #2 does- the two are kept "
+          "apart: the rows with '12C' are a stand of their own",
+          "Added 'Stand 12C'- found in Plots table, assume plot size 1/100 acres"},
+         {{"North ridge", "1: ACRU 4/0/0 \n2: QURU 1/0/0 \n3: ACRU 2/0/0 "},
+          {"South slope", "1: QURU 5/0/0 "},
+          {"Stand 12C", "1: ACRU 1/0/0 "}}},
+        // Subtotals labelled by a spreadsheet, their formulas without results:
+        // left out, and their formulas not told of.
+        {"subtotals.xlsx",
+         {"Plots sheet line #4: counts without a species, as a row of totals- the row, labelled '1 Result', was "
+          "left out",
+          "Plots sheet line #6: counts without a species, as a row of totals- the row, labelled '2 Ergebnis', was "
+          "left out",
+          "Plots sheet line #7: counts without a species, as a row of totals- the row, labelled 'Grand Sum', was "
+          "left out"},
+         {{"North ridge", "1: ACRU 4/2/0 ; QURU 1/0/0 \n2: ACRU 3/1/0 "}}},
+        // An Excel table's total row, its formulas never calculated.
+        {"table_total.xlsx",
+         {"Plots sheet line #4: counts without a species, as a row of totals- the row, labelled 'Total', was left "
+          "out"},
+         {{"North ridge", "1: ACRU 4/2/0 4.5\n2: QURU 1/0/0 "}}},
+        {"header_repeated.xlsx",
+         {"Plots sheet line #3: the row repeats the column headers- it was skipped"},
+         {{"North ridge", "1: ACRU 4/2/0 \n2: QURU 1/0/0 "}}},
+        // Several stands without a STAND column: said once, not per stand.
+        {"stands_without_index.xlsx",
+         {"Stand sheet: no column is headed STAND- in a file of several stands each stand needs its index there; "
+          "no stand of the Stand sheet was imported",
+          "No stand information found in the Stand table- stands will be added from entries in Plots table.",
+          "Added 'Stand 1'- found in Plots table, assume plot size 1/100 acres"},
+         {{"Stand 1", "1: ACRU 4/0/0 "}}},
+        // No header names STAND, PLOT or Species: they are read where the
+        // template has them.
+        {"unknown_label_headers.xlsx", {}, {{"North ridge", "1: ACRU 4/2/0 \n2: QURU 1/0/0 "}}},
+        // "Single stand" TRUE: a file of one stand.
+        {"yes_no.xlsx", {}, {{"North ridge", "1: ACRU 4/2/0 "}}},
+        // Rows appended twice: kept, each told of.
+        {"doubled.xlsx",
+         {"Plots sheet line #4: the same tally row as an earlier row of plot 1 of North ridge (ACRU, the same "
+          "counts and diameters), after rows of other plots- both were kept; if the rows were given twice, delete "
+          "one",
+          "Plots sheet line #5: the same tally row as an earlier row of plot 2 of North ridge (QURU, the same "
+          "counts and diameters), after rows of other plots- both were kept; if the rows were given twice, delete "
+          "one"},
+         {{"North ridge", "1: ACRU 4/2/0 ; ACRU 4/2/0 \n2: QURU 1/0/0 ; QURU 1/0/0 "}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(importFixture(c.file)) << c.file << ": " << x.ErrorText().toStdString();
+        EXPECT_EQ(x.m_problems.warnings.texts(), c.warnings) << c.file;
+        ASSERT_EQ(x.GetImportData()->stands.size(), c.stands.size()) << c.file;
+        for (size_t i = 0; i < c.stands.size(); ++i) {
+            EXPECT_EQ(stand(i)->name, QString::fromUtf8(c.stands[i].name)) << c.file;
+            EXPECT_EQ(Tallies(stand(i)), QString::fromUtf8(c.stands[i].tallies)) << c.file;
+        }
+    }
+}
+
+// A workbook of another kind, and a SQLite file whatever its name: said what
+// is read and what to do, or read as the database it is.
+TEST_F(DataEntryScriptBook, OtherFileKindsAreToldOfOrReadByWhatTheyAre)
+{
+    for (const char* extension : {"xlsm", "XLS", "xlsb", "ods"}) {
+        x.m_filePath = dir.filePath(QStringLiteral("tally.") + QLatin1String(extension));
+        ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("dataentry/yes_no.xlsx")), x.m_filePath));
+        x.m_fileType = QLatin1String(extension);
+        EXPECT_FALSE(x.ImportFile()) << extension;
+        EXPECT_TRUE(x.ErrorText().startsWith(QStringLiteral("The file '") + x.m_filePath
+                                             + QStringLiteral("' was not read: it is named as an ")))
+            << x.ErrorText().toStdString();
+        EXPECT_TRUE(x.ErrorText().endsWith(QStringLiteral("save it as an Excel Workbook (.xlsx) and import that file.")))
+            << x.ErrorText().toStdString();
+    }
+    // A database made by the sqlite3 shell, named .db.
+    for (const char* name : {"named.db", "named.DB"}) {
+        x.m_filePath = dir.filePath(QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("dataentry/named.db")), x.m_filePath));
+        x.m_fileType = QFileInfo(x.m_filePath).suffix();
+        ASSERT_TRUE(x.ImportFile()) << name << ": " << x.ErrorText().toStdString();
+        EXPECT_TRUE(x.m_problems.warnings.isEmpty()) << warnings().toStdString();
+        ASSERT_EQ(x.GetImportData()->stands.size(), 1u);
+        EXPECT_EQ(Tallies(stand(0)), QStringLiteral("1: ACRU 4/2/0 4.5"));
     }
 }

@@ -164,6 +164,11 @@ TEST(Varnek7Def, FindSpecies)
             {SpeciesKindLocal, "21", "ACRU"},
             {SpeciesKindMnemonic, "acsa3", "ACSA3"},  // 4 letters: the code map
             {0, "balsam fir", "ABBA"},
+            // An empty text is no code of any kind (no row whose number is 0).
+            {SpeciesKindLocal, "", nullptr},
+            {SpeciesKindQob, " ", nullptr},
+            {SpeciesKindMnemonic, "", nullptr},
+            {SpeciesKindCode, "", nullptr},
     };
     for (const auto& c : cases) {
         const Varnek7DEF_Species_Struct* hit =

@@ -268,3 +268,26 @@ TEST(VarnekDefReader, NumericCodesThatAreNotPlainAreWarned)
 }
 
 }  // namespace
+
+namespace {
+
+// A plain code outside 0 to 999 is dropped with a word, as one that is not
+// plain is.
+TEST(VarnekDefReader, CodesOutsideTheirRangeAreWarned)
+{
+    QTemporaryDir dir;
+    const QString path = WriteTestFile(dir, QStringLiteral("range.def7"),
+                                       "[Header]\nFile type=VARNEK DEF7\nVersion=7.0.12\n"
+                                       "[Species]\nfields=\"local, qob\"\nACRU=1500, 316\nABBA=-3, 999\n");
+    CTAVRO3DataStructs* data = CTAVRO3DataStructs::Create();
+    const VarnekReadResult r = CVarnek7File::ImportDefCodes(path, data);
+    ASSERT_TRUE(r.read);
+    EXPECT_EQ(r.warnings.texts(),
+              QStringList({"Species 'ABBA': the value '-3' in the column 'local' is not a code (0 to 999)- read as 0",
+                           "Species 'ACRU': the value '1500' in the column 'local' is not a code (0 to 999)- read "
+                           "as 0"}));
+    EXPECT_EQ(CTAVRO3DataStructs::FindSpeciesBySymbol(data, QStringLiteral("ACRU"))->numericCode, 316);
+    CTAVRO3DataStructs::Delete(data);
+}
+
+}  // namespace

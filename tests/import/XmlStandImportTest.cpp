@@ -99,6 +99,20 @@ TEST_F(ImportTest, XmlFallbackSetsTheFileCodes)
     EXPECT_EQ(data->speciesBySymbol.value("LIST2")->numericCode, 77);
 }
 
+// An empty code is no code: the species found by its name keeps its codes.
+TEST_F(ImportTest, XmlEmptyCodeSetsNoCode)
+{
+    TAVRO3_SpeciesStruct* sweetgum = data->speciesBySymbol.value("LIST2");
+    D::SetNumericCode(sweetgum, 77);
+    D::SetMnemonic(sweetgum, QStringLiteral("SG"));
+    const XmlStandImportResult r = ImportXmlStand(data, Fixture("xml", "empty_code.xml"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(sweetgum->numericCode, 77);
+    EXPECT_EQ(sweetgum->mnemonic, u"SG");
+    EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join(u'\n').toStdString();
+    EXPECT_EQ(Describe(data->stands[0].get()), QStringLiteral("E: LIST2 3/0/0"));
+}
+
 struct FailCase
 {
     const char* file;

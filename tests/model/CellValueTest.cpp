@@ -2,6 +2,7 @@
 // column kinds, read as a spreadsheet shows it or marked with its reason.
 
 #include "model/CellValue.h"
+#include "model/YesNo.h"
 
 #include "tests/common/CaseNames.h"
 
@@ -64,6 +65,12 @@ const Case kCases[] = {
     {"CountLargest", K::Count, number(2147483647), P::None, "2147483647"},
     {"CountPastLargest", K::Count, number(2147483648.0), P::OutOfRange, "an empty cell"},
     {"CountWholeDecimalText", K::Count, text("12.0"), P::None, "12"},
+    // Texts of more than 15 significant digits are judged as stored numbers
+    // are, at 15: what a spreadsheet writes out of 0.07*100 is the 7 it shows.
+    {"CountSixteenDigitsText", K::Count, text("7.000000000000001"), P::None, "7"},
+    {"CountSeventeenDigitsText", K::Count, text("6.9999999999999999"), P::None, "7"},
+    {"CountFractionAt15DigitsText", K::Count, text("7.00000000000001"), P::Fraction, "an empty cell"},
+    {"CountSeventeenDigitsFractionText", K::Count, text("7.0000000000000100"), P::Fraction, "an empty cell"},
     {"CountEmpty", K::Count, kEmpty, P::None, "an empty cell"},
     {"CountBlankText", K::Count, text("  "), P::None, "an empty cell"},
     {"CountNoBreakSpace", K::Count, text("12\u00a0"), P::None, "12"},
@@ -160,6 +167,9 @@ const Case kCases[] = {
     {"ProbabilityZeroPercentSign", K::Probability, text("0%"), P::None, "0"},
     {"ProbabilityComputedHundred", K::Probability, number(100.00000000000001), P::None, "1"},
     {"ProbabilityPointOfThreeDecimals", K::Probability, text("0.125"), P::None, "0.125"},
+    {"ProbabilityThirdSixteenDigits", K::Probability, text("0.3333333333333333"), P::None, "0.333333333333333"},
+    {"ProbabilityThirdSeventeenDigits", K::Probability, text("0.33333333333333331"), P::None, "0.333333333333333"},
+    {"ProbabilityComputedOneText", K::Probability, text("1.0000000000000002"), P::None, "1"},
     {"ProbabilityDecimalComma", K::Probability, text("0,5"), P::AmbiguousSeparator, "0"},
     {"ProbabilityExponent", K::Probability, text("1e3"), P::Exponent, "1"},
     {"ProbabilityTooLarge", K::Probability, text("150"), P::OutOfRange, "1"},
@@ -168,6 +178,7 @@ const Case kCases[] = {
     // Coefficients
     {"CoefficientNegative", K::Coefficient, text("-1.25"), P::None, "-1.25"},
     {"CoefficientTrailing", K::Coefficient, text("2.5x"), P::NotANumber, "2.5"},
+    {"CoefficientSeventeenDigits", K::Coefficient, text("-1.2500000000000002"), P::None, "-1.25"},
     {"CoefficientLongText", K::Coefficient,
      text("2.5 and a note longer than a message shows, long enough for the bytes not to be widened as they are "
           "without a string"),
@@ -293,6 +304,43 @@ TEST(CellValue, ReadsTheSameUnderACommaLocale)
     EXPECT_TRUE(point.Plain());
     EXPECT_EQ(point.number, 0.5);
     EXPECT_EQ(decimalComma.problem, ValueProblem::AmbiguousSeparator);
+}
+
+// A number written out at 16 or 17 digits (as a script prints a double)
+// reads as the same number stored in a cell: both at 15 digits.
+TEST(CellValue, LongTextsReadAsTheStoredNumber)
+{
+    for (const ValueKind kind : {ValueKind::Coefficient, ValueKind::Probability, ValueKind::PlotSize}) {
+        EXPECT_EQ(ReadTextValue(kind, u"0.3333333333333333").number, ReadCellValue(kind, number(1.0 / 3)).number);
+        EXPECT_EQ(ReadTextValue(kind, u"0.30000000000000004").number, ReadCellValue(kind, number(0.1 + 0.2)).number);
+        EXPECT_EQ(ReadBytesValue(kind, "0.30000000000000004", ByteEncoding::Utf8).number, 0.3);
+    }
+}
+
+// Yes or no, as spreadsheets, databases and scripts write it.
+TEST(CellValue, YesOrNo)
+{
+    const struct
+    {
+        CellInput input;
+        bool known;
+        bool yes;
+    } cases[] = {
+        {boolean(true), true, true},      {boolean(false), true, false},  {text("TRUE"), true, true},
+        {text(" true "), true, true},     {text("Yes"), true, true},      {text("FALSE"), true, false},
+        {text("no"), true, false},        {text("1"), true, true},        {text("-1"), true, true},
+        {text("0"), true, false},         {number(1), true, true},        {number(-1), true, true},
+        {number(0), true, false},         {kEmpty, true, false},          {text("  "), true, false},
+        {text("maybe"), false, false},    {text("2"), false, false},      {number(0.5), false, false},
+        {text("single"), false, false},   {error("#N/A"), false, false},  {date("1-Jan"), false, false},
+    };
+    for (const auto& c : cases) {
+        bool yes = !c.yes;
+        EXPECT_EQ(ReadYesNo(c.input, &yes), c.known) << c.input.text.toStdString() << " " << c.input.number;
+        if (c.known) {
+            EXPECT_EQ(yes, c.yes) << c.input.text.toStdString() << " " << c.input.number;
+        }
+    }
 }
 
 // A percentage is the share it writes, to the last bit: a field that shows

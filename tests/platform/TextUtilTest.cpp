@@ -1,3 +1,4 @@
+#include "platform/NumericCode.h"
 #include "platform/TextUtil.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,15 @@ TEST(TextUtil, AsciiCaseTouchesOnlyAtoZ)
     EXPECT_LT(AsciiCompareNoCase(u"AB", u"abc"), 0);
     // '_' (95) sorts after 'Z' (90) once both are upper-cased.
     EXPECT_GT(AsciiCompareNoCase(u"_", u"z"), 0);
+}
+
+// One answer for every reader that tells a numeric code from a mnemonic.
+TEST(TextUtil, NumericCodeIsOneOrMoreDigits)
+{
+    for (const char* code : {"0", "7", "318", "0012"})
+        EXPECT_TRUE(IsNumericCode(QString::fromLatin1(code))) << code;
+    for (const char* code : {"", " ", "12 ", "-3", "+3", "1.5", "RM", "3a", "\xd9\xa3"})
+        EXPECT_FALSE(IsNumericCode(QString::fromUtf8(code))) << code;
 }
 
 TEST(TextUtil, ReadLeadingInt)
