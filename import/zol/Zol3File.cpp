@@ -71,16 +71,15 @@ QByteArrayView valuePart(QByteArrayView entry)
         if (p[b] == ',')
             return entry.sliced(b + 1);
     }
-    const char* first = static_cast<const char*>(std::memchr(p, ',', size_t(n)));
-    const char* second =
-        first ? static_cast<const char*>(std::memchr(first + 1, ',', size_t(p + n - first - 1))) : nullptr;
+    const qsizetype first = entry.indexOf(',');
+    const qsizetype second = first < 0 ? -1 : entry.indexOf(',', first + 1);
     int commas = 0;  // outside quotes, up to two
     bool inQuotes = false;
     for (qsizetype i = 0; i < n; ++i) {
         if (p[i] == '"')
             inQuotes = !inQuotes;
         else if (p[i] == ',' && !inQuotes && ++commas == 2)
-            return entry.sliced(second - p + 1);
+            return entry.sliced(second + 1);
     }
     return commas == 0 ? entry : QByteArrayView();
 }

@@ -7,6 +7,7 @@
 #include "model/CellValue.h"
 #include "model/DataStructs.h"
 #include "platform/Messages.h"
+#include "platform/NumericCode.h"
 #include "platform/ProblemsBox.h"
 #include "platform/ReadProblems.h"
 #include "platform/Profile.h"
@@ -82,16 +83,6 @@ const Option kOptions[] = {
      CTAVRO3DataStructs::FillJyrVariant1NumericCodes},
     {"Import numeric codes", CFormViewSpp::kImportNumeric, nullptr},
 };
-
-bool IsNumber(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 // The codes of each kind that species of data hold.
 SpeciesCodeCounts CodesHeld(const CTAVRO3DataStructs* data)
@@ -459,7 +450,7 @@ void CFormViewSpp::OnEndEditCode(int row, int col)
     if (!species || (col != 3 && col != 4))
         return;
     QString text = AsciiUpper(m_grid->GetItemText(row, col).trimmed());
-    const bool number = IsNumber(text);
+    const bool number = IsNumericCode(text);
     // A number too large for a code is refused as it stands.
     const CellValue numeric = number ? ReadTextValue(ValueKind::Index, text) : CellValue();
     if (!numeric.Plain()) {
