@@ -500,6 +500,10 @@ private:
     void PrintRows(QPainter* p, int firstRow, int lastRow,
                    bool (CGridCtrl::*draw)(QPainter&, int, int, QRect, bool));
     void ClearSelectionAndFocus();
+    // The counts of rows or columns changed.
+    void TableShapeChanged();
+    // Tells a screen reader that the current cell has the focus.
+    void CurrentCellFocused();
     // Keeps a point inside the client area while a divider is dragged.
     QPoint ConfinePoint(QPoint p) const;
 
