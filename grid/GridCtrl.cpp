@@ -1,5 +1,4 @@
 #include "grid/GridCtrl.h"
-#include "grid/GridAccessible.h"
 #include "grid/InPlaceEdit.h"
 #include "grid/TitleTip.h"
 

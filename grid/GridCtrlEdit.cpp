@@ -1,7 +1,6 @@
 // Editing cells in place, the clipboard, drag and drop, and title tips.
 
 #include "grid/GridCtrl.h"
-#include "grid/GridAccessible.h"
 #include "grid/InPlaceEdit.h"
 #include "grid/TitleTip.h"
 #include "platform/Messages.h"

@@ -1,7 +1,6 @@
 // Focus, selection, scrolling, mouse and keyboard of the grid.
 
 #include "grid/GridCtrl.h"
-#include "grid/GridAccessible.h"
 
 #include <QAccessible>
 #include <QApplication>

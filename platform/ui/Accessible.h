@@ -3,7 +3,8 @@
 // interfaces give: check boxes and radio buttons read with their true role
 // (a radio of an exclusive group is a radio button, also when it is not
 // auto-exclusive) and an assistive press or toggle that clicks them, as the
-// program hears a click only; the page tabs of our painted tab control.
+// program hears a click only; fields named by their labels. The painted tab
+// control's page tabs: TabCtrlAccessible.cpp.
 
 #include <QString>
 

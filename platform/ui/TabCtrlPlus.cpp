@@ -1,6 +1,5 @@
 #include "platform/ui/TabCtrlPlus.h"
 
-#include "platform/ui/Accessible.h"
 #include "platform/ui/DialogResource.h"
 #include "platform/ui/Notify.h"
 
@@ -42,7 +41,7 @@ bool SouthShape(QTabBar::Shape shape)
 CTabCtrlPlus::CTabCtrlPlus(QWidget* parent) : QWidget(parent)
 {
     (void)kRegistered;
-    Access::Install();
+    InstallAccessible();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_repeat = new QTimer(this);

@@ -134,6 +134,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // A screen reader meets the control as a page tab list whose first
+    // children are its tabs (tab i is child i), then its page
+    // (TabCtrlAccessible.cpp); each control installs the interface (once).
+    static void InstallAccessible();
+
 signals:
     // After kTabSelChanging, whatever the reply: the user or SelectTab is
     // about to move from the current tab to index (a disabled tab clicked

@@ -3,7 +3,6 @@
 // focus event for each move of it; the cell editor named by its cell.
 
 #include "AccessEvents.h"
-#include "grid/GridAccessible.h"
 #include "grid/GridCtrlPlus.h"
 #include "grid/InPlaceEdit.h"
 

@@ -58,8 +58,8 @@ QAccessible::Role RoleOf(const QWidget* w)
 
 bool Reachable(const QWidget* w, const QWidget* window)
 {
-    if (w->isWindow() || !w->isVisibleTo(window) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)
-        || w->focusProxy())
+    // A disabled control counts: it takes the focus once enabled.
+    if (w->isWindow() || !w->isVisibleTo(window) || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
         return false;
     // The edit field of a combo or spin box is read as part of its box.
     const QWidget* parent = w->parentWidget();
@@ -73,7 +73,12 @@ void CheckControl(QWidget* w, QStringList* problems, QHash<QString, QWidget*>* f
         problems->append(Describe(w) + ": no accessible interface");
         return;
     }
-    const QString name = iface->text(QAccessible::Name).trimmed();
+    QString name = iface->text(QAccessible::Name).trimmed();
+    // On Linux a combo box's name is its current item; a reader takes its
+    // label from the labelled-by relation.
+    for (const auto& label : iface->relations(QAccessible::Label))
+        if (name.isEmpty() && label.first)
+            name = label.first->text(QAccessible::Name).trimmed();
     if (name.isEmpty())
         problems->append(Describe(w) + ": no name");
     else if (name.contains(u'&'))

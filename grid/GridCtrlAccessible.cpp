@@ -1,4 +1,4 @@
-#include "grid/GridAccessible.h"
+// The grid's accessibility: its table, cells and headings.
 
 #include "grid/GridCtrl.h"
 
