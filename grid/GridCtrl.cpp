@@ -2,6 +2,7 @@
 #include "grid/InPlaceEdit.h"
 #include "grid/TitleTip.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QResizeEvent>
@@ -31,6 +32,7 @@ QSize CGridCtrl::viewportSizeHint() const
 
 CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, QWidget* parent) : QAbstractScrollArea(parent)
 {
+    GridAccess::Install();
     // The plain grid sorts texts exactly, empty ones first.
     SetPlainSort(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -119,6 +121,7 @@ bool CGridCtrl::SetRowCount(int rows)
         ResetScrollBars();
         viewport()->update();
     }
+    TableShapeChanged();
     return true;
 }
 
@@ -136,6 +139,7 @@ bool CGridCtrl::SetColumnCount(int cols)
         ResetScrollBars();
         viewport()->update();
     }
+    TableShapeChanged();
     return true;
 }
 
@@ -150,6 +154,7 @@ bool CGridCtrl::SetFixedRowCount(int fixedRows)
     CGridTable::SetFixedRowCount(fixedRows);
     if (m_bAllowDraw)
         viewport()->update();
+    TableShapeChanged();
     return true;
 }
 
@@ -164,6 +169,7 @@ bool CGridCtrl::SetFixedColumnCount(int fixedCols)
     CGridTable::SetFixedColumnCount(fixedCols);
     if (m_bAllowDraw)
         viewport()->update();
+    TableShapeChanged();
     return true;
 }
 
@@ -189,6 +195,7 @@ bool CGridCtrl::DeleteRow(int row)
     CGridTable::DeleteRow(row);
     m_rowHeights.Erase(row);
     ResetScrollBars();
+    TableShapeChanged();
     return true;
 }
 
@@ -200,7 +207,17 @@ bool CGridCtrl::DeleteAllItems()
     m_colWidths.Clear();
     m_idCurrentCell = CCellID();
     ResetScrollBars();
+    TableShapeChanged();
     return true;
+}
+
+void CGridCtrl::TableShapeChanged()
+{
+    // A screen reader reads the table's cells anew.
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+    }
 }
 
 void CGridCtrl::SwapRows(int row1, int row2)

@@ -19,11 +19,27 @@
 #include <memory>
 #include <vector>
 
+class CGridCtrl;
 class CInPlaceEdit;
 class CTitleTip;
 class QMimeData;
 class QPainter;
 class QPrinter;
+
+// The grid as a screen reader meets it (GridCtrlAccessible.cpp): a table
+// whose cells are the grid's cells under the fixed ones, the fixed rows its
+// column headings and the fixed columns its row headings. Child i of the
+// table is the grid's cell (i / columns, i % columns), fixed cells included.
+namespace GridAccess {
+// Installs the table's interface factory (once); each grid calls it.
+void Install();
+// The index of a cell of the grid among the table's children.
+int ChildIndex(const CGridCtrl* grid, int row, int col);
+// A cell's name by its headings: "<column heading>, <row heading>", a
+// missing heading read as "column N" or "row N" (counted from the first
+// cell under and beside the fixed ones).
+QString CellName(const CGridCtrl* grid, int row, int col);
+}  // namespace GridAccess
 
 // What a print job passes to the grid's printing steps.
 struct CPrintInfo
@@ -510,6 +526,10 @@ private:
     void PrintRows(QPainter* p, int firstRow, int lastRow,
                    bool (CGridCtrl::*draw)(QPainter&, int, int, QRect, bool));
     void ClearSelectionAndFocus();
+    // The counts of rows or columns changed.
+    void TableShapeChanged();
+    // Tells a screen reader that the current cell has the focus.
+    void CurrentCellFocused();
     // Keeps a point inside the client area while a divider is dragged.
     QPoint ConfinePoint(QPoint p) const;
 

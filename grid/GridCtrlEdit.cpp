@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QBitmap>
 #include <QMimeData>
+#include <QPointer>
 #include <QPainter>
 #include <algorithm>
 
@@ -40,8 +41,11 @@ void CGridCtrl::OnEditCell(int row, int col, int firstKey)
     if (!IsCellVisible(row, col) || !GetCellRect(row, col, &rect))
         return;
     SendNotify(row, col, GRIDN_BEGINEDIT);
-    CreateInPlaceEditControl(rect, GetItemFormat(row, col), CInPlaceEdit::EditorId, row, col,
-                             GetItemText(row, col), firstKey);
+    const QPointer<CInPlaceEdit> editor = CreateInPlaceEditControl(rect, GetItemFormat(row, col), CInPlaceEdit::EditorId, row,
+                                                    col, GetItemText(row, col), firstKey);
+    // A screen reader names the editor by its cell.
+    if (editor)
+        editor->setAccessibleName(GridAccess::CellName(this, row, col));
 }
 
 CInPlaceEdit* CGridCtrl::CreateInPlaceEditControl(const QRect& rect, quint32 format, int /*id*/,

@@ -2,6 +2,7 @@
 
 #include "grid/GridCtrl.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -74,9 +75,20 @@ CCellID CGridCtrl::SetFocusCell(int row, int col)
         if (prev.row != cell.row)
             for (int c = 0; c < m_nFixedCols; ++c)
                 RedrawCell(cell.row, c);
+        CurrentCellFocused();
         SendNotify(cell.row, cell.col, GRIDN_FOCUSCHANGED);
     }
     return prev;
+}
+
+void CGridCtrl::CurrentCellFocused()
+{
+    // As an item view tells it: the focus moved to the current cell.
+    if (!QAccessible::isActive() || !hasFocus() || !IsValid(m_idCurrentCell))
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(GridAccess::ChildIndex(this, m_idCurrentCell.row, m_idCurrentCell.col));
+    QAccessible::updateAccessibility(&focus);
 }
 
 void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol)
@@ -456,6 +468,12 @@ bool CGridCtrl::event(QEvent* e)
     }
     if (e->type() == QEvent::UngrabMouse)
         OnCaptureLost();
+    if (e->type() == QEvent::FocusIn) {
+        // The grid's focus is its current cell's.
+        const bool done = QAbstractScrollArea::event(e);
+        CurrentCellFocused();
+        return done;
+    }
     return QAbstractScrollArea::event(e);
 }
 

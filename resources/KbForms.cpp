@@ -45,7 +45,7 @@ Lay::Node FormKnbTree()
               Pair(I::DescriptionLabel, Ctl(I::Description))}),
         Row({Ctl(I::AddSpecies), Ctl(I::DeleteSpecies), Space(10), Ctl(I::Rankings), Stretch(),
              Ctl(I::Submit)}),
-        Ctl(I::ParameterGrid, 1),
+        Named("Species parameters", Ctl(I::ParameterGrid, 1)),
     });
     Node createPage = Column({
         Row({Ctl(I::CreateNew), Stretch(), Ctl(I::Create)}),
@@ -53,9 +53,9 @@ Lay::Node FormKnbTree()
         Ctl(I::CreateCopy, 0, Qt::AlignLeft),
         Row({Ctl(I::CreateImport), Ctl(I::ImportPath, 1)}),
         Space(5),
-        Ctl(I::SourceGrid, 1),
+        Named("Source knowledgebases", Ctl(I::SourceGrid, 1)),
     });
-    return Column({Ctl(I::Intro), Tabs(I::Tabs, {kbPage, createPage})});
+    return Column({Ctl(I::Intro), Tabs(I::Tabs, {kbPage, createPage}, "Knowledgebases")});
 }
 
 const DlgItem kKbSpeciesItems[] = {
@@ -143,7 +143,8 @@ Lay::Node KbSpeciesTree()
         Stretch(),
     });
     return Column({Lay::Head(I::Intro),
-                   Row({Column({Row({Ctl(I::Genus, 1), Ctl(I::CheckedCount)}), Ctl(I::SpeciesList, 1)}),
+                   Row({Column({Row({Named("Genus", Ctl(I::Genus, 1)), Ctl(I::CheckedCount)}),
+                                Named("Species", Ctl(I::SpeciesList, 1))}),
                         groups})});
 }
 
@@ -164,7 +165,7 @@ Lay::Node KbRankingsTree()
     namespace I = KbRankingsDlg;
     return Column({Ctl(I::Intro),
                    Row({Ctl(I::OrganizeLabel), Ctl(I::BySource), Ctl(I::ByRank), Stretch()}),
-                   Tabs(I::Tabs, {Column({Ctl(I::Grid, 1)})})});
+                   Tabs(I::Tabs, {Column({Named("Rankings", Ctl(I::Grid, 1))})}, "Rankings by")});
 }
 
 const DlgItem kKbStumpsItems[] = {
@@ -188,7 +189,7 @@ Lay::Node KbStumpsTree()
     return Column({Lay::Head(I::Intro), Ctl(I::Formula, 0, Qt::AlignHCenter),
                    Form({Pair(I::B0Label, Row({Ctl(I::B0, 1), Ctl(I::B0Spin)}, 0)),
                          Pair(I::B1Label, Row({Ctl(I::B1, 1), Ctl(I::B1Spin)}, 0))}),
-                   Space(5), Ctl(I::Grid, 1)});
+                   Space(5), Named("Stump sprout probabilities", Ctl(I::Grid, 1))});
 }
 
 const DlgItem kKbSubmitItems[] = {
@@ -226,11 +227,11 @@ Lay::Node KbSubmitTree()
         Row({Ctl(I::File), Ctl(I::Path, 1)}),
         Group(I::InfoBox, Column({Form({Pair(I::NameLabel, Ctl(I::Name)),
                                         Pair(I::DescriptionLabel, Ctl(I::Description))}),
-                                  Ctl(I::NewKb, 0, Qt::AlignLeft), Row({Ctl(I::ReplaceKb), Ctl(I::Replaced, 1)})})),
+                                  Ctl(I::NewKb, 0, Qt::AlignLeft), Pair(I::ReplaceKb, Ctl(I::Replaced, 1))})),
         Group(I::RecipientsBox, Row({Ctl(I::FirstRecipient), Ctl(I::SecondRecipient), Stretch()})),
         Group(I::SubmitterBox, Column({Form({Pair(I::SubmitterLabel, Ctl(I::Submitter)),
                                              Pair(I::ContactLabel, Ctl(I::Contact))}),
-                                       Ctl(I::ExplanationLabel), Ctl(I::Explanation, 1)})),
+                                       LabelOver(I::ExplanationLabel, Ctl(I::Explanation, 1))})),
     });
 }
 

@@ -54,17 +54,18 @@ Lay::Node ModelRunFormLayout()
              {
                  Column({Row({Ctl(F::TransposeGrid), Space(10),
                               Pair(F::HeadingsLabel, Ctl(F::Headings)), Stretch()}),
-                         Ctl(F::AssignGrid, 1)}),
-                 Split(F::Splitter, Column({Ctl(F::PickStandLabel), Ctl(F::StandList, 1)}),
+                         Named("Assignments", Ctl(F::AssignGrid, 1))}),
+                 Split(F::Splitter, LabelOver(F::PickStandLabel, Ctl(F::StandList, 1)),
                        Column({Row({Ctl(F::StandInfo, 1), Ctl(F::Details, 0, Qt::AlignTop),
                                     Ctl(F::ExportToJyr, 0, Qt::AlignTop)}),
-                               Ctl(F::ResultsGrid, 1)})),
+                               Named("Results", Ctl(F::ResultsGrid, 1))})),
                  Column({Row({Ctl(F::GenerateReports), Ctl(F::Folder), Ctl(F::OutputFolder, 1)}),
                          // The long layout texts go under their label when narrow.
-                         Flow({Ctl(F::LayoutLabel), Ctl(F::Layout)}),
+                         Flow({Pair(F::LayoutLabel, Ctl(F::Layout))}),
                          Row({Pair(F::PrefixLabel, Ctl(F::Prefix)), Stretch()}),
-                         Ctl(F::ReportGrid, 1)}),
-             }),
+                         Named("Reports", Ctl(F::ReportGrid, 1))}),
+             },
+             "Model run"),
     });
 }
 
@@ -88,8 +89,8 @@ Lay::Node ModelLayout()
         Ctl(M::Intro),
         Form({Pair(M::KnowledgebaseLabel, Ctl(M::Knowledgebase)), Pair(M::VariantLabel, Ctl(M::Variant))}),
         Ctl(M::Apply),
-        Ctl(M::Options),
-        Ctl(M::StandList, 1),
+        Named("Options", Ctl(M::Options)),
+        Named("Stands", Ctl(M::StandList, 1)),
         Row({Stretch(), Ctl(IDOK), Ctl(IDCANCEL)}),
     });
 }
@@ -115,7 +116,7 @@ Lay::Node ResultsExportLayout()
         Ctl(E::Intro),
         Row({Ctl(E::File), Ctl(E::OutputFile, 1), Ctl(E::OpenFolder)}),
         Row({Pair(E::VariantLabel, Ctl(E::Variant)), Stretch()}),
-        Ctl(E::Preview, 1),
+        Named("Preview", Ctl(E::Preview, 1)),
         Row({Stretch(), Ctl(IDOK), Ctl(IDCANCEL)}),
     });
 }

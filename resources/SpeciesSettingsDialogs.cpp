@@ -28,7 +28,8 @@ const DlgItem kRegistryItems[] = {
 Lay::Node SpeciesFormLayout()
 {
     using namespace Lay;
-    return Column({Ctl(SpeciesForm::Intro), Ctl(SpeciesForm::Options), Ctl(SpeciesForm::Grid, 1)});
+    return Column({Ctl(SpeciesForm::Intro), Named("Options", Ctl(SpeciesForm::Options)),
+                   Named("Species codes", Ctl(SpeciesForm::Grid, 1))});
 }
 
 // The message, the groups and their values side by side, the status line.
@@ -36,7 +37,7 @@ Lay::Node RegistryLayout()
 {
     using namespace Lay;
     namespace Id = RegistryDlg;
-    return Column({Ctl(Id::Message), Split(Id::Splitter, Ctl(Id::Tree), Ctl(Id::Grid)), Ctl(Id::Status)});
+    return Column({Ctl(Id::Message), Split(Id::Splitter, Named("Keys", Ctl(Id::Tree)), Named("Values", Ctl(Id::Grid))), Ctl(Id::Status)});
 }
 
 const DlgResource kSpeciesSettingsDialogs[] = {

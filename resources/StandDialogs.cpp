@@ -63,27 +63,27 @@ Node StandFormLayout()
     namespace Id = StandForm;
     Node header = Row({Flow({Pair(Id::NameLabel, Ctl(Id::Name)),
                              Pair(Id::TallyDateLabel, Ctl(Id::TallyDate)),
-                             Row({Pair(Id::PlotSizeLabel, Ctl(Id::PlotSize)), Ctl(Id::PlotSizeUnits)}),
+                             Row({Pair(Id::PlotSizeLabel, Ctl(Id::PlotSize)), Named("Plot size units", Ctl(Id::PlotSizeUnits))}),
                              Pair(Id::SiteIndexLabel, Ctl(Id::SiteIndex))}),
                        Space(5), Ctl(Id::DeleteStand, 0, Qt::AlignTop)});
     Node plotData = Column({Row({Pair(Id::PlotLabel, Ctl(Id::Plot)), Space(5), Ctl(Id::AddTallyRow),
                                  Ctl(Id::DeleteTallyRow), Space(5), Ctl(Id::TallyForm), Stretch()}),
-                            Ctl(Id::TallyGrid, 1)});
+                            Named("Tally", Ctl(Id::TallyGrid, 1))});
     Node treatments = Column({Row({Ctl(Id::ClearTreatments), Ctl(Id::QuickSetTreatments),
                                    Ctl(Id::CopyTreatments), Stretch(), Ctl(Id::TreatmentReport)}),
-                              Ctl(Id::TreatmentGrid, 1)});
+                              Named("Treatments", Ctl(Id::TreatmentGrid, 1))});
     Node stand = Column({header,
                          Pair(Id::DescriptionLabel, Ctl(Id::Description, 1)),
                          Group(Id::NewSeedlingGroup,
                                Row({Ctl(Id::NewSeedlingSpecies, 0, Qt::AlignTop),
                                     Ctl(Id::NewSeedlingSummary, 1)}, 10)),
-                         Tabs(Id::DataTabs, {plotData, treatments})});
+                         Tabs(Id::DataTabs, {plotData, treatments}, "Stand data")});
     Node add = Column({Row({Column({Ctl(Id::CreateNew, 0, Qt::AlignLeft), Ctl(Id::CreateCopy, 0, Qt::AlignLeft),
                                     Row({Ctl(Id::CreateImport), Ctl(Id::ImportPath, 1),
                                          Ctl(Id::ExcelAccess)})}),
                             Space(5), Ctl(Id::CreateStand, 0, Qt::AlignTop)}),
-                       Ctl(Id::SourceGrid, 1)});
-    return Column({Ctl(Id::Intro), Tabs(Id::StandTabs, {stand, add})});
+                       Named("Source stands", Ctl(Id::SourceGrid, 1))});
+    return Column({Ctl(Id::Intro), Tabs(Id::StandTabs, {stand, add}, "Stands")});
 }
 
 const DlgItem kPlotsItems[] = {
@@ -103,7 +103,7 @@ const DlgItem kPlotsItems[] = {
 Node PlotsLayout()
 {
     namespace Id = PlotsDlg;
-    return Row({Ctl(Id::List, 1),
+    return Row({Named("Plots", Ctl(Id::List, 1)),
                 Column({Row({Grid({Cell(0, 0, Ctl(Id::Add)), Cell(1, 0, Ctl(Id::Delete)),
                                    Cell(2, 0, Ctl(Id::Insert)), Cell(2, 1, Ctl(Id::Before)),
                                    Cell(3, 1, Ctl(Id::After))}),
@@ -122,7 +122,7 @@ const DlgItem kNewSeedItems[] = {
 
 Node NewSeedLayout()
 {
-    return Column({Head(NewSeedDlg::Intro), Ctl(NewSeedDlg::Species, 1)});
+    return Column({Head(NewSeedDlg::Intro), Named("New seedling species", Ctl(NewSeedDlg::Species, 1))});
 }
 
 const DlgItem kTreatmentItems[] = {
@@ -155,14 +155,14 @@ Node TreatmentLayout()
     const int spins[] = {Id::SmallSpin, Id::MediumSpin, Id::LargeSpin, Id::StumpSpin};
     std::vector<Node> cells;
     for (int i = 0; i < 4; ++i) {
-        cells.push_back(Cell(i, 0, Ctl(checks[i])));
-        cells.push_back(Cell(i, 1, Ctl(edits[i])));
+        // Each check box switches and names the field beside it.
+        cells.push_back(Cell(i, 0, Pair(checks[i], Ctl(edits[i]))));
         cells.push_back(Cell(i, 2, Ctl(spins[i])));
     }
-    cells.push_back(Cell(4, 0, Ctl(Id::CopyFrom), 1, 3));
+    cells.push_back(Cell(4, 0, Named("Copy from", Ctl(Id::CopyFrom)), 1, 3));
     return Column({Head(Id::Intro), Space(5),
                    Row({Column({Group(Id::SizeClassGroup, Grid(std::move(cells))), Stretch()}),
-                        Ctl(Id::Species, 1)},
+                        Named("Species treated", Ctl(Id::Species, 1))},
                        10)});
 }
 
@@ -181,7 +181,7 @@ Node TreatmentImportLayout()
 {
     namespace Id = TreatmentImportDlg;
     return Column({Head(Id::Intro), Space(5), Ctl(Id::CopyStand, 0, Qt::AlignLeft),
-                   Row({Ctl(Id::ImportFile), Ctl(Id::Path, 1)}), Ctl(Id::Grid, 1)});
+                   Row({Ctl(Id::ImportFile), Ctl(Id::Path, 1)}), Named("Stands", Ctl(Id::Grid, 1))});
 }
 
 const DlgItem kExcelAccessItems[] = {
@@ -213,8 +213,8 @@ Node ExcelAccessLayout()
                         Ctl(Id::MultipleStands, 0, Qt::AlignLeft),
                         Row({Pair(Id::UnitsLabel, Ctl(Id::Units)), Stretch()}), Ctl(Id::Notes, 1),
                         Ctl(Id::Step2Text, 1),
-                        Split(Id::Splitter, Ctl(Id::Tables), Ctl(Id::Preview))});
-    return Column({Head(Id::Intro), Tabs(Id::Steps, {page})});
+                        Split(Id::Splitter, Named("Tables", Ctl(Id::Tables)), Named("Preview", Ctl(Id::Preview)))});
+    return Column({Head(Id::Intro), Tabs(Id::Steps, {page}, "Steps")});
 }
 
 const DlgResource kStandDialogs[] = {

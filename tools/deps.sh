@@ -25,6 +25,7 @@ PKGS=(cmake ninja-build g++ ccache pkg-config
       shared-mime-info desktop-file-utils)               # cmake --install: document type, menu
 if [ "$tests" -eq 1 ]; then
   PKGS+=(libgtest-dev libgmock-dev libbenchmark-dev
+         qt6-base-private-dev                            # the tests hear accessibility events
          locales                                         # a comma-decimal locale
          clang libclang-rt-dev)                          # clang and libFuzzer: tools/fuzz.sh
 fi

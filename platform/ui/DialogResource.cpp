@@ -1,5 +1,6 @@
 #include "platform/ui/DialogResource.h"
 
+#include "platform/ui/Accessible.h"
 #include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/Notify.h"
 
@@ -72,8 +73,11 @@ QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGr
     case CtlKind::CheckBox: {
         QAbstractButton* box = nullptr;
         if (style & Style::PushLike) {
-            box = new QPushButton(text, owner);
+            // Checkable before its text: setting a text makes its
+            // accessibility interface, which takes the checkable kind.
+            box = new QPushButton(owner);
             box->setCheckable(true);
+            box->setText(text);
         } else {
             box = new QCheckBox(text, owner);
         }
@@ -85,8 +89,9 @@ QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGr
     case CtlKind::Radio: {
         QAbstractButton* radio = nullptr;
         if (style & Style::PushLike) {
-            radio = new QPushButton(text, owner);
+            radio = new QPushButton(owner);
             radio->setCheckable(true);
+            radio->setText(text);
         } else {
             radio = new QRadioButton(text, owner);
         }
@@ -182,6 +187,7 @@ int CreateDlgItems(QWidget* owner, const DlgResource& resource)
 {
     if (!owner || !resource.items)
         return 0;
+    Access::Install();
     QButtonGroup* radioGroup = nullptr;
     int made = 0;
     for (int i = 0; i < resource.count; ++i) {
@@ -448,7 +454,15 @@ QString GetWindowText(const QWidget* control)
     return control->windowTitle();
 }
 
+static void SetText(QWidget* control, const QString& text);
+
 void SetWindowText(QWidget* control, const QString& text)
+{
+    SetText(control, text);
+    Access::LabelTextChanged(control);
+}
+
+static void SetText(QWidget* control, const QString& text)
 {
     if (!control)
         return;

@@ -1,10 +1,12 @@
 #include "platform/ui/LayoutTree.h"
 
+#include "platform/ui/Accessible.h"
 #include "platform/ui/DialogResource.h"
 #include "platform/ui/Notify.h"
 #include "platform/ui/SplitterCtrl.h"
 #include "platform/ui/TabCtrlPlus.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFormLayout>
@@ -20,6 +22,7 @@ namespace Lay {
 namespace {
 
 constexpr int kMargin = 5;
+constexpr int kLabelOver = 1;  // a Pair's value: the label over its field
 constexpr int kSpacing = 5;
 const char kSplitProperty[] = "layoutSplit";
 
@@ -270,6 +273,31 @@ public:
             addPair(node, form, container);
             return;
         }
+        if (dynamic_cast<FlowLayout*>(layout) && node.kind == Node::Kind::Pair) {
+            // The label and its field flow as two items.
+            if (QWidget* label = adopt(node.id, container))
+                layout->addWidget(label);
+            if (!node.children.empty()) {
+                add(node.children.front(), layout, container);
+                nameField(node, nullptr);
+            }
+            return;
+        }
+        if (grid && node.kind == Node::Kind::Pair) {
+            // The label in its cell, the field in the cells after it.
+            if (QWidget* label = adopt(node.id, container))
+                grid->addWidget(label, node.row, node.column, node.rowSpan, 1, node.align);
+            if (!node.children.empty()) {
+                Node field = node.children.front();
+                field.row = node.row;
+                field.column = node.column + 1;
+                field.rowSpan = node.rowSpan;
+                field.columnSpan = std::max(1, node.columnSpan - 1);
+                add(field, grid, container);
+                nameField(node, nullptr);
+            }
+            return;
+        }
         QWidget* widget = nullptr;
         QLayout* sub = nullptr;
         make(node, container, &widget, &sub);
@@ -305,6 +333,8 @@ public:
         switch (node.kind) {
         case Node::Kind::Control:
             *widget = adopt(node.id, container);
+            if (*widget && node.name)
+                (*widget)->setAccessibleName(QString::fromUtf8(node.name));
             return;
         case Node::Kind::Group: {
             auto* groupBox = adopt(node.id, container);
@@ -318,6 +348,8 @@ public:
         case Node::Kind::Tabs: {
             QWidget* w = adopt(node.id, container);
             *widget = w;
+            if (w && node.name)
+                w->setAccessibleName(QString::fromUtf8(node.name));
             auto* tabs = qobject_cast<CTabCtrlPlus*>(w);
             if (!tabs)
                 return;
@@ -330,8 +362,8 @@ public:
             return;
         }
         case Node::Kind::Pair: {
-            // Alone: label and field in a row.
-            auto* row = new QHBoxLayout;
+            // Alone: label and field in a row, or the label over the field.
+            auto* row = node.value == kLabelOver ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
             row->setSpacing(kSpacing);
             if (QWidget* label = adopt(node.id, container))
                 row->addWidget(label);
@@ -480,17 +512,21 @@ private:
             nameField(node, nullptr);
     }
 
-    // The pair's label names the first control of its field.
+    // The pair's label (a text, or a check box that switches its field)
+    // names the first control of its field that takes the focus: its buddy
+    // for the access key, and its name for a screen reader, whatever its kind.
     void nameField(const Node& pair, QLayout*)
     {
-        auto* label = qobject_cast<QLabel*>(control(pair.id));
+        QWidget* label = control(pair.id);
         if (!label || pair.children.empty())
             return;
         const QList<int> ids = NodeIds(pair.children.front());
         for (int id : ids) {
             QWidget* field = control(id);
             if (field && field->focusPolicy() != Qt::NoFocus) {
-                label->setBuddy(field);
+                if (auto* text = qobject_cast<QLabel*>(label))
+                    text->setBuddy(field);
+                Access::NameField(label, field);
                 return;
             }
         }
@@ -590,6 +626,19 @@ Node Pair(int labelId, Node field)
     return n;
 }
 
+Node LabelOver(int labelId, Node field)
+{
+    Node n = Pair(labelId, std::move(field));
+    n.value = kLabelOver;
+    return n;
+}
+
+Node Named(const char* name, Node control)
+{
+    control.name = name;
+    return control;
+}
+
 Node Group(int groupBoxId, Node body)
 {
     Node n = WithChildren(Node::Kind::Group, {std::move(body)});
@@ -603,10 +652,11 @@ Node Head(int introId, int okId, int cancelId)
     return Row({Ctl(introId, 1, Qt::AlignTop), Column({Ctl(okId), Ctl(cancelId, 0, Qt::AlignTop)})});
 }
 
-Node Tabs(int tabsId, std::vector<Node> pages)
+Node Tabs(int tabsId, std::vector<Node> pages, const char* name)
 {
     Node n = WithChildren(Node::Kind::Tabs, std::move(pages));
     n.id = tabsId;
+    n.name = name;
     return n;
 }
 

@@ -38,6 +38,8 @@ struct Node
     int value = -1;
     int row = 0, column = 0, rowSpan = 1, columnSpan = 1;  // place in a Grid
     Qt::Alignment align = {};
+    // A Control's or Tabs' name for a screen reader where no label names it.
+    const char* name = nullptr;
     std::vector<Node> children;
 };
 
@@ -48,17 +50,26 @@ Node Row(std::vector<Node> children, int spacing = -1);
 Node Stretch(int factor = 1);
 Node Space(int pixels);
 // Label-field pairs in two columns; the label names its field (buddy and
-// access key).
+// access key, and its name for a screen reader).
 Node Form(std::vector<Node> pairs);
-// A label and its field; alone (outside a Form) the two stand in a row.
-// Label 0: the field takes the whole line of the form.
+// A label (a text, or a check box or radio button that switches the field)
+// and its field; the label names the field's first control that takes the
+// focus. In a Form, label and field take the form's two columns; in a Grid
+// cell, the label that cell and the field the next; in a Flow, two items;
+// alone, the two stand in a row. Label 0: the field takes the whole line of
+// the form.
 Node Pair(int labelId, Node field);
+// A label over the field it names.
+Node LabelOver(int labelId, Node field);
+// A control that no label names: its name for a screen reader.
+Node Named(const char* name, Node control);
 // A group box and what it holds.
 Node Group(int groupBoxId, Node body);
 // The dialogs' head: the intro text at the left, OK and Cancel stacked at the right.
 Node Head(int introId, int okId = 1, int cancelId = 2);
-// A tab control and its pages (each a tree of its own).
-Node Tabs(int tabsId, std::vector<Node> pages);
+// A tab control and its pages (each a tree of its own), and its name for a
+// screen reader.
+Node Tabs(int tabsId, std::vector<Node> pages, const char* name = nullptr);
 // Two panes side by side with the bar between them that the user drags.
 Node Split(int splitterId, Node first, Node second);
 Node Grid(std::vector<Node> cells);

@@ -15,6 +15,9 @@ CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent) : QWidget(parent)
         arrow->setAutoRepeat(true);
         arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         arrow->setObjectName(delta < 0 ? QStringLiteral("up") : QStringLiteral("down"));
+        arrow->setAccessibleName(delta < 0 ? QObject::tr("Up") : QObject::tr("Down"));
+        // The arrows are no Tab stops: Up and Down step the field beside them.
+        arrow->setFocusPolicy(Qt::NoFocus);
         connect(arrow, &QToolButton::clicked, this, [this, delta] { Step(delta); });
         layout->addWidget(arrow);
     }

@@ -3,6 +3,7 @@
 #include "platform/ui/DialogResource.h"
 #include "platform/ui/Notify.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,6 +41,7 @@ bool SouthShape(QTabBar::Shape shape)
 CTabCtrlPlus::CTabCtrlPlus(QWidget* parent) : QWidget(parent)
 {
     (void)kRegistered;
+    InstallAccessible();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_repeat = new QTimer(this);
@@ -109,6 +111,11 @@ void CTabCtrlPlus::setTabText(int index, const QString& text)
     tab.text = text;
     tab.width = -1;
     Relayout();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        named.setChild(index);
+        QAccessible::updateAccessibility(&named);
+    }
 }
 
 void CTabCtrlPlus::removeTab(int index)
@@ -137,6 +144,17 @@ void CTabCtrlPlus::setCurrentIndex(int index)
     m_current = index;
     m_showCurrent = index >= 0;
     Relayout();
+    // As a tab bar tells it: the focus on the new tab, and its selection.
+    if (index >= 0 && QAccessible::isActive()) {
+        if (hasFocus()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(index);
+            QAccessible::updateAccessibility(&focus);
+        }
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        selection.setChild(index);
+        QAccessible::updateAccessibility(&selection);
+    }
 }
 
 void CTabCtrlPlus::SetImageList(const QList<QPixmap>& images)
@@ -726,11 +744,15 @@ void CTabCtrlPlus::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
-    const int index = tabAt(pos);
-    if (index < 0 || index == currentIndex())
+    ClickTab(tabAt(pos));
+}
+
+void CTabCtrlPlus::ClickTab(int index)
+{
+    if (!ValidIndex(index) || index == currentIndex())
         return;
     // A disabled tab refuses the change before the owner hears of it.
-    if (IsTabDisabled(index))
+    if (IsTabDisabled(index) || !isEnabled())
         return;
     if (!AskSelChanging(index, true))
         return;

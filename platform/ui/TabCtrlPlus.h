@@ -68,6 +68,10 @@ public:
     // Asks the owner (kTabSelChanging; a negative reply refuses and gives
     // false), selects the tab and tells the owner (kTabSelChange).
     bool SelectTab(int index);
+    // Selects a tab as a click on it does (an assistive press too): a
+    // disabled or current tab does nothing, and any nonzero reply to
+    // kTabSelChanging keeps the current tab.
+    void ClickTab(int index);
 
     // Asked after kTabSelChanging and selectionChanging, when the reply let
     // the change go on: false keeps the current tab (from) instead of index.
@@ -82,7 +86,7 @@ public:
     int count() const { return int(m_tabs.size()); }
     int currentIndex() const { return m_current; }
     // Makes index the current tab (-1 none) and scrolls it into view; tells
-    // nobody.
+    // no owner (a screen reader hears it as of a tab bar).
     void setCurrentIndex(int index);
     QString tabText(int index) const;
     void setTabText(int index, const QString& text);
@@ -129,6 +133,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // A screen reader meets the control as a page tab list whose first
+    // children are its tabs (tab i is child i), then its page
+    // (TabCtrlAccessible.cpp); each control installs the interface (once).
+    static void InstallAccessible();
 
 signals:
     // After kTabSelChanging, whatever the reply: the user or SelectTab is

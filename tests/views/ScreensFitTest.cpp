@@ -3,6 +3,7 @@
 // it opens at and at its minimum size: every text whole, every control at
 // least the size it needs, inside its parent and apart from its neighbours.
 
+#include "AccessCheck.h"
 #include "FitCheck.h"
 #include "ProgramFixture.h"
 
@@ -205,6 +206,35 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreensFit, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.screen->name) + "_x"
                                     + std::to_string(info.param.percent);
+                         });
+
+// Each screen as a screen reader meets it, at the application's font.
+class ScreensSpeak : public ::testing::TestWithParam<const Screen*>
+{
+};
+
+TEST_P(ScreensSpeak, EveryControlNamedWithItsRoleEveryGridAndTabExposed)
+{
+    Program program;
+    std::unique_ptr<QWidget> owned;
+    QWidget* window = GetParam()->open(program, owned);
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    const QStringList problems = AccessProblems(window);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+}
+
+std::vector<const Screen*> AllScreens()
+{
+    std::vector<const Screen*> screens;
+    for (const Screen& s : kScreens)
+        screens.push_back(&s);
+    return screens;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreensSpeak, ::testing::ValuesIn(AllScreens()),
+                         [](const ::testing::TestParamInfo<const Screen*>& info) {
+                             return std::string(info.param->name);
                          });
 
 }  // namespace

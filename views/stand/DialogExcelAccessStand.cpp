@@ -122,8 +122,9 @@ const char* const kStep2Parts[] = {
 };
 
 // Puts a long text where it stood in its page's layout inside a frameless
-// area that scrolls it, the text as wide as the area.
-void ScrollText(QWidget* label)
+// area that scrolls it, the text as wide as the area; name: the area's for a
+// screen reader (it is a Tab stop, to scroll from the keyboard).
+void ScrollText(QWidget* label, const QString& name)
 {
     QWidget* page = label ? label->parentWidget() : nullptr;
     if (!page || !page->layout())
@@ -132,6 +133,7 @@ void ScrollText(QWidget* label)
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setAccessibleName(name);
     delete page->layout()->replaceWidget(label, area);
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
@@ -182,8 +184,8 @@ bool CDialogExcelAccessStand::OnInitDialog()
     m_tables = qobject_cast<QListWidget*>(GetDlgItem(Id::Tables));
     if (QWidget* bar = GetDlgItem(Id::Splitter))
         bar->setFixedWidth(kSplitterWidth);
-    for (int id : {Id::Notes, Id::Step2Text})
-        ScrollText(GetDlgItem(id));
+    ScrollText(GetDlgItem(Id::Notes), tr("Notes"));
+    ScrollText(GetDlgItem(Id::Step2Text), tr("Step 2"));
     ConnectControls();
     CResizableDialog::OnInitDialog();
     if (m_tabs)
