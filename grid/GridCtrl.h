@@ -94,9 +94,6 @@ public:
     int GetVirtualWidth() const { return int(m_colWidths.Total()); }
     int GetMargin() const { return m_nMargin; }
     int GetDefaultRowHeight() const { return m_nDefCellHeight; }
-    // The headings and several rows stay in view however small the window.
-    QSize minimumSizeHint() const override;
-    static constexpr int kRowsAtLeast = 3;
     int GetDefaultColumnWidth() const { return m_nDefCellWidth; }
     virtual QSize GetCellExtent(int row, int col) const;
     // How many texts the grid measured for their width so far: a text is

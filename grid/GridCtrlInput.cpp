@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <algorithm>
@@ -430,17 +429,6 @@ void CGridCtrl::EnsureVisible(int row, int col)
 
 // ---------------------------------------------------------------------------
 // Events
-
-QSize CGridCtrl::minimumSizeHint() const
-{
-    QSize size = QAbstractScrollArea::minimumSizeHint();
-    int height = 2 * frameWidth() + kRowsAtLeast * GetDefaultRowHeight()
-                 + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    for (int row = 0; row < m_nFixedRows && row < m_nRows; ++row)
-        height += GetRowHeight(row);
-    size.setHeight(std::max(size.height(), height));
-    return size;
-}
 
 bool CGridCtrl::event(QEvent* e)
 {

@@ -16,8 +16,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPlainTextEdit>
-#include <QTextDocument>
-#include <algorithm>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -53,22 +51,6 @@ protected:
             }
         }
         return QDateEdit::event(e);
-    }
-};
-
-// A text of several lines that shows at least two of them however small
-// the window.
-class CMultiLineEdit : public QPlainTextEdit
-{
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-    QSize minimumSizeHint() const override
-    {
-        QSize size = QPlainTextEdit::minimumSizeHint();
-        const int margin = int(document()->documentMargin());
-        const int lines = 2 * fontMetrics().lineSpacing() + 2 * margin + 2 * frameWidth();
-        size.setHeight(std::max(size.height(), lines));
-        return size;
     }
 };
 
@@ -147,7 +129,7 @@ QWidget* makeControl(QWidget* owner, const DlgItem& item, QButtonGroup** radioGr
         break;
     case CtlKind::Edit:
         if (style & Style::MultiLine) {
-            auto* edit = new CMultiLineEdit(text, owner);
+            auto* edit = new QPlainTextEdit(text, owner);
             edit->setReadOnly(style & Style::ReadOnly);
             // Tab moves on to the next field, as in a dialog; it types no tab.
             edit->setTabChangesFocus(true);

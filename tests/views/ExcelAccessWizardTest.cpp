@@ -393,6 +393,32 @@ TEST_F(ExcelAccessWizard, AMessageTallerThanThePaneScrollsToItsEnd)
     EXPECT_GT(preview->GetRowHeight(0), preview->viewport()->height());
 }
 
+// A message taller than the pane brings the vertical scroll bar: the
+// message still fits the narrower pane, none of it past the right edge.
+TEST_F(ExcelAccessWizard, AMessageTallerThanThePaneStaysWithinItsWidth)
+{
+    const QString path = dir.filePath("many.xlsx");
+    QList<QStringList> plots{{"PLOT", "Species", "Small seedling", "Medium seedling",
+                              "Large seedling", "Sprout DBHs"}};
+    for (int i = 0; i < 60; ++i)
+        plots.append({"1", QStringLiteral("UNKNOWN%1").arg(i)});
+    ASSERT_TRUE(WriteWorkbookRows(
+        path, {{"Instructions", {{"text"}}},
+               {"Stand", {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}}},
+               {"Plots", plots},
+               {"SPECIES", {{"Symbol", "Name", "Latin", "Mnemonic", "Numeric"}}},
+               {"SETTINGS", {{"banner"}, {"Version", "1.1.0"}, {"Single stand", "single"},
+                             {"Plot size units", "acres"}}}}));
+    openDialog();
+    clickStep(2);
+    fileDialogs.answers = QStringList{path};
+    clickCtl(1081);
+    auto* preview = qobject_cast<CGridCtrlPlus*>(ctl(1093));
+    ASSERT_TRUE(previewText().contains("UNKNOWN59")) << previewText().left(200).toStdString();
+    ASSERT_GT(preview->GetRowHeight(0), preview->viewport()->height());
+    EXPECT_LE(preview->GetColumnWidth(0), preview->viewport()->width());
+}
+
 // A workbook whose Plots sheet is no well-formed XML (made by
 // tests/data/workbook/make_broken_plots.py): the error is said, and neither
 // the path box nor the list names a file that was not read.

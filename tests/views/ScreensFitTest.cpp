@@ -228,6 +228,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreensFit, ::testing::ValuesIn(Cases()),
 // room for the frame the window manager adds (a form taller than the
 // screen scrolls), and every grid shows its headings and rows below them.
 
+// Rows a grid shows below its headings at the least.
+constexpr int kRowsToSee = 3;
+
 struct SmallCase
 {
     const Screen* screen;
@@ -299,7 +302,7 @@ TEST_P(ScreensFitSmall, EveryWindowWithinTheScreenAndGridsWithRowsToSee)
         if (!grid->isVisible() || grid->GetRowCount() <= grid->GetFixedRowCount() + 1)
             continue;
         const int below = grid->viewport()->height() - grid->GetFixedRowHeight();
-        EXPECT_GE(below, CGridCtrl::kRowsAtLeast * grid->GetDefaultRowHeight())
+        EXPECT_GE(below, kRowsToSee * grid->GetDefaultRowHeight())
             << "grid " << GetControlId(grid) << " shows " << grid->viewport()->height() << " px";
     }
 }
