@@ -6,13 +6,19 @@
 #include "platform/Version.h"
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/LayoutTree.h"
 #include "platform/ui/WinApp.h"
 #include "resources/AppForms.h"
 #include "resources/Resources.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QStackedLayout>
+#include <algorithm>
 
 namespace {
 
@@ -112,6 +118,7 @@ CTAVRO3FormView* CTAVRO3View::GetFormView()
         view = makePlaceholder(module, this);
     view->setObjectName(QStringLiteral("view%1").arg(module));
     SetControlId(view, 0);
+    FitOnScreen(view);
     // The stack shows the first view it is given: hidden until chosen.
     m_viewArea->addWidget(view);
     view->hide();
@@ -123,6 +130,24 @@ CTAVRO3FormView* CTAVRO3View::GetFormView()
     m_viewMap.insert(module, view);
     view->UpdateData(false);
     return view;
+}
+
+void CTAVRO3View::FitOnScreen(CTAVRO3FormView* view)
+{
+    QWidget* frame = window();
+    const QScreen* screen = frame ? frame->screen() : nullptr;
+    if (!screen || !layout())
+        return;
+    // Above and below the view: the window's bars and the module buttons;
+    // around the window, the frame the window manager adds. (The window's
+    // own layout is left alone: it is still being put together.)
+    int bars = std::max(0, layout()->totalMinimumSize().height() - m_viewArea->minimumSize().height());
+    for (const QWidget* bar : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<const QMenuBar*>(bar) || qobject_cast<const QToolBar*>(bar)
+            || qobject_cast<const QStatusBar*>(bar))
+            bars += bar->sizeHint().height();
+    const QSize around(10 + 2 * 5, bars + 40);
+    Lay::ScrollWhenLarger(view, (screen->availableGeometry().size() - around).expandedTo(QSize(1, 1)));
 }
 
 void CTAVRO3View::OnModuleButton(int n)

@@ -53,6 +53,10 @@ public:
     bool OnUpdateCmdUI(CCmdUI* cmdUI) override;
 
 private:
+    // A view larger than the screen leaves it beside the window's bars
+    // scrolls its controls.
+    void FitOnScreen(CTAVRO3FormView* view);
+
     ModuleViewFactory m_moduleViews;
     int m_module = TAVRO3View_SpeciesCodes;
     CTAVRO3FormView* m_currentView = nullptr;

@@ -340,9 +340,11 @@ protected:
     // Whether a typed text may replace the cell's; emits cellTextRefused
     // when the column's check refuses it.
     bool TakesTypedText(int row, int col, const QString& text);
-    // Ctrl+Tab or Ctrl+Shift+Tab (also as the key that ended an edit): the
-    // focus goes to the next or previous control; false for any other key.
-    bool LeaveOnCtrlTab(int key, Qt::KeyboardModifiers mods);
+    // Ctrl+Tab and Ctrl+Shift+Tab (also as the key that ended an edit) move
+    // the focus to the next or previous control: Tab stays in the grid, so
+    // they are the keys that leave it. Ctrl+PgDown and Ctrl+PgUp on a tab
+    // control's page switch its tabs. False for a key left to the grid.
+    bool OnCtrlTabKey(int key, Qt::KeyboardModifiers mods);
     // Clipboard data of copied cells: the text, and the same marked as cells.
     // headings: the heading lines and row-heading fields the text holds.
     static QMimeData* CellsMimeData(const QString& text, CopyHeadings headings);

@@ -140,7 +140,7 @@ void CGridCtrl::OnEndInPlaceEdit(GRIDEDITNOTIFY* record)
     InvalidateCellRect(CCellID(item.row, item.col));
     SendNotify(item.row, item.col, GRIDN_ENDEDIT);
     const int key = int(item.param);
-    if (LeaveOnCtrlTab(key, Qt::KeyboardModifiers(int(item.state))))
+    if (OnCtrlTabKey(key, Qt::KeyboardModifiers(int(item.state))))
         return;
     if (IsGridNavigationKey(key)) {
         // editing goes on in the cell the key moves to

@@ -1,6 +1,7 @@
 // Focus, selection, scrolling, mouse and keyboard of the grid.
 
 #include "grid/GridCtrl.h"
+#include "platform/ui/TabCtrlPlus.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -463,7 +464,7 @@ bool CGridCtrl::event(QEvent* e)
             keyPressEvent(k);
             return true;
         }
-        if (LeaveOnCtrlTab(k->key(), k->modifiers()))
+        if (OnCtrlTabKey(k->key(), k->modifiers()))
             return true;
     }
     if (e->type() == QEvent::UngrabMouse)
@@ -477,13 +478,23 @@ bool CGridCtrl::event(QEvent* e)
     return QAbstractScrollArea::event(e);
 }
 
-bool CGridCtrl::LeaveOnCtrlTab(int key, Qt::KeyboardModifiers mods)
+bool CGridCtrl::OnCtrlTabKey(int key, Qt::KeyboardModifiers mods)
 {
-    // Ctrl+Tab and Ctrl+Shift+Tab always leave the grid for the next or
-    // previous control.
     const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
-    if (!tab || !(mods & Qt::ControlModifier) || (mods & Qt::AltModifier))
+    const bool page = key == Qt::Key_PageDown || key == Qt::Key_PageUp;
+    if (!(tab || page) || !(mods & Qt::ControlModifier) || (mods & Qt::AltModifier))
         return false;
+    if (page) {
+        // The tab control whose page holds the grid switches its tabs, as
+        // from any other control of the page.
+        for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (auto* tabs = qobject_cast<CTabCtrlPlus*>(w)) {
+                QKeyEvent press(QEvent::KeyPress, key, mods);
+                QCoreApplication::sendEvent(tabs, &press);
+                return true;
+            }
+        return false;
+    }
     QWidget::focusNextPrevChild(!(key == Qt::Key_Backtab || (mods & Qt::ShiftModifier)));
     return true;
 }

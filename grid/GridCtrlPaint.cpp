@@ -402,7 +402,8 @@ bool CGridCtrl::DrawNormalCell(QPainter& p, int row, int col, QRect cell, bool i
     p.save();
     if ((state & GridState::Focused) && !printing) {
         Fill(p, whole.left, whole.top, whole.right, whole.bottom, back);
-        Frame(p, r, Qt::black);
+        // Black, or white on a cell too dark for black to stand out (3:1).
+        Frame(p, r, ContrastRatio(Qt::black, back) >= 3.0 ? QColor(Qt::black) : QColor(Qt::white));
         p.setPen(fore);
         r = WRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     } else if ((state & GridState::Selected) && !printing) {

@@ -144,7 +144,7 @@ void CGridCtrlPlus::OnEndInPlaceEdit(GRIDEDITNOTIFY* record)
     if (int(item.param) == Qt::Key_Return)
         item.param = quintptr(Qt::Key_Tab);
     const int key = int(item.param);
-    if (LeaveOnCtrlTab(key, Qt::KeyboardModifiers(int(item.state))))
+    if (OnCtrlTabKey(key, Qt::KeyboardModifiers(int(item.state))))
         return;
     if (IsGridNavigationKey(key))
         CGridCtrl::OnKeyDown(key, Qt::KeyboardModifiers(int(item.state)));

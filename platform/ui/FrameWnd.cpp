@@ -1,4 +1,5 @@
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/LayoutTree.h"
 
 #include "platform/ui/DocView.h"
 #include "platform/ui/DocManager.h"
@@ -9,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <algorithm>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -101,14 +103,37 @@ void CFrameWnd::UpdateCommandUI()
         m_app->UpdateRecentFileMenu(this);
 }
 
+namespace {
+
+// The bar's message: one line, or as many as a long text needs at the
+// width the bar gives it (its minimum height, which it keeps).
+class CStatusMessage : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    // The minimum height is kept at what the width needs.
+    bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        return QSize(1, std::max(minimumHeight(), fontMetrics().height() + m.top() + m.bottom()));
+    }
+};
+
+}  // namespace
+
 void CFrameWnd::CreateStatusPanes(const QStringList& widthTexts)
 {
     QStatusBar* bar = statusBar();
-    auto* message = new QLabel(bar);
+    auto* message = new CStatusMessage(bar);
     message->setText(IdleMessage());
-    // a long message is cut at the bar's end rather than widening the window
+    // a long message wraps onto more lines of the bar rather than widening
+    // the window
     message->setMinimumWidth(1);
-    message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    message->setWordWrap(true);
+    Lay::KeepWrappedHeight(message);
     bar->addWidget(message, 1);
     // As a menu or toolbar hint goes away, the idle text comes back.
     connect(bar, &QStatusBar::messageChanged, this, [this](const QString& shown) {
@@ -139,6 +164,8 @@ void CFrameWnd::SetPaneText(int pane, const QString& text)
         line.replace(QLatin1String("\r\n"), QLatin1String(" "));
         line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         label->setText(line);
+        if (label->wordWrap())
+            Lay::FitWrappedHeight(label);
         label->repaint();
     }
 }

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStyle>
 #include <algorithm>
 
@@ -235,6 +236,34 @@ public:
                 return kept;
         return nullptr;
     }
+};
+
+// Scrolls a window's controls that need more room than a small screen has:
+// it asks for the controls' own size, and for no more than the room at least.
+class RoomScrollArea : public QScrollArea
+{
+public:
+    RoomScrollArea(QWidget* parent, QSize room) : QScrollArea(parent), m_room(room)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        // Tab goes through its controls, which it scrolls into view.
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QSize sizeHint() const override { return withBars(widget() ? widget()->sizeHint() : QSize()); }
+    QSize minimumSizeHint() const override
+    {
+        const QSize body = widget() ? widget()->minimumSizeHint() : QSize();
+        return withBars(body).boundedTo(m_room);
+    }
+
+private:
+    QSize withBars(QSize body) const
+    {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return body.expandedTo(QSize(0, 0)) + QSize(bar, bar);
+    }
+    QSize m_room;
 };
 
 class Builder
@@ -750,6 +779,36 @@ bool SettleWrappedLabels(QWidget* window)
         changed = changed || label->minimumHeight() != before;
     }
     return changed;
+}
+
+bool ScrollWhenLarger(QWidget* owner, QSize room)
+{
+    QLayout* layout = owner ? owner->layout() : nullptr;
+    if (!layout || owner->findChild<RoomScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+        return false;
+    layout->activate();
+    QSize needed = layout->totalMinimumSize();
+    if (layout->hasHeightForWidth())
+        needed.setHeight(std::max(needed.height(), layout->totalHeightForWidth(needed.width())));
+    if (needed.width() <= room.width() && needed.height() <= room.height())
+        return false;
+    // The layout and the controls it places move to the body; controls
+    // outside the layout stay where they are. The focus keeps its order.
+    QList<QWidget*> order;
+    for (QWidget* w = owner->nextInFocusChain(); w && w != owner; w = w->nextInFocusChain())
+        if (owner->isAncestorOf(w))
+            order.append(w);
+    auto* area = new RoomScrollArea(owner, room);
+    auto* body = new QWidget;
+    body->setLayout(layout);
+    area->setWidget(body);
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(area);
+    area->show();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    return true;
 }
 
 void FitWrappedHeight(QWidget* label)

@@ -10,6 +10,7 @@
 
 #include <QLayout>
 #include <QList>
+#include <QSize>
 #include <vector>
 
 class QWidget;
@@ -106,5 +107,11 @@ void FitWrappedHeight(QWidget* label);
 // height their widths need, before it shows (a hidden window hears no
 // resize); true when a label's height changed.
 bool SettleWrappedLabels(QWidget* window);
+
+// A window smaller than its layout needs: when the layout's minimum size
+// exceeds room, the window's controls move into a scroll area that fills it
+// (its minimum at most room, its size hint the controls' own), so that the
+// window fits a small screen and scrolls. False when it fits as it is.
+bool ScrollWhenLarger(QWidget* owner, QSize room);
 
 }  // namespace Lay

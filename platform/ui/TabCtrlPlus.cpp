@@ -306,6 +306,18 @@ void CTabCtrlPlus::SyncPage()
     }
 }
 
+QWidget* CTabCtrlPlus::FirstPageControl() const
+{
+    QWidget* page = m_pages ? m_pages->currentWidget() : nullptr;
+    if (!page || !page->isVisible())
+        return nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            return w;
+    return nullptr;
+}
+
 QRect CTabCtrlPlus::PagesRect() const
 {
     return PageRect().adjusted(kEdge, kEdge, -kEdge, -kEdge);
@@ -794,8 +806,13 @@ void CTabCtrlPlus::keyPressEvent(QKeyEvent* event)
         int next = NextEnabledTab(currentIndex(), step);
         if (next < 0)
             next = NextEnabledTab(step > 0 ? -1 : count(), step);
-        if (next >= 0 && next != currentIndex())
-            SelectTab(next);
+        const bool fromRow = hasFocus();
+        if (next >= 0 && next != currentIndex() && SelectTab(next) && !fromRow) {
+            // The keys were pressed on a page: the focus goes on to the new
+            // page's first control, where the next Ctrl+Tab works again.
+            if (QWidget* first = FirstPageControl())
+                first->setFocus(Qt::TabFocusReason);
+        }
         event->accept();
         return;
     }

@@ -191,6 +191,8 @@ private:
     void OnRepeat();
     // Shows the page of the current tab and places the pages under the row.
     void SyncPage();
+    // The first control of the shown page that Tab stops at; null when none.
+    QWidget* FirstPageControl() const;
     QRect PagesRect() const;
 
     std::vector<Tab> m_tabs;

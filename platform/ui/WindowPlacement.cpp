@@ -17,6 +17,10 @@
 
 namespace {
 
+// What the window manager's frame around a window takes at most (a title
+// bar and the edges).
+const QSize kFrameRoom(10, 40);
+
 int ClampToInt(qint64 v)
 {
     return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
@@ -177,6 +181,18 @@ void PlaceDialog(QWidget* dialog, QSize designed, bool stored)
 {
     if (!dialog)
         return;
+    const QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QScreen* screen = over ? over->screen() : dialog->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    // A dialog larger than the screen scrolls its controls, leaving room
+    // for the frame the window manager puts around it.
+    if (area.isValid()) {
+        const QSize room = (area.size() - kFrameRoom).expandedTo(QSize(1, 1));
+        if (Lay::ScrollWhenLarger(dialog, room))
+            dialog->setMinimumSize(dialog->minimumSize().boundedTo(room));
+    }
     QLayout* layout = dialog->layout();
     if (layout) {
         layout->activate();
@@ -187,16 +203,11 @@ void PlaceDialog(QWidget* dialog, QSize designed, bool stored)
         dialog->resize(size);
         return;
     }
-    const QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-    const QScreen* screen = over ? over->screen() : dialog->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
     const auto fit = [&](QSize s) {
         if (layout && layout->hasHeightForWidth())
             s.setHeight(std::max(s.height(), layout->totalHeightForWidth(s.width())));
         if (area.isValid())
-            s = s.boundedTo(area.size());
+            s = s.boundedTo(area.size() - kFrameRoom);
         return s.expandedTo(dialog->minimumSize());
     };
     size = fit(size.expandedTo(designed));

@@ -368,29 +368,46 @@ TEST_F(ExcelAccessWizard, LongWarningsWrapInThePreview)
     EXPECT_GE(TextBands(image, cell.intersected(image.rect()).adjusted(3, 3, -3, -3)), 3);
 }
 
-// A message taller than the preview pane: its row grows to the wrapped
-// height, so the grid scrolls to its last line.
-TEST_F(ExcelAccessWizard, AMessageTallerThanThePaneScrollsToItsEnd)
+// Opens a workbook whose 60 unknown species codes (<code>0 to <code>59)
+// make a warning list taller than the preview pane; the preview grid.
+CGridCtrlPlus* OpenManyWarnings(ExcelAccessWizard& t, const QString& code)
 {
-    const QString path = dir.filePath("many.xlsx");
+    const QString path = t.dir.filePath("many.xlsx");
     QList<QStringList> plots{{"PLOT", "Species", "Small seedling", "Medium seedling",
                               "Large seedling", "Sprout DBHs"}};
     for (int i = 0; i < 60; ++i)
-        plots.append({"1", QStringLiteral("NOPE%1").arg(i)});
-    ASSERT_TRUE(WriteWorkbookRows(
+        plots.append({"1", code + QString::number(i)});
+    EXPECT_TRUE(WriteWorkbookRows(
         path, {{"Instructions", {{"text"}}},
                {"Stand", {{"Stand name", "S"}, {"Description", "d"}, {"Plot size (acres)", "0.01"}}},
                {"Plots", plots},
                {"SPECIES", {{"Symbol", "Name", "Latin", "Mnemonic", "Numeric"}}},
                {"SETTINGS", {{"banner"}, {"Version", "1.1.0"}, {"Single stand", "single"},
                              {"Plot size units", "acres"}}}}));
-    openDialog();
-    clickStep(2);
-    fileDialogs.answers = QStringList{path};
-    clickCtl(1081);
-    auto* preview = qobject_cast<CGridCtrlPlus*>(ctl(1093));
+    t.openDialog();
+    t.clickStep(2);
+    t.fileDialogs.answers = QStringList{path};
+    t.clickCtl(1081);
+    return qobject_cast<CGridCtrlPlus*>(t.ctl(1093));
+}
+
+// A message taller than the preview pane: its row grows to the wrapped
+// height, so the grid scrolls to its last line.
+TEST_F(ExcelAccessWizard, AMessageTallerThanThePaneScrollsToItsEnd)
+{
+    auto* preview = OpenManyWarnings(*this, QStringLiteral("NOPE"));
     ASSERT_TRUE(previewText().contains("NOPE59")) << previewText().left(200).toStdString();
     EXPECT_GT(preview->GetRowHeight(0), preview->viewport()->height());
+}
+
+// A message taller than the pane brings the vertical scroll bar: the
+// message still fits the narrower pane, none of it past the right edge.
+TEST_F(ExcelAccessWizard, AMessageTallerThanThePaneStaysWithinItsWidth)
+{
+    auto* preview = OpenManyWarnings(*this, QStringLiteral("UNKNOWN"));
+    ASSERT_TRUE(previewText().contains("UNKNOWN59")) << previewText().left(200).toStdString();
+    ASSERT_GT(preview->GetRowHeight(0), preview->viewport()->height());
+    EXPECT_LE(preview->GetColumnWidth(0), preview->viewport()->width());
 }
 
 // A workbook whose Plots sheet is no well-formed XML (made by

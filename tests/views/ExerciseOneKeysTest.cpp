@@ -278,6 +278,16 @@ TEST(ExerciseOneKeys, TheWholeExerciseWithKeysAlone)
     EXPECT_EQ(made->plots[1]->observations.size(), 1u);
     EXPECT_EQ(Focus(), tally);
     EXPECT_EQ(tally->GetFocusCell().col, 1);
+    // Ctrl+PgDown in the grid switches the data tabs, as from any other
+    // control of the page, and brings the focus to the new page's first
+    // control; Ctrl+PgUp comes back.
+    Key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(dataTabs->tabText(dataTabs->currentIndex()), QStringLiteral("Treatments"));
+    EXPECT_TRUE(dataTabs->Page(dataTabs->CurrentPage())->isAncestorOf(Focus())) << Describe(Focus()).toStdString();
+    ASSERT_TRUE(TabTo(FindControl(stand, Res::StandForm::TreatmentGrid)));
+    Key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(dataTabs->currentIndex(), 0);
+    EXPECT_TRUE(dataTabs->Page(dataTabs->CurrentPage())->isAncestorOf(Focus())) << Describe(Focus()).toStdString();
     // The made stand goes with Delete Stand, after the question.
     p.f.messages.answers = {Msg::IdYes};
     ASSERT_TRUE(AccessKey(p.frame(), QStringLiteral("Delete Stand")));
@@ -424,6 +434,12 @@ TEST(ExerciseOneKeys, TheWholeExerciseWithKeysAlone)
     // Step 8: Report Generation: the folder, the prefix, two reports, the
     // layout, Generate Reports.
     Key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(runTabs->tabText(runTabs->currentIndex()), QStringLiteral("Report Generation"));
+    // The focus is on the new page, where the next switch goes on.
+    EXPECT_TRUE(runTabs->Page(runTabs->CurrentPage())->isAncestorOf(Focus())) << Describe(Focus()).toStdString();
+    Key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(runTabs->currentIndex(), 0);
+    Key(Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(runTabs->tabText(runTabs->currentIndex()), QStringLiteral("Report Generation"));
     const QString folder = p.f.dir.filePath(QStringLiteral("TAVRO reports"));
     QDir().mkpath(folder);

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -278,6 +279,31 @@ TEST_F(KbView, SpeciesDialogListsAndChecksSpecies)
     ash->setCheckState(Qt::Checked);
     EXPECT_TRUE(s.dlg.m_checked.value(CTAVRO3DataStructs::FindSpeciesBySymbol(data(), "FRAM2")));
     EXPECT_EQ(GetWindowText(s.dlg.GetDlgItem(1079)), "2");
+}
+
+// The count of ticked species does not read as part of the first group's
+// title ("1 Seedling Rankings"): it stands on another line, or two
+// characters or more away from the title.
+TEST_F(KbView, SpeciesDialogCountStandsApartFromTheGroupTitle)
+{
+    SpeciesDialog s(Kb(0)->rowsBySymbol.value("ACRU"));
+    s.dlg.show();
+    QApplication::processEvents();
+    QWidget* count = s.dlg.GetDlgItem(1079);
+    QWidget* box = s.dlg.GetDlgItem(1063);
+    ASSERT_TRUE(count && box && count->isVisible());
+    auto* label = qobject_cast<QLabel*>(count);
+    ASSERT_NE(label, nullptr);
+    // where the count's text ends, the label's alignment taken into account
+    const QRect room(count->mapTo(&s.dlg, count->contentsRect().topLeft()), count->contentsRect().size());
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+    const int textRight = (label->alignment() & Qt::AlignRight) ? room.right()
+                          : (label->alignment() & Qt::AlignHCenter) ? room.center().x() + textWidth / 2
+                                                                    : room.left() + textWidth;
+    const QRect title(box->mapTo(&s.dlg, QPoint()), QSize(box->width(), box->fontMetrics().height()));
+    const bool sameLine = room.top() <= title.bottom() && title.top() <= room.bottom();
+    const bool apart = title.left() - textRight >= 2 * box->fontMetrics().averageCharWidth();
+    EXPECT_TRUE(!sameLine || apart) << "count ends at " << textRight << " title starts at " << title.left();
 }
 
 // A double click on a species opens the dialog; its OK writes the row back and

@@ -287,3 +287,26 @@ TEST(DarkLook, UntickedRadioButtonsHaveAFrameThatIsSeen)
             best = std::max(best, ContrastRatio(image.pixelColor(x, y), back));
     EXPECT_GE(best, 3.0) << back.name().toStdString();
 }
+
+// The current cell's frame stands out from the cell in every look, by at
+// least 3:1 as the empty check and radio boxes do.
+TEST_F(StandLooks, CurrentCellFrameIsSeenInEveryLook)
+{
+    KeepLook keep;
+    addStand({2});
+    open();
+    for (int look : kLooks) {
+        ApplyApplicationLook(look);
+        QApplication::processEvents();
+        CGridCtrlPlus* grid = tally();
+        grid->SetFocusCell(1, 2);
+        QApplication::processEvents();
+        QRect cell;
+        ASSERT_TRUE(grid->GetCellRect(1, 2, &cell));
+        const QImage image = grid->viewport()->grab().toImage();
+        const QColor back = image.pixelColor(cell.left() + 2, cell.top() + 2);
+        const QColor frame = image.pixelColor(cell.center().x(), cell.top());
+        EXPECT_GE(ContrastRatio(frame, back), 3.0)
+            << "look " << look << " " << frame.name().toStdString() << " on " << back.name().toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 // The main frame with the real module views: its message pane after a switch
 // of module, its first size and its maximised state.
 
+#include "ProgramFixture.h"
 #include "tests/app/ShellFixture.h"
 #include "grid/GridCtrlPlus.h"
 #include "grid/InPlaceEdit.h"
@@ -71,6 +72,29 @@ TEST(StatusPane, ATreatmentRefusalsReasonGoesOnceAValueIsTaken)
     type("25");
     EXPECT_EQ(grid->GetItemText(1, 1), "0.25");
     EXPECT_EQ(f.frame()->GetPaneText(0), "");
+}
+
+// A message longer than the bar is wide shows whole, on more lines.
+TEST(StatusPane, ALongMessageShowsWhole)
+{
+    ProgramOnExample p;
+    ShellFixture& f = p.f;
+    QLabel* pane = f.frame()->GetPane(0);
+    ASSERT_NE(pane, nullptr);
+    const int oneLine = pane->height();
+    const QString text = QStringLiteral("The value in row 12 is not a count: give a whole number of "
+                                        "stems of 0 or more for every species of the plot");
+    f.frame()->SetMessageText(text + QStringLiteral("; ") + text);
+    QApplication::processEvents();
+    EXPECT_EQ(f.frame()->GetPaneText(0), text + QStringLiteral("; ") + text);
+    EXPECT_GT(pane->fontMetrics().horizontalAdvance(pane->text()), pane->width());
+    EXPECT_GE(pane->height(), pane->heightForWidth(pane->width()));
+    EXPECT_GT(pane->height(), oneLine);
+    EXPECT_TRUE(f.frame()->rect().contains(pane->mapTo(f.frame(), pane->rect().bottomRight())));
+    // A short one takes one line again.
+    f.frame()->SetMessageText(QStringLiteral("Ready"));
+    QApplication::processEvents();
+    EXPECT_EQ(pane->height(), oneLine);
 }
 
 namespace {

@@ -24,7 +24,11 @@
 #include "views/stand/DialogStandTreatment.h"
 #include "views/stand/DialogStandTreatmentImport.h"
 
+#include "grid/GridCtrl.h"
+
 #include <QApplication>
+#include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -157,20 +161,32 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.screen->name << " at " << c.percent << "%";
 }
 
-class ScreensFit : public ::testing::TestWithParam<Case>
+// The application font scaled while the test runs.
+class ScaledFont
 {
-protected:
-    void SetUp() override
+public:
+    explicit ScaledFont(int percent) : m_font(QApplication::font())
     {
-        m_font = QApplication::font();
         QFont scaled = m_font;
-        scaled.setPointSizeF(m_font.pointSizeF() * GetParam().percent / 100.0);
+        scaled.setPointSizeF(m_font.pointSizeF() * percent / 100.0);
         QApplication::setFont(scaled);
     }
-    void TearDown() override { QApplication::setFont(m_font); }
+    ~ScaledFont() { QApplication::setFont(m_font); }
+    ScaledFont(const ScaledFont&) = delete;
+    ScaledFont& operator=(const ScaledFont&) = delete;
 
 private:
     QFont m_font;
+};
+
+class ScreensFit : public ::testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override { m_font = std::make_unique<ScaledFont>(GetParam().percent); }
+    void TearDown() override { m_font.reset(); }
+
+private:
+    std::unique_ptr<ScaledFont> m_font;
 };
 
 void Expect(const QWidget* window, const char* when)
@@ -235,6 +251,105 @@ std::vector<const Screen*> AllScreens()
 INSTANTIATE_TEST_SUITE_P(Screens, ScreensSpeak, ::testing::ValuesIn(AllScreens()),
                          [](const ::testing::TestParamInfo<const Screen*>& info) {
                              return std::string(info.param->name);
+                         });
+
+// On small screens at x1.5: a screen of 1366x768 or 1024x768 whose panel
+// takes 40 px leaves a work area 728 px high. Every window fits it with
+// room for the frame the window manager adds (a form taller than the
+// screen scrolls), and every grid shows its headings and rows below them.
+
+// Rows a grid shows below its headings at the least.
+constexpr int kRowsToSee = 3;
+
+struct SmallCase
+{
+    const Screen* screen;
+    QSize work;
+    const char* name;
+};
+
+void PrintTo(const SmallCase& c, std::ostream* os)
+{
+    *os << c.screen->name << " on " << c.name;
+}
+
+class ScreensFitSmall : public ::testing::TestWithParam<SmallCase>
+{
+protected:
+    void SetUp() override { m_font = std::make_unique<ScaledFont>(150); }
+    void TearDown() override { m_font.reset(); }
+
+private:
+    std::unique_ptr<ScaledFont> m_font;
+};
+
+// The offscreen platform takes its screens when the program starts: the
+// case runs again in a program of its own on a screen of the size.
+void RunOnScreen(QSize work)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAVRO_TEST_SCREEN"),
+               QStringLiteral("%1x%2").arg(work.width()).arg(work.height()));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
+    ASSERT_TRUE(child.waitForFinished(240000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+TEST_P(ScreensFitSmall, EveryWindowWithinTheScreenAndGridsWithRowsToSee)
+{
+    const QSize work = GetParam().work;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    if (screen->availableGeometry().size() != work) {
+        RunOnScreen(work);
+        return;
+    }
+    Program program;
+    std::unique_ptr<QWidget> owned;
+    QWidget* window = GetParam().screen->open(program, owned);
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    const QRect area = screen->availableGeometry();
+    // the room the frame takes: a title bar and the edges
+    const QSize frame(10, 40);
+    for (QWidget* w : {static_cast<QWidget*>(program.f.frame()), window}) {
+        EXPECT_TRUE(area.contains(w->frameGeometry()))
+            << w->windowTitle().toStdString() << " at " << w->x() << "," << w->y() << " " << w->width()
+            << "x" << w->height();
+        EXPECT_LE(w->width() + frame.width(), area.width()) << w->windowTitle().toStdString();
+        EXPECT_LE(w->height() + frame.height(), area.height()) << w->windowTitle().toStdString();
+    }
+    Expect(window, "on the screen");
+    for (const CGridCtrl* grid : window->findChildren<CGridCtrl*>()) {
+        if (!grid->isVisible() || grid->GetRowCount() <= grid->GetFixedRowCount() + 1)
+            continue;
+        const int below = grid->viewport()->height() - grid->GetFixedRowHeight();
+        EXPECT_GE(below, kRowsToSee * grid->GetDefaultRowHeight())
+            << "grid " << GetControlId(grid) << " shows " << grid->viewport()->height() << " px";
+    }
+}
+
+std::vector<SmallCase> SmallCases()
+{
+    std::vector<SmallCase> cases;
+    for (const Screen& s : kScreens) {
+        cases.push_back({&s, QSize(1366, 728), "1366x768"});
+        cases.push_back({&s, QSize(1024, 728), "1024x768"});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreensFitSmall, ::testing::ValuesIn(SmallCases()),
+                         [](const ::testing::TestParamInfo<SmallCase>& info) {
+                             return std::string(info.param.screen->name) + "_" + info.param.name;
                          });
 
 }  // namespace

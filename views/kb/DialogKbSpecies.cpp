@@ -382,6 +382,10 @@ bool CDialogKbSpecies::OnInitDialog()
 {
     m_genus = qobject_cast<CComboBoxCtrl*>(GetDlgItem(Ids::Genus));
     m_speciesList = qobject_cast<QListWidget*>(GetDlgItem(Ids::SpeciesList));
+    // The count of ticked species keeps two characters from the groups'
+    // titles beside it, so that it does not read as part of one.
+    if (QWidget* count = GetDlgItem(Ids::CheckedCount))
+        count->setContentsMargins(0, 0, 2 * count->fontMetrics().averageCharWidth(), 0);
     if (m_speciesList)
         ConnectControl(m_speciesList, &QListWidget::itemChanged, this, &CDialogKbSpecies::OnSpeciesCheckChange);
     if (CComboBoxCtrl* genus = m_genus) {

@@ -508,23 +508,28 @@ void CDialogExcelAccessStand::ShowPreviewMessage(const QString& text)
 void CDialogExcelAccessStand::FitPreviewMessage()
 {
     // The message fills the pane; lines longer than the pane wrap, and the
-    // row grows to the wrapped height.
-    m_preview->ExpandColumnsToFit();
-    m_preview->ExpandRowsToFit();
-    m_preview->ExpandColumnsToFit();
-    QFont font = m_preview->GetItemFont(0, 0);
-    font.setWeight(QFont::DemiBold);
-    const QFontMetrics fm(font);
-    const int inset = 2 + 2 * m_preview->GetMargin();
-    const int textWidth = std::max(1, m_preview->GetColumnWidth(0) - inset);
-    const int needed = fm.boundingRect(QRect(0, 0, textWidth, 1 << 24),
-                                       Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                                       m_preview->GetItemText(0, 0))
-                           .height()
-                       + inset;
-    if (needed > m_preview->GetRowHeight(0)) {
-        m_preview->SetRowHeight(0, needed);
-        m_preview->ResetScrollBars();
+    // row grows to the wrapped height. A row taller than the pane brings the
+    // vertical scroll bar, which narrows the pane: the text fits again.
+    for (int round = 0; round < 3; ++round) {
+        m_preview->ExpandColumnsToFit();
+        m_preview->ExpandRowsToFit();
+        m_preview->ExpandColumnsToFit();
+        QFont font = m_preview->GetItemFont(0, 0);
+        font.setWeight(QFont::DemiBold);
+        const QFontMetrics fm(font);
+        const int inset = 2 + 2 * m_preview->GetMargin();
+        const int textWidth = std::max(1, m_preview->GetColumnWidth(0) - inset);
+        const int needed = fm.boundingRect(QRect(0, 0, textWidth, 1 << 24),
+                                           Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                           m_preview->GetItemText(0, 0))
+                               .height()
+                           + inset;
+        if (needed > m_preview->GetRowHeight(0)) {
+            m_preview->SetRowHeight(0, needed);
+            m_preview->ResetScrollBars();
+        }
+        if (m_preview->GetColumnWidth(0) <= m_preview->viewport()->width())
+            break;
     }
 }
 
