@@ -24,6 +24,7 @@ PKGS=(cmake ninja-build g++ ccache pkg-config
 if [ "$tests" -eq 1 ]; then
   PKGS+=(libgtest-dev libgmock-dev libbenchmark-dev
          locales                                         # a comma-decimal locale
+         poppler-utils                                   # reads the help PDFs back
          clang libclang-rt-14-dev)                       # clang and libFuzzer: tools/fuzz.sh
 fi
 if [ "$package" -eq 1 ]; then
