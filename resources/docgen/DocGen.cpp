@@ -132,28 +132,38 @@ void LinkPdfs(QTextDocument& doc, const PdfOfPage& pdfs, const QDir& from)
     }
 }
 
-// Sets a preformatted block whose longest line is wider than its room
-// smaller, down to kSmallestPreSize; one that would need smaller type wraps.
-// The document is laid out to the column.
+// Sets a preformatted text (its lines are blocks in a row) whose longest line
+// is wider than its room smaller, all its lines alike, down to
+// kSmallestPreSize; one that would need smaller type wraps. The document is
+// laid out to the column.
 void FitPreformatted(QTextDocument& doc)
 {
     doc.documentLayout()->documentSize();
+    auto preformatted = [](const QTextBlock& block) {
+        return block.isValid() && block.blockFormat().nonBreakableLines() && block.layout();
+    };
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        if (!block.blockFormat().nonBreakableLines() || !block.layout())
+        if (!preformatted(block))
             continue;
+        const QTextBlock first = block;
         double widest = 0;
-        for (int i = 0; i < block.layout()->lineCount(); ++i)
-            widest = std::max(widest, block.layout()->lineAt(i).naturalTextWidth());
-        const double room = BlockRoom(doc, block);
+        double room = kColumnWidth;
+        for (;; block = block.next()) {
+            for (int i = 0; i < block.layout()->lineCount(); ++i)
+                widest = std::max(widest, block.layout()->lineAt(i).naturalTextWidth());
+            room = std::min(room, BlockRoom(doc, block));
+            if (!preformatted(block.next()))
+                break;
+        }
         if (widest <= room)
             continue;
-        double size = block.charFormat().fontPointSize();
+        double size = first.charFormat().fontPointSize();
         if (size <= 0)
             size = doc.defaultFont().pointSizeF();
         const double smaller = std::floor(size * room / widest * 4) / 4;
-        QTextCursor cursor(block);
+        QTextCursor cursor(first);
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
         if (smaller >= kSmallestPreSize) {
-            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
             QTextCharFormat format;
             format.setFontPointSize(smaller);
             cursor.mergeCharFormat(format);
