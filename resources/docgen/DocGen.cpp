@@ -139,11 +139,16 @@ void LinkPdfs(QTextDocument& doc, const PdfOfPage& pdfs, const QDir& from)
 void FitPreformatted(QTextDocument& doc)
 {
     doc.documentLayout()->documentSize();
+    // An empty line inside the text may come without the format of its lines.
     auto preformatted = [](const QTextBlock& block) {
-        return block.isValid() && block.blockFormat().nonBreakableLines() && block.layout();
+        const QTextBlock after = block.next();
+        return block.isValid() && block.layout()
+               && (block.blockFormat().nonBreakableLines()
+                   || (block.text().isEmpty() && after.isValid()
+                       && after.blockFormat().nonBreakableLines()));
     };
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        if (!preformatted(block))
+        if (!block.blockFormat().nonBreakableLines() || !block.layout())
             continue;
         const QTextBlock first = block;
         double widest = 0;
