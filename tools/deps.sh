@@ -27,6 +27,7 @@ if [ "$tests" -eq 1 ]; then
   PKGS+=(libgtest-dev libgmock-dev libbenchmark-dev
          qt6-base-private-dev                            # the tests hear accessibility events
          locales                                         # a comma-decimal locale
+         poppler-utils                                   # reads the help PDFs back
          clang libclang-rt-dev)                          # clang and libFuzzer: tools/fuzz.sh
 fi
 if [ "$package" -eq 1 ]; then

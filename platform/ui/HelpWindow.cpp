@@ -7,13 +7,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,8 +97,40 @@ CHelpWindow::CHelpWindow(QWidget* parent)
     m_forward = forward;
     buttons->addWidget(back);
     buttons->addWidget(forward);
+    auto* index = new QToolButton(this);
+    index->setText(QStringLiteral("Index"));
+    index->setObjectName(QStringLiteral("helpIndex"));
+    index->setToolTip(QStringLiteral("The terms of the help and where each is explained"));
+    buttons->addWidget(index);
+    connect(index, &QToolButton::clicked, this, [this] {
+        Go(QDir(m_folder).filePath(QStringLiteral("Index.html")), QString(), true);
+    });
     buttons->addStretch(1);
+    // The search over every page: the pages that hold the text are listed
+    // below the field; Enter (or a double click) opens the chosen one there.
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("helpSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search the help (Ctrl+F)"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMinimumWidth(220);
+    m_search->installEventFilter(this);
+    buttons->addWidget(m_search);
     layout->addLayout(buttons);
+    m_results = new QListWidget(this);
+    m_results->setObjectName(QStringLiteral("helpResults"));
+    m_results->setMaximumHeight(160);
+    m_results->hide();
+    layout->addWidget(m_results);
+    connect(m_search, &QLineEdit::textChanged, this, &CHelpWindow::Search);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        OpenResult(m_results->currentItem() ? m_results->currentItem() : m_results->item(0));
+    });
+    connect(m_results, &QListWidget::itemActivated, this, &CHelpWindow::OpenResult);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_search->setFocus();
+        m_search->selectAll();
+    });
     connect(back, &QToolButton::clicked, this, [this] { Step(-1); });
     connect(forward, &QToolButton::clicked, this, [this] { Step(+1); });
     // Alt+Left and Alt+Right as in a web browser; Escape closes the window.
@@ -209,6 +246,100 @@ void CHelpWindow::Load(const QString& htmlPath)
     const QString title = m_browser->documentTitle();
     setWindowTitle(QStringLiteral("TAVRO-3 Help - ")
                    + (title.isEmpty() ? QFileInfo(htmlPath).completeBaseName() : title));
+}
+
+void CHelpWindow::Search(const QString& text)
+{
+    m_results->clear();
+    const QString term = text.simplified();
+    if (term.size() < 2) {
+        m_results->hide();
+        return;
+    }
+    if (m_pagesFolder != m_folder) {
+        m_pages.clear();
+        m_pagesFolder = m_folder;
+        const QDir folder(m_folder);
+        for (const QString& name :
+             folder.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+            QByteArray bytes;
+            QString error;
+            if (!ReadFileBytes(folder.filePath(name), kMaxHelpPageSize, &bytes, &error))
+                continue;
+            QTextDocument doc;
+            doc.setHtml(QString::fromUtf8(bytes));
+            PageText page{folder.filePath(name), doc.metaInformation(QTextDocument::DocumentTitle),
+                          {}};
+            if (page.title.isEmpty())
+                page.title = QFileInfo(name).completeBaseName();
+            for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+                page.lines.append(block.text());
+            m_pages.append(page);
+        }
+    }
+    for (const PageText& page : std::as_const(m_pages)) {
+        for (int i = 0; i < page.lines.size(); ++i) {
+            const QString line = page.lines[i].simplified();
+            const qsizetype at = line.indexOf(term, 0, Qt::CaseInsensitive);
+            if (at < 0)
+                continue;
+            // The line around the match, cut to a readable length.
+            constexpr qsizetype kBefore = 40;
+            constexpr qsizetype kShown = 110;
+            const qsizetype from = std::max<qsizetype>(0, at - kBefore);
+            QString shown = line.mid(from, kShown);
+            if (from > 0)
+                shown.prepend(QStringLiteral("..."));
+            if (from + kShown < line.size())
+                shown.append(QStringLiteral("..."));
+            auto* item = new QListWidgetItem(page.title + QStringLiteral(": ") + shown, m_results);
+            item->setData(Qt::UserRole, page.path);
+            item->setData(Qt::UserRole + 1, i);
+            break;
+        }
+    }
+    if (m_results->count() == 0)
+        new QListWidgetItem(QStringLiteral("No page holds \"") + term + QStringLiteral("\"."),
+                            m_results);
+    else
+        m_results->setCurrentRow(0);
+    m_results->show();
+}
+
+void CHelpWindow::OpenResult(const QListWidgetItem* item)
+{
+    if (!item || item->data(Qt::UserRole).toString().isEmpty())
+        return;
+    const QString path = item->data(Qt::UserRole).toString();
+    m_note->clear();
+    m_note->hide();
+    Go(path, QString(), path != m_loaded);
+    // The match in its line: the page is read the same way as the search read it.
+    const QTextBlock block = m_browser->document()->findBlockByNumber(item->data(Qt::UserRole + 1).toInt());
+    const QString term = m_search->text().simplified();
+    const qsizetype at = block.text().indexOf(term, 0, Qt::CaseInsensitive);
+    if (!block.isValid() || at < 0)
+        return;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + int(at));
+    cursor.setPosition(block.position() + int(at + term.size()), QTextCursor::KeepAnchor);
+    m_browser->setTextCursor(cursor);
+    m_browser->ensureCursorVisible();
+    m_browser->setFocus();
+}
+
+// Up and Down in the search field move through the results.
+bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && m_results->count() > 0) {
+            const int row = m_results->currentRow() + (key == Qt::Key_Down ? 1 : -1);
+            m_results->setCurrentRow(std::clamp(row, 0, m_results->count() - 1));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // Links between the pages stay in the window (a link to a PDF document shows

@@ -8,6 +8,9 @@
 
 class QAbstractButton;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QTextBrowser;
 class QUrl;
 
@@ -27,6 +30,8 @@ public:
     QString PagePath() const { return m_pagePath; }
     QString Note() const;
     QTextBrowser* Browser() const { return m_browser; }
+    QLineEdit* SearchField() const { return m_search; }
+    QListWidget* SearchResults() const { return m_results; }
 
 private:
     // A place shown: a page and the anchor scrolled to (empty: its top).
@@ -45,11 +50,29 @@ private:
     void ShowPlace(const Place& place, bool reload);
     // Keeps the window on the screen of the window it opens over.
     void PlaceOnScreen(const QWidget* over);
+    // Lists the pages beside the one shown that hold the text, each with its
+    // first line (paragraph) that does.
+    void Search(const QString& text);
+    // Shows a result's page with the text selected at its line.
+    void OpenResult(const QListWidgetItem* item);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // A page as the search reads it: its title and the text of its lines.
+    struct PageText
+    {
+        QString path;
+        QString title;
+        QStringList lines;
+    };
 
     QLabel* m_note = nullptr;
     QTextBrowser* m_browser = nullptr;
     QAbstractButton* m_back = nullptr;
     QAbstractButton* m_forward = nullptr;
+    QLineEdit* m_search = nullptr;
+    QListWidget* m_results = nullptr;
+    QList<PageText> m_pages;  // read once per folder
+    QString m_pagesFolder;
     QString m_pagePath;
     QString m_loaded;  // the file asked for last, shown or said missing
     QString m_folder;  // where the pages are

@@ -14,8 +14,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -270,4 +273,57 @@ TEST_F(HelpWindow, OpensInsideTheScreen)
     CHelpWindow::ShowPage(Html("Tally.html"), QString());
     EXPECT_TRUE(area.contains(window->frameGeometry())) << window->frameGeometry().x() << ","
                                                         << window->frameGeometry().y();
+}
+
+// The search field lists every page that holds the text, with the line that
+// does; Up and Down choose, Enter opens the page at the match, selected.
+TEST_F(HelpWindow, SearchListsThePagesAndEnterOpensAtTheMatch)
+{
+    QByteArray longPage = "<html><head><title>Stand data</title></head><body>";
+    for (int i = 0; i < 150; ++i)
+        longPage += "<p>Filler paragraph " + QByteArray::number(i) + ".</p>";
+    longPage += "<p>Tally a Stump Sprout by its diameter.</p></body></html>";
+    Write("Documents/html/Stand Data.html", longPage);
+    Write("Documents/html/Glossary.html",
+          "<html><head><title>Glossary</title></head><body><p>Plots.</p>"
+          "<p>stump sprout: a shoot from a cut stump.</p><p>A stump sprout again.</p></body></html>");
+    Write("Documents/html/Tally.html", "<p>Seedlings only.</p>");
+    CHelpWindow* window = CHelpWindow::ShowPage(Html("Tally.html"), QString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QListWidget* results = window->SearchResults();
+    EXPECT_FALSE(results->isVisible());
+
+    window->SearchField()->setFocus();
+    QTest::keyClicks(window->SearchField(), "stump sprout");
+    ASSERT_TRUE(results->isVisible());
+    ASSERT_EQ(results->count(), 2);  // one line per page, in the pages' order
+    EXPECT_EQ(results->item(0)->text(), "Glossary: stump sprout: a shoot from a cut stump.");
+    EXPECT_EQ(results->item(1)->text(), "Stand data: Tally a Stump Sprout by its diameter.");
+
+    QTest::keyClick(window->SearchField(), Qt::Key_Down);
+    EXPECT_EQ(results->currentRow(), 1);
+    QTest::keyClick(window->SearchField(), Qt::Key_Return);
+    EXPECT_EQ(window->PagePath(), Html("Stand Data.html"));
+    QTextBrowser* browser = window->Browser();
+    EXPECT_EQ(browser->textCursor().selectedText(), "Stump Sprout");
+    EXPECT_GT(browser->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(browser->viewport()->rect().contains(browser->cursorRect()));
+
+    // Text no page holds says so; Back returns to the page before.
+    window->SearchField()->setFocus();
+    QTest::keyClick(window->SearchField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window->SearchField(), "basal area");
+    ASSERT_EQ(results->count(), 1);
+    EXPECT_EQ(results->item(0)->text(), "No page holds \"basal area\".");
+    QTest::keyClick(window->SearchField(), Qt::Key_Return);
+    EXPECT_EQ(window->PagePath(), Html("Stand Data.html"));
+    QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(window->PagePath(), Html("Tally.html"));
+
+    // Index shows the index page beside the pages.
+    Write("Documents/html/Index.html", "<h1>Index</h1>");
+    auto* index = window->findChild<QAbstractButton*>("helpIndex");
+    ASSERT_NE(index, nullptr);
+    QTest::mouseClick(index, Qt::LeftButton);
+    EXPECT_EQ(window->PagePath(), Html("Index.html"));
 }

@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -131,6 +132,17 @@ void ShootModal(const QString& name, const std::function<void()>& open,
         std::fprintf(stderr, "no dialog for %s\n", qPrintable(name));
         ++g_failures;
     }
+}
+
+// The settings file where a forester's would be, not in the run's own
+// folder (a temporary one, so that every run starts from empty settings).
+void ShowUsersConfigFolder(CDialogEx* dialog)
+{
+    const QString runs = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (runs.isEmpty())
+        return;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        label->setText(label->text().replace(runs, QStringLiteral("/home/forester/.config")));
 }
 
 void Click(QWidget* w)
@@ -316,7 +328,8 @@ void ModuleViewsAndDialogs(Program& p)
     Settle();
     Save(p.frame(), "run-reports");
 
-    ShootModal("dlg-registry", [&] { p.frame()->RouteCommand(Res::ID_DEBUG_REGISTRY); });
+    ShootModal("dlg-registry", [&] { p.frame()->RouteCommand(Res::ID_DEBUG_REGISTRY); },
+               ShowUsersConfigFolder);
 }
 
 void Exercise1(Program& p)
@@ -523,7 +536,8 @@ void Screens(Program& p)
     run->SelectTab(CFormViewTavro::TAB_ASSIGN);
 
     ShootModal("about", [&] { p.frame()->RouteCommand(ID::APP_ABOUT); });
-    ShootModal("registry", [&] { p.frame()->RouteCommand(Res::ID_DEBUG_REGISTRY); });
+    ShootModal("registry", [&] { p.frame()->RouteCommand(Res::ID_DEBUG_REGISTRY); },
+               ShowUsersConfigFolder);
 }
 
 }  // namespace

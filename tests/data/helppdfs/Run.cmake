@@ -1,0 +1,38 @@
+cmake_minimum_required(VERSION 3.20)
+# The help PDFs beside the program as a reader sees them: every picture and
+# every line inside the text column, every link to a place goes to it, and
+# each PDF has bookmarks from its headings.
+#   cmake -DPROGRAM_DIR=<folder of the program> -DBIN=<work folder> -P Run.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/PdfChecks.cmake)
+file(REMOVE_RECURSE ${BIN})
+file(GLOB pdfs ${PROGRAM_DIR}/Documents/*.pdf)
+list(APPEND pdfs ${PROGRAM_DIR}/TAVRO3_ExerciseGuide.pdf)
+list(LENGTH pdfs count)
+if(count LESS 10)
+  message(FATAL_ERROR "only ${count} help PDFs in ${PROGRAM_DIR}")
+endif()
+set(errors)
+set(places 0)
+foreach(pdf IN LISTS pdfs)
+  get_filename_component(name ${pdf} NAME_WE)
+  # The margin is 20 mm: 56.7 points.
+  pdf_check_column(${pdf} "${BIN}/${name}" 57 found)
+  list(APPEND errors ${found})
+  pdf_check_places(${pdf} found links)
+  list(APPEND errors ${found})
+  list(LENGTH links n)
+  math(EXPR places "${places} + ${n}")
+  pdf_bookmarks(${pdf} "${BIN}/${name}" bookmarks)
+  if(NOT bookmarks)
+    list(APPEND errors "${pdf}: no bookmarks")
+  endif()
+endforeach()
+# The glossary's terms are linked from its own rows and from the other pages.
+if(places LESS 20)
+  list(APPEND errors "only ${places} links to places in the help PDFs")
+endif()
+if(errors)
+  list(LENGTH errors n)
+  string(REPLACE ";" "\n" errors "${errors}")
+  message(FATAL_ERROR "${n} faults in the help PDFs:\n${errors}")
+endif()
