@@ -203,6 +203,18 @@ private:
     int m_position = -1;
 };
 
+// A direct child of exactly the class T. The classes of ours looked up here
+// have no meta-object of their own, so findChild would match any child of
+// their Qt base class (and Qt 6.8 refuses to compile it).
+template <class T>
+T* DirectChild(const QObject* parent)
+{
+    for (QObject* child : parent->children())
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+    return nullptr;
+}
+
 class WrappedHeight : public QObject
 {
 public:
@@ -226,15 +238,6 @@ public:
         label->setMinimumHeight(0);
         const int needed = label->heightForWidth(std::max(1, label->width()));
         label->setMinimumHeight(needed > 0 ? needed : kept);
-    }
-    // The filter a label keeps, if any. Looked up by its own type: the class
-    // has no meta-object of its own, so findChild would match any QObject.
-    static WrappedHeight* of(const QObject* label)
-    {
-        for (QObject* child : label->children())
-            if (auto* kept = dynamic_cast<WrappedHeight*>(child))
-                return kept;
-        return nullptr;
     }
 };
 
@@ -772,7 +775,7 @@ bool SettleWrappedLabels(QWidget* window)
         layout->activate();
     bool changed = false;
     for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (!WrappedHeight::of(label))
+        if (!DirectChild<WrappedHeight>(label))
             continue;
         const int before = label->minimumHeight();
         WrappedHeight::fit(label);
@@ -784,7 +787,7 @@ bool SettleWrappedLabels(QWidget* window)
 bool ScrollWhenLarger(QWidget* owner, QSize room)
 {
     QLayout* layout = owner ? owner->layout() : nullptr;
-    if (!layout || owner->findChild<RoomScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!layout || DirectChild<RoomScrollArea>(owner))
         return false;
     layout->activate();
     QSize needed = layout->totalMinimumSize();
@@ -818,7 +821,7 @@ void FitWrappedHeight(QWidget* label)
 
 void KeepWrappedHeight(QWidget* label)
 {
-    if (!label || WrappedHeight::of(label))
+    if (!label || DirectChild<WrappedHeight>(label))
         return;
     label->installEventFilter(new WrappedHeight(label));
     WrappedHeight::fit(label);

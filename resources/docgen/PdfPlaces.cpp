@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -232,7 +233,7 @@ bool AddPdfPlaces(const QString& pdfPath, const QList<PdfPlace>& places,
         QList<QList<int>> children(n + 1);  // the last one is the outline's
         for (qsizetype i = 0; i < n; ++i)
             children[parent[i] < 0 ? n : parent[i]].append(int(i));
-        QList<int> count(n, 0);  // every item below, as all are open
+        std::vector<int> count(static_cast<size_t>(n));  // every item below, as all are open
         for (qsizetype i = n - 1; i >= 0; --i) {
             if (parent[i] >= 0)
                 count[parent[i]] += count[i] + 1;
