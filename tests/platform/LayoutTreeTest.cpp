@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -211,4 +212,17 @@ TEST(LayoutTreeBuild, WrappedLabelWithAnotherChildStillKeepsItsHeight)
     const int needed = label->heightForWidth(label->width());
     EXPECT_GT(needed, label->fontMetrics().height() * 2);
     EXPECT_EQ(label->minimumHeight(), needed);
+}
+
+TEST(LayoutTreeBuild, AWindowWithAScrollAreaOfItsOwnStillScrollsWhenLarger)
+{
+    // A scroll area the window holds itself is not the one that scrolls it.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    for (int i = 0; i < 12; ++i)
+        layout->addWidget(new QLineEdit(&window));
+    layout->addWidget(new QScrollArea(&window));
+    EXPECT_TRUE(Lay::ScrollWhenLarger(&window, QSize(400, 120)));
+    // Once scrolled, it is not scrolled again.
+    EXPECT_FALSE(Lay::ScrollWhenLarger(&window, QSize(400, 120)));
 }
