@@ -280,7 +280,12 @@ TEST(MainFrame, MessageBoxesBelongToTheMainWindow)
     f.start();
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
+    // Deprecated in Qt 6.5, but the one way to set (or clear) the active
+    // window at once on every Qt the program builds with.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     QApplication::setActiveWindow(nullptr);
+    QT_WARNING_POP
     QT_WARNING_POP
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     QtMessages real;

@@ -264,7 +264,12 @@ TEST_F(HelpWindow, OpensInsideTheScreen)
     main.resize(300, 200);
     main.move(area.right() - 100, area.bottom() - 80);
     main.show();
+    // Deprecated in Qt 6.5, but the one way to set (or clear) the active
+    // window at once on every Qt the program builds with.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     QApplication::setActiveWindow(&main);
+    QT_WARNING_POP
     CHelpWindow* window = CHelpWindow::ShowPage(Html("Tally.html"), QString());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_TRUE(area.contains(window->frameGeometry())) << window->frameGeometry().x() << ","

@@ -104,7 +104,7 @@ TEST(TextFile, WritesCrLfAndReadsBack)
     EXPECT_EQ(f.readAll(), QByteArray("one\r\ntw\xf6\r\n"));
     QStringList lines;
     ASSERT_TRUE(ReadTextFileLines(path, &lines));
-    EXPECT_EQ(lines, QStringList({"one", u"tw\u00f6"_qs}));
+    EXPECT_EQ(lines, QStringList({"one", QStringLiteral(u"tw\u00f6")}));
 }
 
 TEST(TextFile, FailedWriteKeepsOldFile)
