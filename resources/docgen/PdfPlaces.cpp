@@ -99,11 +99,12 @@ QByteArray Body(const QByteArray& object)
 
 // The string of a literal that starts at `at` (an opening parenthesis), its
 // escapes undone.
-QByteArray ReadLiteral(const QByteArray& pdf, qsizetype at)
+QByteArray ReadLiteral(const QByteArray& pdf, qsizetype at, qsizetype* end = nullptr)
 {
     QByteArray out;
     int depth = 0;
-    for (qsizetype i = at; i < pdf.size(); ++i) {
+    qsizetype i = at;
+    for (; i < pdf.size(); ++i) {
         const char c = pdf[i];
         if (c == '\\' && i + 1 < pdf.size()) {
             out += pdf[++i];
@@ -115,7 +116,20 @@ QByteArray ReadLiteral(const QByteArray& pdf, qsizetype at)
             break;
         out += c;
     }
+    if (end)
+        *end = std::min(i + 1, pdf.size());
     return out;
+}
+
+// A text string's characters: UTF-16 after its byte order mark, else bytes.
+QString TextOf(const QByteArray& raw)
+{
+    if (!raw.startsWith("\xFE\xFF"))
+        return QString::fromLatin1(raw);
+    QString text;
+    for (qsizetype i = 2; i + 1 < raw.size(); i += 2)
+        text += QChar(char16_t((uchar(raw[i]) << 8) | uchar(raw[i + 1])));
+    return text;
 }
 
 // What a link's URI becomes: an action dictionary, or empty to keep it.
@@ -191,6 +205,17 @@ bool AddPdfPlaces(const QString& pdfPath, const QList<PdfPlace>& places,
             continue;
         const qsizetype uriAt = body.indexOf("/URI (");
         const qsizetype actionAt = body.indexOf("/A <<");
+        const qsizetype destAt = body.indexOf("/Dest (");
+        if ((uriAt < 0 || actionAt < 0) && destAt >= 0) {
+            // Qt 6.8 links a place of the page itself through a name tree of
+            // its own, its names in UTF-16: the same jump, to our names.
+            qsizetype destEnd = 0;
+            const QString name = TextOf(ReadLiteral(body, destAt + 6, &destEnd));
+            const QByteArray action = ActionFor("#" + QUrl::toPercentEncoding(name));
+            if (!action.isEmpty())
+                objects.insert(it.key(), body.left(destAt) + "/A " + action + body.mid(destEnd));
+            continue;
+        }
         if (uriAt < 0 || actionAt < 0)
             continue;
         const QByteArray action = ActionFor(ReadLiteral(body, uriAt + 5));
@@ -260,6 +285,11 @@ bool AddPdfPlaces(const QString& pdfPath, const QList<PdfPlace>& places,
         objects.insert(outline, "<<\n/Type /Outlines" + family(children[n]) + "\n/Count "
                                     + QByteArray::number(n) + "\n>>");
         additions += "\n/Outlines " + ref(outline) + "\n/PageMode /UseOutlines";
+    }
+    if (!names.isEmpty()) {
+        // Ours replace the name tree Qt 6.8 writes (a catalog holds one).
+        static const QRegularExpression qtNames(QStringLiteral("/Names\\s+\\d+\\s+0\\s+R"));
+        catalog = QString::fromLatin1(catalog).remove(qtNames).toLatin1();
     }
     if (!additions.isEmpty()) {
         catalog.chop(2);
