@@ -1,9 +1,12 @@
 // Importing a filled data-entry workbook and database of 1,000 plots with 30
 // tally rows each (ten stands of 100 plots), in Plots rows per second. The
-// database import also runs at three sizes beside a bare SQLite loop over the
-// same Plots rows (the floor any reader of the file has to pay).
+// database import also runs at three sizes beside a bare SQLite loop that reads
+// the four tables the import reads into rows of strings (the floor any reader
+// of the file has to pay), and a process's first import beside that loop's
+// first read.
 
 #include "DataEntryTables.h"
+#include "FreshProcess.h"
 #include "QtBenchMain.h"
 #include "exchange/access/Database.h"
 #include "exchange/dataentry/ExcelAccessStand.h"
@@ -14,6 +17,9 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -139,8 +145,45 @@ void BM_ImportDatabaseRows(benchmark::State& state)
 }
 BENCHMARK(BM_ImportDatabaseRows)->Arg(3000)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
-// The baseline: the same file opened and its Plots rows stepped through with
-// the SQLite C API, each value taken as the import needs it.
+// Every row of a table as strings, each value as SQLite gives it in UTF-8.
+bool readTable(sqlite3* db, const char* table, std::vector<QStringList>* rows)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QByteArray("SELECT * FROM [") + table + "]";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    const int columns = sqlite3_column_count(st);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            row.append(QString::fromUtf8(text, sqlite3_column_bytes(st, c)));
+        }
+        rows->push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    return step == SQLITE_DONE;
+}
+
+// The baseline: the file opened with the SQLite C API and the four tables the
+// import reads (SETTINGS, SPECIES, Stand, Plots) read into rows of strings.
+// The number of Plots rows, or -1 when the read fails.
+qsizetype readTables(const QByteArray& file)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1;
+    }
+    std::vector<QStringList> settings, species, stands, plots;
+    const bool ok = readTable(db, "SETTINGS", &settings) && readTable(db, "SPECIES", &species)
+                    && readTable(db, "Stand", &stands) && readTable(db, "Plots", &plots);
+    sqlite3_close(db);
+    return ok ? qsizetype(plots.size()) : -1;
+}
+
 void BM_SqliteLoopRows(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -152,43 +195,70 @@ void BM_SqliteLoopRows(benchmark::State& state)
     }
     const QByteArray file = path.toUtf8();
     for (auto _ : state) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            state.SkipWithError("open failed");
-            return;
-        }
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT [STAND], [PLOT], [Species], [Small seedling], [Medium seedling], "
-                           "[Large seedling], [Sprout DBHs] FROM [Plots]",
-                           -1, &st, nullptr);
-        qint64 sum = 0;
-        int n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            sum += sqlite3_column_int(st, 0) + sqlite3_column_int(st, 1) + sqlite3_column_int(st, 3)
-                   + sqlite3_column_int(st, 4) + sqlite3_column_int(st, 5);
-            for (int c : {2, 6}) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                sum += QString::fromUtf8(text, sqlite3_column_bytes(st, c)).size();
-            }
-            ++n;
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        if (n != rows) {
+        if (readTables(file) != rows) {
             state.SkipWithError("rows missing");
             return;
         }
-        benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_SqliteLoopRows)->Arg(3000)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
+// A process's first import of a database of 3,000 Plots rows, and the
+// baseline's first read of it, each in a fresh process (FreshProcess.h); the
+// file is written beforehand, outside the time.
+constexpr int kFirstRows = 3000;
+const char* const kFirstImport = "--first-import";
+const char* const kFirstLoop = "--first-loop";
+
+struct FirstFile
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("first.sqlite"));
+    bool written = writeDatabaseRows(path, kFirstRows);
+};
+
+void BM_FirstImportDatabase(benchmark::State& state)
+{
+    static FirstFile file;
+    if (!file.written) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    FreshProcess::Run(state, {QLatin1String(state.range(0) ? kFirstImport : kFirstLoop), file.path});
+}
+BENCHMARK(BM_FirstImportDatabase)
+    ->ArgName("import")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The fresh process's part: the one read, timed.
+int firstRead(const char* what, const QString& path)
+{
+    FreshProcess::Timer timer;
+    bool ok = false;
+    if (std::strcmp(what, kFirstImport) == 0) {
+        CExcelAccessStand x;
+        x.m_filePath = path;
+        x.m_fileType = QStringLiteral("sqlite");
+        ok = x.ImportFile() && x.m_problems.warnings.isEmpty() && x.GetImportData()->stands.size() == size_t(kStands);
+    } else {
+        ok = readTables(path.toUtf8()) == kFirstRows;
+    }
+    timer.Stop();
+    return timer.Report(ok);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && (std::strcmp(argv[1], kFirstImport) == 0 || std::strcmp(argv[1], kFirstLoop) == 0)) {
+        QCoreApplication app(argc, argv);
+        return firstRead(argv[1], QString::fromLocal8Bit(argv[2]));
+    }
     return RunBenchmarksWithQt(argc, argv);
 }

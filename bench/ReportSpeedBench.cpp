@@ -10,7 +10,8 @@
 //                             synced to the disk and dropped from the page
 //                             cache (posix_fadvise), then replaced
 // Before every pass the folder is made ready and its file system synced (not
-// timed), so that no pass pays for the writes of the one before.
+// timed), so that no pass pays for the writes of the one before; one pass of
+// each, untimed, goes before the timed ones.
 // Time is the generation's wall time; the counters:
 //   plain_ms, ratio          the plain writer's wall time, and ours over it
 //   cpu_ms, plain_cpu_ms,    the CPU time (user and system) of both, and ours
@@ -19,7 +20,7 @@
 //                            run once, as a generation runs them
 //   goal_ratio               cpu_ms over run_cpu_ms plus twice plain_cpu_ms
 //                            (the goal: at most 1)
-//   peakMB                   the heap the first generation adds
+//   peakMB                   the heap the first (untimed) generation adds
 //   largestMB, outputMB      the largest page and the whole output
 //   per_stand                wall time per stand
 
@@ -189,8 +190,13 @@ Times Timed(F&& f)
 void Pass(benchmark::State& state, bool full)
 {
     Setup s(int(state.range(0)), int(state.range(1)));
-    bool ok = true;
-    double peak = -1;
+    // One pass of each first, untimed: a process's first write of the pages
+    // costs many times a later one (the page cache takes memory it has not
+    // touched before), which neither side should be measured by.
+    bool ok = s.Ready(full);
+    const double peak = HeapCounter::PeakMb([&] { ok &= s.Generate(); });
+    ok &= s.HoldsPages() && s.Ready(full) && s.WritePlain();
+    s.RunStands();
     Times ours, plain, run;
     int n = 0;
     for (auto _ : state) {
@@ -200,17 +206,10 @@ void Pass(benchmark::State& state, bool full)
         for (int k = 0; k < 2; ++k) {
             ok &= s.Ready(full);
             if ((k + n) % 2 == 0) {
-                const Times t = Timed([&] {
-                    if (peak < 0)
-                        peak = HeapCounter::PeakMb([&] { ok &= s.Generate(); });
-                    else
-                        ok &= s.Generate();
-                });
+                const Times t = Timed([&] { ok &= s.Generate(); });
                 ours.wall += t.wall;
                 ours.cpu += t.cpu;
                 state.SetIterationTime(t.wall);
-                if (n == 0)
-                    ok &= s.HoldsPages();
             } else {
                 const Times t = Timed([&] { ok &= s.WritePlain(); });
                 plain.wall += t.wall;

@@ -1,7 +1,7 @@
 // Stand imports from the sibling programs' files at three sizes (about 1, 4
 // and 16 MB): the ZOL-3 data file and the VARNEK7 stand file, each against a
-// baseline in the same run that splits the same bytes into lines and reads the
-// numbers with std::from_chars, building the same records. Each benchmark also
+// baseline in the same run, a bare tokenizer that splits the same bytes into
+// lines and each line into its fields, and nothing more. Each benchmark also
 // reports the peak heap one read adds and the file's size, both in MB.
 
 #include "HeapCounter.h"
@@ -14,14 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -70,17 +68,59 @@ void eachLine(std::string_view text, F&& f)
     }
 }
 
-template <class T>
-T number(std::string_view s)
+// The bare tokenizer both files are measured against: each line split into
+// its fields and nothing more. A section line gives its name and the numbers
+// after its colon, an entry its key and each of its comma-separated values,
+// trimmed. The number of fields and their bytes, so that none is left out.
+struct Fields
 {
-    T v{};
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
+    size_t count = 0;
+    size_t bytes = 0;
+    void Add(std::string_view field)
+    {
+        ++count;
+        bytes += field.size();
+    }
+};
+
+// Calls add with each comma-separated piece of s, trimmed.
+template <class F>
+void eachPiece(std::string_view s, F&& add)
+{
+    for (;;) {
+        const size_t comma = s.find(',');
+        add(trim(s.substr(0, comma)));
+        if (comma == std::string_view::npos)
+            return;
+        s.remove_prefix(comma + 1);
+    }
 }
 
-QString latin1(std::string_view s)
+Fields tokenize(std::string_view text)
 {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+    Fields fields;
+    auto add = [&fields](std::string_view f) { fields.Add(f); };
+    eachLine(text, [&](std::string_view line) {
+        if (line.empty())
+            return;
+        if (line.front() == '[') {
+            const size_t end = line.find(']');
+            const std::string_view inside = line.substr(1, end == std::string_view::npos ? end : end - 1);
+            const size_t colon = inside.find(':');
+            add(trim(inside.substr(0, colon)));
+            if (colon != std::string_view::npos)
+                eachPiece(inside.substr(colon + 1), add);
+            return;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            add(trim(line));
+            return;
+        }
+        add(trim(line.substr(0, eq)));
+        eachPiece(line.substr(eq + 1), add);
+    });
+    return fields;
 }
 
 const char* const kCodes[] = {"ACRU", "ACSA3", "QURU", "QUAL", "PRSE2", "LITU", "BEAL2", "FAGR",
@@ -157,85 +197,6 @@ const std::string& zolBytes(int stands)
     return it->second;
 }
 
-// The text after the second comma of a typed entry.
-std::string_view zolValue(std::string_view v)
-{
-    const size_t a = v.find(',');
-    const size_t b = a == std::string_view::npos ? a : v.find(',', a + 1);
-    return b == std::string_view::npos ? v : v.substr(b + 1);
-}
-
-// One pass, records by section kind, no checks.
-void zolBaseline(ZOL3_FileStruct* file, std::string_view text)
-{
-    ZOL3_StandStruct* stand = nullptr;
-    ZOL3_UnderPlotStruct* plot = nullptr;
-    ZOL3_UnderObsStruct* obs = nullptr;
-    enum { Other, Header, Snapshot, Plot, Obs } kind = Other;
-    eachLine(text, [&](std::string_view line) {
-        if (line.empty())
-            return;
-        if (line.front() == '[') {
-            const std::string_view name = line.substr(1, line.find_first_of(":]") - 1);
-            if (name == "stand_header") {
-                kind = Header;
-                stand = NewZOL3Stand(file);
-            } else if (name == "stand_snapshot") {
-                kind = Snapshot;
-            } else if (name == "under_plot") {
-                kind = Plot;
-                plot = NewZOL3UnderPlot(stand);
-            } else if (name == "under_obs") {
-                kind = Obs;
-                obs = NewZOL3UnderObs(plot);
-            } else {
-                kind = Other;
-            }
-            return;
-        }
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos)
-            return;
-        const std::string_view key = trim(line.substr(0, eq));
-        const std::string_view value = zolValue(trim(line.substr(eq + 1)));
-        switch (kind) {
-        case Header:
-            if (key == "stand_id")
-                stand->standId = latin1(value);
-            break;
-        case Snapshot:
-            if (key == "inventory_under_size")
-                stand->plotSize = number<double>(value);
-            break;
-        case Plot:
-            if (key == "under_id")
-                plot->plotId = latin1(value);
-            break;
-        case Obs:
-            if (key.substr(0, 10) != "under_obs_")
-                break;
-            if (key == "under_obs_id")
-                obs->id = latin1(value);
-            else if (key == "under_obs_alive")
-                obs->alive = value == "TRUE";
-            else if (key == "under_obs_spp")
-                obs->species = latin1(value);
-            else if (key == "under_obs_count")
-                obs->count = number<int>(value);
-            else if (key == "under_obs_dbh")
-                obs->dbh = number<double>(value);
-            else if (key == "under_obs_origin")
-                obs->origin = latin1(value);
-            else if (key == "under_obs_height")
-                obs->height = number<double>(value);
-            else if (key == "under_obs_height_class")
-                obs->heightClass = number<int>(value);
-            break;
-        case Other: break;
-        }
-    });
-}
-
 void BM_Zol3Read(benchmark::State& state)
 {
     const std::string& bytes = zolBytes(int(state.range(0)));
@@ -254,9 +215,8 @@ void BM_Zol3Baseline(benchmark::State& state)
 {
     const std::string& bytes = zolBytes(int(state.range(0)));
     run(state, bytes, [&] {
-        ZOL3File file(NewZOL3File());
-        zolBaseline(file.get(), bytes);
-        benchmark::DoNotOptimize(file->stands.size());
+        const Fields fields = tokenize(bytes);
+        benchmark::DoNotOptimize(fields.count + fields.bytes);
     });
 }
 
@@ -323,58 +283,6 @@ const NekFile& nekBytes(int plots)
     return it->second;
 }
 
-// One pass over the observation lines, species by a map of code views.
-void nekBaseline(Varnek7NEK_Struct* nek, std::string_view text)
-{
-    std::unordered_map<std::string, Varnek7Species*> species;
-    for (auto it = nek->Def->CodeMap.cbegin(); it != nek->Def->CodeMap.cend(); ++it)
-        species.emplace(it.key().toStdString(), it.value());
-    Varnek7NEK_UnderPlot_Struct* plot = nullptr;
-    eachLine(text, [&](std::string_view line) {
-        if (line.empty())
-            return;
-        if (line.front() == '[') {
-            if (line.substr(1, 16) == "Understory plot ") {
-                auto p = std::make_unique<Varnek7NEK_UnderPlot_Struct>();
-                p->Owner = nek;
-                plot = p.get();
-                nek->UnderPlots.push_back(std::move(p));
-            } else {
-                plot = nullptr;
-            }
-            return;
-        }
-        if (!plot || line.substr(0, 4) != "Obs ")
-            return;
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos || line.substr(0, eq) == "Obs count" ||
-            line.substr(0, eq) == "Obs variables")
-            return;
-        auto o = std::make_unique<Varnek7NEK_UnderObs_Struct>();
-        o->Owner = plot;
-        std::string_view rest = line.substr(eq + 1);
-        for (int k = 0; k < 5; ++k) {
-            const size_t comma = rest.find(',');
-            const std::string_view v = trim(rest.substr(0, comma));
-            switch (k) {
-            case 0: o->Number = number<int>(v); break;
-            case 1: {
-                const auto s = species.find(std::string(v));
-                o->Species = s == species.end() ? nullptr : s->second;
-                break;
-            }
-            case 2: o->Count = number<int>(v); break;
-            case 3: o->HeightClass = number<int>(v); break;
-            case 4: o->EstComp = number<int>(v); break;
-            }
-            if (comma == std::string_view::npos)
-                break;
-            rest.remove_prefix(comma + 1);
-        }
-        plot->Observations.push_back(std::move(o));
-    });
-}
-
 void BM_Nek7Read(benchmark::State& state)
 {
     const NekFile& f = nekBytes(int(state.range(0)));
@@ -388,12 +296,11 @@ void BM_Nek7Read(benchmark::State& state)
     });
 }
 
-// The file read from disk as the reader reads it, then the one pass.
+// The file read from disk as the reader reads it, then split into its fields.
 void BM_Nek7Baseline(benchmark::State& state)
 {
     const NekFile& f = nekBytes(int(state.range(0)));
     run(state, f.bytes, [&] {
-        Varnek7NEK_Struct* nek = CVarnek7File::CreateNek();
         std::string bytes;
         std::FILE* in = std::fopen(f.path.toLocal8Bit().constData(), "rb");
         char buffer[1 << 16];
@@ -401,9 +308,8 @@ void BM_Nek7Baseline(benchmark::State& state)
         while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
             bytes.append(buffer, n);
         std::fclose(in);
-        nekBaseline(nek, bytes);
-        benchmark::DoNotOptimize(nek->UnderPlots.size());
-        CVarnek7File::FreeNek(nek);
+        const Fields fields = tokenize(bytes);
+        benchmark::DoNotOptimize(fields.count + fields.bytes);
     });
 }
 
