@@ -470,6 +470,14 @@ QString ShortNumberText(double value)
 {
     if (value == 0)
         return QStringLiteral("0");
+    // A whole number of fewer than 15 digits and fewer than five trailing
+    // zeros reads the same as its integer (more zeros take an exponent):
+    // labels and counts are, and the integer is many times quicker to make.
+    if (std::abs(value) < 1e15 && value == std::trunc(value)) {
+        const auto whole = qint64(value);
+        if (whole % 100000 != 0)
+            return QString::number(whole);
+    }
     return QString::number(value, 'g', 15);
 }
 

@@ -246,6 +246,23 @@ TEST(CellValue, LargeNumbersShowShort)
     EXPECT_LT(ValueWarning(QString(), QStringLiteral("C"), ValueKind::Count, v).size(), 120);
 }
 
+// Whole numbers read as text as the 15-digit form writes them.
+TEST(CellValue, WholeNumbersAsTextKeepTheirShortForm)
+{
+    const std::pair<double, const char*> cases[] = {
+        {7, "7"}, {-12, "-12"}, {-0.0, "0"}, {123456789012345, "123456789012345"}, {1e15, "1e+15"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(ShortNumberText(value), QLatin1String(text)) << value;
+        EXPECT_EQ(ReadCellValue(ValueKind::Text, number(value)).text, QLatin1String(text)) << value;
+    }
+    for (double value : {10000.0, 100000.0, -2500000.0, 1234500000.0, 1e14, 999999999999999.0, 1234567890123456.0,
+                         2.5, -1e20})
+        EXPECT_EQ(ShortNumberText(value), QString::number(value, 'g', 15)) << value;
+    for (qint64 n = -100000; n <= 300000; n += 7)
+        ASSERT_EQ(ShortNumberText(double(n)), QString::number(double(n), 'g', 15)) << n;
+}
+
 // A number of any length is a number: ten thousand digits are beyond every
 // column's range, never a text that is no number; and as many decimals of a
 // plain number read as the number.
