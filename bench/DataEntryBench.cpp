@@ -218,22 +218,28 @@ struct FirstFile
     bool written = writeDatabaseRows(path, kFirstRows);
 };
 
-void BM_FirstImportDatabase(benchmark::State& state)
+// One fresh process per iteration, reading the file with what.
+void firstInFreshProcess(benchmark::State& state, const char* what)
 {
     static FirstFile file;
     if (!file.written) {
         state.SkipWithError("write failed");
         return;
     }
-    FreshProcess::Run(state, {QLatin1String(state.range(0) ? kFirstImport : kFirstLoop), file.path});
+    FreshProcess::Run(state, {QLatin1String(what), file.path});
 }
-BENCHMARK(BM_FirstImportDatabase)
-    ->ArgName("import")
-    ->Arg(1)
-    ->Arg(0)
-    ->UseManualTime()
-    ->Iterations(10)
-    ->Unit(benchmark::kMillisecond);
+
+void BM_FirstImportDatabase(benchmark::State& state)
+{
+    firstInFreshProcess(state, kFirstImport);
+}
+BENCHMARK(BM_FirstImportDatabase)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_FirstSqliteLoop(benchmark::State& state)
+{
+    firstInFreshProcess(state, kFirstLoop);
+}
+BENCHMARK(BM_FirstSqliteLoop)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The fresh process's part: the one read, timed.
 int firstRead(const char* what, const QString& path)
