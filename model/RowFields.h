@@ -3,7 +3,8 @@
 // knowledgebase rows (kKbRowTable), tally rows (kObsRowTable) and treatment
 // rows (kTreatmentRowTable). Whatever shows, writes, reads, copies or repairs
 // a row goes through its table, so a column is named once; how a column is
-// shown (titles, formats, editors) is in RowColumns.h beside it.
+// shown (titles, formats, editors) is in RowColumns.h beside it. The tally's
+// file columns are read from its one column table (TallyColumns.cpp).
 //
 // table.fields lists the columns in file order. A column has its name in the
 // document file, the member of the record it holds (and so its type), its
