@@ -219,6 +219,34 @@ void CopyRowValues(const RowTable<Row>& table, Row* target, const Row& source)
 }
 
 template <class Row>
+bool SameRowValues(const RowTable<Row>& table, const Row& a, const Row& b)
+{
+    for (const RowField<Row>& f : table.fields) {
+        const RowMember<Row>& m = f.member;
+        switch (m.type) {
+        case FieldType::Int:
+            if (a.*m.integer != b.*m.integer)
+                return false;
+            break;
+        case FieldType::Double:
+            if (a.*m.decimal != b.*m.decimal)
+                return false;
+            break;
+        case FieldType::DoubleList:
+            if (a.*m.list != b.*m.list)
+                return false;
+            break;
+        case FieldType::Species:
+            if (a.*m.species != b.*m.species)
+                return false;
+            break;
+        case FieldType::None: break;
+        }
+    }
+    return true;
+}
+
+template <class Row>
 void RepairRow(const RowTable<Row>& table, Row* row)
 {
     for (const RowField<Row>& f : table.fields) {
@@ -246,6 +274,7 @@ void RepairRow(const RowTable<Row>& table, Row* row)
     template void WriteRowText(CTextOut&, const RowTable<Row>&, const Row&);                   \
     template std::vector<const ColumnRule<Row>*> ColumnRules(const RowTable<Row>&, QStringView); \
     template void CopyRowValues(const RowTable<Row>&, Row*, const Row&);                       \
+    template bool SameRowValues(const RowTable<Row>&, const Row&, const Row&);                 \
     template void RepairRow(const RowTable<Row>&, Row*);
 
 TAVRO_ROW_FIELDS_FOR(Kb)

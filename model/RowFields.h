@@ -129,6 +129,10 @@ std::vector<const ColumnRule<Row>*> ColumnRules(const RowTable<Row>& table, QStr
 template <class Row>
 void CopyRowValues(const RowTable<Row>& table, Row* target, const Row& source);
 
+// Whether two rows hold the same species and values.
+template <class Row>
+bool SameRowValues(const RowTable<Row>& table, const Row& a, const Row& b);
+
 // Holds every column's value in range by its clamp.
 template <class Row>
 void RepairRow(const RowTable<Row>& table, Row* row);
