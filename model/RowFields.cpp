@@ -223,25 +223,16 @@ bool SameRowValues(const RowTable<Row>& table, const Row& a, const Row& b)
 {
     for (const RowField<Row>& f : table.fields) {
         const RowMember<Row>& m = f.member;
+        bool same = true;
         switch (m.type) {
-        case FieldType::Int:
-            if (a.*m.integer != b.*m.integer)
-                return false;
-            break;
-        case FieldType::Double:
-            if (a.*m.decimal != b.*m.decimal)
-                return false;
-            break;
-        case FieldType::DoubleList:
-            if (a.*m.list != b.*m.list)
-                return false;
-            break;
-        case FieldType::Species:
-            if (a.*m.species != b.*m.species)
-                return false;
-            break;
+        case FieldType::Int: same = a.*m.integer == b.*m.integer; break;
+        case FieldType::Double: same = a.*m.decimal == b.*m.decimal; break;
+        case FieldType::DoubleList: same = a.*m.list == b.*m.list; break;
+        case FieldType::Species: same = a.*m.species == b.*m.species; break;
         case FieldType::None: break;
         }
+        if (!same)
+            return false;
     }
     return true;
 }
