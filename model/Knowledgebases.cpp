@@ -4,6 +4,7 @@
 #include "model/Owned.h"
 #include "model/RecordEvents.h"
 #include "model/RowFields.h"
+#include "model/StemSources.h"
 
 #include "platform/TextUtil.h"
 
@@ -89,17 +90,10 @@ bool CTAVRO3DataStructs::CopyKbSpecies(TAVRO3_KbSpeciesStruct* target,
 
 int CTAVRO3DataStructs::GetSourceRank(const TAVRO3_KbSpeciesStruct* row, int source)
 {
-    if (!row)
+    const StemSource* s = StemSourceOf(source);
+    if (!row || !s || (s->ranked && !s->ranked(*row)))
         return 0;
-    switch (source) {
-    case TAVRO3_SMALL_SEEDLINGS: return row->smSeedRank;
-    case TAVRO3_MEDIUM_SEEDLINGS: return row->mdSeedRank;
-    case TAVRO3_LARGE_SEEDLINGS: return row->lgSeedRank;
-    case TAVRO3_STUMP_SPROUTS: return row->stumpRank;
-    case TAVRO3_NEW_SEEDLINGS: return row->seedProb > 0.0 && row->seedCount > 0 ? row->seedRank : 0;
-    case TAVRO3_ROOT_SUCKERS: return row->rootProb > 0.0 && row->rootCount > 0 ? row->rootRank : 0;
-    default: return 0;
-    }
+    return row->*s->rank;
 }
 
 bool CTAVRO3DataStructs::ValidateKbSpecies(TAVRO3_KbSpeciesStruct* row)

@@ -65,34 +65,6 @@ const RowColumn<Kb> kKb[] = {
 #undef TAVRO_DECIMAL
 #undef TAVRO_RANK
 
-using Obs = TAVRO3_ObsStruct;
-
-double stumpCount(const Obs& o) { return double(o.dbhList.size()); }
-
-// Titles and positions: grid, data listing, debug report, (not on the
-// submission page), results reports, stand summary.
-const RowColumn<Obs> kObs[] = {
-    {{}, 0, {"Plot", "Plot", "Plot", nullptr}, {0, 0, 0, -1}, "Plot Number", nullptr, nullptr},
-    {&Obs::species, 0, {"Species", "Species", "Species", nullptr, "Species"}, {1, 1, 1, -1, 0},
-     "Species", nullptr, nullptr, ColumnEditor::Species},
-    {&Obs::smSeed, TAVRO3_SMALL_SEEDLINGS,
-     {"Small Seedling", "Small Seedlings", "Sm Seedlings", nullptr, "Sm Seedlings", "Sm Seedlings"},
-     {2, 2, 2, -1, 1, 0}, "count of Small Seedlings (<2 ft)", "%d", "%d", TAVRO_COUNT},
-    {&Obs::mdSeed, TAVRO3_MEDIUM_SEEDLINGS,
-     {"Medium Seedling", "Medium Seedlings", "Md Seedlings", nullptr, "Md Seedlings",
-      "Md Seedlings"},
-     {3, 3, 3, -1, 2, 1}, "count of Medium Seedlings (2-4 ft)", "%d", "%d", TAVRO_COUNT},
-    {&Obs::lgSeed, TAVRO3_LARGE_SEEDLINGS,
-     {"Large Seedling", "Large Seedlings", "Lg Seedlings", nullptr, "Lg Seedlings", "Lg Seedlings"},
-     {4, 4, 4, -1, 3, 2}, "count of Large Seedlings (>4 ft and <1.5 dbh)", "%d", "%d", TAVRO_COUNT},
-    {{}, TAVRO3_STUMP_SPROUTS, {nullptr, nullptr, nullptr, nullptr, "Stump", "Stump sprouts"},
-     {-1, -1, -1, -1, 4, 3}, "count of Stump Sprouts", "%d", "%0.0f", ColumnEditor::None, ValueKind::Count, nullptr,
-     nullptr, false, {}, stumpCount},
-    {&Obs::dbhList, 0,
-     {"Stump Sprout DBH list", "Stump Sprouts", "Stump DBH (in.)", nullptr, "Stump DBH (in.)"},
-     {5, 5, 5, -1, 5}, "comma-delimited list of Stump Sprout DBHs", nullptr, nullptr,
-     ColumnEditor::Value, ValueKind::DiameterList},
-};
 #undef TAVRO_COUNT
 
 using Trt = TAVRO3_TreatmentStruct;
@@ -122,7 +94,6 @@ const RowColumn<Trt> kTrt[] = {
 }  // namespace
 
 const RowColumns<Kb> kKbColumns{kKb};
-const RowColumns<Obs> kObsColumns{kObs};
 const RowColumns<Trt> kTreatmentColumns{kTrt};
 
 template <class Row>
@@ -342,5 +313,5 @@ bool SetRowColumnText(const RowColumn<Row>& column, Row* row, QStringView text)
     template bool SetRowColumnText(const RowColumn<Row>&, Row*, QStringView);
 
 TAVRO_ROW_COLUMNS_FOR(Kb)
-TAVRO_ROW_COLUMNS_FOR(Obs)
+TAVRO_ROW_COLUMNS_FOR(TAVRO3_ObsStruct)
 TAVRO_ROW_COLUMNS_FOR(Trt)

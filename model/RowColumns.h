@@ -36,17 +36,17 @@ enum class ColumnEditor {
 template <class Row>
 struct RowColumn
 {
-    RowMember<Row> member;  // none: a column of the row's owner (the tally's plot)
+    RowMember<Row> member = {};  // none: a column of the row's owner (the tally's plot)
     // The size class (a TAVRO3_SourceType) whose stems a tally column counts
     // or a treatment column kills; 0 for none.
-    int source;
+    int source = 0;
     // Title and position in each place; a null title: not shown there.
-    const char* titles[kColumnPlaceCount];
-    int positions[kColumnPlaceCount];
-    const char* hint;          // the grid's status-bar text for the column
+    const char* titles[kColumnPlaceCount] = {};
+    int positions[kColumnPlaceCount] = {};
+    const char* hint = nullptr;          // the grid's status-bar text for the column
     // Formats are literals: their texts are made once per address.
-    const char* gridFormat;    // the value in the grid
-    const char* reportFormat;  // the value in reports
+    const char* gridFormat = nullptr;    // the value in the grid
+    const char* reportFormat = nullptr;  // the value in reports
     ColumnEditor editor = ColumnEditor::None;
     ValueKind kind = ValueKind::Text;  // what a typed or pasted value must be
     bool (*hasValue)(const Row&) = nullptr;  // null: always; else the value shows only while true
@@ -54,6 +54,12 @@ struct RowColumn
     bool positiveOnly = false;  // a number shows only above 0
     const char* placeFormats[kColumnPlaceCount] = {};  // where set, the format in that place
     double (*computed)(const Row&) = nullptr;  // a number worked out from a row without a member
+    // The column in the document file, for a table that keeps its file
+    // columns beside its shown ones (RowFields.h): its name (null: not in the
+    // file), group and clamp. A file column without a member is retired.
+    const char16_t* fileKey = nullptr;
+    int fileGroup = 0;
+    FieldClamp clamp = FieldClamp::None;
 };
 
 template <class Row>

@@ -1,5 +1,6 @@
 #include "model/RowFields.h"
 
+#include "model/ColumnNames.h"
 #include "model/Probability.h"
 
 #include "platform/TextOut.h"
@@ -14,22 +15,7 @@ using Kb = TAVRO3_KbSpeciesStruct;
 using Obs = TAVRO3_ObsStruct;
 using Trt = TAVRO3_TreatmentStruct;
 
-bool has(QStringView name, const char16_t* word)
-{
-    return name.contains(QStringView(word));
-}
-
-// The name tests that more than one row kind makes.
-bool speciesName(QStringView n) { return has(n, u"spp") || has(n, u"species"); }
-bool small(QStringView n) { return has(n, u"sm"); }
-bool medium(QStringView n) { return has(n, u"md") || has(n, u"med"); }
-bool large(QStringView n) { return has(n, u"lg") || has(n, u"lar"); }
-bool sapSmall(QStringView n) { return has(n, u"sap") && small(n); }
-bool sapMedium(QStringView n) { return has(n, u"sap") && medium(n); }
-bool sapLarge(QStringView n) { return has(n, u"sap") && large(n); }
-bool seedSmall(QStringView n) { return has(n, u"seed") && small(n); }
-bool seedMedium(QStringView n) { return has(n, u"seed") && medium(n); }
-bool seedLarge(QStringView n) { return has(n, u"seed") && large(n); }
+using namespace column_names;
 
 constexpr RowField<Kb> kKbFields[] = {
     {u"species", 0, &Kb::species},
@@ -72,28 +58,6 @@ constexpr ColumnRule<Kb> kKbRules[] = {
     {[](QStringView n) { return has(n, u"root") && has(n, u"count"); }, &Kb::rootCount},
     {[](QStringView n) { return has(n, u"root") && has(n, u"rank"); }, &Kb::rootRank},
     {[](QStringView n) { return has(n, u"root") && has(n, u"prob"); }, &Kb::rootProb},
-};
-
-constexpr RowField<Obs> kObsFields[] = {
-    {u"species", 0, &Obs::species},
-    {u"germ", 1, {}},
-    {u"smSeed", 1, &Obs::smSeed, FieldClamp::Count},
-    {u"mdSeed", 1, &Obs::mdSeed, FieldClamp::Count},
-    {u"lgSeed", 1, &Obs::lgSeed, FieldClamp::Count},
-    {u"dbhList", 2, &Obs::dbhList, FieldClamp::Diameters},
-};
-
-// Germinants count as small seedlings, whatever column comes later.
-constexpr ColumnRule<Obs> kObsRules[] = {
-    {speciesName, &Obs::species},
-    {[](QStringView n) { return has(n, u"germ"); }, &Obs::smSeed, ColumnUse::AddAfterRow},
-    {sapSmall, &Obs::smSeed, ColumnUse::Add},
-    {sapMedium, &Obs::mdSeed},
-    {sapLarge, &Obs::lgSeed},
-    {seedSmall, &Obs::smSeed},
-    {seedMedium, &Obs::mdSeed},
-    {seedLarge, &Obs::lgSeed},
-    {[](QStringView n) { return has(n, u"dbh"); }, &Obs::dbhList},
 };
 
 // Mortalities are stored as given; the run holds them within 0 to 1.
@@ -139,8 +103,6 @@ double clampDouble(FieldClamp clamp, double v)
 
 const RowTable<Kb> kKbRowTable{u"Knowledgebase fields", u"Knowledgebase field delimiter",
                                kKbFields, kKbRules};
-const RowTable<Obs> kObsRowTable{u"Observation fields", u"Observation field delimiter",
-                                 kObsFields, kObsRules};
 const RowTable<Trt> kTreatmentRowTable{u"Treatment fields", u"Treatment field delimiter",
                                        kTrtFields, kTrtRules};
 
@@ -257,6 +219,25 @@ void CopyRowValues(const RowTable<Row>& table, Row* target, const Row& source)
 }
 
 template <class Row>
+bool SameRowValues(const RowTable<Row>& table, const Row& a, const Row& b)
+{
+    for (const RowField<Row>& f : table.fields) {
+        const RowMember<Row>& m = f.member;
+        bool same = true;
+        switch (m.type) {
+        case FieldType::Int: same = a.*m.integer == b.*m.integer; break;
+        case FieldType::Double: same = a.*m.decimal == b.*m.decimal; break;
+        case FieldType::DoubleList: same = a.*m.list == b.*m.list; break;
+        case FieldType::Species: same = a.*m.species == b.*m.species; break;
+        case FieldType::None: break;
+        }
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+template <class Row>
 void RepairRow(const RowTable<Row>& table, Row* row)
 {
     for (const RowField<Row>& f : table.fields) {
@@ -284,6 +265,7 @@ void RepairRow(const RowTable<Row>& table, Row* row)
     template void WriteRowText(CTextOut&, const RowTable<Row>&, const Row&);                   \
     template std::vector<const ColumnRule<Row>*> ColumnRules(const RowTable<Row>&, QStringView); \
     template void CopyRowValues(const RowTable<Row>&, Row*, const Row&);                       \
+    template bool SameRowValues(const RowTable<Row>&, const Row&, const Row&);                 \
     template void RepairRow(const RowTable<Row>&, Row*);
 
 TAVRO_ROW_FIELDS_FOR(Kb)

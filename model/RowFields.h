@@ -3,7 +3,8 @@
 // knowledgebase rows (kKbRowTable), tally rows (kObsRowTable) and treatment
 // rows (kTreatmentRowTable). Whatever shows, writes, reads, copies or repairs
 // a row goes through its table, so a column is named once; how a column is
-// shown (titles, formats, editors) is in RowColumns.h beside it.
+// shown (titles, formats, editors) is in RowColumns.h beside it. The tally's
+// file columns are read from its one column table (TallyColumns.cpp).
 //
 // table.fields lists the columns in file order. A column has its name in the
 // document file, the member of the record it holds (and so its type), its
@@ -127,6 +128,10 @@ std::vector<const ColumnRule<Row>*> ColumnRules(const RowTable<Row>& table, QStr
 // Copies every column's value but the species.
 template <class Row>
 void CopyRowValues(const RowTable<Row>& table, Row* target, const Row& source);
+
+// Whether two rows hold the same species and values.
+template <class Row>
+bool SameRowValues(const RowTable<Row>& table, const Row& a, const Row& b);
 
 // Holds every column's value in range by its clamp.
 template <class Row>

@@ -5,6 +5,8 @@
 #include "model/PlotSize.h"
 #include "model/RunOrder.h"
 #include "model/RunWalk.h"
+#include "model/RowColumns.h"
+#include "model/StemSources.h"
 #include "platform/TextUtil.h"
 
 #include <algorithm>
@@ -55,6 +57,26 @@ void SortResults(TAVRO3_StandStruct* stand)
     results = std::move(sorted);
 }
 
+// A size class the tally counts, with the column that counts it.
+struct TalliedSource
+{
+    const StemSource* source;
+    const RowColumn<TAVRO3_ObsStruct>* column;
+};
+
+const std::vector<TalliedSource>& TalliedSources()
+{
+    static const std::vector<TalliedSource> tallied = [] {
+        std::vector<TalliedSource> all;
+        for (const StemSource& s : kStemSources)
+            if (const RowColumn<TAVRO3_ObsStruct>* column = TallyColumnOf(s.source);
+                column && s.postTally)
+                all.push_back({&s, column});
+        return all;
+    }();
+    return tallied;
+}
+
 }  // namespace
 
 TAVRO3_StandResultsStruct* CTAVRO3DataStructs::GetStandResults(TAVRO3_StandStruct* stand,
@@ -91,6 +113,7 @@ bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
     // The species' stand results, found once per run through the walk's
     // species entries.
     WalkContext context(stand);
+    const std::vector<TalliedSource>& tallied = TalliedSources();
     auto resultsOf = [&](WalkContext::Species& e) {
         if (!e.standResults)
             e.standResults = GetStandResults(stand, e.species);
@@ -107,15 +130,10 @@ bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
                 continue;
             WalkContext::Species& e = context.At(context.Index(obs->species));
             TAVRO3_StandResultsStruct* r = resultsOf(e);
-            const double stumps = double(obs->dbhList.size());
-            r->initialSmSeed += obs->smSeed;
-            r->initialMdSeed += obs->mdSeed;
-            r->initialLgSeed += obs->lgSeed;
-            r->initialStumps += stumps;
-            r->postSmSeed += obs->postSmSeed;
-            r->postMdSeed += obs->postMdSeed;
-            r->postLgSeed += obs->postLgSeed;
-            r->postStumps += stumps * obs->stumpSurvival;
+            for (const TalliedSource& t : tallied) {
+                r->*t.source->initial += RowColumnValue(*t.column, *obs);
+                r->*t.source->post += t.source->postTally(*obs);
+            }
             if (e.lastTallyPlot != plot) {
                 r->tallyPlots.insert(plot, 1);
                 e.lastTallyPlot = plot;
@@ -127,30 +145,19 @@ bool CTAVRO3DataStructs::RunStand(TAVRO3_StandStruct* stand)
         for (size_t i = 0; i < plot->results.size(); ++i) {
             const TAVRO3_PlotResultsStruct* result = plot->results[i];
             TAVRO3_StandResultsStruct* r = resultsOf(context.At(entries[i]));
-            const double added = result->countAdded();
-            switch (result->source) {
-            case TAVRO3_SMALL_SEEDLINGS: r->resultSmSeed += added; break;
-            case TAVRO3_MEDIUM_SEEDLINGS: r->resultMdSeed += added; break;
-            case TAVRO3_LARGE_SEEDLINGS: r->resultLgSeed += added; break;
-            case TAVRO3_STUMP_SPROUTS: r->resultStumpSprouts += added; break;
-            case TAVRO3_NEW_SEEDLINGS:
-                r->resultNewSeedlings += added;
-                r->newSeedlingCount += result->count();
-                break;
-            case TAVRO3_ROOT_SUCKERS:
-                r->resultRootSuckers += added;
-                r->rootSuckerCount += result->count();
-                break;
-            default: break;
-            }
+            const StemSource* source = StemSourceOf(result->source);
+            if (!source)
+                continue;
+            r->*source->result += result->countAdded();
+            // A source the run adds counts its stems as it walks them.
+            if (!source->postTally)
+                r->*source->initial += result->count();
         }
     }
 
     for (const auto& r : stand->results) {
-        r->initialTotal = r->initialMdSeed + r->initialSmSeed + r->initialLgSeed
-                          + r->initialStumps + r->newSeedlingCount + r->rootSuckerCount;
-        r->resultTotal = r->resultMdSeed + r->resultSmSeed + r->resultLgSeed
-                         + r->resultStumpSprouts + r->resultNewSeedlings + r->resultRootSuckers;
+        r->initialTotal = InitialStemTotal(*r);
+        r->resultTotal = ResultStemTotal(*r);
     }
     SortResults(stand);
     return ran;
@@ -177,15 +184,8 @@ QString CTAVRO3DataStructs::GetEnumText(int value, const QString& context)
         }
     }
     if (word.contains(QLatin1StringView("source"))) {
-        switch (value) {
-        case TAVRO3_SMALL_SEEDLINGS: text = QStringLiteral("small seedlings"); break;
-        case TAVRO3_MEDIUM_SEEDLINGS: text = QStringLiteral("medium seedlings"); break;
-        case TAVRO3_LARGE_SEEDLINGS: text = QStringLiteral("large seedlings"); break;
-        case TAVRO3_STUMP_SPROUTS: text = QStringLiteral("stump sprouts"); break;
-        case TAVRO3_NEW_SEEDLINGS: text = QStringLiteral("new seedlings"); break;
-        case TAVRO3_ROOT_SUCKERS: text = QStringLiteral("root shoots"); break;
-        default: break;
-        }
+        if (const StemSource* source = StemSourceOf(value))
+            text = QString::fromLatin1(source->name);
     }
     return text;
 }

@@ -4,6 +4,7 @@
 #include "model/DataStructs.h"
 #include "model/RowColumns.h"
 #include "platform/Sort.h"
+#include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
@@ -115,22 +116,23 @@ void Collect(const TAVRO3_StandStruct* stand, const TAVRO3_ObsStruct& obs, Colle
     }
 }
 
-QString InitialData(const TAVRO3_StandStruct* stand, CReportGrid& grid, Collections* c)
+QString InitialData(const TAVRO3_StandStruct* stand, const ReportEnvironment& env, Collections* c)
 {
-    QString s = u"<H2>Initial Data</H2>\n"_s
-                u"The following table displays the original data for the stand: \n"_s;
-    StartTallyGrid(&grid, ColumnPlace::Debug);
+    CStringOut s;
+    s << u"<H2>Initial Data</H2>\n"_s
+         u"The following table displays the original data for the stand: \n"_s;
+    CTallyTableWriter table(s, env, ColumnPlace::Debug, u"Initial Data Stem Counts"_s);
     for (const auto& plot : stand->plots) {
         const QString name = HtmlEscape(plot->name);
         for (const auto& obs : plot->observations) {
-            AppendTallyRow(&grid, name, *obs, ColumnPlace::Debug);
+            table.Row(name, *obs);
             if (obs->species)
                 Collect(stand, *obs, c);
         }
     }
-    s += grid.Html(u"Initial Data Stem Counts"_s);
-    s += u"<BR><BR>\n"_s;
-    return s;
+    table.End();
+    s << u"<BR><BR>\n"_s;
+    return s.text;
 }
 
 QString NewSeedlings(const TAVRO3_StandStruct* stand, Collections* c)
@@ -384,7 +386,7 @@ QString HtmlStandDebug(TAVRO3_StandStruct* stand, bool standalone, const ReportE
 
         CReportGrid grid(env);
         Collections c;
-        s += InitialData(stand, grid, &c);
+        s += InitialData(stand, env, &c);
         s += NewSeedlings(stand, &c);
         s += Treatments(grid, c);
         s += KnowledgebaseSettings(stand->knowledgebase, kb, grid, c);

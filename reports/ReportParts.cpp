@@ -106,42 +106,6 @@ void StartKnowledgebaseGrid(CReportGrid* grid, ColumnPlace place)
     startGrid(grid, ColumnTitles(kKbColumns, place));
 }
 
-void StartTallyGrid(CReportGrid* grid, ColumnPlace place)
-{
-    startGrid(grid, ColumnTitles(kObsColumns, place));
-}
-
-void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_ObsStruct& obs,
-                    ColumnPlace place)
-{
-    const int r = grid->AppendRow();
-    int c = 0;
-    for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(place)) {
-        QString text;
-        if (column->computed) {
-            grid->SetItemValue(r, c++, RowColumnValueFormat(*column, place),
-                               RowColumnValue(*column, obs));
-            continue;
-        }
-        switch (column->member.type) {
-        case FieldType::None: text = plotName; break;
-        case FieldType::Species: text = SpeciesLabel(obs.species); break;
-        case FieldType::Int:
-            if (place == ColumnPlace::Debug || place == ColumnPlace::Results) {
-                // A number the grid aligns right.
-                grid->SetItemValue(r, c++, RowColumnValueFormat(*column, place),
-                                   RowColumnValue(*column, obs));
-                continue;
-            }
-            if (place != ColumnPlace::Listing || obs.*column->member.integer > 0)
-                text = RowColumnText(*column, obs, place);
-            break;
-        default: text = RowColumnText(*column, obs, place); break;
-        }
-        grid->SetItemText(r, c++, text);
-    }
-}
-
 namespace {
 
 // The titles and number formats of the tally columns of each place.

@@ -45,24 +45,17 @@ QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row, ColumnPlace
 // Starts a grid with the knowledgebase column titles of a report place.
 void StartKnowledgebaseGrid(CReportGrid* grid, ColumnPlace place);
 
-// Starts a grid with the tally column titles of a report place.
-void StartTallyGrid(CReportGrid* grid, ColumnPlace place);
-// Appends a tally row as a report place shows it: the plot's name, the
-// species, the counts (in the data listing nothing for none, in the debug
-// and results reports as numbers) and the sprout diameters.
-void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_ObsStruct& obs,
-                    ColumnPlace place);
-
-// The tally table of a report place written row by row straight into out:
-// the table that StartTallyGrid and AppendTallyRow fill and CReportGrid's
-// Html writes, without a grid in between.
+// The tally table of a report place, its columns from the tally's column
+// table, written row by row straight into out.
 class CTallyTableWriter
 {
 public:
     // Writes the table's start, its caption and the titles.
     CTallyTableWriter(CTextOut& out, const ReportEnvironment& env, ColumnPlace place,
                       const QString& caption);
-    // A row as AppendTallyRow fills it.
+    // A row as the place shows it: the plot's name, the species, the counts
+    // (in the data listing nothing for none, in the debug and results reports
+    // as numbers aligned right) and the sprout diameters.
     void Row(const QString& plotName, const TAVRO3_ObsStruct& obs);
     // The listing's row for a plot without observations: the plot's name and
     // a note, in the header colour.

@@ -3,6 +3,7 @@
 #include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "model/RowColumns.h"
+#include "model/StemSources.h"
 #include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportKit.h"
@@ -49,49 +50,12 @@ bool HeadingListAndRun(TAVRO3_StandStruct* stand, CTextOut& out)
 using Obs = TAVRO3_ObsStruct;
 using Res = TAVRO3_StandResultsStruct;
 
-// The stems of a source in a stand's results: as tallied (for the sources
-// the run adds, as it counted them), after the treatment and after the run;
-// and in a tally row after the treatment. Only tallied size classes are
-// treated.
-struct SourceStems
-{
-    int source;
-    double Res::*initial;
-    double Res::*post;  // null: not treated
-    double Res::*result;
-    double (*postTally)(const Obs&);
-    const char* summaryTitle;  // for a source no tally column counts
-};
-
-const SourceStems kSourceStems[] = {
-    {TAVRO3_SMALL_SEEDLINGS, &Res::initialSmSeed, &Res::postSmSeed, &Res::resultSmSeed,
-     [](const Obs& o) { return o.postSmSeed; }, nullptr},
-    {TAVRO3_MEDIUM_SEEDLINGS, &Res::initialMdSeed, &Res::postMdSeed, &Res::resultMdSeed,
-     [](const Obs& o) { return o.postMdSeed; }, nullptr},
-    {TAVRO3_LARGE_SEEDLINGS, &Res::initialLgSeed, &Res::postLgSeed, &Res::resultLgSeed,
-     [](const Obs& o) { return o.postLgSeed; }, nullptr},
-    {TAVRO3_STUMP_SPROUTS, &Res::initialStumps, &Res::postStumps, &Res::resultStumpSprouts,
-     [](const Obs& o) { return double(o.dbhList.size()) * o.stumpSurvival; }, nullptr},
-    {TAVRO3_NEW_SEEDLINGS, &Res::newSeedlingCount, nullptr, &Res::resultNewSeedlings, nullptr,
-     "Seedlings"},
-    {TAVRO3_ROOT_SUCKERS, &Res::rootSuckerCount, nullptr, &Res::resultRootSuckers, nullptr,
-     "Root sucker"},
-};
-
-const SourceStems* StemsOf(int source)
-{
-    for (const SourceStems& s : kSourceStems)
-        if (s.source == source)
-            return &s;
-    return nullptr;
-}
-
 // A size class of the treatment report's tables: the tally column that
 // counts it and its stems after the treatment.
 struct ClassTally
 {
     const RowColumn<Obs>* tally;
-    const SourceStems* stems;
+    const StemSource* stems;
 };
 
 // The classes in the order of the results reports' treatment columns after
@@ -102,7 +66,7 @@ std::vector<ClassTally> ClassTallyColumns()
     for (const RowColumn<TAVRO3_TreatmentStruct>* column :
          ColumnsIn(kTreatmentColumns, ColumnPlace::Results)) {
         const RowColumn<Obs>* tally = ColumnOfSource(kObsColumns, column->source);
-        const SourceStems* stems = StemsOf(column->source);
+        const StemSource* stems = StemSourceOf(column->source);
         if (tally && stems && stems->postTally)
             classes.push_back({tally, stems});
     }
@@ -159,16 +123,16 @@ double PerAcreDivisor(const TAVRO3_StandStruct* stand)
 struct SummaryColumn
 {
     QString title;
-    const SourceStems* stems;
+    const StemSource* stems;
 };
 
 std::vector<SummaryColumn> SummaryColumns()
 {
     std::vector<SummaryColumn> columns;
     for (const RowColumn<Obs>* c : ColumnsIn(kObsColumns, ColumnPlace::Summary))
-        if (const SourceStems* stems = StemsOf(c->source))
+        if (const StemSource* stems = StemSourceOf(c->source))
             columns.push_back({QString::fromUtf8(c->titles[int(ColumnPlace::Summary)]), stems});
-    for (const SourceStems& s : kSourceStems)
+    for (const StemSource& s : kStemSources)
         if (s.summaryTitle)
             columns.push_back({QString::fromUtf8(s.summaryTitle), &s});
     return columns;
@@ -192,7 +156,7 @@ struct StemCounts
     void Add(const TAVRO3_StandResultsStruct& r)
     {
         for (size_t i = 0; i < columns.size(); ++i) {
-            const SourceStems& s = *columns[i].stems;
+            const StemSource& s = *columns[i].stems;
             initial[i] += r.*s.initial;
             result[i] += r.*s.result;
             if (s.post)
@@ -229,7 +193,7 @@ struct StemCounts
 bool StandTreated(const TAVRO3_StandStruct* stand)
 {
     for (const auto& r : stand->results)
-        for (const SourceStems& s : kSourceStems)
+        for (const StemSource& s : kStemSources)
             if (s.post && (*r).*s.initial != (*r).*s.post)
                 return true;
     return false;
@@ -344,7 +308,7 @@ void WriteStandSummary(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnv
         perAcre.reserve(stand->results.size());
         double perAcreTotal = 0.0;
         for (const auto& r : stand->results) {
-            perAcre.push_back(PerAcre(ResultStemCount(*r), divisor));
+            perAcre.push_back(PerAcre(ResultStemTotal(*r), divisor));
             perAcreTotal += perAcre.back();
         }
         CReportTableWriter table(out, env, QStringLiteral("TAVRO Stand Summary Results"),
@@ -354,7 +318,7 @@ void WriteStandSummary(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnv
         double stemSum = 0.0, perAcreSum = 0.0, percentSum = 0.0;
         for (size_t i = 0; i < stand->results.size(); ++i) {
             const TAVRO3_StandResultsStruct& r = *stand->results[i];
-            const double stems = ResultStemCount(r);
+            const double stems = ResultStemTotal(r);
             const double percent = perAcreTotal == 0.0 ? 0.0 : perAcre[i] / perAcreTotal * 100.0;
             table.BeginRow();
             species(table, r.species);

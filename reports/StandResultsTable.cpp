@@ -2,6 +2,7 @@
 
 #include "grid/table/GridTable.h"
 #include "model/Records.h"
+#include "model/StemSources.h"
 #include "reports/ReportParts.h"
 #include "variants/VariantTable.h"
 
@@ -18,18 +19,12 @@ QString GetVariantSpeciesCode(const TAVRO3_SpeciesStruct* species, const JYR_Var
     return found ? found->alphaCode : QString();
 }
 
-double ResultStemCount(const TAVRO3_StandResultsStruct& r)
-{
-    return r.resultSmSeed + r.resultMdSeed + r.resultLgSeed + r.resultStumpSprouts +
-           r.resultNewSeedlings + r.resultRootSuckers;
-}
-
 double ResultStemsPerAcre(const TAVRO3_StandResultsStruct& r)
 {
     const TAVRO3_StandStruct* stand = r.owner;
     if (!stand)
         return 0.0;
-    return PerAcre(ResultStemCount(r), double(stand->plots.size()) * stand->plotSize);
+    return PerAcre(ResultStemTotal(r), double(stand->plots.size()) * stand->plotSize);
 }
 
 int FillStandResultsTable(CGridTable* grid, const TAVRO3_StandStruct* stand,
@@ -65,7 +60,7 @@ int FillStandResultsTable(CGridTable* grid, const TAVRO3_StandStruct* stand,
                 grid->SetItemText(row, 2, GetVariantSpeciesCode(species, variant));
             }
             grid->SetItemValue(row, plotCol, f0, double(r->tallyPlots.size()));
-            grid->SetItemValue(row, stemCol, f2, ResultStemCount(*r));
+            grid->SetItemValue(row, stemCol, f2, ResultStemTotal(*r));
             grid->SetItemValue(row, spaCol, f2, ResultStemsPerAcre(*r));
         }
     }

@@ -16,8 +16,6 @@ struct TAVRO3_SpeciesStruct;
 // symbol, else by genus, else the variant's generic species; empty when none fits.
 QString GetVariantSpeciesCode(const TAVRO3_SpeciesStruct* species, const JYR_VariantStruct* variant);
 
-// The six result counts of a species added up.
-double ResultStemCount(const TAVRO3_StandResultsStruct& result);
 // Stems per acre of a result: its stems over the stand's plots times their size.
 double ResultStemsPerAcre(const TAVRO3_StandResultsStruct& result);
 

@@ -5,6 +5,7 @@
 
 #include "model/DataStructs.h"
 #include "model/PlotSize.h"
+#include "model/RowFields.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 
@@ -246,8 +247,7 @@ bool StandRead::AddPlotRow(const PlotRow& row)
         const size_t n = std::min(rows.size() - 1, size_t(256));
         for (size_t i = 0; i < n; ++i) {
             const TAVRO3_ObsStruct* o = rows[i].get();
-            if (o->species == obs->species && o->smSeed == obs->smSeed && o->mdSeed == obs->mdSeed
-                && o->lgSeed == obs->lgSeed && o->dbhList == obs->dbhList) {
+            if (SameRowValues(kObsRowTable, *o, *obs)) {
                 if (KeepWarning(kTallyRowTwice))
                     Warn((m_wording == Wording::Database ? QStringLiteral("Plots table line #%1: ")
                                                          : QStringLiteral("Plots sheet line #%1: "))

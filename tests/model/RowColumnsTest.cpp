@@ -1,5 +1,8 @@
 #include "model/RowColumns.h"
 
+#include "model/DataStructs.h"
+#include "model/StemSources.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -258,4 +261,41 @@ TEST(RowColumns, TypedTextsAreReadByTheirColumnsKind)
     EXPECT_FALSE(SetRowColumnText(*kbColumn(&Kb::smSeedRank), &row, u"9"));
     EXPECT_TRUE(SetRowColumnText(*kbColumn(&Kb::stumpB0), &row, u"-2.5"));
     EXPECT_DOUBLE_EQ(row.stumpB0, -2.5);
+}
+
+// Every size class a tally column counts or a treatment column kills is a
+// source of the run that a treatment thins and a knowledgebase ranks; every
+// source's stems count once in a stand result's totals.
+TEST(RowColumns, SizeClassesAreSourcesOfTheRun)
+{
+    std::vector<int> sources;
+    for (const auto& c : kObsColumns)
+        if (c.source)
+            sources.push_back(c.source);
+    for (const auto& c : kTreatmentColumns)
+        if (c.source)
+            sources.push_back(c.source);
+    ASSERT_FALSE(sources.empty());
+    for (const int source : sources) {
+        const StemSource* s = StemSourceOf(source);
+        ASSERT_NE(s, nullptr) << source;
+        EXPECT_NE(s->post, nullptr) << source;
+        EXPECT_NE(s->postTally, nullptr) << source;
+        EXPECT_NE(TallyColumnOf(source), nullptr) << source;
+        EXPECT_EQ(s->ranked, nullptr) << source;
+        Kb row;
+        row.*s->rank = 5;
+        EXPECT_EQ(CTAVRO3DataStructs::GetSourceRank(&row, source), 5) << source;
+    }
+
+    TAVRO3_StandResultsStruct r;
+    double bit = 1;
+    for (const StemSource& s : kStemSources) {
+        r.*s.initial = bit;
+        r.*s.result = 2 * bit;
+        bit *= 4;
+    }
+    const double all = (bit - 1) / 3;  // 1 + 4 + 16 + ...
+    EXPECT_EQ(InitialStemTotal(r), all);
+    EXPECT_EQ(ResultStemTotal(r), 2 * all);
 }

@@ -117,6 +117,32 @@ TEST(RowFields, WriterAndReaderAgreeThroughTheTables)
     ExpectSameValues(kTreatmentRowTable, *trt, *b.treatments.at(0));
 }
 
+// Two tally rows are the same only while every column of the table is: a
+// row that differs in any one column is another row.
+TEST(RowFields, RowsAreTheSameOnlyInEveryColumn)
+{
+    Data d(D::Create());
+    TAVRO3_ObsStruct a;
+    a.species = D::FindSpeciesBySymbol(d.get(), QStringLiteral("QURU"));
+    FillOutOfRange(kObsRowTable, &a);
+    TAVRO3_ObsStruct same = a;
+    same.postSmSeed = 7;  // written by the run, not a column
+    EXPECT_TRUE(SameRowValues(kObsRowTable, a, same));
+    for (const RowField<TAVRO3_ObsStruct>& f : kObsRowTable.fields) {
+        SCOPED_TRACE(QString::fromUtf16(f.name).toStdString());
+        TAVRO3_ObsStruct b = a;
+        const RowMember<TAVRO3_ObsStruct>& m = f.member;
+        switch (m.type) {
+        case FieldType::Species: b.*m.species = nullptr; break;
+        case FieldType::Int: b.*m.integer += 1; break;
+        case FieldType::Double: b.*m.decimal += 1; break;
+        case FieldType::DoubleList: (b.*m.list).push_back(3); break;
+        case FieldType::None: continue;
+        }
+        EXPECT_FALSE(SameRowValues(kObsRowTable, a, b));
+    }
+}
+
 TEST(PlotSize, StoredSizesFitTheRangeWithWarningsOutsideTheBands)
 {
     const double third = 1.0 / 300.0;

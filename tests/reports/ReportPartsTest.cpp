@@ -13,6 +13,32 @@ namespace {
 
 using ReportParts = ReportDocument;
 
+// A tally row as a report grid holds it, cell by cell: the plot's name and
+// the species as texts, the counts as numbers where the place aligns them
+// right, else as texts (in the data listing nothing for none).
+void AppendTallyRow(CReportGrid* grid, const QString& plotName, const TAVRO3_ObsStruct& obs,
+                    ColumnPlace place)
+{
+    const int r = grid->AppendRow();
+    int c = 0;
+    const bool numbers = place == ColumnPlace::Debug || place == ColumnPlace::Results;
+    for (const RowColumn<TAVRO3_ObsStruct>* column : ColumnsIn(kObsColumns, place)) {
+        const FieldType type = column->member.type;
+        if (column->computed || (type == FieldType::Int && numbers))
+            grid->SetItemValue(r, c, RowColumnValueFormat(*column, place),
+                               RowColumnValue(*column, obs));
+        else if (type == FieldType::None)
+            grid->SetItemText(r, c, plotName);
+        else if (type == FieldType::Species)
+            grid->SetItemText(r, c, SpeciesLabel(obs.species));
+        else if (type != FieldType::Int || place != ColumnPlace::Listing || obs.*column->member.integer > 0)
+            grid->SetItemText(r, c, RowColumnText(*column, obs, place));
+        else
+            grid->SetItemText(r, c, QString());
+        ++c;
+    }
+}
+
 // The tally table written row by row is the table a report grid writes after
 // being filled with the same rows, in every report place: rows of plots
 // without observations (first, between and last) shaded, and the alignment
@@ -24,7 +50,10 @@ TEST_F(ReportParts, TallyTableWriterWritesTheGridsTable)
     const QString caption = QStringLiteral("Plot <1> & \u00e9");
     for (const ColumnPlace place : {ColumnPlace::Listing, ColumnPlace::Debug, ColumnPlace::Results}) {
         CReportGrid grid(env);
-        StartTallyGrid(&grid, place);
+        const QStringList titles = ColumnTitles(kObsColumns, place);
+        grid.Start(1, titles.value(0));
+        for (qsizetype i = 1; i < titles.size(); ++i)
+            grid.AddColumn(titles[i]);
         auto emptyRow = [&](const QString& name) {
             const int r = grid.AppendRow();
             grid.SetItemText(r, 0, name);

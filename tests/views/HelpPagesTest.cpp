@@ -1,6 +1,7 @@
 // The help pages against the program's layouts: every control of every view
 // and dialog is named on its help page, and every page shows its screenshots.
 
+#include "model/RowColumns.h"
 #include "resources/KbForms.h"
 #include "resources/Resources.h"
 
@@ -243,5 +244,32 @@ TEST(HelpPages, EveryPageShowsItsScreenshotsAndEveryPictureExists)
         if (PageOfLayout().values().contains(page) && page != "TAVRO-3 updates.html") {
             EXPECT_GT(images, 0) << "no screenshot";
         }
+    }
+}
+
+// Each editing grid's columns are rows of a column table on its help page,
+// in the grid's order: a column added to a row kind's table is explained.
+TEST(HelpPages, EveryGridColumnIsExplainedInOrder)
+{
+    const struct
+    {
+        const char* page;
+        QStringList titles;
+    } grids[] = {
+        {"Stand Data.html", ColumnTitles(kObsColumns, ColumnPlace::Grid)},
+        {"Stand Data.html", ColumnTitles(kTreatmentColumns, ColumnPlace::Grid)},
+        {"Knowledgebases.html", ColumnTitles(kKbColumns, ColumnPlace::Grid)},
+    };
+    const QRegularExpression firstCell(QStringLiteral("<tr><td>([^<]+)</td>"));
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.page);
+        ASSERT_FALSE(g.titles.isEmpty());
+        QStringList rows;
+        for (auto it = firstCell.globalMatch(ReadPage(QString::fromUtf8(g.page))); it.hasNext();)
+            rows.append(it.next().captured(1).simplified());
+        const QString joined = g.titles.join(u'|');
+        EXPECT_TRUE((u'|' + rows.join(u'|') + u'|').contains(u'|' + joined + u'|'))
+            << "the page's column rows " << rows.join(u'|').toStdString() << " do not hold "
+            << joined.toStdString();
     }
 }
