@@ -109,32 +109,37 @@ void CGridCtrl::SetRedraw(bool allow)
 
 bool CGridCtrl::SetRowCount(int rows)
 {
-    if (rows < 0)
-        return false;
-    if (rows == m_nRows)
-        return true;
-    if (m_idCurrentCell.row >= rows)
-        SetFocusCell(-1, -1);
-    CGridTable::SetRowCount(rows);
-    m_rowHeights.Resize(rows, m_nDefCellHeight);
-    if (m_bAllowDraw) {
-        ResetScrollBars();
-        viewport()->update();
-    }
-    TableShapeChanged();
-    return true;
+    return SetCount(true, rows);
 }
 
 bool CGridCtrl::SetColumnCount(int cols)
 {
-    if (cols < 0)
+    return SetCount(false, cols);
+}
+
+bool CGridCtrl::SetFixedRowCount(int fixedRows)
+{
+    return SetFixedCount(true, fixedRows);
+}
+
+bool CGridCtrl::SetFixedColumnCount(int fixedCols)
+{
+    return SetFixedCount(false, fixedCols);
+}
+
+bool CGridCtrl::SetCount(bool rows, int count)
+{
+    if (count < 0)
         return false;
-    if (cols == m_nCols)
+    if (count == (rows ? m_nRows : m_nCols))
         return true;
-    if (m_idCurrentCell.col >= cols)
+    if ((rows ? m_idCurrentCell.row : m_idCurrentCell.col) >= count)
         SetFocusCell(-1, -1);
-    CGridTable::SetColumnCount(cols);
-    m_colWidths.Resize(cols, m_nDefCellWidth);
+    if (rows)
+        CGridTable::SetRowCount(count);
+    else
+        CGridTable::SetColumnCount(count);
+    (rows ? m_rowHeights : m_colWidths).Resize(count, rows ? m_nDefCellHeight : m_nDefCellWidth);
     if (m_bAllowDraw) {
         ResetScrollBars();
         viewport()->update();
@@ -143,30 +148,19 @@ bool CGridCtrl::SetColumnCount(int cols)
     return true;
 }
 
-bool CGridCtrl::SetFixedRowCount(int fixedRows)
+bool CGridCtrl::SetFixedCount(bool rows, int fixed)
 {
-    if (fixedRows < 0)
+    if (fixed < 0)
         return false;
-    if (m_nRows < fixedRows && !SetRowCount(fixedRows))
+    if ((rows ? m_nRows : m_nCols) < fixed && !(rows ? SetRowCount(fixed) : SetColumnCount(fixed)))
         return false;
-    if (m_idCurrentCell.row >= 0 && m_idCurrentCell.row < fixedRows)
+    const int focus = rows ? m_idCurrentCell.row : m_idCurrentCell.col;
+    if (focus >= 0 && focus < fixed)
         SetFocusCell(-1, -1);
-    CGridTable::SetFixedRowCount(fixedRows);
-    if (m_bAllowDraw)
-        viewport()->update();
-    TableShapeChanged();
-    return true;
-}
-
-bool CGridCtrl::SetFixedColumnCount(int fixedCols)
-{
-    if (fixedCols < 0)
-        return false;
-    if (m_nCols < fixedCols && !SetColumnCount(fixedCols))
-        return false;
-    if (m_idCurrentCell.col >= 0 && m_idCurrentCell.col < fixedCols)
-        SetFocusCell(-1, -1);
-    CGridTable::SetFixedColumnCount(fixedCols);
+    if (rows)
+        CGridTable::SetFixedRowCount(fixed);
+    else
+        CGridTable::SetFixedColumnCount(fixed);
     if (m_bAllowDraw)
         viewport()->update();
     TableShapeChanged();
@@ -646,51 +640,27 @@ bool CGridCtrl::GetTextRect(int row, int col, QRect* rect) const
 CCellID CGridCtrl::GetCellFromPt(QPoint point, bool allowFixed) const
 {
     CCellID cell;
-    const CCellID topLeft = GetTopleftNonFixedCell();
-    const int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
-
-    if (point.x() < 0 || (!allowFixed && point.x() < fixedW)) {
-        cell.col = -1;
-    } else if (point.x() < fixedW) {
-        int x = 0, col = 0;
-        for (; col < m_nFixedCols; ++col) {
-            x += GetColumnWidth(col);
-            if (x > point.x())
-                break;
-        }
-        cell.col = col < m_nFixedCols ? col : -1;
-    } else {
-        qint64 x = fixedW;
-        int col = topLeft.col;
-        for (; col < m_nCols; ++col) {
-            x += GetColumnWidth(col);
-            if (x > point.x())
-                break;
-        }
-        cell.col = col < m_nCols ? col : -1;
-    }
-
-    if (point.y() < 0 || (!allowFixed && point.y() < fixedH)) {
-        cell.row = -1;
-    } else if (point.y() < fixedH) {
-        int y = 0, row = 0;
-        for (; row < m_nFixedRows; ++row) {
-            y += GetRowHeight(row);
-            if (y > point.y())
-                break;
-        }
-        cell.row = row < m_nFixedRows ? row : -1;
-    } else {
-        qint64 y = fixedH;
-        int row = topLeft.row;
-        for (; row < m_nRows; ++row) {
-            y += GetRowHeight(row);
-            if (y > point.y())
-                break;
-        }
-        cell.row = row < m_nRows ? row : -1;
-    }
+    cell.col = LineAtPos(false, point.x(), allowFixed);
+    cell.row = LineAtPos(true, point.y(), allowFixed);
     return cell;
+}
+
+int CGridCtrl::LineAtPos(bool rows, int pos, bool allowFixed) const
+{
+    const int fixedExtent = rows ? GetFixedRowHeight() : GetFixedColumnWidth();
+    if (pos < 0 || (!allowFixed && pos < fixedExtent))
+        return -1;
+    const bool inFixed = pos < fixedExtent;
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    const int end = inFixed ? (rows ? m_nFixedRows : m_nFixedCols) : (rows ? m_nRows : m_nCols);
+    int line = inFixed ? 0 : (rows ? topLeft.row : topLeft.col);
+    qint64 edge = inFixed ? 0 : fixedExtent;
+    for (; line < end; ++line) {
+        edge += rows ? GetRowHeight(line) : GetColumnWidth(line);
+        if (edge > pos)
+            break;
+    }
+    return line < end ? line : -1;
 }
 
 CCellBlock CGridCtrl::GetVisibleNonFixedCellRange(QRect* rect) const
@@ -698,22 +668,9 @@ CCellBlock CGridCtrl::GetVisibleNonFixedCellRange(QRect* rect) const
     const QRect client = GetClientRect();
     const CCellID topLeft = GetTopleftNonFixedCell();
     // rows whose top lies inside the client area
-    qint64 bottom = GetFixedRowHeight();
-    int row = topLeft.row;
-    for (; row < m_nRows; ++row) {
-        bottom += GetRowHeight(row);
-        if (bottom >= client.height())
-            break;
-    }
-    int maxRow = std::min(row, m_nRows - 1);
-    qint64 right = GetFixedColumnWidth();
-    int col = topLeft.col;
-    for (; col < m_nCols; ++col) {
-        right += GetColumnWidth(col);
-        if (right >= client.width())
-            break;
-    }
-    int maxCol = std::min(col, m_nCols - 1);
+    qint64 bottom = 0, right = 0;
+    const int maxRow = LastShownLine(true, client, topLeft, false, &bottom);
+    const int maxCol = LastShownLine(false, client, topLeft, false, &right);
     if (rect)
         *rect = QRect(0, 0, int(std::min<qint64>(right, client.width())),
                       int(std::min<qint64>(bottom, client.height())));
@@ -724,27 +681,30 @@ CCellBlock CGridCtrl::GetUnobstructedNonFixedCellRange() const
 {
     const QRect client = GetClientRect();
     const CCellID topLeft = GetTopleftNonFixedCell();
-    qint64 bottom = GetFixedRowHeight();
-    int row = topLeft.row;
-    for (; row < m_nRows; ++row) {
-        bottom += GetRowHeight(row);
-        if (bottom >= client.height())
-            break;
-    }
-    int maxRow = std::min(row, m_nRows - 1);
-    if (maxRow > 0 && bottom > client.height() && maxRow > topLeft.row)
-        --maxRow;
-    qint64 right = GetFixedColumnWidth();
-    int col = topLeft.col;
-    for (; col < m_nCols; ++col) {
-        right += GetColumnWidth(col);
-        if (right >= client.width())
-            break;
-    }
-    int maxCol = std::min(col, m_nCols - 1);
-    if (maxCol > 0 && right > client.width() && maxCol > topLeft.col)
-        --maxCol;
+    qint64 edge = 0;
+    const int maxRow = LastShownLine(true, client, topLeft, true, &edge);
+    const int maxCol = LastShownLine(false, client, topLeft, true, &edge);
     return CCellBlock(topLeft.row, topLeft.col, maxRow, maxCol);
+}
+
+int CGridCtrl::LastShownLine(bool rows, const QRect& client, CCellID topLeft, bool whole,
+                             qint64* edge) const
+{
+    const int count = rows ? m_nRows : m_nCols;
+    const int extent = rows ? client.height() : client.width();
+    const int first = rows ? topLeft.row : topLeft.col;
+    qint64 end = rows ? GetFixedRowHeight() : GetFixedColumnWidth();
+    int line = first;
+    for (; line < count; ++line) {
+        end += rows ? GetRowHeight(line) : GetColumnWidth(line);
+        if (end >= extent)
+            break;
+    }
+    int last = std::min(line, count - 1);
+    if (whole && last > 0 && end > extent && last > first)
+        --last;
+    *edge = end;
+    return last;
 }
 
 bool CGridCtrl::IsCellVisible(int row, int col) const

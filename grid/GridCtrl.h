@@ -528,6 +528,17 @@ private:
     void PrintRows(QPainter* p, int firstRow, int lastRow,
                    bool (CGridCtrl::*draw)(QPainter&, int, int, QRect, bool));
     void ClearSelectionAndFocus();
+    // The count setters of rows (rows set) or columns, one path for both.
+    bool SetCount(bool rows, int count);
+    bool SetFixedCount(bool rows, int fixed);
+    // The row (rows set) or column at pos along that axis, -1 where none;
+    // GetCellFromPt for one axis.
+    int LineAtPos(bool rows, int pos, bool allowFixed) const;
+    // The last row (rows set) or column, from topLeft's on, that starts
+    // inside client; with whole, the last one it does not cut off (never one
+    // before topLeft's). *edge gets the far edge of the line counted last.
+    int LastShownLine(bool rows, const QRect& client, CCellID topLeft, bool whole,
+                      qint64* edge) const;
     // The counts of rows or columns changed.
     void TableShapeChanged();
     // Tells a screen reader that the current cell has the focus.

@@ -1,6 +1,7 @@
 // The grid's accessibility: its table, cells and headings.
 
 #include "grid/GridCtrl.h"
+#include "platform/ui/Accessible.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -301,11 +302,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
 
 void Install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(Factory);
-        return true;
-    }();
-    (void)installed;
+    Access::InstallFactoryOnce(Factory);
 }
 
 }  // namespace GridAccess

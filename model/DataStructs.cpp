@@ -53,8 +53,8 @@ const BuiltInRecords& BuiltIns()
         BuiltInRecords r;
         r.data = std::make_unique<CTAVRO3DataStructs>();
         CTAVRO3DataStructs::LoadSpeciesList(r.data.get());
-        CTAVRO3DataStructs::FillTavroMnemonicCodes(r.data.get());
-        CTAVRO3DataStructs::FillTavroNumericCodes(r.data.get());
+        CTAVRO3DataStructs::FillSpeciesCodes(r.data.get(), QStringLiteral("Tavro"),
+                                             QStringLiteral("Tavro"));
         CTAVRO3DataStructs::LoadCCFTables(r.data.get());
         for (size_t i = 0; i < r.data->speciesList.size(); ++i)
             r.place.insert(r.data->speciesList[i].get(), qsizetype(i));

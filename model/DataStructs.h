@@ -60,22 +60,12 @@ public:
     // Built-in species list; only while no other record points to a species.
     static int LoadSpeciesList(CTAVRO3DataStructs* data);
 
-    // Species code sets.
+    // Species code sets: the species take the codes of the built-in set named
+    // for each kind ("Tavro", "Varnek", "ZOL", "QOBeast", "QOBwest",
+    // "JYR-QX", "JYR-QW", "JYR-QV"; case does not matter), after those they
+    // held of that kind are cleared. An empty name leaves its kind alone.
     static bool FillSpeciesCodes(CTAVRO3DataStructs* data, QString mnemonicSet,
                                  QString numericSet);
-    static bool FillTavroMnemonicCodes(CTAVRO3DataStructs* data);
-    static bool FillTavroNumericCodes(CTAVRO3DataStructs* data);
-    static bool FillVarnekMnemonicCodes(CTAVRO3DataStructs* data);
-    static bool FillVarnekNumericCodes(CTAVRO3DataStructs* data);
-    static bool FillZolNumericCodes(CTAVRO3DataStructs* data);
-    static bool FillQobEastNumericCodes(CTAVRO3DataStructs* data);
-    static bool FillQobWestNumericCodes(CTAVRO3DataStructs* data);
-    static bool FillJyrVariant3MnemonicCodes(CTAVRO3DataStructs* data);
-    static bool FillJyrVariant3NumericCodes(CTAVRO3DataStructs* data);
-    static bool FillJyrVariant2MnemonicCodes(CTAVRO3DataStructs* data);
-    static bool FillJyrVariant2NumericCodes(CTAVRO3DataStructs* data);
-    static bool FillJyrVariant1MnemonicCodes(CTAVRO3DataStructs* data);
-    static bool FillJyrVariant1NumericCodes(CTAVRO3DataStructs* data);
 
     // Area units and number lists.
     static int GetAreaUnits(QStringList* units);

@@ -7,39 +7,37 @@
 
 namespace {
 
-int MnemonicColumn(const TsvTable& t, const QString& set)
+// The built-in code sets: the words a set's name holds and the columns of
+// the species table with its mnemonics (if any) and its numeric codes.
+struct CodeSet
 {
-    if (set.contains(u"tav"))
-        return t.Column(QStringLiteral("tavroMnemonic"));
-    if (set.contains(u"nek"))
-        return t.Column(QStringLiteral("varnekMnemonic"));
-    if (set.contains(u"jyr") && set.contains(u"qx"))
-        return t.Column(QStringLiteral("jyrQxMnemonic"));
-    if (set.contains(u"jyr") && set.contains(u"qw"))
-        return t.Column(QStringLiteral("jyrQwMnemonic"));
-    if (set.contains(u"jyr") && set.contains(u"qv"))
-        return t.Column(QStringLiteral("jyrQvMnemonic"));
-    return -1;
-}
+    const char16_t* word;
+    const char16_t* alsoWord;  // or null
+    const char* mnemonics;     // or null
+    const char* numerics;
+};
 
-int NumericColumn(const TsvTable& t, const QString& set)
+const CodeSet kCodeSets[] = {
+    {u"tav", nullptr, "tavroMnemonic", "tavroNumeric"},
+    {u"nek", nullptr, "varnekMnemonic", "varnekNumeric"},
+    {u"zol", nullptr, nullptr, "zolNumeric"},
+    {u"qob", u"east", nullptr, "qobEastNumeric"},
+    {u"qob", u"west", nullptr, "qobWestNumeric"},
+    {u"jyr", u"qx", "jyrQxMnemonic", "jyrQxNumeric"},
+    {u"jyr", u"qw", "jyrQwMnemonic", "jyrQwNumeric"},
+    {u"jyr", u"qv", "jyrQvMnemonic", "jyrQvNumeric"},
+};
+
+// The column of the first set that the (lower-case) name matches and that
+// has codes of the kind; -1 when none.
+int CodeSetColumn(const TsvTable& t, const QString& name, bool numeric)
 {
-    if (set.contains(u"tav"))
-        return t.Column(QStringLiteral("tavroNumeric"));
-    if (set.contains(u"nek"))
-        return t.Column(QStringLiteral("varnekNumeric"));
-    if (set.contains(u"zol"))
-        return t.Column(QStringLiteral("zolNumeric"));
-    if (set.contains(u"qob") && set.contains(u"east"))
-        return t.Column(QStringLiteral("qobEastNumeric"));
-    if (set.contains(u"qob") && set.contains(u"west"))
-        return t.Column(QStringLiteral("qobWestNumeric"));
-    if (set.contains(u"jyr") && set.contains(u"qx"))
-        return t.Column(QStringLiteral("jyrQxNumeric"));
-    if (set.contains(u"jyr") && set.contains(u"qw"))
-        return t.Column(QStringLiteral("jyrQwNumeric"));
-    if (set.contains(u"jyr") && set.contains(u"qv"))
-        return t.Column(QStringLiteral("jyrQvNumeric"));
+    for (const CodeSet& c : kCodeSets) {
+        const char* column = numeric ? c.numerics : c.mnemonics;
+        if (column && name.contains(QStringView(c.word))
+            && (!c.alsoWord || name.contains(QStringView(c.alsoWord))))
+            return t.Column(QString::fromLatin1(column));
+    }
     return -1;
 }
 
@@ -89,8 +87,8 @@ bool CTAVRO3DataStructs::FillSpeciesCodes(CTAVRO3DataStructs* data, QString mnem
 
     const TsvTable& t = BuiltinTable("species_codes");
     const int symbol = t.Column(QStringLiteral("symbol"));
-    const int mnemonic = MnemonicColumn(t, mnemonicSet);
-    const int numeric = NumericColumn(t, numericSet);
+    const int mnemonic = CodeSetColumn(t, mnemonicSet, false);
+    const int numeric = CodeSetColumn(t, numericSet, true);
     if (symbol < 0)
         return true;
     for (const QStringList& row : t.rows) {
@@ -104,57 +102,4 @@ bool CTAVRO3DataStructs::FillSpeciesCodes(CTAVRO3DataStructs* data, QString mnem
             SetNumericCode(species, row[numeric].toInt());
     }
     return true;
-}
-
-bool CTAVRO3DataStructs::FillTavroMnemonicCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QStringLiteral("Tavro"), QString());
-}
-bool CTAVRO3DataStructs::FillTavroNumericCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QString(), QStringLiteral("Tavro"));
-}
-bool CTAVRO3DataStructs::FillVarnekMnemonicCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QStringLiteral("Varnek"), QString());
-}
-bool CTAVRO3DataStructs::FillVarnekNumericCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QString(), QStringLiteral("Varnek"));
-}
-bool CTAVRO3DataStructs::FillZolNumericCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QString(), QStringLiteral("ZOL"));
-}
-bool CTAVRO3DataStructs::FillQobEastNumericCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QString(), QStringLiteral("QOBeast"));
-}
-bool CTAVRO3DataStructs::FillQobWestNumericCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QString(), QStringLiteral("QOBwest"));
-}
-bool CTAVRO3DataStructs::FillJyrVariant3MnemonicCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QStringLiteral("JYR-QX"), QString());
-}
-bool CTAVRO3DataStructs::FillJyrVariant3NumericCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QString(), QStringLiteral("JYR-QX"));
-}
-bool CTAVRO3DataStructs::FillJyrVariant2MnemonicCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QStringLiteral("JYR-QW"), QString());
-}
-bool CTAVRO3DataStructs::FillJyrVariant2NumericCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QString(), QStringLiteral("JYR-QW"));
-}
-bool CTAVRO3DataStructs::FillJyrVariant1MnemonicCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QStringLiteral("JYR-QV"), QString());
-}
-bool CTAVRO3DataStructs::FillJyrVariant1NumericCodes(CTAVRO3DataStructs* data)
-{
-    return FillSpeciesCodes(data, QString(), QStringLiteral("JYR-QV"));
 }

@@ -4,6 +4,7 @@
 // the stand import. Every operation is a static member of CVarnek7File that
 // accepts null records (giving false, null or nothing).
 
+#include "import/varnek/VarnekRecords.h"
 #include "platform/ReadProblems.h"
 
 #include <QHash>
@@ -19,29 +20,9 @@ struct Varnek7NEK_Struct;
 struct Varnek7NEK_OverPlot_Struct;
 struct Varnek7NEK_UnderPlot_Struct;
 
-// Kinds of species code a look-up starts with.
-enum SpeciesKind { SpeciesKindMnemonic = 1, SpeciesKindLocal = 2, SpeciesKindQob = 3, SpeciesKindCode = 4 };
-
 // One species row of a definition. Created only by the default definition.
-struct Varnek7DEF_Species_Struct
+struct Varnek7DEF_Species_Struct : VarnekSpeciesRow<Varnek7DEF_Struct>
 {
-    Varnek7DEF_Struct* Owner = nullptr;
-    QString Name;                 // common name
-    QString Mnemonic;
-    int LocalCode = 0;
-    int ClassCode[7] = {};        // class codes 1 to 7
-    int FormClass = 0;
-    double CfCuft = 0.0;
-    double CfBdft = 0.0;
-    double Saw = 0.0;
-    double Veneer = 0.0;
-    double Pulp = 0.0;
-    double LocalMbf = 0.0;
-    double LocalCd = 0.0;
-    bool Exotic = false;
-    bool Desirable = false;
-    int QobNumber = 0;
-    QString Code;                 // PLANTS symbol or group code ("ZOL001")
     bool TraitFlag[3] = {};       // trait flags 1 to 3; the third marks conifers
     int RatingCode[7] = {};       // rating codes 1 to 7
     int GroupCode = 0;
@@ -60,55 +41,22 @@ struct Varnek7DEF_Species_Struct
     mutable unsigned Groups = 0;
 };
 
-// A species definition: settings, species rows and four look-up maps. The
-// maps borrow rows of Species; their keys are stored exactly as entered.
-struct Varnek7DEF_Struct
+// A species definition; the keys of its maps are stored exactly as entered.
+struct Varnek7DEF_Struct : VarnekDefRecord<Varnek7DEF_Species_Struct>
 {
     QString Version;
-    QString Description;
-    int LogRule = 0;
-    int TreesIncluded = 0;
-    int MapleSiteCondition = 0;
-    int RdEquations = 0;
-    QString LocalBoltwood;
-    QString LocalLog;
-    double SawBdBreak = 0.0;
-    double IntBdBreak = 0.0;
-    double IntCdBreak = 0.0;
-    double PulpCdBreak = 0.0;
-    double MinTopSawHard = 0.0;
-    double MinTopSawSoft = 0.0;
-    double MinTopPulpHard = 0.0;
-    double MinTopPulpSoft = 0.0;
-    std::vector<std::unique_ptr<Varnek7DEF_Species_Struct>> Species;
-    QHash<QString, Varnek7DEF_Species_Struct*> MnemonicMap;
-    QHash<int, Varnek7DEF_Species_Struct*> LocalCodeMap;
-    QHash<int, Varnek7DEF_Species_Struct*> QobNumberMap;
-    QHash<QString, Varnek7DEF_Species_Struct*> CodeMap;
 };
 
 using Varnek7Species = Varnek7DEF_Species_Struct;
 
-// One tree line of an overstory plot.
-struct Varnek7NEK_Tree_Struct
+struct Varnek7NEK_Tree_Struct : VarnekTreeLine<Varnek7NEK_OverPlot_Struct, Varnek7Species>
 {
-    Varnek7NEK_OverPlot_Struct* Owner = nullptr;
-    int Number = 0;
-    Varnek7Species* Species = nullptr;
-    double Dbh = 0.0;
-    int Quality = 0;
     double Count = 0.0;
     double Height = 0.0;
-    int Grade = 0;
-    int Defect = 0;
-    int Crown = 0;
 };
 
-struct Varnek7NEK_OverPlot_Struct
+struct Varnek7NEK_OverPlot_Struct : VarnekOverPlot<Varnek7NEK_Struct, Varnek7NEK_Tree_Struct>
 {
-    Varnek7NEK_Struct* Owner = nullptr;
-    int Number = 0;
-    std::vector<std::unique_ptr<Varnek7NEK_Tree_Struct>> Trees;
 };
 
 // Stems per acre by size class of one species, for a stand without overstory plots.
@@ -196,43 +144,17 @@ struct Varnek7NEK_UnderPlot_Struct
 
 // A stand of a version-7 stand file. Owns its rows and, when OwnsDef is set,
 // its definition record.
-struct Varnek7NEK_Struct
+struct Varnek7NEK_Struct : VarnekStandRecord<Varnek7DEF_Struct, Varnek7Species, Varnek7NEK_OverPlot_Struct,
+                                              Varnek7NEK_UnderPlot_Struct>
 {
     Varnek7NEK_Struct() = default;
     ~Varnek7NEK_Struct();
     Varnek7NEK_Struct(const Varnek7NEK_Struct&) = delete;
     Varnek7NEK_Struct& operator=(const Varnek7NEK_Struct&) = delete;
 
-    Varnek7DEF_Struct* Def = nullptr;
     bool OwnsDef = false;
     QString Version;
-    QString FilePath;
-    QString OwnerAgency;
-    QString ForestProperty;
-    QString CountyDistrict;
-    QString CompartmentUnit;
-    QString Stand;
-    QString Remarks;
-    int DbhSizeClasses = 0;
-    int TallyMonth = 0;
-    int TallyYear = 0;
-    int OverCruiseType = 0;
-    double OverPlotSize = 0.0;
-    int UnderCruiseType = 0;
-    int UnderPlotSize = 0;       // 1 six-foot radius, 2 milacre
     int HeightClassSystem = 0;   // 1: classes 1, 2, 4, 8; 2: classes 1 to 7
-    double StandAcres = 0.0;
-    int StandAge = 0;
-    int SiteClass = 0;
-    Varnek7Species* SiteSpecies = nullptr;
-    int SiteIndex = 0;
-    double HtAdj = 0.0;
-    double Elevation = 0.0;
-    double Aspect = 0.0;
-    double Slope = 0.0;
-    int TopoPosition = 0;
-    int Operability = 0;
-    int Access = 0;
     bool TemporaryPond = false;
     bool PermanentPond = false;
     bool Seep = false;
@@ -244,15 +166,12 @@ struct Varnek7NEK_Struct
     bool Litter = false;
     double GroundCover = 0.0;
     double ShrubCover = 0.0;
-    int DeerImpact = 0;
     int PrimaryObj = 0;
     int SecondaryObj = 0;
     int MgmtGoal = 0;
     int FutureForestType = 0;
     int UnevenType = 0;
-    std::vector<std::unique_ptr<Varnek7NEK_OverPlot_Struct>> OverPlots;
     std::vector<std::unique_ptr<Varnek7NEK_AltOverData_Struct>> AltOverData;
-    std::vector<std::unique_ptr<Varnek7NEK_UnderPlot_Struct>> UnderPlots;
     std::vector<Varnek7Species*> NnisOffPlot;    // borrows
     std::vector<Varnek7Species*> NnisNearStand;  // borrows
 };

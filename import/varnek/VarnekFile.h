@@ -5,6 +5,8 @@
 // version-7 records (Varnek7File.h). Static members of CVarnekFile; null
 // records give false, null or nothing.
 
+#include "import/varnek/VarnekRecords.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -17,75 +19,49 @@ struct VarnekDEF_Struct;
 struct VarnekNEK_Struct;
 struct VarnekNEK_OverPlot_Struct;
 
-struct VarnekDEF_Species_Struct
+// A species row; its Mnemonic is kept in upper case.
+struct VarnekDEF_Species_Struct : VarnekSpeciesRow<VarnekDEF_Struct>
 {
-    VarnekDEF_Struct* Owner = nullptr;
-    QString Name;
     QString SearchName;   // what name look-ups compare with
-    QString Mnemonic;     // upper case
-    int LocalCode = 0;
-    int ClassCode[7] = {};
-    int FormClass = 0;
-    double CfCuft = 0.0;
-    double CfBdft = 0.0;
-    double Saw = 0.0;
-    double Veneer = 0.0;
-    double Pulp = 0.0;
-    double LocalMbf = 0.0;
-    double LocalCd = 0.0;
-    bool Exotic = false;
-    bool Desirable = false;
-    int QobNumber = 0;
-    QString Code;
 };
 
-struct VarnekDEF_Struct
+struct VarnekDEF_Struct : VarnekDefRecord<VarnekDEF_Species_Struct>
 {
+    // The old program's settings until a file gives others.
+    VarnekDEF_Struct()
+    {
+        LogRule = 1;
+        TreesIncluded = 1;
+        LocalBoltwood = QStringLiteral("boltwood");
+        LocalLog = QStringLiteral("pallet");
+        SawBdBreak = 2000.0;
+        IntBdBreak = 1500.0;
+        IntCdBreak = 5.0;
+        PulpCdBreak = 7.0;
+        MinTopSawHard = 10.5;
+        MinTopSawSoft = 8.5;
+        MinTopPulpHard = 5.5;
+        MinTopPulpSoft = 5.5;
+    }
     double Version = 6.0;
-    QString Description;
     int SpeciesCodeType = 1;  // 1 mnemonic, 2 local code, 3 QOB number
-    int LogRule = 1;
-    int TreesIncluded = 1;
-    int MapleSiteCondition = 0;
-    int RdEquations = 0;
-    QString LocalBoltwood = QStringLiteral("boltwood");
-    QString LocalLog = QStringLiteral("pallet");
-    double SawBdBreak = 2000.0;
-    double IntBdBreak = 1500.0;
-    double IntCdBreak = 5.0;
-    double PulpCdBreak = 7.0;
-    double MinTopSawHard = 10.5;
-    double MinTopSawSoft = 8.5;
-    double MinTopPulpHard = 5.5;
-    double MinTopPulpSoft = 5.5;
-    std::vector<std::unique_ptr<VarnekDEF_Species_Struct>> Species;
-    QHash<QString, VarnekDEF_Species_Struct*> MnemonicMap;
-    QHash<int, VarnekDEF_Species_Struct*> LocalCodeMap;
-    QHash<int, VarnekDEF_Species_Struct*> QobNumberMap;
-    QHash<QString, VarnekDEF_Species_Struct*> CodeMap;
 };
 
 using VarnekSpecies = VarnekDEF_Species_Struct;
 
-struct VarnekNEK_Tree_Struct
+struct VarnekNEK_Tree_Struct : VarnekTreeLine<VarnekNEK_OverPlot_Struct, VarnekSpecies>
 {
-    VarnekNEK_OverPlot_Struct* Owner = nullptr;
-    int Number = 0;
-    VarnekSpecies* Species = nullptr;
-    double Dbh = 0.6;
-    int Quality = 1;
+    VarnekNEK_Tree_Struct()
+    {
+        Dbh = 0.6;
+        Quality = 1;
+    }
     double CountOrHeight = 0.0;
-    int Grade = 0;
-    int Defect = 0;
-    int Crown = 0;
     int Column16 = 0;
 };
 
-struct VarnekNEK_OverPlot_Struct
+struct VarnekNEK_OverPlot_Struct : VarnekOverPlot<VarnekNEK_Struct, VarnekNEK_Tree_Struct>
 {
-    VarnekNEK_Struct* Owner = nullptr;
-    int Number = 0;
-    std::vector<std::unique_ptr<VarnekNEK_Tree_Struct>> Trees;
 };
 
 // An understory plot of the extended cruise; fields by their file codes.
@@ -115,53 +91,38 @@ struct VarnekNEK_UnderPlot_Struct
     std::vector<VarnekSpecies*> Invasive;  // borrows
 };
 
-struct VarnekNEK_Struct
+// An old stand; its definition is borrowed.
+struct VarnekNEK_Struct : VarnekStandRecord<VarnekDEF_Struct, VarnekSpecies, VarnekNEK_OverPlot_Struct,
+                                            VarnekNEK_UnderPlot_Struct>
 {
-    VarnekDEF_Struct* Def = nullptr;  // borrowed
+    // The old program's stand until a file gives another.
+    VarnekNEK_Struct()
+    {
+        DbhSizeClasses = 1;
+        OverCruiseType = 1;
+        OverPlotSize = 10.0;
+        UnderCruiseType = 2;  // 0 none, 1 checkmark, 2 extended, 3 stem counts
+        UnderPlotSize = 1;
+        SiteClass = 2;
+        SiteIndex = 65;
+        HtAdj = 1.0;
+        DeerImpact = 3;
+    }
     double Version = 6.02;
-    QString FilePath;
-    QString OwnerAgency;
-    QString ForestProperty;
-    QString CountyDistrict;
-    QString CompartmentUnit;
-    QString Stand;
-    QString Remarks;
     int SpeciesCodeType = 1;
-    int DbhSizeClasses = 1;
-    int TallyMonth = 0;
-    int TallyYear = 0;
-    int OverCruiseType = 1;
-    double OverPlotSize = 10.0;
-    int UnderCruiseType = 2;  // 0 none, 1 checkmark, 2 extended, 3 stem counts
-    int UnderPlotSize = 1;
-    double StandAcres = 0.0;
-    int StandAge = 0;
     bool AgeFlag = false;
     int SiteCodeA = 0;
     int SiteCodeB = 0;
     int SiteCodeC = 0;
-    int SiteClass = 2;
-    VarnekSpecies* SiteSpecies = nullptr;
-    int SiteIndex = 65;
-    double HtAdj = 1.0;
-    double Elevation = 0.0;
-    double Aspect = 0.0;
-    double Slope = 0.0;
-    int TopoPosition = 0;
-    int Operability = 0;
-    int Access = 0;
     int Line17Code = 0;
     double Line18Values[3] = {};
     int Line18Code = 0;
     int Line19Code1 = 1;
     int Line19Code2 = 0;
-    int DeerImpact = 3;
-    int Line19Code4 = 0;
+    int Line19Code4 = 0;  // the third code is DeerImpact
     int Line19Code5 = 0;
     int Line19Code6 = 1;
     int Line19Code7 = 0;
-    std::vector<std::unique_ptr<VarnekNEK_OverPlot_Struct>> OverPlots;
-    std::vector<std::unique_ptr<VarnekNEK_UnderPlot_Struct>> UnderPlots;
     std::array<int, 21> Checkmark = {};  // [0] plot count, [1..20] tallies
     std::vector<VarnekSpecies*> OffPlotInvasive;    // borrows
     std::vector<VarnekSpecies*> NearStandInvasive;  // borrows

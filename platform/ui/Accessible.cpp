@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QKeySequence>
+#include <QList>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -162,13 +163,18 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
 
 }  // namespace
 
+void InstallFactoryOnce(QAccessibleInterface* (*factory)(const QString& key, QObject* object))
+{
+    static QList<QAccessible::InterfaceFactory> installed;
+    if (installed.contains(factory))
+        return;
+    installed.append(factory);
+    QAccessible::installFactory(factory);
+}
+
 void Install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(Factory);
-        return true;
-    }();
-    (void)installed;
+    InstallFactoryOnce(Factory);
 }
 
 }  // namespace Access

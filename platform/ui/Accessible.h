@@ -8,12 +8,18 @@
 
 #include <QString>
 
+class QAccessibleInterface;
+class QObject;
 class QWidget;
 
 namespace Access {
 
 // Installs the interfaces' factory (once); the controls that need it call it.
 void Install();
+
+// Installs an interface factory with Qt the first time it is given; later
+// calls with the same factory do nothing.
+void InstallFactoryOnce(QAccessibleInterface* (*factory)(const QString& key, QObject* object));
 
 // A field's name from the text of the label or button that names it: without
 // the access-key mark and a closing colon ("&Plot size:" reads "Plot size").

@@ -1,5 +1,6 @@
 // The painted tab control's accessibility: a page tab list over its tabs.
 
+#include "platform/ui/Accessible.h"
 #include "platform/ui/TabCtrlPlus.h"
 
 #include <QAccessibleWidget>
@@ -147,9 +148,5 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
 
 void CTabCtrlPlus::InstallAccessible()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(Factory);
-        return true;
-    }();
-    (void)installed;
+    Access::InstallFactoryOnce(Factory);
 }

@@ -241,41 +241,46 @@ TEST(CodeSets, FillsChooseColumnsByKeyword)
 {
     DataObject data;
     auto* quru = data["QURU"];
-    EXPECT_TRUE(CTAVRO3DataStructs::FillZolNumericCodes(data.d));
+    EXPECT_TRUE(CTAVRO3DataStructs::FillSpeciesCodes(data.d, QString(), QStringLiteral("ZOL")));
     EXPECT_EQ(CountNumeric(data.d), 335);
     EXPECT_EQ(CountMnemonics(data.d), 87);  // mnemonics untouched
     EXPECT_EQ(data["MALUS"]->numericCode, 661);
 
     CTAVRO3DataStructs::SetNumericCode(data["ABAM"], 5);  // typed by the user
-    EXPECT_TRUE(CTAVRO3DataStructs::FillQobEastNumericCodes(data.d));
+    EXPECT_TRUE(CTAVRO3DataStructs::FillSpeciesCodes(data.d, QString(), QStringLiteral("QOBeast")));
     EXPECT_EQ(CountNumeric(data.d), 194);
     EXPECT_EQ(data["ABAM"]->numericCode, 0);
     EXPECT_EQ(data["POAN3"]->numericCode, 753);
-    EXPECT_TRUE(CTAVRO3DataStructs::FillQobWestNumericCodes(data.d));
+    EXPECT_TRUE(CTAVRO3DataStructs::FillSpeciesCodes(data.d, QString(), QStringLiteral("QOBwest")));
     EXPECT_EQ(CountNumeric(data.d), 111);
     EXPECT_EQ(data["POAN3"]->numericCode, 749);
 
     const struct {
-        bool (*fill)(CTAVRO3DataStructs*);
+        const char* mnemonicSet;
+        const char* numericSet;
         int mnemonics, numerics;
         const char* quruMnemonic;
         int quruNumeric;
     } fills[] = {
-        {&CTAVRO3DataStructs::FillVarnekMnemonicCodes, 126, -1, "NRO", -1},
-        {&CTAVRO3DataStructs::FillVarnekNumericCodes, -1, 126, nullptr, 833},
-        {&CTAVRO3DataStructs::FillJyrVariant3MnemonicCodes, 63, -1, "RO", -1},
-        {&CTAVRO3DataStructs::FillJyrVariant3NumericCodes, -1, 63, nullptr, 34},
-        {&CTAVRO3DataStructs::FillJyrVariant2MnemonicCodes, 104, -1, "RO", -1},
-        {&CTAVRO3DataStructs::FillJyrVariant2NumericCodes, -1, 104, nullptr, 67},
-        {&CTAVRO3DataStructs::FillJyrVariant1MnemonicCodes, 87, -1, "RO", -1},
-        {&CTAVRO3DataStructs::FillJyrVariant1NumericCodes, -1, 87, nullptr, 75},
-        {&CTAVRO3DataStructs::FillTavroMnemonicCodes, 87, -1, "RO", -1},
-        {&CTAVRO3DataStructs::FillTavroNumericCodes, -1, 87, nullptr, 833},
+        {"Varnek", nullptr, 126, -1, "NRO", -1},
+        {nullptr, "Varnek", -1, 126, nullptr, 833},
+        {"JYR-QX", nullptr, 63, -1, "RO", -1},
+        {nullptr, "JYR-QX", -1, 63, nullptr, 34},
+        {"JYR-QW", nullptr, 104, -1, "RO", -1},
+        {nullptr, "JYR-QW", -1, 104, nullptr, 67},
+        {"JYR-QV", nullptr, 87, -1, "RO", -1},
+        {nullptr, "JYR-QV", -1, 87, nullptr, 75},
+        {"Tavro", nullptr, 87, -1, "RO", -1},
+        {nullptr, "Tavro", -1, 87, nullptr, 833},
     };
     for (const auto& f : fills) {
+        const auto fill = [&f](CTAVRO3DataStructs* d) {
+            return CTAVRO3DataStructs::FillSpeciesCodes(d, QString::fromLatin1(f.mnemonicSet),
+                                                        QString::fromLatin1(f.numericSet));
+        };
         const int otherMnemonics = CountMnemonics(data.d);
         const int otherNumerics = CountNumeric(data.d);
-        EXPECT_TRUE(f.fill(data.d));
+        EXPECT_TRUE(fill(data.d));
         EXPECT_EQ(CountMnemonics(data.d), f.mnemonics >= 0 ? f.mnemonics : otherMnemonics);
         EXPECT_EQ(CountNumeric(data.d), f.numerics >= 0 ? f.numerics : otherNumerics);
         if (f.quruMnemonic) {
@@ -285,7 +290,7 @@ TEST(CodeSets, FillsChooseColumnsByKeyword)
             EXPECT_EQ(quru->numericCode, f.quruNumeric);
         }
         ExpectMapsConsistent(data.d);
-        EXPECT_FALSE(f.fill(nullptr));
+        EXPECT_FALSE(fill(nullptr));
     }
 }
 
@@ -308,6 +313,11 @@ TEST(CodeSets, SetNamesAreMatchedLoosely)
     EXPECT_TRUE(CTAVRO3DataStructs::FillSpeciesCodes(data.d, QStringLiteral("zol"), QString()));
     EXPECT_EQ(CountMnemonics(data.d), 0);
     EXPECT_EQ(CountNumeric(data.d), 87);
+    // A set without codes of the kind gives way to a later one the name holds.
+    EXPECT_TRUE(
+            CTAVRO3DataStructs::FillSpeciesCodes(data.d, QStringLiteral("zol jyr-qv"), QString()));
+    EXPECT_EQ(CountMnemonics(data.d), 87);
+    EXPECT_EQ(data["QURU"]->mnemonic, QStringLiteral("RO"));
 }
 
 TEST(CodeSets, UserMnemonicCannotRedirectARow)
@@ -316,7 +326,7 @@ TEST(CodeSets, UserMnemonicCannotRedirectARow)
     auto* x = data["ABAM"];
     auto* y = data["QURU"];
     CTAVRO3DataStructs::SetMnemonic(x, QStringLiteral("QURU"));
-    EXPECT_TRUE(CTAVRO3DataStructs::FillZolNumericCodes(data.d));
+    EXPECT_TRUE(CTAVRO3DataStructs::FillSpeciesCodes(data.d, QString(), QStringLiteral("ZOL")));
     EXPECT_EQ(y->numericCode, 833);
     EXPECT_EQ(x->numericCode, 11);
     ExpectMapsConsistent(data.d);

@@ -146,30 +146,36 @@ TEST_F(SpeciesView, EachFillAndClearActsOnTheDocumentLikeItsDataOperation)
     const struct
     {
         const char* text;
-        bool (*op)(CTAVRO3DataStructs*);
+        bool (*clear)(CTAVRO3DataStructs*);
+        const char* mnemonicSet;
+        const char* numericSet;
     } cases[] = {
-        {"Remove all mnemonic codes", CTAVRO3DataStructs::ClearMnemonics},
-        {"Fill with TAVRO mnemonic codes", CTAVRO3DataStructs::FillTavroMnemonicCodes},
-        {"Fill with VARNEK mnemonic codes", CTAVRO3DataStructs::FillVarnekMnemonicCodes},
-        {"Fill with JYR-QX mnemonic codes", CTAVRO3DataStructs::FillJyrVariant3MnemonicCodes},
-        {"Fill with JYR-QW mnemonic codes", CTAVRO3DataStructs::FillJyrVariant2MnemonicCodes},
-        {"Fill with JYR-QV mnemonic codes", CTAVRO3DataStructs::FillJyrVariant1MnemonicCodes},
-        {"Remove all numeric codes", CTAVRO3DataStructs::ClearNumericCodes},
-        {"Fill with TAVRO numeric codes", CTAVRO3DataStructs::FillTavroNumericCodes},
-        {"Fill with VARNEK numeric codes", CTAVRO3DataStructs::FillVarnekNumericCodes},
-        {"Fill with ZOL numeric codes", CTAVRO3DataStructs::FillZolNumericCodes},
-        {"Fill with QOB eastern codes", CTAVRO3DataStructs::FillQobEastNumericCodes},
-        {"Fill with QOB western codes", CTAVRO3DataStructs::FillQobWestNumericCodes},
-        {"Fill with JYR-QX numeric codes", CTAVRO3DataStructs::FillJyrVariant3NumericCodes},
-        {"Fill with JYR-QW numeric codes", CTAVRO3DataStructs::FillJyrVariant2NumericCodes},
-        {"Fill with JYR-QV numeric codes", CTAVRO3DataStructs::FillJyrVariant1NumericCodes},
+        {"Remove all mnemonic codes", CTAVRO3DataStructs::ClearMnemonics, nullptr, nullptr},
+        {"Fill with TAVRO mnemonic codes", nullptr, "Tavro", nullptr},
+        {"Fill with VARNEK mnemonic codes", nullptr, "Varnek", nullptr},
+        {"Fill with JYR-QX mnemonic codes", nullptr, "JYR-QX", nullptr},
+        {"Fill with JYR-QW mnemonic codes", nullptr, "JYR-QW", nullptr},
+        {"Fill with JYR-QV mnemonic codes", nullptr, "JYR-QV", nullptr},
+        {"Remove all numeric codes", CTAVRO3DataStructs::ClearNumericCodes, nullptr, nullptr},
+        {"Fill with TAVRO numeric codes", nullptr, nullptr, "Tavro"},
+        {"Fill with VARNEK numeric codes", nullptr, nullptr, "Varnek"},
+        {"Fill with ZOL numeric codes", nullptr, nullptr, "ZOL"},
+        {"Fill with QOB eastern codes", nullptr, nullptr, "QOBeast"},
+        {"Fill with QOB western codes", nullptr, nullptr, "QOBwest"},
+        {"Fill with JYR-QX numeric codes", nullptr, nullptr, "JYR-QX"},
+        {"Fill with JYR-QW numeric codes", nullptr, nullptr, "JYR-QW"},
+        {"Fill with JYR-QV numeric codes", nullptr, nullptr, "JYR-QV"},
     };
     open();
     std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> reference(
         CTAVRO3DataStructs::Create(), CTAVRO3DataStructs::Delete);
     for (const auto& c : cases) {
         doc.SetModifiedFlag(false);
-        c.op(reference.get());
+        if (c.clear)
+            c.clear(reference.get());
+        else
+            CTAVRO3DataStructs::FillSpeciesCodes(reference.get(), QString::fromLatin1(c.mnemonicSet),
+                                                 QString::fromLatin1(c.numericSet));
         choose(QString::fromLatin1(c.text));
         EXPECT_EQ(codes(data()), codes(reference.get())) << c.text;
         EXPECT_TRUE(doc.IsModified()) << c.text;

@@ -45,44 +45,50 @@ struct Option
 {
     const char* text;
     int data;
-    bool (*action)(CTAVRO3DataStructs*);
+    bool (*clear)(CTAVRO3DataStructs*);  // a removal
+    const char* mnemonicSet;             // a fill: the built-in set of each kind
+    const char* numericSet;
 };
 
 const Option kOptions[] = {
-    {"Cancel- don't do anything", 0, nullptr},
-    {"~~~~~~~~", 0, nullptr},
-    {"Remove all mnemonic codes", CFormViewSpp::kClearMnemonics, CTAVRO3DataStructs::ClearMnemonics},
-    {"Fill with TAVRO mnemonic codes", CFormViewSpp::kTavroMnemonics,
-     CTAVRO3DataStructs::FillTavroMnemonicCodes},
-    {"Fill with VARNEK mnemonic codes", CFormViewSpp::kVarnekMnemonics,
-     CTAVRO3DataStructs::FillVarnekMnemonicCodes},
-    {"Fill with JYR-QX mnemonic codes", CFormViewSpp::kJyrQxMnemonics,
-     CTAVRO3DataStructs::FillJyrVariant3MnemonicCodes},
-    {"Fill with JYR-QW mnemonic codes", CFormViewSpp::kJyrQwMnemonics,
-     CTAVRO3DataStructs::FillJyrVariant2MnemonicCodes},
-    {"Fill with JYR-QV mnemonic codes", CFormViewSpp::kJyrQvMnemonics,
-     CTAVRO3DataStructs::FillJyrVariant1MnemonicCodes},
-    {"Import mnemonic codes", CFormViewSpp::kImportMnemonics, nullptr},
-    {"~~~~~~~~", 0, nullptr},
-    {"Remove all numeric codes", CFormViewSpp::kClearNumeric, CTAVRO3DataStructs::ClearNumericCodes},
-    {"Fill with TAVRO numeric codes", CFormViewSpp::kTavroNumeric,
-     CTAVRO3DataStructs::FillTavroNumericCodes},
-    {"Fill with VARNEK numeric codes", CFormViewSpp::kVarnekNumeric,
-     CTAVRO3DataStructs::FillVarnekNumericCodes},
-    {"Fill with ZOL numeric codes", CFormViewSpp::kZolNumeric,
-     CTAVRO3DataStructs::FillZolNumericCodes},
-    {"Fill with QOB eastern codes", CFormViewSpp::kQobEastNumeric,
-     CTAVRO3DataStructs::FillQobEastNumericCodes},
-    {"Fill with QOB western codes", CFormViewSpp::kQobWestNumeric,
-     CTAVRO3DataStructs::FillQobWestNumericCodes},
-    {"Fill with JYR-QX numeric codes", CFormViewSpp::kJyrQxNumeric,
-     CTAVRO3DataStructs::FillJyrVariant3NumericCodes},
-    {"Fill with JYR-QW numeric codes", CFormViewSpp::kJyrQwNumeric,
-     CTAVRO3DataStructs::FillJyrVariant2NumericCodes},
-    {"Fill with JYR-QV numeric codes", CFormViewSpp::kJyrQvNumeric,
-     CTAVRO3DataStructs::FillJyrVariant1NumericCodes},
-    {"Import numeric codes", CFormViewSpp::kImportNumeric, nullptr},
+    {"Cancel- don't do anything", 0, nullptr, nullptr, nullptr},
+    {"~~~~~~~~", 0, nullptr, nullptr, nullptr},
+    {"Remove all mnemonic codes", CFormViewSpp::kClearMnemonics, CTAVRO3DataStructs::ClearMnemonics,
+     nullptr, nullptr},
+    {"Fill with TAVRO mnemonic codes", CFormViewSpp::kTavroMnemonics, nullptr, "Tavro", nullptr},
+    {"Fill with VARNEK mnemonic codes", CFormViewSpp::kVarnekMnemonics, nullptr, "Varnek", nullptr},
+    {"Fill with JYR-QX mnemonic codes", CFormViewSpp::kJyrQxMnemonics, nullptr, "JYR-QX", nullptr},
+    {"Fill with JYR-QW mnemonic codes", CFormViewSpp::kJyrQwMnemonics, nullptr, "JYR-QW", nullptr},
+    {"Fill with JYR-QV mnemonic codes", CFormViewSpp::kJyrQvMnemonics, nullptr, "JYR-QV", nullptr},
+    {"Import mnemonic codes", CFormViewSpp::kImportMnemonics, nullptr, nullptr, nullptr},
+    {"~~~~~~~~", 0, nullptr, nullptr, nullptr},
+    {"Remove all numeric codes", CFormViewSpp::kClearNumeric, CTAVRO3DataStructs::ClearNumericCodes,
+     nullptr, nullptr},
+    {"Fill with TAVRO numeric codes", CFormViewSpp::kTavroNumeric, nullptr, nullptr, "Tavro"},
+    {"Fill with VARNEK numeric codes", CFormViewSpp::kVarnekNumeric, nullptr, nullptr, "Varnek"},
+    {"Fill with ZOL numeric codes", CFormViewSpp::kZolNumeric, nullptr, nullptr, "ZOL"},
+    {"Fill with QOB eastern codes", CFormViewSpp::kQobEastNumeric, nullptr, nullptr, "QOBeast"},
+    {"Fill with QOB western codes", CFormViewSpp::kQobWestNumeric, nullptr, nullptr, "QOBwest"},
+    {"Fill with JYR-QX numeric codes", CFormViewSpp::kJyrQxNumeric, nullptr, nullptr, "JYR-QX"},
+    {"Fill with JYR-QW numeric codes", CFormViewSpp::kJyrQwNumeric, nullptr, nullptr, "JYR-QW"},
+    {"Fill with JYR-QV numeric codes", CFormViewSpp::kJyrQvNumeric, nullptr, nullptr, "JYR-QV"},
+    {"Import numeric codes", CFormViewSpp::kImportNumeric, nullptr, nullptr, nullptr},
 };
+
+// Whether the option removes or fills codes itself.
+bool ActsOnCodes(const Option& o)
+{
+    return o.clear || o.mnemonicSet || o.numericSet;
+}
+
+void ApplyOption(const Option& o, CTAVRO3DataStructs* data)
+{
+    if (o.clear)
+        o.clear(data);
+    else
+        CTAVRO3DataStructs::FillSpeciesCodes(data, QString::fromLatin1(o.mnemonicSet),
+                                             QString::fromLatin1(o.numericSet));
+}
 
 // The codes of each kind that species of data hold.
 SpeciesCodeCounts CodesHeld(const CTAVRO3DataStructs* data)
@@ -152,7 +158,7 @@ bool ConfirmCodesReplaced(const Option& option, const CTAVRO3DataStructs* data, 
     std::unique_ptr<CTAVRO3DataStructs, void (*)(CTAVRO3DataStructs*)> after(
         CTAVRO3DataStructs::Create(), CTAVRO3DataStructs::Delete);
     CTAVRO3DataStructs::CopySpeciesCodes(after.get(), data);
-    option.action(after.get());
+    ApplyOption(option, after.get());
     int replaced = 0;
     const TAVRO3_SpeciesStruct* example = nullptr;
     bool numeric = false;
@@ -407,13 +413,13 @@ void CFormViewSpp::OnOptionChosen()
         ImportNumericCodes();
     } else {
         for (const Option& o : kOptions)
-            if (o.data == chosen && o.action && chosen != 0 && data) {
+            if (o.data == chosen && ActsOnCodes(o) && chosen != 0 && data) {
                 if (!ConfirmCodesReplaced(o, data, this)) {
                     m_importDeclined = true;
                     break;
                 }
                 CWaitCursor wait;
-                o.action(data);
+                ApplyOption(o, data);
             }
     }
     if (chosen >= 1 && GetDocument() && !m_importDeclined)
