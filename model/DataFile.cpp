@@ -1254,10 +1254,10 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
     auto read = [&](const Span& span, const QByteArrayView* fixed, QByteArrayView rowPrefix) {
         const bool codes = span.name.kind == SectionName::Codes;
         KeptEntries::Section* target = nullptr;  // made at its first kept key
-        ForEachTextLine(text.sliced(span.begin, span.end - span.begin), [&](QByteArrayView line) {
-            QByteArrayView key, value;
-            if (IsIniComment(line) || !IniKeyLine(line, &key, &value))
+        const auto readLine = [&](const IniLine<QByteArrayView>& line) {
+            if (line.kind != IniLine<QByteArrayView>::Key)
                 return;
+            const QByteArrayView key = line.name, value = line.value;
             auto store = [&]() {
                 if (!target)
                     target = ini->make(span.slot);
@@ -1293,7 +1293,8 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
                         ++target->keyLines;  // counted once the counts are known
                     return;
                 }
-        });
+        };
+        ForEachIniLine(text.sliced(span.begin, span.end - span.begin), IniQuoting::Plain, readLine);
     };
     ini->setText(text);
     // The heading and codes sort before the records' sections.

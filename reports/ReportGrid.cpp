@@ -83,10 +83,7 @@ void CReportGrid::Html(CTextOut& out, const QString& caption) const
                 if (look.text == CLR_DEFAULT)
                     look.text = m_crFixedTextColour;
             }
-            CTextOut& text = table.StartCell(look);
-            if (cell)
-                text << cell->text;
-            table.EndCell();
+            table.Cell(look, cell ? QStringView(cell->text) : QStringView());
         }
         table.EndRow();
     }

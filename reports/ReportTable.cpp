@@ -56,7 +56,9 @@ struct ReportCellLooks
     };
     QString face;
     Start starts[2][3][2];
-    std::vector<std::pair<ReportCellLook, Start>> others;
+    // The other looks by their keys, and their starts.
+    std::vector<quint64> otherKeys;
+    std::vector<Start> others;
 
     Start made(const ReportCellLook& look) const
     {
@@ -65,13 +67,21 @@ struct ReportCellLooks
         s.bytes = TextFileBytes(s.text);
         return s;
     }
+    static quint64 colourKey(COLORREF c)
+    {
+        return c == CLR_DEFAULT ? quint64(1) << 24 : quint64(c & 0xFFFFFF);
+    }
     const Start& of(const ReportCellLook& look)
     {
-        for (const auto& [known, start] : others)
-            if (known == look)
-                return start;
-        others.emplace_back(look, made(look));
-        return others.back().second;
+        const quint64 key = quint64(look.header) | quint64(look.align) << 1 |
+                            quint64(look.valign) << 3 | colourKey(look.background) << 5 |
+                            colourKey(look.text) << 30;
+        for (size_t i = 0; i < otherKeys.size(); ++i)
+            if (otherKeys[i] == key)
+                return others[i];
+        otherKeys.push_back(key);
+        others.push_back(made(look));
+        return others.back();
     }
 };
 
@@ -112,6 +122,16 @@ void WriteCellStart(CTextOut& out, CByteSink* bytes, const ReportCellLooks& look
 }
 
 namespace {
+
+// A literal into the byte sink behind out where there is one.
+template <AsciiLiteral L>
+void Put(CTextOut& out, CByteSink* bytes)
+{
+    if (bytes)
+        Literal<L>(*bytes);
+    else
+        Literal<L>(out);
+}
 
 void WriteTableHead(CTextOut& out, const QString& caption)
 {
@@ -155,7 +175,7 @@ CReportTableWriter::CReportTableWriter(CTextOut& out, const QString& fontFace,
 
 void CReportTableWriter::BeginRow(bool shaded)
 {
-    Literal<"   <TR> ">(m_out);
+    Put<"   <TR> ">(m_out, m_bytes);
     m_col = 0;
     m_rowShaded = shaded;
 }
@@ -186,12 +206,25 @@ CTextOut& CReportTableWriter::StartCell(const ReportCellLook& look)
     return m_out;
 }
 
+void CReportTableWriter::Cell(const ReportCellLook& look, QStringView text)
+{
+    m_cellHeader = look.header;
+    const ReportCellLooks::Start& start = m_looks.of(look);
+    if (m_bytes) {
+        m_bytes->AddRaw(start.bytes.constData(), start.bytes.size());
+        m_bytes->Add(text);
+    } else {
+        m_out << start.text << text;
+    }
+    EndCell();
+}
+
 void CReportTableWriter::EndCell()
 {
     if (m_cellHeader)
-        Literal<"</FONT></TH> ">(m_out);
+        Put<"</FONT></TH> ">(m_out, m_bytes);
     else
-        Literal<"</FONT></TD> ">(m_out);
+        Put<"</FONT></TD> ">(m_out, m_bytes);
     ++m_col;
 }
 
@@ -233,7 +266,7 @@ void CReportTableWriter::EndRow()
         CellStart();
         EndCell();
     }
-    Literal<" </TR>\n">(m_out);
+    Put<" </TR>\n">(m_out, m_bytes);
 }
 
 void CReportTableWriter::End()

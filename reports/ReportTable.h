@@ -71,6 +71,8 @@ public:
     CTextOut& StartCell(Align align);
     // Starts the next cell with a look of its own; then EndCell.
     CTextOut& StartCell(const ReportCellLook& look);
+    // The next cell with a look of its own and a text as it stands.
+    void Cell(const ReportCellLook& look, QStringView text);
     void EndCell();
     // Ends a row; with titles, the cells not given are written empty.
     void EndRow();
