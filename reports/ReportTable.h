@@ -39,7 +39,8 @@ struct ReportCellLook
 
 // A table written row by row straight into out. With titles, the first cell
 // of each row is a header cell and a cell without an alignment of its own
-// takes that of the cell above it; StartCell(look) gives a cell any look.
+// takes that of the cell above it; Cell and StartCell with a look give a
+// cell any look.
 class CReportTableWriter
 {
 public:
@@ -51,8 +52,8 @@ public:
     // Writes the table's start, its caption and a row of the titles.
     CReportTableWriter(CTextOut& out, const ReportEnvironment& env, const QString& caption,
                        const QStringList& titles);
-    // Writes the table's start and its caption; its cells in the face given
-    // and every one of them started with StartCell(look).
+    // Writes the table's start and its caption; its cells in the face given,
+    // each written with Cell(look, text) or started with StartCell(look).
     CReportTableWriter(CTextOut& out, const QString& fontFace, const QString& caption);
 
     // Every cell of a column in the header colour.
