@@ -89,27 +89,33 @@ public:
     QByteArray bytes;  // of the file, complete after finish()
     void finish() { m_out.SpillNow(); }
 
+    // ASCII without a line feed, and ASCII that ends a line.
     void raw(std::string_view ascii) { m_out.AddRaw(ascii.data(), qsizetype(ascii.size())); }
+    template <AsciiLiteral L>
+    void line()
+    {
+        Literal<L>(m_out);
+    }
     void integer(qint64 value) { m_out.AddInt(value); }
     void add(QStringView text) { m_out.Add(text); }
 
     // "[name]": begun with raw and the index, then ended.
-    void endSectionName() { raw("]\r\n"); }
-    void endSection() { raw("\r\n"); }
+    void endSectionName() { line<"]\n">(); }
+    void endSection() { line<"\n">(); }
 
     void intLine(std::string_view key, qint64 value)
     {
         raw(key);
         raw("=");
         integer(value);
-        raw("\r\n");
+        line<"\n">();
     }
     void quotedLine(QStringView key, QStringView value)
     {
         add(key);
         raw("=\"");
         add(value);
-        raw("\"\r\n");
+        line<"\"\n">();
     }
 
     // A text the user gave; field() names it when characters were lost.
@@ -122,7 +128,7 @@ public:
         add(value);
         if (m_out.Lost() != lost && m_lost)
             m_lost->append(field());
-        raw("\"\r\n");
+        line<"\"\n">();
     }
     // A one-line text: its line breaks are written as blanks, and noted.
     template <class Field>
@@ -155,7 +161,7 @@ public:
         integer(qint64(index));
         raw("=\"");
         WriteRowText(m_out, table, r);
-        raw("\"\r\n");
+        line<"\"\n">();
     }
 
     static bool hasLineBreak(QStringView value)
@@ -189,7 +195,7 @@ void writeColumns(Writer& w, const RowTable<Row>& table)
 
 void writeDataFile(const CTAVRO3DataStructs& data, Writer& w)
 {
-    w.raw("[Heading]\r\n");
+    w.line<"[Heading]\n">();
     w.quotedLine(u"File Type", kFileType);
     w.quotedLine(u"Version", kFormatVersion);
     w.quotedLine(u"TAVRO-3 Version", CVersionInfo().GetVersionString());
@@ -207,7 +213,7 @@ void writeDataFile(const CTAVRO3DataStructs& data, Writer& w)
         if (s->mnemonic.isEmpty())
             continue;
         if (!std::exchange(any, true))
-            w.raw("[Mnemonics]\r\n");
+            w.line<"[Mnemonics]\n">();
         w.oneLineText(s->symbol, s->mnemonic,
                       [&] { return QStringLiteral("Mnemonic code of ") + s->symbol; });
     }
@@ -218,11 +224,11 @@ void writeDataFile(const CTAVRO3DataStructs& data, Writer& w)
         if (s->numericCode <= 0)
             continue;
         if (!std::exchange(any, true))
-            w.raw("[Numeric codes]\r\n");
+            w.line<"[Numeric codes]\n">();
         w.add(s->symbol);
         w.raw("=\"");
         w.integer(s->numericCode);
-        w.raw("\"\r\n");
+        w.line<"\"\n">();
     }
     if (any)
         w.endSection();
@@ -257,7 +263,7 @@ void writeDataFile(const CTAVRO3DataStructs& data, Writer& w)
         w.oneLineText(u"Tally date", st.tallyDate, fieldName("Stand", i, "tally date"));
         w.raw("Plot size=");
         w.add(decimal(st.plotSize));
-        w.raw("\r\n");
+        w.line<"\n">();
         w.intLine("Site class", st.siteClass);
         const auto kb = kbIndex.constFind(st.knowledgebase);
         if (st.knowledgebase && kb != kbIndex.constEnd())
@@ -271,7 +277,7 @@ void writeDataFile(const CTAVRO3DataStructs& data, Writer& w)
                 w.raw(",");
             }
         }
-        w.raw("\"\r\n");
+        w.line<"\"\n">();
         w.intLine("Plot count", qint64(st.plots.size()));
         w.intLine("Treatment count", qint64(st.treatments.size()));
         for (size_t t = 0; t < st.treatments.size(); ++t)
@@ -1248,10 +1254,10 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
     auto read = [&](const Span& span, const QByteArrayView* fixed, QByteArrayView rowPrefix) {
         const bool codes = span.name.kind == SectionName::Codes;
         KeptEntries::Section* target = nullptr;  // made at its first kept key
-        ForEachTextLine(text.sliced(span.begin, span.end - span.begin), [&](QByteArrayView line) {
-            QByteArrayView key, value;
-            if (IsIniComment(line) || !IniKeyLine(line, &key, &value))
+        const auto readLine = [&](const IniLine<QByteArrayView>& line) {
+            if (line.kind != IniLine<QByteArrayView>::Key)
                 return;
+            const QByteArrayView key = line.name, value = line.value;
             auto store = [&]() {
                 if (!target)
                     target = ini->make(span.slot);
@@ -1287,7 +1293,8 @@ long long loadReferenced(KeptEntries* ini, QByteArrayView text, const CTAVRO3Dat
                         ++target->keyLines;  // counted once the counts are known
                     return;
                 }
-        });
+        };
+        ForEachIniLine(text.sliced(span.begin, span.end - span.begin), IniQuoting::Plain, readLine);
     };
     ini->setText(text);
     // The heading and codes sort before the records' sections.

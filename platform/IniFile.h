@@ -1,16 +1,15 @@
 #pragma once
 // INI-style text file held in memory, and the field splitters.
 
+#include "platform/IniRules.h"
+#include "platform/IniStore.h"
 #include "platform/TextFile.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <functional>
-#include <vector>
 
 class CIniFile
 {
@@ -48,49 +47,17 @@ public:
     bool SetInt(const QString& section, const QString& key, int value);
     bool SetDouble(const QString& section, const QString& key, double value);
 
-    bool HasSection(const QString& section) const { return findSection(section) >= 0; }
+    bool HasSection(const QString& section) const { return m_store.FindSection(section) >= 0; }
 
     // Bytes held for what was read (names, values, their order and indexes).
     qsizetype HeldBytes() const;
 
 private:
-    // Names and values lie end to end in m_chars; records point into it.
-    struct Section
-    {
-        int name = 0;
-        int nameLength = 0;
-        int first = -1;  // the key lines in order, as a chain of m_order
-        int last = -1;
-    };
-    struct Value
-    {
-        int key = 0;
-        int keyLength = 0;
-        int text = 0;
-        int textLength = 0;
-        int section = 0;
-    };
-    struct Line  // one key line in a section's order: a key stored again is listed again
-    {
-        int value = 0;
-        int next = -1;
-    };
-
-    QStringView chars(int from, int length) const { return QStringView(m_chars).mid(from, length); }
-    int store(QStringView text);
     void AddText(QStringView text, const KeyFilter& keep, QString* section);
-    int findSection(QStringView name) const;
-    int findValue(int section, QStringView key) const;
-    void indexSection(int section);
-    void indexValue(int value);
+    void AddLine(const IniLine<QStringView>& line, const KeyFilter& keep, QString* section);
 
-    QString m_chars;
-    std::deque<Section> m_sectionList;  // in the order first set
-    std::deque<Value> m_valueList;
-    std::deque<Line> m_lines;
-    // Open hash tables of positions (-1 free).
-    std::vector<int> m_sectionSlots;
-    std::vector<int> m_valueSlots;
+    // Names compare exactly; a key stored again is listed again.
+    CIniStore m_store{IniCase::Exact};
 };
 
 // Splits text at any of the delimiter characters outside double quotes.

@@ -31,41 +31,37 @@ CIniIndex::CIniIndex(QByteArrayView text) : m_text(text)
     m_sections.reserve(brackets);
     m_byName.reserve(brackets);
     int run = -1;  // the run being read, -1 outside any section
-    qsizetype start = 0;
-    while (start < n) {
-        const void* found = std::memchr(bytes + start, '\n', size_t(n - start));
-        const qsizetype lf = found ? static_cast<const char*>(found) - bytes : -1;
-        qsizetype stop = lf < 0 ? n : lf;
+    ForEachTextLine(text, [&](QByteArrayView bytesLine) {
         ++m_lines;
-        if (bytes[start] == '[') {
-            if (lf >= 0 && stop > start && bytes[stop - 1] == '\r')
-                --stop;
-            const IniLine<QByteArrayView> line =
-                ClassifyIniLine(QByteArrayView(bytes + start, stop - start));
-            if (line.kind == IniLine<QByteArrayView>::Section) {
-                if (run >= 0)
-                    m_runs[size_t(run)].end = start;
-                run = -1;
-                const std::string_view name(line.name.data(), size_t(line.name.size()));
-                if (!name.empty()) {
-                    run = int(m_runs.size());
-                    const qsizetype body = lf < 0 ? n : lf + 1;
-                    m_runs.push_back({body, n, -1});
-                    const auto [it, added] = m_byName.emplace(name, int(m_sections.size()));
-                    if (added) {
-                        m_sections.push_back({run, run, line.name});
-                    } else {
-                        Section& s = m_sections[size_t(it->second)];
-                        m_runs[size_t(s.last)].next = run;
-                        s.last = run;
-                    }
-                }
-            }
+        if (bytesLine.isEmpty() || bytesLine.front() != '[')
+            return;
+        const IniLine<QByteArrayView> line = ClassifyIniLine(bytesLine);
+        if (line.kind != IniLine<QByteArrayView>::Section)
+            return;
+        const qsizetype start = bytesLine.data() - bytes;
+        if (run >= 0)
+            m_runs[size_t(run)].end = start;
+        run = -1;
+        const std::string_view name(line.name.data(), size_t(line.name.size()));
+        if (name.empty())
+            return;
+        // The section's lines start after its own line and its line end.
+        qsizetype body = start + bytesLine.size();
+        if (body < n && bytes[body] == '\r')
+            ++body;
+        if (body < n)
+            ++body;
+        run = int(m_runs.size());
+        m_runs.push_back({body, n, -1});
+        const auto [it, added] = m_byName.emplace(name, int(m_sections.size()));
+        if (added) {
+            m_sections.push_back({run, run, line.name});
+        } else {
+            Section& s = m_sections[size_t(it->second)];
+            m_runs[size_t(s.last)].next = run;
+            s.last = run;
         }
-        if (lf < 0)
-            break;
-        start = lf + 1;
-    }
+    });
 }
 
 int CIniIndex::Find(QByteArrayView name) const

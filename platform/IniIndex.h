@@ -81,22 +81,12 @@ void CIniIndex::ForEachKey(int section, F&& f) const
 {
     if (section < 0 || section >= int(m_sections.size()))
         return;
-    const char* text = m_text.data();
     for (int r = m_sections[size_t(section)].first; r >= 0; r = m_runs[size_t(r)].next) {
-        qsizetype start = m_runs[size_t(r)].begin;
-        const qsizetype end = m_runs[size_t(r)].end;
-        while (start < end) {
-            const void* found = std::memchr(text + start, '\n', size_t(end - start));
-            const qsizetype lf = found ? static_cast<const char*>(found) - text : -1;
-            qsizetype stop = lf < 0 ? end : lf;
-            if (lf >= 0 && stop > start && text[stop - 1] == '\r')
-                --stop;
-            const qsizetype next = lf < 0 ? end : lf + 1;
-            const IniLine<QByteArrayView> line =
-                ClassifyIniLine(QByteArrayView(text + start, stop - start));
-            if (line.kind == IniLine<QByteArrayView>::Key && !line.name.isEmpty())
-                f(line.name, line.value);
-            start = next;
-        }
+        const Run& run = m_runs[size_t(r)];
+        ForEachIniLine(m_text.sliced(run.begin, run.end - run.begin), IniQuoting::Plain,
+                       [&](const IniLine<QByteArrayView>& line) {
+                           if (line.kind == IniLine<QByteArrayView>::Key && !line.name.isEmpty())
+                               f(line.name, line.value);
+                       });
     }
 }

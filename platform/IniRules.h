@@ -9,12 +9,16 @@
 // - a value is read out of its double quotes (two characters or more).
 // Bytes trim as the decoded text trims: every byte decodes to a character of
 // its own, and of those above 0x7F only 0xA0 is a space.
+// The settings file quotes its names and texts instead (IniQuoting::Escaped).
+
+#include "platform/TextFile.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 #include <cstring>
+#include <type_traits>
 
 inline bool IsIniSpace(char c)
 {
@@ -92,6 +96,10 @@ struct IniLine
     Kind kind = Comment;
     View name;   // of the section, or the key (which may be empty)
     View value;  // of a key, trimmed, still in its quotes
+    // Escaped quoting: name and value are what their quotes hold, escapes
+    // still in (IniUnescaped), and number says the value is "dword:" and
+    // the text of a number, which value holds.
+    bool number = false;
 };
 
 template <class View>
@@ -136,6 +144,110 @@ IniLine<View> ClassifyIniLine(View line)
     else
         r.kind = IniLine<View>::Other;
     return r;
+}
+
+// How a use writes the names and texts of its lines.
+enum class IniQuoting {
+    // The rules above.
+    Plain,
+    // The line is trimmed first. "[" up to the last "]" starts a section; a
+    // key line is a key in double quotes, "=", and a text in double quotes
+    // or "dword:" and a number, with blanks around the "="; in quotes a
+    // backslash escapes the character after it (\n, \r and \t a line
+    // feed, a carriage return and a tab). Other lines are none of these.
+    Escaped,
+};
+
+// Escaped quoting: the end of the quoted text that starts s (just past its
+// closing quote); -1 when s starts no quoted text or it is not closed.
+inline qsizetype IniQuotedEnd(QStringView s)
+{
+    if (s.isEmpty() || s.front() != u'"')
+        return -1;
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        if (s[i] == u'"')
+            return i + 1;
+        if (s[i] == u'\\' && i + 1 < s.size())
+            ++i;
+    }
+    return -1;
+}
+
+// What quotes hold, escapes read.
+inline QString IniUnescaped(QStringView quoted)
+{
+    QString out;
+    out.reserve(quoted.size());
+    for (qsizetype i = 0; i < quoted.size(); ++i) {
+        QChar c = quoted[i];
+        if (c == u'\\' && i + 1 < quoted.size()) {
+            c = quoted[++i];
+            if (c == u'n')
+                c = u'\n';
+            else if (c == u'r')
+                c = u'\r';
+            else if (c == u't')
+                c = u'\t';
+        }
+        out += c;
+    }
+    return out;
+}
+
+inline IniLine<QStringView> ClassifyEscapedIniLine(QStringView raw)
+{
+    IniLine<QStringView> r;
+    const QStringView line = IniTrimmed(raw);
+    if (IsIniComment(line))
+        return r;
+    r.kind = IniLine<QStringView>::Other;
+    if (line.front() == u'[') {
+        const qsizetype close = line.lastIndexOf(u']');
+        if (close >= 1) {
+            r.kind = IniLine<QStringView>::Section;
+            r.name = line.sliced(1, close - 1);
+        }
+        return r;
+    }
+    const qsizetype keyEnd = IniQuotedEnd(line);
+    if (keyEnd < 0)
+        return r;
+    qsizetype at = keyEnd;
+    while (at < line.size() && IsIniSpace(line[at].unicode()))
+        ++at;
+    if (at >= line.size() || line[at] != u'=')
+        return r;
+    ++at;
+    while (at < line.size() && IsIniSpace(line[at].unicode()))
+        ++at;
+    const QStringView rest = line.sliced(at);
+    if (rest.startsWith(u"dword:")) {
+        r.number = true;
+        r.value = rest.sliced(6);
+    } else {
+        const qsizetype valueEnd = IniQuotedEnd(rest);
+        if (valueEnd < 0)
+            return r;
+        r.value = rest.sliced(1, valueEnd - 2);
+    }
+    r.kind = IniLine<QStringView>::Key;
+    r.name = line.sliced(1, keyEnd - 2);
+    return r;
+}
+
+// Calls f with each line of INI text as a use's quoting reads it.
+template <class View, class F>
+void ForEachIniLine(View text, IniQuoting quoting, F&& f)
+{
+    ForEachTextLine(text, [&](View line) {
+        if constexpr (std::is_same_v<View, QStringView>) {
+            if (quoting == IniQuoting::Escaped) {
+                f(ClassifyEscapedIniLine(line));
+                return;
+            }
+        }
+        f(ClassifyIniLine(line));
+    });
 }
 
 // A key written bare reads back as itself unless the reader would trim it,

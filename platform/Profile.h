@@ -10,15 +10,15 @@
 // cannot be read is never written: the failure is reported once, and values
 // live in memory until the file reads again.
 
+#include "platform/IniStore.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <functional>
-#include <vector>
 
 class CProfile
 {
@@ -59,55 +59,20 @@ public:
     qsizetype HeldBytes() const;
 
 private:
-    // Names and texts lie end to end in m_chars; records point into it, so
-    // a file of many short lines takes a few times its size.
-    struct Value
-    {
-        int name = 0;
-        int nameLength = 0;
-        int text = 0;
-        int textLength = 0;
-        int next = -1;  // the next value of the section
-        int section = 0;
-        Type type = Type::String;
-    };
-    struct Section
-    {
-        int name = 0;
-        int nameLength = 0;
-        int first = -1;
-        int last = -1;
-    };
-
     void refresh();
     void parse(const QByteArray& bytes);
-    void parseLine(QStringView line, int* current);
     void clearValues();
     bool save();
-    QStringView chars(int from, int length) const { return QStringView(m_chars).mid(from, length); }
-    QStringView sectionName(int section) const;
-    QStringView valueName(int value) const;
-    QStringView valueText(int value) const;
-    int store(QStringView text);
-    int findSection(QStringView name) const;
     int sectionFor(const QString& name);
-    int findValue(int section, QStringView entry) const;
-    int addValue(int section, QStringView entry, QStringView text, Type type);
-    void indexSection(int section);
-    void indexValue(int value, int section);
+    int findValue(const QString& section, const QString& entry) const;
     // Keeps the sections and values that keep accepts, in order.
     void rebuild(const std::function<bool(int section)>& keepSection,
                  const std::function<bool(int section, int value)>& keepValue);
     bool setValue(const QString& section, const QString& entry, const QString& text, Type type);
 
+    // Sections and entries compare without case; each value's tag is its Type.
     QString m_path;
-    QString m_chars;
-    std::deque<Section> m_sections;
-    std::deque<Value> m_values;
-    // Open hash tables of positions (-1 free): sections by case-folded name,
-    // values by section and case-folded entry name.
-    std::vector<int> m_sectionSlots;
-    std::vector<int> m_valueSlots;
+    CIniStore m_store{IniCase::Blind};
     QDateTime m_stamp;
     qint64 m_size = -1;
     QString m_error;

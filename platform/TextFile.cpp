@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "platform/LineEnd.h"
+
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -792,8 +794,10 @@ char* encodeTextFileBytes(char* d, QStringView text, int* lost, bool compose)
             *d++ = char(c);
             continue;
         }
-        if (c == u'\n')
-            *d++ = '\r';
+        if (c == u'\n') {
+            d = PutLineEnd(d);
+            continue;
+        }
         if (compose && c >= kFirstComposing) {
             if (i > 0 && chars[i - 1] != u'\n') {
                 --i;

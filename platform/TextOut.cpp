@@ -133,7 +133,7 @@ void CByteSink::AddComposed(QStringView text)
 
 void CByteSink::AddAscii(const char* ascii, qsizetype n)
 {
-    char* d = Room(2 * n);
+    char* d = Room(kLineEndBytes * n);
     qsizetype i = 0;
     // Eight bytes at a time while they hold no line feed.
     for (; n - i >= 8; i += 8) {
@@ -148,8 +148,9 @@ void CByteSink::AddAscii(const char* ascii, qsizetype n)
     for (; i < n; ++i) {
         const char c = ascii[i];
         if (c == '\n')
-            *d++ = '\r';
-        *d++ = c;
+            d = PutLineEnd(d);
+        else
+            *d++ = c;
     }
     m_size = d - m_data;
     Spill();

@@ -4,6 +4,7 @@
 // for a character without a byte, CR LF line ends), so that a long page never
 // has to be held as 16-bit text.
 
+#include "platform/LineEnd.h"
 #include "platform/TextUtil.h"
 
 #include <QByteArray>
@@ -167,8 +168,8 @@ private:
     QHash<const void*, NameBytes> m_names;
 };
 
-// An ASCII literal of a page with its bytes in a file (each line feed as
-// CR LF), made when the program is compiled: Literal<"...">(out) writes it.
+// An ASCII literal of a page with its bytes in a file (each line feed as a
+// line end, LineEnd.h), made when the program is compiled: Literal<"...">(out) writes it.
 template <size_t N>
 struct AsciiLiteral
 {
@@ -177,14 +178,21 @@ struct AsciiLiteral
         for (size_t i = 0; i + 1 < N; ++i) {
             text[i] = s[i];
             if (s[i] == '\n')
-                bytes[size++] = '\r';
-            bytes[size++] = s[i];
+                size = PutLineEnd(bytes + size) - bytes;
+            else
+                bytes[size++] = s[i];
         }
     }
     char text[N] = {};
-    char bytes[2 * N] = {};
+    char bytes[kLineEndBytes * N] = {};
     qsizetype size = 0;
 };
+
+template <AsciiLiteral L>
+void Literal(CByteSink& out)
+{
+    out.AddRaw(L.bytes, L.size);
+}
 
 template <AsciiLiteral L>
 void Literal(CTextOut& out)

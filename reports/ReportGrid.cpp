@@ -6,8 +6,6 @@
 namespace {
 
 constexpr COLORREF kBlack = ColorRef(0, 0, 0);
-// Alignment, background and text colours and faces of every cell.
-constexpr int kHtmlFlags = 0xF2;
 
 }  // namespace
 
@@ -50,15 +48,46 @@ int CReportGrid::AddColumn(const QString& title)
 
 QString CReportGrid::Html(const QString& caption) const
 {
-    return GetHtmlTable(caption, QStringLiteral("default"), kHtmlFlags, false);
+    CStringOut out;
+    // Room for the whole table at once: tags and attributes of every cell
+    // and a few characters of text.
+    const qsizetype perCell = 104 + GetFont().family().size();
+    out.text.reserve(qsizetype(m_nRows) * (m_nCols * perCell + 16) + caption.size() + 256);
+    Html(out, caption);
+    return out.text;
 }
 
 void CReportGrid::Html(CTextOut& out, const QString& caption) const
 {
-    if (CByteSink* bytes = out.Bytes())
-        WriteHtmlTable(*bytes, caption, QStringLiteral("default"), kHtmlFlags, false);
-    else
-        out << Html(caption);
+    CReportTableWriter table(out, GetFont().family(), caption);
+    for (int row = 0; row < m_nRows; ++row) {
+        table.BeginRow();
+        for (int col = 0; col < m_nCols; ++col) {
+            const CGridCell* cell = PeekCell(row, col);
+            const quint32 format = cell ? cell->format : DefaultFormat(row, col);
+            ReportCellLook look;
+            look.header = IsCellFixed(row, col);
+            look.align = (format & GridFormat::Right)    ? ReportCellLook::Right
+                         : (format & GridFormat::Center) ? ReportCellLook::Center
+                                                         : ReportCellLook::Left;
+            look.valign = (format & GridFormat::Bottom)    ? ReportCellLook::Bottom
+                          : (format & GridFormat::VCenter) ? ReportCellLook::Middle
+                                                           : ReportCellLook::Top;
+            if (cell) {
+                look.background = cell->bkColor;
+                look.text = cell->fgColor;
+            }
+            if (look.header) {
+                if (look.background == CLR_DEFAULT)
+                    look.background = m_crFixedBkColour;
+                if (look.text == CLR_DEFAULT)
+                    look.text = m_crFixedTextColour;
+            }
+            table.Cell(look, cell ? QStringView(cell->text) : QStringView());
+        }
+        table.EndRow();
+    }
+    table.End();
 }
 
 bool CReportGrid::SortByValues(int col, bool ascending, int firstRow, int lastRow)

@@ -4,14 +4,12 @@
 // with the desktop's theme.
 
 #include "grid/table/GridTable.h"
+#include "reports/ReportTable.h"
 
 #include <initializer_list>
 
 class CTextOut;
 struct ReportEnvironment;
-
-// Header cells and totals rows.
-constexpr COLORREF kReportHeaderColour = ColorRef(225, 225, 225);
 
 class CReportGrid : public CGridTable
 {
@@ -25,8 +23,8 @@ public:
     void Start(int fixedCols, std::initializer_list<const char*> titles);
     // Appends a column titled title; its index.
     int AddColumn(const QString& title);
-    // The table with the caption, the default table attributes, and each
-    // cell's alignment, colours and face.
+    // The table with the caption, each cell with its alignment and colours
+    // in the table's face, written by the report tables' writer.
     QString Html(const QString& caption) const;
     // The same table written into out.
     void Html(CTextOut& out, const QString& caption) const;

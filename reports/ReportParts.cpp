@@ -4,16 +4,12 @@
 #include "model/PlotSize.h"
 #include "model/Records.h"
 #include "model/RowColumns.h"
-#include "platform/TextFile.h"
 #include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportKit.h"
 
-#include <QFont>
-
 #include <array>
-#include <map>
 
 QString SpeciesLabel(const TAVRO3_SpeciesStruct* species)
 {
@@ -145,79 +141,6 @@ void Plain(CTextOut& out, CByteSink* bytes, const char (&text)[N])
 
 }  // namespace
 
-// Cell starts of a report table up to the cell's text, by header, alignment
-// (CReportTableWriter::Align) and shading, as text and as bytes.
-struct ReportCellLooks
-{
-    QString starts[2][3][2];
-    QByteArray bytes[2][3][2];
-};
-
-namespace {
-
-// The cell starts for a face, made once per face.
-const ReportCellLooks& CellLooksFor(const QString& fontFace)
-{
-    thread_local std::map<QString, ReportCellLooks> made;
-    const auto found = made.find(fontFace);
-    if (found != made.end())
-        return found->second;
-    ReportCellLooks& looks = made[fontFace];
-    // The face a report grid gives its cells.
-    QFont font;
-    font.setFamilies({fontFace});
-    const QString face = font.family();
-    for (int header = 0; header < 2; ++header)
-        for (int align = 0; align < 3; ++align)
-            for (int shaded = 0; shaded < 2; ++shaded) {
-                QString& s = looks.starts[header][align][shaded];
-                s = header ? QStringLiteral("<TH ") : QStringLiteral("<TD ");
-                s += align == CReportTableWriter::Right    ? QStringLiteral("align=right ")
-                     : align == CReportTableWriter::Center ? QStringLiteral("align=center ")
-                                                           : QStringLiteral("align=left ");
-                s += QStringLiteral("valign=top ");
-                if (header || shaded)
-                    s += QStringLiteral("bgcolor=#E1E1E1 ");
-                s += QStringLiteral("><FONT face=\"") + face + QStringLiteral("\" ");
-                if (header)
-                    s += QStringLiteral("color=#000000 ");
-                s += u'>';
-                looks.bytes[header][align][shaded] = TextFileBytes(s);
-            }
-    return looks;
-}
-
-void WriteCellStart(CTextOut& out, CByteSink* bytes, const ReportCellLooks& looks, bool header,
-                    int align, bool shaded)
-{
-    if (bytes) {
-        const QByteArray& start = looks.bytes[header][align][shaded];
-        bytes->AddRaw(start.constData(), start.size());
-    } else {
-        out << looks.starts[header][align][shaded];
-    }
-}
-
-// The table's start, its caption and a row of the titles.
-void WriteTableStart(CTextOut& out, const ReportCellLooks& looks, const QString& caption,
-                     const QStringList& titles)
-{
-    Literal<"<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
-            "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
-            "   <CAPTION>">(out);
-    out << caption;
-    Literal<"</CAPTION>\n   <TR> ">(out);
-    CByteSink* const bytes = out.Bytes();
-    for (const QString& title : titles) {
-        WriteCellStart(out, bytes, looks, true, CReportTableWriter::Left, false);
-        out << title;
-        Literal<"</FONT></TH> ">(out);
-    }
-    Literal<" </TR>\n">(out);
-}
-
-}  // namespace
-
 CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env,
                                      ColumnPlace place, const QString& caption)
     : m_out(out), m_place(place), m_looks(CellLooksFor(env.fontFace)), m_bytes(out.Bytes()),
@@ -293,90 +216,6 @@ void CTallyTableWriter::EmptyPlotRow(const QString& plotName)
 }
 
 void CTallyTableWriter::End()
-{
-    m_out << "</TABLE>\n";
-}
-
-CReportTableWriter::CReportTableWriter(CTextOut& out, const ReportEnvironment& env,
-                                       const QString& caption, const QStringList& titles)
-    : m_out(out), m_looks(CellLooksFor(env.fontFace)), m_bytes(out.Bytes()),
-      m_align(size_t(titles.size()), Left), m_numberFormats(size_t(titles.size()))
-{
-    WriteTableStart(m_out, m_looks, caption, titles);
-}
-
-void CReportTableWriter::BeginRow(bool shaded)
-{
-    Plain(m_out, m_bytes, "   <TR> ");
-    m_col = 0;
-    m_rowShaded = shaded;
-}
-
-void CReportTableWriter::CellStart()
-{
-    const bool header = m_col == 0;
-    const bool shaded = m_rowShaded || m_col == m_shadedCol;
-    WriteCellStart(m_out, m_bytes, m_looks, header, m_align[size_t(m_col)], shaded);
-}
-
-CTextOut& CReportTableWriter::StartCell(Align align)
-{
-    m_align[size_t(m_col)] = align;
-    CellStart();
-    return m_out;
-}
-
-void CReportTableWriter::EndCell()
-{
-    if (m_col == 0)
-        Plain(m_out, m_bytes, "</FONT></TH> ");
-    else
-        Plain(m_out, m_bytes, "</FONT></TD> ");
-    ++m_col;
-}
-
-void CReportTableWriter::Text(QStringView text)
-{
-    CellStart();
-    m_out << text;
-    EndCell();
-}
-
-void CReportTableWriter::Escaped(QStringView text)
-{
-    CellStart();
-    m_out.AddEscaped(text);
-    EndCell();
-}
-
-void CReportTableWriter::EscapedName(const QString& name)
-{
-    CellStart();
-    m_out.AddEscapedName(name);
-    EndCell();
-}
-
-void CReportTableWriter::Number(const QString& format, double value)
-{
-    CheckedDoubleFormat& checked = m_numberFormats[size_t(m_col)];
-    // The format held keeps its text: the same data are the same format.
-    if (checked.Text().constData() != format.constData() || checked.Text().size() != format.size())
-        checked = CheckedDoubleFormat(format);
-    StartCell(Right).AddNumber(checked, value);
-    EndCell();
-}
-
-void CReportTableWriter::EndRow()
-{
-    // Cells not given are empty.
-    while (m_col < int(m_align.size())) {
-        CellStart();
-        EndCell();
-    }
-    Literal<" </TR>\n">(m_out);
-}
-
-void CReportTableWriter::End()
 {
     m_out << "</TABLE>\n";
 }

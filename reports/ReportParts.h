@@ -2,6 +2,7 @@
 // Pieces several report writers put into their pages.
 
 #include "platform/TextUtil.h"
+#include "reports/ReportTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <vector>
 
 enum class ColumnPlace;
-struct ReportCellLooks;
 class CReportGrid;
 class CByteSink;
 class CTextOut;
@@ -79,52 +79,6 @@ private:
     // The columns whose cells are aligned right since a number was written
     // in them: the rows below take their alignment from the row above.
     std::vector<char> m_right;
-};
-
-// A table written row by row straight into out, as a CReportGrid with one
-// fixed row and one fixed column writes it after being filled the same way:
-// the first cell of each row is a header cell, and a cell without an
-// alignment of its own takes that of the cell above it.
-class CReportTableWriter
-{
-public:
-    enum Align : unsigned char { Left, Right, Center };
-
-    // Writes the table's start, its caption and the titles.
-    CReportTableWriter(CTextOut& out, const ReportEnvironment& env, const QString& caption,
-                       const QStringList& titles);
-    // Every cell of a column in the header colour.
-    void ShadeColumn(int col) { m_shadedCol = col; }
-    // Starts a row; shaded: every cell in the header colour.
-    void BeginRow(bool shaded = false);
-    // The next cell with a text as it stands, or escaped.
-    void Text(QStringView text);
-    void Escaped(QStringView text);
-    // A species' name, escaped (escaped and encoded once per byte sink).
-    void EscapedName(const QString& name);
-    // The next cell with a number, aligned right from here down.
-    void Number(const QString& format, double value);
-    // Starts the next cell, aligned so from here down, for its text to be
-    // written into Out(); then EndCell.
-    CTextOut& StartCell(Align align);
-    void EndCell();
-    void EndRow();
-    // Writes the table's end.
-    void End();
-    CTextOut& Out() { return m_out; }
-
-private:
-    void CellStart();
-
-    CTextOut& m_out;
-    const ReportCellLooks& m_looks;
-    CByteSink* m_bytes = nullptr;
-    std::vector<Align> m_align;
-    // The format of each column's numbers, checked once per column.
-    std::vector<CheckedDoubleFormat> m_numberFormats;
-    int m_col = 0;
-    int m_shadedCol = -1;
-    bool m_rowShaded = false;
 };
 
 // The order in which CReportGrid::SortByValues leaves rows holding these

@@ -84,3 +84,53 @@ TEST(IniRules, WrittenKeysReadBack)
         EXPECT_EQ(ini.GetString("S", key, true), "v") << text.toStdString();
     }
 }
+
+// The settings file's quoting: the line trimmed, a section up to the last
+// "]", a key and a text in quotes with backslash escapes or a "dword:"
+// number, blanks around "="; every other line is none of these.
+TEST(IniRules, EscapedQuotingReadsTheSettingsLines)
+{
+    struct Case
+    {
+        const char16_t* line;
+        int kind;  // IniLine::Kind
+        const char16_t* name;
+        const char16_t* value;
+        bool number;
+    };
+    const Case cases[] = {
+        {u"  ", IniLine<QStringView>::Comment, u"", u"", false},
+        {u" ;\"k\"=\"v\"", IniLine<QStringView>::Comment, u"", u"", false},
+        {u"  [a\\b] junk ] ", IniLine<QStringView>::Section, u"a\\b] junk ", u"", false},
+        {u"[]", IniLine<QStringView>::Section, u"", u"", false},
+        {u"[open", IniLine<QStringView>::Other, u"", u"", false},
+        {u"k=\"v\"", IniLine<QStringView>::Other, u"", u"", false},
+        {u"\"k\"\"v\"", IniLine<QStringView>::Other, u"", u"", false},
+        {u"\"k\"=v", IniLine<QStringView>::Other, u"", u"", false},
+        {u"\"k\"=\"open", IniLine<QStringView>::Other, u"", u"", false},
+        {u"\"k\\\"", IniLine<QStringView>::Other, u"", u"", false},
+        {u" \"Entry\" =\t\"a \\\"b\\\" \\\\ \\n\\r\\t\\x\" rest", IniLine<QStringView>::Key,
+         u"Entry", u"a \"b\" \\ \n\r\tx", false},
+        {u"\"\"=\"\"", IniLine<QStringView>::Key, u"", u"", false},
+        {u"\"n\"=dword:-12", IniLine<QStringView>::Key, u"n", u"-12", true},
+        {u"\"n\" = dword:", IniLine<QStringView>::Key, u"n", u"", true},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.line);
+        SCOPED_TRACE(text.toStdString());
+        std::vector<IniLine<QStringView>> lines;
+        ForEachIniLine(QStringView(text), IniQuoting::Escaped,
+                       [&](const IniLine<QStringView>& line) { lines.push_back(line); });
+        ASSERT_EQ(lines.size(), 1u);
+        const IniLine<QStringView>& line = lines[0];
+        EXPECT_EQ(int(line.kind), c.kind);
+        if (c.kind == IniLine<QStringView>::Comment || c.kind == IniLine<QStringView>::Other)
+            continue;
+        EXPECT_EQ(line.kind == IniLine<QStringView>::Key ? IniUnescaped(line.name)
+                                                         : line.name.toString(),
+                  QString::fromUtf16(c.name));
+        EXPECT_EQ(line.number ? line.value.toString() : IniUnescaped(line.value),
+                  QString::fromUtf16(c.value));
+        EXPECT_EQ(line.number, c.number);
+    }
+}

@@ -1,0 +1,275 @@
+#include "reports/ReportTable.h"
+
+#include "platform/TextFile.h"
+#include "platform/TextOut.h"
+#include "reports/ReportKit.h"
+
+#include <QFont>
+
+#include <map>
+
+namespace {
+
+// "#RRGGBB" of a colour whose low byte is red.
+QString ColourText(COLORREF c)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString s(7, u'#');
+    int i = 1;
+    for (const unsigned v : {c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu}) {
+        s[i++] = QLatin1Char(digits[(v >> 4) & 0xF]);
+        s[i++] = QLatin1Char(digits[v & 0xF]);
+    }
+    return s;
+}
+
+// A cell's start up to its text.
+QString CellStartText(const ReportCellLook& look, const QString& face)
+{
+    QString s = look.header ? QStringLiteral("<TH ") : QStringLiteral("<TD ");
+    s += look.align == ReportCellLook::Right    ? QStringLiteral("align=right ")
+         : look.align == ReportCellLook::Center ? QStringLiteral("align=center ")
+                                                : QStringLiteral("align=left ");
+    s += look.valign == ReportCellLook::Bottom   ? QStringLiteral("valign=bottom ")
+         : look.valign == ReportCellLook::Middle ? QStringLiteral("valign=center ")
+                                                 : QStringLiteral("valign=top ");
+    if (look.background != CLR_DEFAULT)
+        s += QStringLiteral("bgcolor=") + ColourText(look.background) + u' ';
+    s += QStringLiteral("><FONT face=\"") + face + QStringLiteral("\" ");
+    if (look.text != CLR_DEFAULT)
+        s += QStringLiteral("color=") + ColourText(look.text) + u' ';
+    s += u'>';
+    return s;
+}
+
+}  // namespace
+
+// Cell starts of a report table in one face up to the cell's text, as text
+// and as bytes: by header, alignment and shading for the cells of a table
+// with titles, and by the whole look for the others.
+struct ReportCellLooks
+{
+    struct Start
+    {
+        QString text;
+        QByteArray bytes;
+    };
+    QString face;
+    Start starts[2][3][2];
+    // The other looks by their keys, and their starts.
+    std::vector<quint64> otherKeys;
+    std::vector<Start> others;
+
+    Start made(const ReportCellLook& look) const
+    {
+        Start s;
+        s.text = CellStartText(look, face);
+        s.bytes = TextFileBytes(s.text);
+        return s;
+    }
+    static quint64 colourKey(COLORREF c)
+    {
+        return c == CLR_DEFAULT ? quint64(1) << 24 : quint64(c & 0xFFFFFF);
+    }
+    const Start& of(const ReportCellLook& look)
+    {
+        const quint64 key = quint64(look.header) | quint64(look.align) << 1 |
+                            quint64(look.valign) << 3 | colourKey(look.background) << 5 |
+                            colourKey(look.text) << 30;
+        for (size_t i = 0; i < otherKeys.size(); ++i)
+            if (otherKeys[i] == key)
+                return others[i];
+        otherKeys.push_back(key);
+        others.push_back(made(look));
+        return others.back();
+    }
+};
+
+ReportCellLooks& CellLooksFor(const QString& fontFace)
+{
+    thread_local std::map<QString, ReportCellLooks> made;
+    const auto found = made.find(fontFace);
+    if (found != made.end())
+        return found->second;
+    ReportCellLooks& looks = made[fontFace];
+    // The face a report grid gives its cells.
+    QFont font;
+    font.setFamilies({fontFace});
+    looks.face = font.family();
+    for (int header = 0; header < 2; ++header)
+        for (int align = 0; align < 3; ++align)
+            for (int shaded = 0; shaded < 2; ++shaded) {
+                ReportCellLook look;
+                look.header = header;
+                look.align = ReportCellLook::Align(align);
+                if (header || shaded)
+                    look.background = kReportHeaderColour;
+                if (header)
+                    look.text = kReportHeaderTextColour;
+                looks.starts[header][align][shaded] = looks.made(look);
+            }
+    return looks;
+}
+
+void WriteCellStart(CTextOut& out, CByteSink* bytes, const ReportCellLooks& looks, bool header,
+                    int align, bool shaded)
+{
+    const ReportCellLooks::Start& start = looks.starts[header][align][shaded];
+    if (bytes)
+        bytes->AddRaw(start.bytes.constData(), start.bytes.size());
+    else
+        out << start.text;
+}
+
+namespace {
+
+// A literal into the byte sink behind out where there is one.
+template <AsciiLiteral L>
+void Put(CTextOut& out, CByteSink* bytes)
+{
+    if (bytes)
+        Literal<L>(*bytes);
+    else
+        Literal<L>(out);
+}
+
+void WriteTableHead(CTextOut& out, const QString& caption)
+{
+    Literal<"<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=1 style=\"border-collapse: collapse\" "
+            "bordercolor=\"#111111\" id=\"AutoNumber1\">\n"
+            "   <CAPTION>">(out);
+    out << caption;
+    Literal<"</CAPTION>\n">(out);
+}
+
+}  // namespace
+
+void WriteTableStart(CTextOut& out, const ReportCellLooks& looks, const QString& caption,
+                     const QStringList& titles)
+{
+    WriteTableHead(out, caption);
+    Literal<"   <TR> ">(out);
+    CByteSink* const bytes = out.Bytes();
+    for (const QString& title : titles) {
+        WriteCellStart(out, bytes, looks, true, CReportTableWriter::Left, false);
+        out << title;
+        Literal<"</FONT></TH> ">(out);
+    }
+    Literal<" </TR>\n">(out);
+}
+
+CReportTableWriter::CReportTableWriter(CTextOut& out, const ReportEnvironment& env,
+                                       const QString& caption, const QStringList& titles)
+    : m_out(out), m_looks(CellLooksFor(env.fontFace)), m_bytes(out.Bytes()),
+      m_align(size_t(titles.size()), Left), m_numberFormats(size_t(titles.size()))
+{
+    WriteTableStart(m_out, m_looks, caption, titles);
+}
+
+CReportTableWriter::CReportTableWriter(CTextOut& out, const QString& fontFace,
+                                       const QString& caption)
+    : m_out(out), m_looks(CellLooksFor(fontFace)), m_bytes(out.Bytes())
+{
+    WriteTableHead(m_out, caption);
+}
+
+void CReportTableWriter::BeginRow(bool shaded)
+{
+    Put<"   <TR> ">(m_out, m_bytes);
+    m_col = 0;
+    m_rowShaded = shaded;
+}
+
+void CReportTableWriter::CellStart()
+{
+    m_cellHeader = m_col == 0;
+    const bool shaded = m_rowShaded || m_col == m_shadedCol;
+    WriteCellStart(m_out, m_bytes, m_looks, m_cellHeader, m_align[size_t(m_col)], shaded);
+}
+
+CTextOut& CReportTableWriter::StartCell(Align align)
+{
+    m_align[size_t(m_col)] = align;
+    CellStart();
+    return m_out;
+}
+
+CTextOut& CReportTableWriter::StartCell(const ReportCellLook& look)
+{
+    m_cellHeader = look.header;
+    // Made once per look and face, whichever table asks for it.
+    const ReportCellLooks::Start& start = m_looks.of(look);
+    if (m_bytes)
+        m_bytes->AddRaw(start.bytes.constData(), start.bytes.size());
+    else
+        m_out << start.text;
+    return m_out;
+}
+
+void CReportTableWriter::Cell(const ReportCellLook& look, QStringView text)
+{
+    m_cellHeader = look.header;
+    const ReportCellLooks::Start& start = m_looks.of(look);
+    if (m_bytes) {
+        m_bytes->AddRaw(start.bytes.constData(), start.bytes.size());
+        m_bytes->Add(text);
+    } else {
+        m_out << start.text << text;
+    }
+    EndCell();
+}
+
+void CReportTableWriter::EndCell()
+{
+    if (m_cellHeader)
+        Put<"</FONT></TH> ">(m_out, m_bytes);
+    else
+        Put<"</FONT></TD> ">(m_out, m_bytes);
+    ++m_col;
+}
+
+void CReportTableWriter::Text(QStringView text)
+{
+    CellStart();
+    m_out << text;
+    EndCell();
+}
+
+void CReportTableWriter::Escaped(QStringView text)
+{
+    CellStart();
+    m_out.AddEscaped(text);
+    EndCell();
+}
+
+void CReportTableWriter::EscapedName(const QString& name)
+{
+    CellStart();
+    m_out.AddEscapedName(name);
+    EndCell();
+}
+
+void CReportTableWriter::Number(const QString& format, double value)
+{
+    CheckedDoubleFormat& checked = m_numberFormats[size_t(m_col)];
+    // The format held keeps its text: the same data are the same format.
+    if (checked.Text().constData() != format.constData() || checked.Text().size() != format.size())
+        checked = CheckedDoubleFormat(format);
+    StartCell(Right).AddNumber(checked, value);
+    EndCell();
+}
+
+void CReportTableWriter::EndRow()
+{
+    // Cells not given are empty.
+    while (m_col < int(m_align.size())) {
+        CellStart();
+        EndCell();
+    }
+    Put<" </TR>\n">(m_out, m_bytes);
+}
+
+void CReportTableWriter::End()
+{
+    Literal<"</TABLE>\n">(m_out);
+}
