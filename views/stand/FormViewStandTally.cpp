@@ -7,7 +7,6 @@
 #include "model/DataStructs.h"
 #include "model/RowColumns.h"
 #include "platform/TextUtil.h"
-#include "platform/ui/DialogLayout.h"
 #include "platform/ui/ProgramServices.h"
 #include "resources/StandForms.h"
 #include "views/common/GridChecks.h"
