@@ -33,11 +33,14 @@ bool CAboutDlg::OnInitDialog()
         ConnectControl(notes, &QAbstractButton::clicked, this, &CAboutDlg::OnReleaseNotes);
     if (auto* site = qobject_cast<QAbstractButton*>(GetDlgItem(Id::WebSite)))
         ConnectControl(site, &QAbstractButton::clicked, this, &CAboutDlg::OnWebSite);
-    const bool result = CDialogEx::OnInitDialog();
+    return CDialogEx::OnInitDialog();
+}
+
+void CAboutDlg::PlaceOnOpening()
+{
     // Opens centred on its parent at the size its texts need, and can be
     // widened but not made smaller.
     PlaceDialog(this, QSize(), false);
-    return result;
 }
 
 void CAboutDlg::DoDataExchange(CDataExchange* pDX)

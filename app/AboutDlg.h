@@ -15,6 +15,7 @@ public:
 
     // Connects "Release notes" and "Web Site" to their handlers.
     bool OnInitDialog() override;
+    void PlaceOnOpening() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnReleaseNotes();
     void OnWebSite();

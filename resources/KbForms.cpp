@@ -41,9 +41,9 @@ Lay::Node FormKnbTree()
     using namespace Lay;
     namespace I = KnbForm;
     Node kbPage = Column({
-        Form({Pair(I::NameLabel, Row({Ctl(I::Name, 1), Space(10), Ctl(I::DeleteKnowledgebase)})),
+        Form({Pair(I::NameLabel, Row({Ctl(I::Name, 1), Gap(2), Ctl(I::DeleteKnowledgebase)})),
               Pair(I::DescriptionLabel, Ctl(I::Description))}),
-        Row({Ctl(I::AddSpecies), Ctl(I::DeleteSpecies), Space(10), Ctl(I::Rankings), Stretch(),
+        Row({Ctl(I::AddSpecies), Ctl(I::DeleteSpecies), Gap(2), Ctl(I::Rankings), Stretch(),
              Ctl(I::Submit)}),
         Named("Species parameters", Ctl(I::ParameterGrid, 1)),
     });
@@ -52,7 +52,7 @@ Lay::Node FormKnbTree()
         Ctl(I::CreateExpert, 0, Qt::AlignLeft),
         Ctl(I::CreateCopy, 0, Qt::AlignLeft),
         Row({Ctl(I::CreateImport), Ctl(I::ImportPath, 1)}),
-        Space(5),
+        Gap(),
         Named("Source knowledgebases", Ctl(I::SourceGrid, 1)),
     });
     return Column({Ctl(I::Intro), Tabs(I::Tabs, {kbPage, createPage}, "Knowledgebases")});
@@ -189,7 +189,7 @@ Lay::Node KbStumpsTree()
     return Column({Lay::Head(I::Intro), Ctl(I::Formula, 0, Qt::AlignHCenter),
                    Form({Pair(I::B0Label, Row({Ctl(I::B0, 1), Ctl(I::B0Spin)}, 0)),
                          Pair(I::B1Label, Row({Ctl(I::B1, 1), Ctl(I::B1Spin)}, 0))}),
-                   Space(5), Named("Stump sprout probabilities", Ctl(I::Grid, 1))});
+                   Gap(), Named("Stump sprout probabilities", Ctl(I::Grid, 1))});
 }
 
 const DlgItem kKbSubmitItems[] = {

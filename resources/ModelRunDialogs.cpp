@@ -52,7 +52,7 @@ Lay::Node ModelRunFormLayout()
         Ctl(F::Intro),
         Tabs(F::Tabs,
              {
-                 Column({Row({Ctl(F::TransposeGrid), Space(10),
+                 Column({Row({Ctl(F::TransposeGrid), Gap(2),
                               Pair(F::HeadingsLabel, Ctl(F::Headings)), Stretch()}),
                          Named("Assignments", Ctl(F::AssignGrid, 1))}),
                  Split(F::Splitter, LabelOver(F::PickStandLabel, Ctl(F::StandList, 1)),

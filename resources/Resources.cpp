@@ -113,9 +113,9 @@ Lay::Node AboutLayout()
 {
     using namespace Lay;
     namespace Id = AboutDlg;
-    return Column({Row({Ctl(Id::Icon, 0, Qt::AlignTop), Space(10),
-                        Column({Ctl(Id::Version), Ctl(Id::CompileDate), Space(5), Ctl(Id::Contact, 1)})}),
-                   Space(5),
+    return Column({Row({Ctl(Id::Icon, 0, Qt::AlignTop), Gap(2),
+                        Column({Ctl(Id::Version), Ctl(Id::CompileDate), Gap(), Ctl(Id::Contact, 1)})}),
+                   Gap(),
                    Row({Stretch(), Ctl(Id::ReleaseNotes), Ctl(Id::WebSite), Ctl(Id::Close)})});
 }
 
@@ -135,7 +135,7 @@ Lay::Node SwitcherLayout()
 {
     using namespace Lay;
     namespace Id = SwitcherForm;
-    return Column({Row({Ctl(Id::Icon), Space(10), Ctl(Id::SpeciesCodes), Ctl(Id::Knowledgebases),
+    return Column({Row({Ctl(Id::Icon), Gap(2), Ctl(Id::SpeciesCodes), Ctl(Id::Knowledgebases),
                         Ctl(Id::StandData), Ctl(Id::RunTavro), Stretch(), Ctl(Id::Version, 0, Qt::AlignTop)})});
 }
 

@@ -65,9 +65,9 @@ Node StandFormLayout()
                              Pair(Id::TallyDateLabel, Ctl(Id::TallyDate)),
                              Row({Pair(Id::PlotSizeLabel, Ctl(Id::PlotSize)), Named("Plot size units", Ctl(Id::PlotSizeUnits))}),
                              Pair(Id::SiteIndexLabel, Ctl(Id::SiteIndex))}),
-                       Space(5), Ctl(Id::DeleteStand, 0, Qt::AlignTop)});
-    Node plotData = Column({Row({Pair(Id::PlotLabel, Ctl(Id::Plot)), Space(5), Ctl(Id::AddTallyRow),
-                                 Ctl(Id::DeleteTallyRow), Space(5), Ctl(Id::TallyForm), Stretch()}),
+                       Gap(), Ctl(Id::DeleteStand, 0, Qt::AlignTop)});
+    Node plotData = Column({Row({Pair(Id::PlotLabel, Ctl(Id::Plot)), Gap(), Ctl(Id::AddTallyRow),
+                                 Ctl(Id::DeleteTallyRow), Gap(), Ctl(Id::TallyForm), Stretch()}),
                             Named("Tally", Ctl(Id::TallyGrid, 1))});
     Node treatments = Column({Row({Ctl(Id::ClearTreatments), Ctl(Id::QuickSetTreatments),
                                    Ctl(Id::CopyTreatments), Stretch(), Ctl(Id::TreatmentReport)}),
@@ -81,7 +81,7 @@ Node StandFormLayout()
     Node add = Column({Row({Column({Ctl(Id::CreateNew, 0, Qt::AlignLeft), Ctl(Id::CreateCopy, 0, Qt::AlignLeft),
                                     Row({Ctl(Id::CreateImport), Ctl(Id::ImportPath, 1),
                                          Ctl(Id::ExcelAccess)})}),
-                            Space(5), Ctl(Id::CreateStand, 0, Qt::AlignTop)}),
+                            Gap(), Ctl(Id::CreateStand, 0, Qt::AlignTop)}),
                        Named("Source stands", Ctl(Id::SourceGrid, 1))});
     return Column({Ctl(Id::Intro), Tabs(Id::StandTabs, {stand, add}, "Stands")});
 }
@@ -107,7 +107,7 @@ Node PlotsLayout()
                 Column({Row({Grid({Cell(0, 0, Ctl(Id::Add)), Cell(1, 0, Ctl(Id::Delete)),
                                    Cell(2, 0, Ctl(Id::Insert)), Cell(2, 1, Ctl(Id::Before)),
                                    Cell(3, 1, Ctl(Id::After))}),
-                             Space(15), Column({Ctl(IDOK), Ctl(IDCANCEL), Stretch()})}),
+                             Gap(3), Column({Ctl(IDOK), Ctl(IDCANCEL), Stretch()})}),
                         Ctl(Id::Intro, 1)},
                        10)},
                10);
@@ -160,7 +160,7 @@ Node TreatmentLayout()
         cells.push_back(Cell(i, 2, Ctl(spins[i])));
     }
     cells.push_back(Cell(4, 0, Named("Copy from", Ctl(Id::CopyFrom)), 1, 3));
-    return Column({Head(Id::Intro), Space(5),
+    return Column({Head(Id::Intro), Gap(),
                    Row({Column({Group(Id::SizeClassGroup, Grid(std::move(cells))), Stretch()}),
                         Named("Species treated", Ctl(Id::Species, 1))},
                        10)});
@@ -180,7 +180,7 @@ const DlgItem kTreatmentImportItems[] = {
 Node TreatmentImportLayout()
 {
     namespace Id = TreatmentImportDlg;
-    return Column({Head(Id::Intro), Space(5), Ctl(Id::CopyStand, 0, Qt::AlignLeft),
+    return Column({Head(Id::Intro), Gap(), Ctl(Id::CopyStand, 0, Qt::AlignLeft),
                    Row({Ctl(Id::ImportFile), Ctl(Id::Path, 1)}), Named("Stands", Ctl(Id::Grid, 1))});
 }
 

@@ -174,6 +174,7 @@ void CDialogEx::Create()
     if (m_resource)
         Lay::CreateLaidOutControls(this, *m_resource);
     OnInitDialog();
+    PlaceOnOpening();
     // The controls take their access keys once the dialog set their texts.
     AssignAccessKeys(this);
 }

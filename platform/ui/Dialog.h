@@ -91,6 +91,9 @@ public:
     virtual bool DestroyWindow();
     // Client size after every resize.
     virtual void OnSize(int cx, int cy) { (void)cx; (void)cy; }
+    // Puts the dialog where it first opens, once OnInitDialog has filled it;
+    // by default it stays where Qt puts it.
+    virtual void PlaceOnOpening() {}
 
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }

@@ -4,6 +4,7 @@
 #include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/Notify.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -548,4 +550,19 @@ void CComboBoxCtrl::hidePopup()
     SendCommand(this, Cmd::CloseUp);
     if (self)
         emit closedUp();
+}
+
+void SetComboDroppedWidth(QWidget* owner, int comboId)
+{
+    auto* combo = qobject_cast<QComboBox*>(owner && comboId != 0 ? FindControl(owner, comboId) : nullptr);
+    if (!combo)
+        return;
+    const QFontMetrics fm(combo->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+    const QStyle* style = combo->style();
+    const int edge = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, combo);
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
+    combo->view()->setMinimumWidth(widest + 2 * edge + scrollBar + fm.averageCharWidth());
 }

@@ -159,3 +159,8 @@ signals:
     void droppedDown();  // after the command Cmd::DropDown, before the list opens
     void closedUp();     // after the command Cmd::CloseUp, once the list closed
 };
+
+// Makes the owner's combo box's drop-down list at least as wide as its
+// widest item text plus the list's edges, a scroll bar and one average
+// character; nothing for another control or none.
+void SetComboDroppedWidth(QWidget* owner, int comboId);

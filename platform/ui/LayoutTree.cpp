@@ -293,12 +293,13 @@ public:
             return;
         }
         if (node.kind == Node::Kind::Spacing) {
+            const int room = node.value * kSpacing;
             if (box)
-                box->addSpacing(node.value);
+                box->addSpacing(room);
             else if (grid)
-                grid->addItem(new QSpacerItem(node.value, node.value), node.row, node.column);
+                grid->addItem(new QSpacerItem(room, room), node.row, node.column);
             else
-                layout->addItem(new QSpacerItem(node.value, node.value));
+                layout->addItem(new QSpacerItem(room, room));
             return;
         }
         if (form && node.kind == Node::Kind::Pair) {
@@ -638,11 +639,11 @@ Node Stretch(int factor)
     return n;
 }
 
-Node Space(int pixels)
+Node Gap(int steps)
 {
     Node n;
     n.kind = Node::Kind::Spacing;
-    n.value = pixels;
+    n.value = steps;
     return n;
 }
 

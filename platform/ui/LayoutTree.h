@@ -32,7 +32,7 @@ struct Node
         Splitter,  // first pane, bar (id), second pane, side by side
         Flow,      // children left to right, wrapping to more rows when narrow
         Stretch,   // value: factor
-        Spacing,   // value: pixels
+        Spacing,   // value: steps of the spacing
     };
     Kind kind = Kind::Column;
     int id = 0;
@@ -49,7 +49,8 @@ Node Ctl(int id, int stretch = 0, Qt::Alignment align = {});
 Node Column(std::vector<Node> children, int spacing = -1);
 Node Row(std::vector<Node> children, int spacing = -1);
 Node Stretch(int factor = 1);
-Node Space(int pixels);
+// Room between neighbours: steps times the tree's spacing.
+Node Gap(int steps = 1);
 // Label-field pairs in two columns; the label names its field (buddy and
 // access key, and its name for a screen reader).
 Node Form(std::vector<Node> pairs);

@@ -6,6 +6,7 @@
 #include "NotifyRecorder.h"
 #include "TestUtil.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -203,4 +204,26 @@ TEST(AccessKeys, AViewsButtonsTakeLettersNoMenuOrButtonHolds)
     view->GetDlgItem(2001)->setFocus();
     QTest::keyClick(view->GetDlgItem(2001), Qt::Key_O, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return clicked; }));
+}
+
+TEST(Dialog, ComboDropsDownAsWideAsItsWidestItem)
+{
+    SettingsDialog dialog;
+    dialog.Create();
+    auto* combo = qobject_cast<QComboBox*>(dialog.GetDlgItem(1007));
+    ASSERT_NE(combo, nullptr);
+    combo->setFixedWidth(150);
+    const QString longest = QStringLiteral("Southern Appalachian hardwoods and mixed stands");
+    combo->addItems({"QV", longest, "QX"});
+    SetComboDroppedWidth(&dialog, 1007);
+    const int width = combo->view()->minimumWidth();
+    EXPECT_GT(width, QFontMetrics(combo->font()).horizontalAdvance(longest));
+    EXPECT_GT(width, combo->width());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    combo->showPopup();
+    EXPECT_GE(combo->view()->width(), width);
+    combo->hidePopup();
+    SetComboDroppedWidth(&dialog, 1001);  // not a combo box: nothing happens
+    SetComboDroppedWidth(nullptr, 1007);
 }

@@ -1,7 +1,6 @@
 #include "platform/ui/WindowPlacement.h"
 #include "platform/Profile.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/DialogLayout.h"
 
 #include "TestUtil.h"
 
@@ -84,10 +83,10 @@ TEST(WindowRestore, DialogLaysOutItsControlsEvenWhenTheSizeIsUnchanged)
             RestoreWindowPosition(this, kSection, QStringLiteral("Manage Plots"), true);
             return CDialogEx::OnInitDialog();
         }
-        void OnSize(int, int) override
+        void OnSize(int cx, int) override
         {
-            PlaceDlgItemTopRight(this, IDOK);
-            StretchDlgItemWidth(this, 1001, 0, IDOK, 5, 5);
+            GetDlgItem(IDOK)->setGeometry(cx - 65, 5, 60, 24);
+            GetDlgItem(1001)->setGeometry(5, 10, cx - 75, 20);
         }
     };
     TemporaryProfile profile;

@@ -4,7 +4,6 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
-#include "platform/ui/DialogLayout.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/WindowPlacement.h"
 #include "resources/Resources.h"
@@ -14,8 +13,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionSizeGrip>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
@@ -61,14 +63,28 @@ CResizableDialog::CResizableDialog(int resourceId, const QString& placementEntry
 
 bool CResizableDialog::OnInitDialog()
 {
-    const bool placed = !GetProfileString(QStringLiteral("screen"), m_placementEntry).isEmpty();
     RestoreWindowPosition(this, QStringLiteral("screen"), m_placementEntry);
-    const bool result = CDialogEx::OnInitDialog();
-    if (m_opensCentred) {
-        PlaceDialog(this, sizeHint(), placed);
-        OnSize(width(), height());
+    return CDialogEx::OnInitDialog();
+}
+
+void CResizableDialog::PlaceOnOpening()
+{
+    const bool stored = !GetProfileString(QStringLiteral("screen"), m_placementEntry).isEmpty();
+    if (stored)
+        RestoreWindowPosition(this, QStringLiteral("screen"), m_placementEntry);
+    if (QLayout* layout = this->layout()) {
+        // The sizes the layout kept from before the controls were filled go;
+        // wrapped texts are at their tallest at the narrowest width, so the
+        // minimum height is what the layout needs there.
+        layout->invalidate();
+        layout->activate();
+        QSize minimum = minimumSize().expandedTo(layout->totalMinimumSize());
+        if (layout->hasHeightForWidth())
+            minimum.setHeight(std::max(minimum.height(), layout->totalHeightForWidth(minimum.width())));
+        setMinimumSize(minimum);
     }
-    return result;
+    PlaceDialog(this, QSize(), stored);
+    OnSize(width(), height());
 }
 
 QSize CResizableDialog::sizeHint() const
@@ -91,7 +107,21 @@ bool CResizableDialog::OnHelpInfo()
 void CResizableDialog::paintEvent(QPaintEvent* event)
 {
     CDialogEx::paintEvent(event);
-    OnPaintSizeGrip(this);
+    DrawSizeGrip(this);
+}
+
+void DrawSizeGrip(QWidget* window)
+{
+    if (!window)
+        return;
+    QPainter painter(window);
+    const QStyle* style = window->style();
+    const int side = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    QStyleOptionSizeGrip opt;
+    opt.initFrom(window);
+    opt.rect = QRect(window->width() - side, window->height() - side, side, side);
+    opt.corner = Qt::BottomRightCorner;
+    style->drawControl(QStyle::CE_SizeGrip, &opt, &painter, window);
 }
 
 namespace {

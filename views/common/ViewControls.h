@@ -31,6 +31,10 @@ public:
                      QSize minimumSize, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
+    // Once filled: where its rectangle kept in the profile says, else at its
+    // size hint, centred on its parent (on the screen without one), within
+    // the work area.
+    void PlaceOnOpening() override;
     bool DestroyWindow() override;
     bool OnHelpInfo() override;
     // The size its layout needs, no smaller than the minimum size.
@@ -38,16 +42,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // With no rectangle kept in the profile the dialog opens at its size hint,
-    // centred on its parent (on the screen without one) and within the work
-    // area, instead of at its minimum size where it was.
-    void SetOpensCentred() { m_opensCentred = true; }
 
 private:
     QString m_placementEntry;
     QString m_helpFile;
-    bool m_opensCentred = false;
 };
+
+// Draws a size grip into the bottom-right corner of the window, as wide and
+// high as a scroll bar's arrow: from the window's paintEvent.
+void DrawSizeGrip(QWidget* window);
 
 // The platform's error sound; tests read how often it sounded.
 // Puts a sorted list's items in the order of their texts without regard to

@@ -4,7 +4,6 @@
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
-#include "platform/ui/DialogLayout.h"
 #include "views/common/ValueFields.h"
 #include "views/common/ViewControls.h"
 #include "resources/KbForms.h"

@@ -6,7 +6,6 @@
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
-#include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/Shell.h"

@@ -18,7 +18,6 @@ public:
         : CResizableDialog(templateId, screenEntry, helpFile, QSize(0, 0), parent),
           m_screenEntry(screenEntry)
     {
-        SetOpensCentred();
     }
 
     // The up-downs stand as high as the field beside them, as narrow as

@@ -5,8 +5,6 @@
 #include "model/RecordEvents.h"
 #include "platform/Profile.h"
 #include "platform/ui/ConnectControl.h"
-#include "platform/ui/DialogLayout.h"
-#include "platform/ui/WindowPlacement.h"
 #include "resources/ModelRunDialogs.h"
 #include "resources/Resources.h"
 #include "views/modelrun/ModelRunControls.h"
@@ -82,16 +80,8 @@ bool CDialogModel::OnInitDialog()
     ConnectControl(m_optionsCombo, &QComboBox::activated, this, &CDialogModel::OnOptionsCloseUp);
     ConnectControl(m_standList, &QListWidget::itemChanged, this, &CDialogModel::OnStandChecked);
 
-    const bool placed = !GetProfileString(QStringLiteral("screen"), kPlacementEntry).isEmpty();
     // The combos take the width of their items once filled by the first load.
-    const bool result = CResizableDialog::OnInitDialog();
-    if (placed)
-        RestoreWindowPosition(this, QStringLiteral("screen"), kPlacementEntry);
-    // The sizes the layout kept from before the controls were filled go.
-    if (layout())
-        layout()->invalidate();
-    PlaceDialog(this, QSize(), placed);
-    return result;
+    return CResizableDialog::OnInitDialog();
 }
 
 void CDialogModel::FillKnowledgebaseCombo()

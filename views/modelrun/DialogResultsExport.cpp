@@ -7,10 +7,8 @@
 #include "platform/Profile.h"
 #include "platform/TextFile.h"
 #include "platform/ui/ConnectControl.h"
-#include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Shell.h"
-#include "platform/ui/WindowPlacement.h"
 #include "reports/KeywordExport.h"
 #include "resources/ModelRunDialogs.h"
 #include "resources/Resources.h"
@@ -91,15 +89,7 @@ bool CDialogResultsExport::OnInitDialog()
     ConnectControl(m_variantCombo, &QComboBox::activated, this,
                    &CDialogResultsExport::OnSelChangeVariant);
 
-    const bool placed = !GetProfileString(QStringLiteral("screen"), kPlacementEntry).isEmpty();
-    const bool result = CResizableDialog::OnInitDialog();
-    if (placed)
-        RestoreWindowPosition(this, QStringLiteral("screen"), kPlacementEntry);
-    // The sizes the layout kept from before the controls were filled go.
-    if (layout())
-        layout()->invalidate();
-    PlaceDialog(this, QSize(), placed);
-    return result;
+    return CResizableDialog::OnInitDialog();
 }
 
 void CDialogResultsExport::FillVariantCombo()

@@ -8,7 +8,6 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/ui/ConnectControl.h"
-#include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/LayoutTree.h"
 #include "platform/ui/ProgramServices.h"
@@ -49,7 +48,6 @@ namespace Id = Res::ModelRunForm;
 
 constexpr COLORREF kUnassignedColour = ColorRef(128, 0, 0);
 constexpr int kSettingsCommand = 999;
-constexpr int kSplitterWidth = 5;
 
 // A grid of one cell that shows a message over the whole window.
 void ShowGridMessage(CGridCtrlPlus* grid, const QString& message)
@@ -140,7 +138,6 @@ CFormViewTavro::CFormViewTavro(QWidget* parent)
     if (m_standInfo)
         m_standInfo->setTextFormat(Qt::PlainText);
     if (m_splitter) {
-        m_splitter->setFixedWidth(kSplitterWidth);
         ConnectControl(m_splitter, &CSplitterCtrl::moved, this, &CFormViewTavro::OnSplitterMoved);
         // The stand list starts about 24 characters wide.
         Lay::SetSplitPosition(this, Id::Splitter, fontMetrics().averageCharWidth() * 24);

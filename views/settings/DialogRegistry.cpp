@@ -28,7 +28,6 @@ CDialogRegistry::CDialogRegistry(QWidget* parent)
     : CResizableDialog(Res::IDD_REGISTRY, QStringLiteral("Registry entries"),
                        QStringLiteral("DialogRegistry.pdf"), QSize(550, 375), parent)
 {
-    SetOpensCentred();
     m_message =
         QStringLiteral("Below are the TAVRO-3 settings, kept in the file \"") + Profile().Path()
         + QStringLiteral("\".  ")

@@ -7,7 +7,6 @@
 #include "platform/ProblemsBox.h"
 #include "platform/Profile.h"
 #include "platform/ui/ConnectControl.h"
-#include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/LayoutTree.h"
 #include "platform/ui/ProgramServices.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
-#include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -39,7 +37,6 @@ const QString kExtensionKey = QStringLiteral("Excel/Access Stand Dialog file ext
 const QString kMultiKey = QStringLiteral("Excel/Access Stand Dialog multi stands");
 const QString kUnitsKey = QStringLiteral("plot size units");
 const QString kWarningsEntry = QStringLiteral("~~~ WARNINGS ~~~");
-constexpr int kSplitterWidth = 5;
 
 // The file types a data-entry file can have, in the order the filter rotates
 // through them.
@@ -182,15 +179,12 @@ bool CDialogExcelAccessStand::OnInitDialog()
         path->setTextFormat(Qt::PlainText);
     m_units = qobject_cast<QComboBox*>(GetDlgItem(Id::Units));
     m_tables = qobject_cast<QListWidget*>(GetDlgItem(Id::Tables));
-    if (QWidget* bar = GetDlgItem(Id::Splitter))
-        bar->setFixedWidth(kSplitterWidth);
     ScrollText(GetDlgItem(Id::Notes), tr("Notes"));
     ScrollText(GetDlgItem(Id::Step2Text), tr("Step 2"));
     ConnectControls();
     CResizableDialog::OnInitDialog();
     if (m_tabs)
         setMinimumWidth(std::max(minimumWidth(), m_tabs->sizeHint().width() + 10));
-    PlaceStandDialog(this, kPlacementEntry);
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "platform/ui/DragListBoxPlus.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
-#include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
 #include <QHash>
@@ -342,6 +341,5 @@ bool CDialogPlots::OnInitDialog()
         }
 
     CResizableDialog::OnInitDialog();
-    PlaceStandDialog(this, kPlacementEntry);
     return true;
 }

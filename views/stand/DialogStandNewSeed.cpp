@@ -5,7 +5,6 @@
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
 #include "views/common/ViewControls.h"
-#include "views/stand/StandDialogLayout.h"
 
 #include <QListWidget>
 
@@ -89,6 +88,5 @@ void CDialogStandNewSeed::OnCheckChange(QListWidgetItem* changed)
 bool CDialogStandNewSeed::OnInitDialog()
 {
     CResizableDialog::OnInitDialog();
-    PlaceStandDialog(this, kPlacementEntry);
     return true;
 }

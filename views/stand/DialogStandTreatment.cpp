@@ -8,7 +8,6 @@
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
 #include "views/common/ViewControls.h"
-#include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -331,7 +330,6 @@ bool CDialogStandTreatment::OnInitDialog()
     }
 
     CResizableDialog::OnInitDialog();
-    PlaceStandDialog(this, kPlacementEntry);
     return true;
 }
 

@@ -10,7 +10,6 @@
 #include "platform/ui/FileDialogs.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
-#include "views/stand/StandDialogLayout.h"
 
 #include <QAbstractButton>
 
@@ -250,7 +249,6 @@ bool CDialogStandTreatmentImport::OnInitDialog()
                        &CDialogStandTreatmentImport::OnStandDblClick);
 
     CResizableDialog::OnInitDialog();
-    PlaceStandDialog(this, kPlacementEntry);
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/DateTimeCtrl.h"
-#include "platform/ui/DialogLayout.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
