@@ -74,11 +74,10 @@ void CheckControl(QWidget* w, QStringList* problems, QHash<QString, QWidget*>* f
         return;
     }
     QString name = iface->text(QAccessible::Name).trimmed();
-    // On Linux a combo box's name is its current item; a reader takes its
-    // label from the labelled-by relation.
-    for (const auto& label : iface->relations(QAccessible::Label))
-        if (name.isEmpty() && label.first)
-            name = label.first->text(QAccessible::Name).trimmed();
+    // A combo box is named as any field, never by its current item.
+    if (auto* box = qobject_cast<QComboBox*>(w); box && !name.isEmpty() && name == box->currentText().trimmed()
+                                                   && name != w->accessibleName().trimmed())
+        problems->append(Describe(w) + ": named by its current item \"" + name + "\"");
     if (name.isEmpty())
         problems->append(Describe(w) + ": no name");
     else if (name.contains(u'&'))
