@@ -1,6 +1,7 @@
 #include "AccessCheck.h"
 
 #include "grid/GridCtrl.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Notify.h"
 #include "platform/ui/TabCtrlPlus.h"
 
@@ -9,6 +10,7 @@
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHash>
 #include <QPushButton>
 
@@ -78,6 +80,11 @@ void CheckControl(QWidget* w, QStringList* problems, QHash<QString, QWidget*>* f
     if (auto* box = qobject_cast<QComboBox*>(w); box && !name.isEmpty() && name == box->currentText().trimmed()
                                                    && name != w->accessibleName().trimmed())
         problems->append(Describe(w) + ": named by its current item \"" + name + "\"");
+    // Qt names a field that no label names by the group box round it.
+    if (auto* group = qobject_cast<QGroupBox*>(w->parentWidget());
+        group && !qobject_cast<QAbstractButton*>(w) && w->accessibleName().isEmpty()
+        && name == Access::NameOfLabel(group->title()))
+        problems->append(Describe(w) + ": named only by its group \"" + name + "\"");
     if (name.isEmpty())
         problems->append(Describe(w) + ": no name");
     else if (name.contains(u'&'))
