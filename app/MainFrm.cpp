@@ -56,7 +56,7 @@ CMainFrame::CMainFrame(CTAVRO3Doc* document, ModuleViewFactory moduleViews)
     document->AddView(m_switcher);
     SetActiveView(m_switcher);
 
-    setMinimumSize(640, 500);
+    KeepMinimumSize();
     setWindowIcon(Res::ProgramIcon());
     if (app)
         OnApplicationLook(app->m_nAppLook);
@@ -73,17 +73,44 @@ void CMainFrame::OnApplicationLook(int id)
                     QString::fromUtf16(kApplicationLookEntry), id);
 }
 
+namespace {
+
+// The least size of the frame, unless the screen is smaller.
+constexpr QSize kLeastSize(640, 500);
+
+}  // namespace
+
+void CMainFrame::KeepMinimumSize()
+{
+    // What the bars and the module view need when that is more, within the
+    // screen: a view that needs more than the screen has scrolls.
+    QSize least = kLeastSize;
+    if (layout())
+        least = least.expandedTo(layout()->totalMinimumSize());
+    if (const QSize room = WindowRoom(screen()); room.isValid())
+        least = least.boundedTo(room);
+    if (least != minimumSize())
+        setMinimumSize(least);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    const bool handled = CFrameWnd::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        KeepMinimumSize();
+    return handled;
+}
+
 QRect CMainFrame::FirstRunRect()
 {
     // The size the bars, the switcher and its module view ask for.
     if (layout())
         layout()->activate();
+    KeepMinimumSize();
     const QSize wanted = sizeHint().expandedTo(minimumSize());
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), wanted);
-    // room left for the frame the window manager puts around the window
-    const QSize size =
-        wanted.boundedTo(area.size() - QSize(10, 40)).expandedTo(minimumSize());
+    const QScreen* on = screen();
+    const QRect area = on ? on->availableGeometry() : QRect(QPoint(0, 0), wanted);
+    const QSize size = wanted.boundedTo(on ? WindowRoom(on) : wanted).expandedTo(minimumSize());
     return QRect(area.left() + (area.width() - size.width()) / 2,
                  area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
 }

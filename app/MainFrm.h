@@ -35,7 +35,13 @@ public:
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CCmdUI* cmdUI) override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // The least size: 640 by 500 or what the bars and the view need, within the screen.
+    void KeepMinimumSize();
+
     CTAVRO3View* m_switcher = nullptr;
     QToolBar* m_toolBar = nullptr;
     int m_toolBarResource = 0;

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -36,6 +37,25 @@ int validModule(int module)
 {
     return module >= 0 && module <= 3 ? module : 0;
 }
+
+// A view whose controls show only once it is filled (a stand's page, a
+// knowledgebase's) grows after it is made: each time its layout asks again,
+// it scrolls once it needs more than the room it has on the screen.
+class ScrollWhenGrown : public QObject
+{
+public:
+    ScrollWhenGrown(QWidget* view, QSize room) : QObject(view), m_room(room) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched == parent()
+            && Lay::ScrollWhenLarger(static_cast<QWidget*>(watched), m_room))
+            deleteLater();
+        return false;
+    }
+
+private:
+    QSize m_room;
+};
 
 }  // namespace
 
@@ -147,7 +167,9 @@ void CTAVRO3View::FitOnScreen(CTAVRO3FormView* view)
             || qobject_cast<const QStatusBar*>(bar))
             bars += bar->sizeHint().height();
     const QSize around(10 + 2 * 5, bars + 40);
-    Lay::ScrollWhenLarger(view, (screen->availableGeometry().size() - around).expandedTo(QSize(1, 1)));
+    const QSize room = (screen->availableGeometry().size() - around).expandedTo(QSize(1, 1));
+    if (!Lay::ScrollWhenLarger(view, room))
+        view->installEventFilter(new ScrollWhenGrown(view, room));
 }
 
 void CTAVRO3View::OnModuleButton(int n)

@@ -30,6 +30,19 @@ QSize CGridCtrl::viewportSizeHint() const
     return m_contentsHint;
 }
 
+QSize CGridCtrl::minimumSizeHint() const
+{
+    // The headings and a few rows below them: a layout short of room gives
+    // the grid no less. Counted in default rows, as rows stretched to fill
+    // the grid must not raise the minimum they were stretched to.
+    QSize size = QAbstractScrollArea::minimumSizeHint();
+    int height = (m_nFixedRows + kMinimumRowsShown) * m_nDefCellHeight + 2 * frameWidth();
+    if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        height += horizontalScrollBar()->sizeHint().height();
+    size.setHeight(std::max(size.height(), height));
+    return size;
+}
+
 CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, QWidget* parent) : QAbstractScrollArea(parent)
 {
     GridAccess::Install();
@@ -92,6 +105,7 @@ void CGridCtrl::SetFont(const QFont& font)
     m_nMargin = fm.horizontalAdvance(QLatin1Char(' '));
     m_nDefCellHeight = fm.height() + std::max(fm.leading(), 0) + 2 * m_nMargin;
     m_nDefCellWidth = 12 * fm.averageCharWidth() + 2 * m_nMargin;
+    updateGeometry();
     viewport()->update();
 }
 
@@ -157,10 +171,12 @@ bool CGridCtrl::SetFixedCount(bool rows, int fixed)
     const int focus = rows ? m_idCurrentCell.row : m_idCurrentCell.col;
     if (focus >= 0 && focus < fixed)
         SetFocusCell(-1, -1);
-    if (rows)
+    if (rows) {
         CGridTable::SetFixedRowCount(fixed);
-    else
+        updateGeometry(); // the minimum height counts the heading rows
+    } else {
         CGridTable::SetFixedColumnCount(fixed);
+    }
     if (m_bAllowDraw)
         viewport()->update();
     TableShapeChanged();

@@ -88,6 +88,11 @@ public:
     explicit CGridCtrl(int rows = 0, int cols = 0, int fixedRows = 0, QWidget* parent = nullptr);
     ~CGridCtrl() override;
 
+    // Rows of the default height a grid shows below its fixed rows at its
+    // minimum size.
+    static constexpr int kMinimumRowsShown = 3;
+    QSize minimumSizeHint() const override;
+
     // Counts: the table's, with the sizes, focus and scroll bars kept to them.
     bool SetRowCount(int rows) override;
     bool SetColumnCount(int cols) override;

@@ -416,6 +416,13 @@ int CGridCtrl::LineScrollTarget(Qt::Orientation bar, int lines, bool forward) co
 
 void CGridCtrl::EnsureVisible(int row, int col)
 {
+    // A grid with no room for a row below its fixed ones is not laid out
+    // yet (a view filled before it shows): scrolling it would leave the
+    // first rows hidden once it has its room.
+    const QRect area = GetClientRect();
+    if (area.height() < GetFixedRowHeight() + m_nDefCellHeight
+        || area.width() < GetFixedColumnWidth() + m_nDefCellWidth)
+        return;
     const CCellBlock vis = GetVisibleNonFixedCellRange();
     const int right = col - vis.maxCol, left = vis.minCol - col;
     const int down = row - vis.maxRow, up = vis.minRow - row;
@@ -432,10 +439,9 @@ void CGridCtrl::EnsureVisible(int row, int col)
     QRect cell;
     if (!GetCellRect(row, col, &cell))
         return;
-    const QRect client = GetClientRect();
-    if (cell.right() > client.width())
+    if (cell.right() > area.width())
         OnHScroll(SB_LINEDOWN);
-    if (cell.bottom() > client.height())
+    if (cell.bottom() > area.height())
         OnVScroll(SB_LINEDOWN);
 }
 
@@ -513,7 +519,11 @@ void CGridCtrl::resizeEvent(QResizeEvent* e)
     if (inSize)
         return;
     inSize = true;
-    setFocus();
+    // The focus leaves the cell editor (the cell moved), which ends the
+    // edit; the focus on another control stays: layouts resize grids later
+    // than the program or the user put the focus elsewhere.
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus != this && isAncestorOf(focus))
+        setFocus();
     ResetScrollBars();
     inSize = false;
 }

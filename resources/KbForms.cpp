@@ -129,7 +129,7 @@ Lay::Node KbSpeciesTree()
         Group(I::SeedlingBox, Form({Pair(I::SmallLabel, WithUpDown(I::SmallRank, I::SmallSpin)),
                                     Pair(I::MediumLabel, WithUpDown(I::MediumRank, I::MediumSpin)),
                                     Pair(I::LargeLabel, WithUpDown(I::LargeRank, I::LargeSpin))})),
-        Group(I::StumpBox, Column({Row({Ctl(I::StumpConstant), Ctl(I::StumpProb, 0, Qt::AlignLeft)}),
+        Group(I::StumpBox, Column({Pair(I::StumpConstant, Ctl(I::StumpProb, 0, Qt::AlignLeft)),
                                    Row({Ctl(I::StumpLogistic), Ctl(I::StumpSettings, 0, Qt::AlignLeft)}),
                                    Form({Pair(I::StumpB0Label, ShortField(I::StumpB0)),
                                          Pair(I::StumpB1Label, ShortField(I::StumpB1)),

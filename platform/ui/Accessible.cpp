@@ -4,6 +4,9 @@
 #include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
@@ -152,8 +155,60 @@ public:
     }
 };
 
+// A combo box: Qt's own interface on Linux gives the current item as its
+// name, so that a reader says the value twice and never the label. Here
+// the name is the field's name (its label), the value the current item.
+class ComboAccessible : public QAccessibleWidget
+{
+public:
+    explicit ComboAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) {
+            const QComboBox* box = combo();
+            return box->isEditable() && box->lineEdit() ? box->lineEdit()->text() : box->currentText();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    // The list that drops down and, in an editable box, the edit field.
+    int childCount() const override { return combo()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(combo()->view());
+        if (index == 1 && combo()->isEditable())
+            return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child)
+                return i;
+        return -1;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == showMenuAction() || name == pressAction()) {
+            if (combo()->view()->isVisible())
+                combo()->hidePopup();
+            else
+                combo()->showPopup();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
+    if (auto* box = qobject_cast<QComboBox*>(object))
+        return new ComboAccessible(box);
     auto* button = qobject_cast<QAbstractButton*>(object);
     if (button && (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)
                    || (qobject_cast<QPushButton*>(button) && button->isCheckable())))

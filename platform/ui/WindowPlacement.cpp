@@ -177,6 +177,11 @@ bool SaveWindowPosition(QWidget* window, const QString& section, const QString& 
                                   .arg(bottom));
 }
 
+QSize WindowRoom(const QScreen* screen)
+{
+    return screen ? (screen->availableGeometry().size() - kFrameRoom).expandedTo(QSize(1, 1)) : QSize();
+}
+
 void PlaceDialog(QWidget* dialog, QSize designed, bool stored)
 {
     if (!dialog)
@@ -189,7 +194,7 @@ void PlaceDialog(QWidget* dialog, QSize designed, bool stored)
     // A dialog larger than the screen scrolls its controls, leaving room
     // for the frame the window manager puts around it.
     if (area.isValid()) {
-        const QSize room = (area.size() - kFrameRoom).expandedTo(QSize(1, 1));
+        const QSize room = WindowRoom(screen);
         if (Lay::ScrollWhenLarger(dialog, room))
             dialog->setMinimumSize(dialog->minimumSize().boundedTo(room));
     }

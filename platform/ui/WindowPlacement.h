@@ -13,6 +13,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QScreen;
 class QWidget;
 
 // A rectangle as edges, in 64 bits so that stored numbers of any size can be
@@ -70,6 +71,11 @@ bool SaveWindowPosition(QWidget* window, const QString& section, const QString& 
 
 // The window's rectangle as stored: its frame's top-left corner and its size.
 QRect StoredWindowRect(const QWidget* window);
+
+// The room a window has on the screen: the work area less the frame the
+// window manager puts around the window (title bar and edges); an empty
+// size without a screen.
+QSize WindowRoom(const QScreen* screen);
 
 // A dialog's place once its controls are laid out and any stored rectangle is
 // restored. The minimum size grows to what its layout needs, and the dialog

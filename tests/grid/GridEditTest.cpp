@@ -130,6 +130,29 @@ TEST(GridEdit, TypingOnTheGridStartsEditing)
     EXPECT_EQ(f.Editor(), nullptr);
 }
 
+// A resize takes the focus from the grid's own editor, which stores the
+// cell, and from no other control: a layout resizes the grid after the
+// focus was put elsewhere.
+TEST(GridEdit, AResizeEndsTheEditButLeavesAnotherControlsFocus)
+{
+    Fixture f;
+    QLineEdit other(&f.owner);
+    other.show();
+    other.setFocus();
+    f.grid->setGeometry(0, 0, 300, 200);
+    EXPECT_TRUE(other.hasFocus());
+
+    f.grid->setFocus();
+    f.grid->SelectCell(2, 2);
+    QTest::keyClick(f.grid, Qt::Key_X);
+    ASSERT_NE(f.Editor(), nullptr);
+    f.grid->setGeometry(0, 0, 400, 240);
+    QApplication::processEvents();
+    EXPECT_EQ(f.Editor(), nullptr);
+    EXPECT_EQ(f.grid->GetItemText(2, 2), "x");
+    EXPECT_TRUE(f.grid->hasFocus());
+}
+
 struct ExitCase
 {
     const char* name;

@@ -4,10 +4,12 @@
 #include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -547,6 +549,54 @@ TEST(GridWindow, EnsureVisibleEndsWhereLineByLineScrollsWould)
         f.grid->EnsureVisible(row, col);
         EXPECT_EQ(QPoint(h->value(), v->value()), expected)
             << "from " << start.x() << "," << start.y() << " to cell " << row << "," << col;
+    }
+}
+
+// A grid filled and given its current cell before its window lays it out
+// (a view filled while hidden) keeps its first rows in view once it has its
+// room, and keeps out of the focus.
+TEST(GridWindow, CurrentCellSetBeforeLayoutLeavesTheFirstRowsInView)
+{
+    Fixture f(8, 5, QSize(300, 4));
+    QLineEdit other(&f.owner);
+    other.show();
+    other.setFocus();
+    ASSERT_EQ(f.owner.focusWidget(), &other);
+    f.grid->SelectCell(5, 3);
+    f.grid->setGeometry(0, 0, 300, 200);
+    f.grid->ResetScrollBars();
+    EXPECT_EQ(f.grid->GetTopleftNonFixedCell(), CCellID(1, 1));
+    EXPECT_EQ(f.grid->GetFocusCell(), CCellID(5, 3));
+    EXPECT_EQ(f.owner.focusWidget(), &other);
+}
+
+// A layout short of room gives a grid its headings and a few rows below them.
+TEST(GridWindow, MinimumSizeShowsHeadingsAndRows)
+{
+    struct Case
+    {
+        int fixedRows;
+        double fontScale;
+    };
+    for (const Case c : {Case{1, 1.0}, Case{2, 1.0}, Case{1, 1.5}}) {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* grid = new CGridCtrl(20, 6, 1);
+        column->addWidget(grid);
+        window.resize(200, 10);
+        window.show();
+        QApplication::processEvents();
+        // Changed after the layout measured it: it measures again.
+        grid->SetFixedRowCount(c.fixedRows);
+        QFont font = grid->font();
+        font.setPointSizeF(font.pointSizeF() * c.fontScale);
+        grid->SetFont(font);
+        window.resize(200, 10);
+        QApplication::processEvents();
+        const int rows = grid->viewport()->height() - grid->GetFixedRowHeight();
+        EXPECT_GE(rows, 3 * grid->GetDefaultRowHeight())
+            << c.fixedRows << " fixed rows, font x" << c.fontScale << ": " << grid->viewport()->height()
+            << " px";
     }
 }
 

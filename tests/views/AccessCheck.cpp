@@ -1,6 +1,7 @@
 #include "AccessCheck.h"
 
 #include "grid/GridCtrl.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Notify.h"
 #include "platform/ui/TabCtrlPlus.h"
 
@@ -9,6 +10,7 @@
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHash>
 #include <QPushButton>
 
@@ -74,11 +76,15 @@ void CheckControl(QWidget* w, QStringList* problems, QHash<QString, QWidget*>* f
         return;
     }
     QString name = iface->text(QAccessible::Name).trimmed();
-    // On Linux a combo box's name is its current item; a reader takes its
-    // label from the labelled-by relation.
-    for (const auto& label : iface->relations(QAccessible::Label))
-        if (name.isEmpty() && label.first)
-            name = label.first->text(QAccessible::Name).trimmed();
+    // A combo box is named as any field, never by its current item.
+    if (auto* box = qobject_cast<QComboBox*>(w); box && !name.isEmpty() && name == box->currentText().trimmed()
+                                                   && name != w->accessibleName().trimmed())
+        problems->append(Describe(w) + ": named by its current item \"" + name + "\"");
+    // Qt names a field that no label names by the group box round it.
+    if (auto* group = qobject_cast<QGroupBox*>(w->parentWidget());
+        group && !qobject_cast<QAbstractButton*>(w) && w->accessibleName().isEmpty()
+        && name == Access::NameOfLabel(group->title()))
+        problems->append(Describe(w) + ": named only by its group \"" + name + "\"");
     if (name.isEmpty())
         problems->append(Describe(w) + ": no name");
     else if (name.contains(u'&'))

@@ -226,6 +226,12 @@ TEST(ExerciseOneKeys, TheWholeExerciseWithKeysAlone)
     ASSERT_EQ(p.data()->stands.size(), 2u);
     TAVRO3_StandStruct* made = p.data()->stands[1].get();
     EXPECT_EQ(standTabs->tabText(standTabs->currentIndex()), QStringLiteral("Stand 2"));
+    // The new stand's name has the focus, all selected: typing replaces it.
+    auto* name = qobject_cast<QLineEdit*>(FindControl(stand, Res::StandForm::Name));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(Focus(), name) << Describe(Focus()).toStdString();
+    Type(QStringLiteral("Ridge"));
+    EXPECT_EQ(name->text(), QStringLiteral("Ridge"));
     ASSERT_TRUE(AccessKey(p.frame(), QStringLiteral("Name:")));
     Key(Qt::Key_A, Qt::ControlModifier);
     Type(QStringLiteral("Ridge"));

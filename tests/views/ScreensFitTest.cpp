@@ -254,8 +254,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreensSpeak, ::testing::ValuesIn(AllScreens()
                          });
 
 // On small screens at x1.5: a screen of 1366x768 or 1024x768 whose panel
-// takes 40 px leaves a work area 728 px high. Every window fits it with
-// room for the frame the window manager adds (a form taller than the
+// takes 40 px leaves a work area 728 px high. The font is x1.5 on a screen
+// of 96 dpi, or the screen has 144 dpi, which makes every pixel of the
+// windows 1.5 times larger (margins, frames and bars too), as a desktop set
+// to 150% does: 1024x768 is then 683x512. Every window fits the work area
+// with room for the frame the window manager adds (a form taller than the
 // screen scrolls), and every grid shows its headings and rows below them.
 
 // Rows a grid shows below its headings at the least.
@@ -264,8 +267,10 @@ constexpr int kRowsToSee = 3;
 struct SmallCase
 {
     const Screen* screen;
-    QSize work;
+    QSize work;  // in the screen's pixels
+    int dpi;
     const char* name;
+    QString spec() const { return QStringLiteral("%1x%2@%3").arg(work.width()).arg(work.height()).arg(dpi); }
 };
 
 void PrintTo(const SmallCase& c, std::ostream* os)
@@ -276,7 +281,7 @@ void PrintTo(const SmallCase& c, std::ostream* os)
 class ScreensFitSmall : public ::testing::TestWithParam<SmallCase>
 {
 protected:
-    void SetUp() override { m_font = std::make_unique<ScaledFont>(150); }
+    void SetUp() override { m_font = std::make_unique<ScaledFont>(GetParam().dpi > 96 ? 100 : 150); }
     void TearDown() override { m_font.reset(); }
 
 private:
@@ -285,13 +290,12 @@ private:
 
 // The offscreen platform takes its screens when the program starts: the
 // case runs again in a program of its own on a screen of the size.
-void RunOnScreen(QSize work)
+void RunOnScreen(const QString& spec)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAVRO_TEST_SCREEN"),
-               QStringLiteral("%1x%2").arg(work.width()).arg(work.height()));
+    env.insert(QStringLiteral("TAVRO_TEST_SCREEN"), spec);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
@@ -305,13 +309,13 @@ void RunOnScreen(QSize work)
 
 TEST_P(ScreensFitSmall, EveryWindowWithinTheScreenAndGridsWithRowsToSee)
 {
-    const QSize work = GetParam().work;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    ASSERT_NE(screen, nullptr);
-    if (screen->availableGeometry().size() != work) {
-        RunOnScreen(work);
+    const QString spec = GetParam().spec();
+    if (qEnvironmentVariable("TAVRO_TEST_SCREEN") != spec) {
+        RunOnScreen(spec);
         return;
     }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
     Program program;
     std::unique_ptr<QWidget> owned;
     QWidget* window = GetParam().screen->open(program, owned);
@@ -334,6 +338,8 @@ TEST_P(ScreensFitSmall, EveryWindowWithinTheScreenAndGridsWithRowsToSee)
         const int below = grid->viewport()->height() - grid->GetFixedRowHeight();
         EXPECT_GE(below, kRowsToSee * grid->GetDefaultRowHeight())
             << "grid " << GetControlId(grid) << " shows " << grid->viewport()->height() << " px";
+        EXPECT_EQ(grid->GetTopleftNonFixedCell().row, grid->GetFixedRowCount())
+            << "grid " << GetControlId(grid) << " scrolled";
     }
 }
 
@@ -341,8 +347,10 @@ std::vector<SmallCase> SmallCases()
 {
     std::vector<SmallCase> cases;
     for (const Screen& s : kScreens) {
-        cases.push_back({&s, QSize(1366, 728), "1366x768"});
-        cases.push_back({&s, QSize(1024, 728), "1024x768"});
+        cases.push_back({&s, QSize(1366, 728), 96, "1366x768"});
+        cases.push_back({&s, QSize(1024, 728), 96, "1024x768"});
+        cases.push_back({&s, QSize(1366, 728), 144, "1366x768_144dpi"});
+        cases.push_back({&s, QSize(1024, 728), 144, "1024x768_144dpi"});
     }
     return cases;
 }

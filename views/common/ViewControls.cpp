@@ -57,7 +57,10 @@ CResizableDialog::CResizableDialog(int resourceId, const QString& placementEntry
       m_placementEntry(placementEntry),
       m_helpFile(helpFile)
 {
-    setMinimumSize(minimumSize);
+    // Never more than the screen it opens on has room for: a dialog larger
+    // than that scrolls.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    setMinimumSize(screen ? minimumSize.boundedTo(WindowRoom(screen)) : minimumSize);
     setSizeGripEnabled(false);
 }
 

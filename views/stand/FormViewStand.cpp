@@ -97,13 +97,13 @@ CFormViewStand::CFormViewStand(IFileReaders& readers, QWidget* parent)
     if (m_plotSize)
         m_plotSize->installEventFilter(this);
     if (QPlainTextEdit* description = m_description) {
-        // Two lines of text, one when the height runs short; the inner tabs
-        // take the height left.
+        // Two lines of text; the inner tabs take the height left (the page
+        // scrolls on a screen too low for both).
         const int frame = 2 * description->frameWidth();
         const int margins = 2 * int(description->document()->documentMargin());
         const int line = description->fontMetrics().lineSpacing();
         description->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        description->setMinimumHeight(line + frame + margins);
+        description->setMinimumHeight(2 * line + frame + margins);
         description->setMaximumHeight(2 * line + frame + margins);
     }
     m_standTabs = qobject_cast<CTabCtrlPlus*>(GetDlgItem(Id::StandTabs));

@@ -18,6 +18,7 @@
 #include "views/stand/StandImport.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace Id = Res::StandForm;
 
@@ -243,4 +244,9 @@ void CFormViewStand::OnCreateStand()
     m_sourceStand.Clear();
     MarkModified();
     UpdateData(false);
+    // The new stand's name, all selected: what the user types replaces it.
+    if (m_name && m_name->isVisible()) {
+        m_name->setFocus(Qt::OtherFocusReason);
+        m_name->selectAll();
+    }
 }
