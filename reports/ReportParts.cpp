@@ -127,97 +127,53 @@ const TallyColumnTexts& TallyTexts(ColumnPlace place)
 
 }  // namespace
 
-namespace {
-
-// ASCII without line feeds: into a byte sink as it stands.
-template <qsizetype N>
-void Plain(CTextOut& out, CByteSink* bytes, const char (&text)[N])
-{
-    if (bytes)
-        bytes->AddRaw(text, N - 1);
-    else
-        out << QLatin1StringView(text, N - 1);
-}
-
-}  // namespace
-
 CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env,
                                      ColumnPlace place, const QString& caption)
-    : m_out(out), m_place(place), m_looks(CellLooksFor(env.fontFace)), m_bytes(out.Bytes()),
+    : m_table(out, env, caption, TallyTexts(place).titles), m_place(place),
       m_formats(TallyTexts(place).formats)
 {
-    m_right.assign(m_formats.size(), 0);
-    for (const QString& format : m_formats)
-        m_checked.emplace_back(format);
-    WriteTableStart(m_out, m_looks, caption, TallyTexts(place).titles);
-}
-
-void CTallyTableWriter::CellStart(int col, bool right, bool shaded)
-{
-    if (right)
-        m_right[size_t(col)] = 1;
-    const int align = m_right[size_t(col)] ? CReportTableWriter::Right : CReportTableWriter::Left;
-    WriteCellStart(m_out, m_bytes, m_looks, col == 0, align, shaded);
-}
-
-void CTallyTableWriter::CellEnd(int col)
-{
-    if (col == 0)
-        Plain(m_out, m_bytes, "</FONT></TH> ");
-    else
-        Plain(m_out, m_bytes, "</FONT></TD> ");
 }
 
 void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs)
 {
-    Plain(m_out, m_bytes, "   <TR> ");
+    m_table.BeginRow();
     int c = 0;
     for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(m_place)) {
+        const QString& format = m_formats[size_t(c++)];
         const bool number =
             column->computed || (column->member.type == FieldType::Int &&
                                  (m_place == ColumnPlace::Debug || m_place == ColumnPlace::Results));
         // A number without a format is kept without a text.
-        const QString& format = m_formats[size_t(c)];
-        CellStart(c, number && !format.isEmpty(), false);
-        if (number) {
-            if (!format.isEmpty())
-                m_out.AddNumber(m_checked[size_t(c)], RowColumnValue(*column, obs));
-        } else {
+        if (number && !format.isEmpty()) {
+            m_table.Number(format, RowColumnValue(*column, obs));
+            continue;
+        }
+        CTextOut& out = m_table.StartCell();
+        if (!number) {
             switch (column->member.type) {
-            case FieldType::None: m_out << plotName; break;
+            case FieldType::None: out << plotName; break;
             case FieldType::Species:
                 if (obs.species)
-                    m_out.AddEscapedName(obs.species->commonName);
+                    out.AddEscapedName(obs.species->commonName);
                 break;
             case FieldType::Int:
                 if (m_place != ColumnPlace::Listing || obs.*column->member.integer > 0)
-                    WriteRowColumnText(m_out, *column, obs, m_place);
+                    WriteRowColumnText(out, *column, obs, m_place);
                 break;
-            default: WriteRowColumnText(m_out, *column, obs, m_place); break;
+            default: WriteRowColumnText(out, *column, obs, m_place); break;
             }
         }
-        CellEnd(c++);
+        m_table.EndCell();
     }
-    Literal<" </TR>\n">(m_out);
+    m_table.EndRow();
 }
 
 void CTallyTableWriter::EmptyPlotRow(const QString& plotName)
 {
-    Plain(m_out, m_bytes, "   <TR> ");
-    for (int c = 0; c < int(m_right.size()); ++c) {
-        CellStart(c, false, true);
-        if (c == 0)
-            m_out << plotName;
-        else if (c == 1)
-            m_out << "empty plot (no observations)";
-        CellEnd(c);
-    }
-    Literal<" </TR>\n">(m_out);
-}
-
-void CTallyTableWriter::End()
-{
-    m_out << "</TABLE>\n";
+    m_table.BeginRow(true);
+    m_table.Text(plotName);
+    m_table.Text(u"empty plot (no observations)");
+    m_table.EndRow();
 }
 
 std::vector<size_t> GridOrderByValues(const std::vector<double>& values,

@@ -13,7 +13,6 @@
 
 enum class ColumnPlace;
 class CReportGrid;
-class CByteSink;
 class CTextOut;
 struct ReportEnvironment;
 
@@ -46,7 +45,7 @@ QStringList KnowledgebaseRowCells(const TAVRO3_KbSpeciesStruct* row, ColumnPlace
 void StartKnowledgebaseGrid(CReportGrid* grid, ColumnPlace place);
 
 // The tally table of a report place, its columns from the tally's column
-// table, written row by row straight into out.
+// table, written row by row through a report table writer.
 class CTallyTableWriter
 {
 public:
@@ -61,24 +60,13 @@ public:
     // a note, in the header colour.
     void EmptyPlotRow(const QString& plotName);
     // Writes the table's end.
-    void End();
+    void End() { m_table.End(); }
 
 private:
-    // The start of a cell up to its text; a cell in the first column is a
-    // header cell.
-    void CellStart(int col, bool right, bool shaded);
-    void CellEnd(int col);
-
-    CTextOut& m_out;
+    CReportTableWriter m_table;
     ColumnPlace m_place;
-    const ReportCellLooks& m_looks;
-    CByteSink* m_bytes = nullptr;
-    // The format of each column's numbers, and each checked for this table.
+    // The format of each column's numbers.
     const std::vector<QString>& m_formats;
-    std::vector<CheckedDoubleFormat> m_checked;
-    // The columns whose cells are aligned right since a number was written
-    // in them: the rows below take their alignment from the row above.
-    std::vector<char> m_right;
 };
 
 // The order in which CReportGrid::SortByValues leaves rows holding these

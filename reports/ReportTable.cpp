@@ -85,6 +85,9 @@ struct ReportCellLooks
     }
 };
 
+namespace {
+
+// The cell starts of a face, made once per face and thread.
 ReportCellLooks& CellLooksFor(const QString& fontFace)
 {
     thread_local std::map<QString, ReportCellLooks> made;
@@ -121,8 +124,6 @@ void WriteCellStart(CTextOut& out, CByteSink* bytes, const ReportCellLooks& look
         out << start.text;
 }
 
-namespace {
-
 // A literal into the byte sink behind out where there is one.
 template <AsciiLiteral L>
 void Put(CTextOut& out, CByteSink* bytes)
@@ -142,8 +143,7 @@ void WriteTableHead(CTextOut& out, const QString& caption)
     Literal<"</CAPTION>\n">(out);
 }
 
-}  // namespace
-
+// The table's start with a row of the titles.
 void WriteTableStart(CTextOut& out, const ReportCellLooks& looks, const QString& caption,
                      const QStringList& titles)
 {
@@ -157,6 +157,8 @@ void WriteTableStart(CTextOut& out, const ReportCellLooks& looks, const QString&
     }
     Literal<" </TR>\n">(out);
 }
+
+}  // namespace
 
 CReportTableWriter::CReportTableWriter(CTextOut& out, const ReportEnvironment& env,
                                        const QString& caption, const QStringList& titles)
@@ -185,6 +187,12 @@ void CReportTableWriter::CellStart()
     m_cellHeader = m_col == 0;
     const bool shaded = m_rowShaded || m_col == m_shadedCol;
     WriteCellStart(m_out, m_bytes, m_looks, m_cellHeader, m_align[size_t(m_col)], shaded);
+}
+
+CTextOut& CReportTableWriter::StartCell()
+{
+    CellStart();
+    return m_out;
 }
 
 CTextOut& CReportTableWriter::StartCell(Align align)

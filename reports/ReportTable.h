@@ -67,6 +67,9 @@ public:
     void EscapedName(const QString& name);
     // The next cell with a number, aligned right from here down.
     void Number(const QString& format, double value);
+    // Starts the next cell, aligned as the cell above it, for its text to be
+    // written into Out(); then EndCell.
+    CTextOut& StartCell();
     // Starts the next cell, aligned so from here down, for its text to be
     // written into Out(); then EndCell.
     CTextOut& StartCell(Align align);
@@ -96,12 +99,3 @@ private:
     bool m_rowShaded = false;
     bool m_cellHeader = false;
 };
-
-// The pieces of the writer, for a table writer of its own: the cell starts
-// of a face (made once per face and thread), a cell's start by header,
-// alignment and shading, and the table's start with a row of the titles.
-ReportCellLooks& CellLooksFor(const QString& fontFace);
-void WriteCellStart(CTextOut& out, CByteSink* bytes, const ReportCellLooks& looks, bool header,
-                    int align, bool shaded);
-void WriteTableStart(CTextOut& out, const ReportCellLooks& looks, const QString& caption,
-                     const QStringList& titles);
