@@ -129,6 +129,13 @@ Switcher& SwitcherFor(int stands)
     return *s;
 }
 
+// The timed switch, a function of its own for instruction counts of it alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Timed*').
+__attribute__((noinline)) bool TimedSwitch(Switcher& s, int to)
+{
+    return s.Switch(to);
+}
+
 void Switch(benchmark::State& state, int to)
 {
     const int from = int(state.range(0));
@@ -141,7 +148,7 @@ void Switch(benchmark::State& state, int to)
         state.PauseTiming();
         s.Switch(from);
         state.ResumeTiming();
-        painted &= s.Switch(to);
+        painted &= TimedSwitch(s, to);
     }
     if (!painted)
         state.SkipWithError("the module's view was not shown and painted");
