@@ -19,6 +19,7 @@
 #include "QtBenchMain.h"
 
 #include "BenchDocument.h"
+#include "InstructionCounts.h"
 #include "app/TAVRO3Doc.h"
 #include "app/TAVRO3FormView.h"
 #include "app/TAVRO3View.h"
@@ -129,8 +130,11 @@ Switcher& SwitcherFor(int stands)
     return *s;
 }
 
+const char* const kModuleNames[] = {"ToSpeciesCodes", "ToKnowledgebases", "ToStandData",
+                                    "ToModelRun"};
+
 // The timed switch, a function of its own for instruction counts of it alone
-// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Timed*').
+// (InstructionCounts.h).
 __attribute__((noinline)) bool TimedSwitch(Switcher& s, int to)
 {
     return s.Switch(to);
@@ -150,6 +154,12 @@ void Switch(benchmark::State& state, int to)
         state.ResumeTiming();
         painted &= TimedSwitch(s, to);
     }
+    DUMP_INSTRUCTION_COUNTS(QStringLiteral("%1/from:%2/stands:%3")
+                                .arg(QLatin1String(kModuleNames[to]))
+                                .arg(from)
+                                .arg(stands)
+                                .toUtf8()
+                                .constData());
     if (!painted)
         state.SkipWithError("the module's view was not shown and painted");
 }
@@ -191,8 +201,6 @@ void FirstToModelRun(benchmark::State& state)
         state.SkipWithError("the model run's view was not made, shown and painted");
 }
 
-const char* const kModuleNames[] = {"ToSpeciesCodes", "ToKnowledgebases", "ToStandData",
-                                    "ToModelRun"};
 
 void Register()
 {

@@ -13,17 +13,18 @@
 //   FillNameList/stands:N      a check list of the same N stand names, shown
 //                              and painted
 // The timed part of each is a function of its own whose name starts with
-// Timed, so that an instruction count of the timed parts alone is
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Timed*'
+// Timed, for instruction counts (InstructionCounts.h).
 
 #include "QtBenchMain.h"
 
 #include "BenchDocument.h"
+#include "InstructionCounts.h"
 #include "app/MainFrm.h"
 #include "app/TAVRO3App.h"
 #include "app/TAVRO3Doc.h"
 #include "app/TAVRO3FormView.h"
 #include "app/TAVRO3View.h"
+#include "platform/Profile.h"
 #include "platform/ui/Dialog.h"
 #include "views/ModuleViews.h"
 #include "views/common/ImportReaders.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QListWidget>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -153,6 +155,11 @@ void Resize(benchmark::State& state)
         state.ResumeTiming();
         TimedResizeSteps(w.frame.get());
     }
+    DUMP_INSTRUCTION_COUNTS(QStringLiteral("Resize/module:%1/stands:%2")
+                                .arg(module)
+                                .arg(w.Stands())
+                                .toUtf8()
+                                .constData());
     switcher->GetCurrentView()->removeEventFilter(&painted);
     if (painted.paints < kResizeSteps)
         state.SkipWithError("the module's view was not painted at each step");
@@ -184,6 +191,7 @@ void Startup(benchmark::State& state)
         Settle();
         state.ResumeTiming();
     }
+    DUMP_INSTRUCTION_COUNTS("Startup");
     if (!shown)
         state.SkipWithError("the main window was not shown");
 }
@@ -199,7 +207,7 @@ __attribute__((noinline)) std::unique_ptr<CDialogEx> TimedOpenDialog(Window& w, 
     return dialog;
 }
 
-void OpenDialog(benchmark::State& state, int stands, const DialogMaker& make)
+void OpenDialog(benchmark::State& state, const char* name, int stands, const DialogMaker& make)
 {
     Window& w = WindowFor(stands);
     bool shown = true;
@@ -212,6 +220,7 @@ void OpenDialog(benchmark::State& state, int stands, const DialogMaker& make)
         Settle();
         state.ResumeTiming();
     }
+    DUMP_INSTRUCTION_COUNTS(QStringLiteral("%1/stands:%2").arg(QLatin1String(name)).arg(stands).toUtf8().constData());
     if (!shown)
         state.SkipWithError("the dialog was not shown");
 }
@@ -250,6 +259,7 @@ void FillNameList(benchmark::State& state)
         Settle();
         state.ResumeTiming();
     }
+    DUMP_INSTRUCTION_COUNTS(QStringLiteral("FillNameList/stands:%1").arg(w.Stands()).toUtf8().constData());
 }
 
 void Register()
@@ -262,14 +272,14 @@ void Register()
                 ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Startup", Startup)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("OpenRegistry", [](benchmark::State& state) {
-        OpenDialog(state, 100, [](Window& w) { return std::make_unique<CDialogRegistry>(w.frame.get()); });
+        OpenDialog(state, "OpenRegistry", 100, [](Window& w) { return std::make_unique<CDialogRegistry>(w.frame.get()); });
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("OpenImportWizard", [](benchmark::State& state) {
-        OpenDialog(state, 100,
+        OpenDialog(state, "OpenImportWizard", 100,
                    [](Window& w) { return std::make_unique<CDialogExcelAccessStand>(w.frame.get()); });
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("OpenModelSettings", [](benchmark::State& state) {
-        OpenDialog(state, int(state.range(0)), MakeModelSettings);
+        OpenDialog(state, "OpenModelSettings", int(state.range(0)), MakeModelSettings);
     })
         ->ArgName("stands")
         ->Arg(100)
