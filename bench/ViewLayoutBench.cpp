@@ -17,7 +17,7 @@
 
 #include "QtBenchMain.h"
 
-#include "BenchDocument.h"
+#include "MainViewBench.h"
 #include "InstructionCounts.h"
 #include "app/MainFrm.h"
 #include "app/TAVRO3App.h"
@@ -35,47 +35,16 @@
 #include <QApplication>
 #include <QEvent>
 #include <QListWidget>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
 namespace {
 
-// Counts the paints of the widgets it watches.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // Runs what is posted: layouts, then paints.
 void Settle()
 {
     QApplication::processEvents();
-}
-
-// A document of N generated stands, each with the one knowledgebase.
-void FillDocument(CTAVRO3Doc& doc, int stands)
-{
-    doc.OnNewDocument();
-    Document generated(stands);
-    CTAVRO3DataStructs* data = doc.GetData();
-    TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(data);
-    kb->name = QStringLiteral("Generated");
-    for (const auto& s : generated.data->stands) {
-        TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data);
-        CTAVRO3DataStructs::CopyStand(stand, s.get());
-        stand->knowledgebase = kb;
-    }
 }
 
 // The main window on a document of N stands, shown, every module view made.
@@ -298,17 +267,5 @@ void Register()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The views and the start keep their state in the profile: a profile of
-    // its own, not the user's.
-    QTemporaryDir profileFolder;
-    SetProfilePath(profileFolder.filePath(QStringLiteral("profile.ini")));
-    Register();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Current().reset();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv, Register, [] { Current().reset(); });
 }
