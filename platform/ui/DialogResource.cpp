@@ -505,35 +505,6 @@ static void SetText(QWidget* control, const QString& text)
         control->setWindowTitle(text);
 }
 
-int CStaticCtrl::heightForWidth(int width) const
-{
-    // A picture's label lays out no text.
-    if (text().isEmpty())
-        return QLabel::heightForWidth(width);
-    const Fitted now{text(),   font(),          contentsMargins(),  margin(),
-                     indent(), int(alignment()), int(textFormat()), wordWrap()};
-    if (!(now == m_fitted)) {
-        m_fitted = now;
-        m_heights.clear();
-    }
-    for (const auto& [w, h] : m_heights)
-        if (w == width)
-            return h;
-    const int height = QLabel::heightForWidth(width);
-    // A few widths: a layout's pass, the minimum and the hint.
-    if (m_heights.size() >= 8)
-        m_heights.erase(m_heights.begin());
-    m_heights.emplace_back(width, height);
-    return height;
-}
-
-void CStaticCtrl::changeEvent(QEvent* event)
-{
-    // The style's frame and the screen's fonts are not in Fitted.
-    m_heights.clear();
-    QLabel::changeEvent(event);
-}
-
 void CStaticCtrl::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);

@@ -1,12 +1,10 @@
 #include "platform/ui/DialogLayout.h"
 
 #include "platform/ui/Dialog.h"
-#include "platform/ui/DialogResource.h"
 #include "platform/ui/TabCtrlPlus.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QLabel>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -191,30 +189,4 @@ TEST(DialogLayout, SizeGripIsDrawnInTheBottomRightCorner)
     EXPECT_TRUE(drawnIn(QRect(400 - extent, 300 - extent, extent, extent)));
     EXPECT_FALSE(drawnIn(QRect(0, 0, 400 - extent, 300)));
     EXPECT_FALSE(drawnIn(QRect(0, 0, 400, 300 - extent)));
-}
-
-// A wrapped label's height at a width follows its text, font and margins:
-// the heights it keeps per width are not those of what it showed before.
-TEST(WrappedLabel, HeightFollowsTheTextFontAndMargins)
-{
-    CStaticCtrl label;
-    label.setWordWrap(true);
-    label.setText(QStringLiteral("Short"));
-    const int one = label.heightForWidth(120);
-    EXPECT_EQ(label.heightForWidth(120), one);
-    const QString longer = QStringLiteral("A text of many words that takes several lines at this width");
-    label.setText(longer);
-    const int several = label.heightForWidth(120);
-    EXPECT_GT(several, one);
-    QLabel plain;
-    plain.setWordWrap(true);
-    plain.setText(longer);
-    EXPECT_EQ(several, plain.heightForWidth(120));
-    QFont larger = label.font();
-    larger.setPointSize(larger.pointSize() * 2);
-    label.setFont(larger);
-    EXPECT_GT(label.heightForWidth(120), several);
-    label.setFont(plain.font());
-    label.setContentsMargins(0, 10, 0, 10);
-    EXPECT_EQ(label.heightForWidth(120), several + 20);
 }
