@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QStackedLayout>
 #include <algorithm>
 
 namespace {
@@ -32,6 +31,68 @@ CTAVRO3FormView* makePlaceholder(int module, QWidget* parent)
 {
     return new CPlaceholderModuleView(module, parent);
 }
+
+// The module views, one over the other in the same rectangle. Only the view
+// on show counts for the room the area needs and is laid out at a new size;
+// a hidden one takes the rectangle without laying out its controls until it
+// is shown (a hidden widget's resize waits for its showing).
+class CModuleViewArea : public QLayout
+{
+public:
+    ~CModuleViewArea() override { qDeleteAll(m_items); }
+
+    void addItem(QLayoutItem* item) override
+    {
+        m_items.append(item);
+        invalidate();
+    }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        if (index < 0 || index >= m_items.size())
+            return nullptr;
+        QLayoutItem* item = m_items.takeAt(index);
+        invalidate();
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+
+    // A hidden view's item is empty: it adds nothing to these.
+    QSize sizeHint() const override { return Largest(&QLayoutItem::sizeHint); }
+    QSize minimumSize() const override { return Largest(&QLayoutItem::minimumSize); }
+    bool hasHeightForWidth() const override
+    {
+        return std::any_of(m_items.begin(), m_items.end(),
+                           [](const QLayoutItem* item) { return item->hasHeightForWidth(); });
+    }
+    int heightForWidth(int width) const override
+    {
+        int height = minimumSize().height();
+        for (const QLayoutItem* item : m_items)
+            if (item->hasHeightForWidth())
+                height = std::max(height, item->heightForWidth(width));
+        return height;
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        for (QLayoutItem* item : std::as_const(m_items))
+            if (QWidget* view = item->widget())
+                view->setGeometry(rect);
+    }
+
+private:
+    QSize Largest(QSize (QLayoutItem::*size)() const) const
+    {
+        QSize largest(0, 0);
+        for (const QLayoutItem* item : m_items)
+            largest = largest.expandedTo((item->*size)());
+        return largest;
+    }
+
+    QList<QLayoutItem*> m_items;
+};
 
 int validModule(int module)
 {
@@ -66,8 +127,7 @@ CTAVRO3View::CTAVRO3View(ModuleViewFactory moduleViews, QWidget* parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     // The module views share the room below the bar; the one on show is
     // the only one not hidden.
-    m_viewArea = new QStackedLayout;
-    m_viewArea->setStackingMode(QStackedLayout::StackAll);
+    m_viewArea = new CModuleViewArea;
     if (auto* column = qobject_cast<QBoxLayout*>(layout()))
         column->addLayout(m_viewArea, 1);
     for (int module = 0; module < int(std::size(Id::kModuleButtons)); ++module)
@@ -139,9 +199,9 @@ CTAVRO3FormView* CTAVRO3View::GetFormView()
     view->setObjectName(QStringLiteral("view%1").arg(module));
     SetControlId(view, 0);
     FitOnScreen(view);
-    // The stack shows the first view it is given: hidden until chosen.
-    m_viewArea->addWidget(view);
+    // Hidden until chosen.
     view->hide();
+    m_viewArea->addWidget(view);
     view->setGeometry(m_viewArea->geometry());
     if (GetDocument())
         GetDocument()->AddView(view);

@@ -10,7 +10,7 @@
 
 class CTAVRO3Doc;
 class CTAVRO3FormView;
-class QStackedLayout;
+class QLayout;
 
 // Module numbers.
 enum TAVRO3View_RadioType : int {
@@ -62,5 +62,5 @@ private:
     CTAVRO3FormView* m_currentView = nullptr;
     QHash<int, CTAVRO3FormView*> m_viewMap;
     QList<CTAVRO3FormView*> m_views;
-    QStackedLayout* m_viewArea = nullptr;
+    QLayout* m_viewArea = nullptr;
 };

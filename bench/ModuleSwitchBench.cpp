@@ -18,7 +18,8 @@
 
 #include "QtBenchMain.h"
 
-#include "BenchDocument.h"
+#include "MainViewBench.h"
+#include "InstructionCounts.h"
 #include "app/TAVRO3Doc.h"
 #include "app/TAVRO3FormView.h"
 #include "app/TAVRO3View.h"
@@ -28,41 +29,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
-
-// Counts the paints of the widgets it watches.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// A document of N generated stands, each with the one knowledgebase.
-void FillDocument(CTAVRO3Doc& doc, int stands)
-{
-    doc.OnNewDocument();
-    Document generated(stands);
-    CTAVRO3DataStructs* data = doc.GetData();
-    TAVRO3_KnowledgebaseStruct* kb = CTAVRO3DataStructs::NewKnowledgebase(data);
-    kb->name = QStringLiteral("Generated");
-    for (const auto& s : generated.data->stands) {
-        TAVRO3_StandStruct* stand = CTAVRO3DataStructs::NewStand(data);
-        CTAVRO3DataStructs::CopyStand(stand, s.get());
-        stand->knowledgebase = kb;
-    }
-}
 
 // A new main view on the document, shown.
 std::unique_ptr<CTAVRO3View> ShowView(CTAVRO3Doc& doc, IFileReaders& readers)
@@ -129,6 +99,16 @@ Switcher& SwitcherFor(int stands)
     return *s;
 }
 
+const char* const kModuleNames[] = {"ToSpeciesCodes", "ToKnowledgebases", "ToStandData",
+                                    "ToModelRun"};
+
+// The timed switch, a function of its own for instruction counts of it alone
+// (InstructionCounts.h).
+__attribute__((noinline)) bool TimedSwitch(Switcher& s, int to)
+{
+    return s.Switch(to);
+}
+
 void Switch(benchmark::State& state, int to)
 {
     const int from = int(state.range(0));
@@ -141,8 +121,14 @@ void Switch(benchmark::State& state, int to)
         state.PauseTiming();
         s.Switch(from);
         state.ResumeTiming();
-        painted &= s.Switch(to);
+        painted &= TimedSwitch(s, to);
     }
+    DUMP_INSTRUCTION_COUNTS(QStringLiteral("%1/from:%2/stands:%3")
+                                .arg(QLatin1String(kModuleNames[to]))
+                                .arg(from)
+                                .arg(stands)
+                                .toUtf8()
+                                .constData());
     if (!painted)
         state.SkipWithError("the module's view was not shown and painted");
 }
@@ -184,8 +170,6 @@ void FirstToModelRun(benchmark::State& state)
         state.SkipWithError("the model run's view was not made, shown and painted");
 }
 
-const char* const kModuleNames[] = {"ToSpeciesCodes", "ToKnowledgebases", "ToStandData",
-                                    "ToModelRun"};
 
 void Register()
 {
@@ -210,17 +194,5 @@ void Register()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The views keep their state in the profile: a profile of its own, not
-    // the user's.
-    QTemporaryDir profileFolder;
-    SetProfilePath(profileFolder.filePath(QStringLiteral("profile.ini")));
-    Register();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Current().reset();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv, Register, [] { Current().reset(); });
 }

@@ -8,7 +8,12 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-inline int RunBenchmarksWithQt(int argc, char** argv)
+#include <functional>
+
+// registerBenchmarks runs before the command line is read, afterRun before
+// the application goes.
+inline int RunBenchmarksWithQt(int argc, char** argv, const std::function<void()>& registerBenchmarks = {},
+                               const std::function<void()>& afterRun = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -17,8 +22,12 @@ inline int RunBenchmarksWithQt(int argc, char** argv)
     // user's.
     QTemporaryDir profileFolder;
     SetProfilePath(profileFolder.filePath(QStringLiteral("profile.ini")));
+    if (registerBenchmarks)
+        registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (afterRun)
+        afterRun();
     return 0;
 }

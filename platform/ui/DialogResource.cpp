@@ -228,12 +228,12 @@ const char kKeyScope[] = "accessKeyScope";
 // label's that names a control; null for other controls.
 bool HasKeyText(const QWidget* control)
 {
-    if (control->property(kNoKey).toBool())
-        return false;
-    if (qobject_cast<const QAbstractButton*>(control))
-        return true;
+    // The kind first: a property is looked for among all the class's own.
     auto* label = qobject_cast<const QLabel*>(control);
-    return label && label->buddy() && label->textFormat() != Qt::RichText;
+    if (!qobject_cast<const QAbstractButton*>(control)
+        && !(label && label->buddy() && label->textFormat() != Qt::RichText))
+        return false;
+    return !control->property(kNoKey).toBool();
 }
 
 QString KeyText(const QWidget* control)
@@ -262,13 +262,12 @@ const QWidget* ScopeOf(const QWidget* control)
     return nullptr;
 }
 
-// Whether a control of another scope can meet the user with scope's own: its
-// scope is the window or a scope that holds this one (the module buttons
-// over a module view). Controls of a sibling scope, such as another module's
-// view, never show with it, whatever is shown at the moment.
-bool SharesKeysWith(const QWidget* control, const QWidget* scope)
+// Whether the controls of scope other can meet the user with scope's own:
+// other is the window or a scope that holds this one (the module buttons over
+// a module view). Controls of a sibling scope, such as another module's view,
+// never show with it, whatever is shown at the moment.
+bool ScopeSharesKeysWith(const QWidget* other, const QWidget* scope)
 {
-    const QWidget* other = ScopeOf(control);
     return other && (other == scope->window() || other->isAncestorOf(scope));
 }
 
@@ -352,8 +351,8 @@ QString AccessKeysTaken(const QWidget* scope)
     for (const QWidget* control : top->findChildren<QWidget*>()) {
         if (!HasKeyText(control) || control->window() != top)
             continue;
-        const bool ours = ScopeOf(control) == scope;
-        if (!ours && (!SharesKeysWith(control, scope) || !control->isVisibleTo(top)))
+        const QWidget* its = ScopeOf(control);
+        if (its != scope && (!ScopeSharesKeysWith(its, scope) || !control->isVisibleTo(top)))
             continue;
         if (const QChar key = AccessKeyOf(KeyText(control)); !key.isNull())
             taken += key;
@@ -375,9 +374,10 @@ void AssignAccessKeys(QWidget* scope)
     for (QWidget* control : top->findChildren<QWidget*>()) {
         if (!HasKeyText(control) || control->window() != top)
             continue;
-        if (ScopeOf(control) == scope)
+        const QWidget* its = ScopeOf(control);
+        if (its == scope)
             ours.push_back(control);
-        else if (SharesKeysWith(control, scope) && control->isVisibleTo(top))
+        else if (ScopeSharesKeysWith(its, scope) && control->isVisibleTo(top))
             if (const QChar key = AccessKeyOf(KeyText(control)); !key.isNull())
                 taken += key;
     }

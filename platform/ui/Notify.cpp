@@ -1,22 +1,37 @@
 #include "platform/ui/Notify.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QVariant>
 
 namespace {
-const char* const kIdProperty = "tavroControlId";
 const char* const kOwnerProperty = "tavroNotifyOwner";
+
+// The ids by control, not a property: a property is found only after a look
+// through all the class's own, and every GetDlgItem reads the id of each
+// control of its window until it finds the one. Never freed: controls may go
+// after the program's statics.
+QHash<const QObject*, int>& ControlIds()
+{
+    static auto* ids = new QHash<const QObject*, int>;
+    return *ids;
+}
+
 }  // namespace
 
 void SetControlId(QWidget* control, int id)
 {
-    if (control)
-        control->setProperty(kIdProperty, id);
+    if (!control)
+        return;
+    QHash<const QObject*, int>& ids = ControlIds();
+    if (!ids.contains(control))
+        QObject::connect(control, &QObject::destroyed, [control] { ControlIds().remove(control); });
+    ids.insert(control, id);
 }
 
 int GetControlId(const QWidget* control)
 {
-    return control ? control->property(kIdProperty).toInt() : 0;
+    return control ? ControlIds().value(control) : 0;
 }
 
 QWidget* FindControl(QWidget* window, int id)

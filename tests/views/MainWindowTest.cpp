@@ -1,6 +1,7 @@
 // The main frame with the real module views: its message pane after a switch
 // of module, its first size and its maximised state.
 
+#include "FitCheck.h"
 #include "ProgramFixture.h"
 #include "tests/app/ShellFixture.h"
 #include "grid/GridCtrlPlus.h"
@@ -183,6 +184,26 @@ TEST(ModuleSwitch, AHiddenViewRefillsWhenItIsShown)
     QApplication::processEvents();
     EXPECT_FALSE(run->isHidden());
     EXPECT_EQ(grid->GetRowCount() + grid->GetColumnCount(), before + 1);
+}
+
+// A module view hidden while the window changed size shows at the window's
+// new size when chosen, its texts whole.
+TEST(ModuleSwitch, AViewHiddenWhileTheWindowResizedShowsAtTheNewSize)
+{
+    ProgramOnExample p;
+    for (int module : {3, 2, 1, 0})
+        ASSERT_NE(p.Module(module), nullptr);
+    const QSize sizes[] = {QSize(900, 700), QSize(1200, 820), QSize(780, 640), QSize(1000, 760)};
+    for (int i = 0; i < 4; ++i) {
+        const int hidden = (i + 1) % 4;
+        p.f.frame()->resize(sizes[i]);
+        QApplication::processEvents();
+        const QRect area = p.f.switcher()->GetCurrentView()->geometry();
+        QWidget* shown = p.Module(hidden);
+        SCOPED_TRACE(hidden);
+        EXPECT_EQ(shown->geometry(), area);
+        EXPECT_EQ(LayoutProblems(p.f.frame()), QStringList());
+    }
 }
 
 namespace {

@@ -110,10 +110,15 @@ void CDialogModel::FillStandList()
         for (const auto& stand : m_pData->stands) {
             if (stand.get() == own)
                 continue;
-            auto* item = new QListWidgetItem(stand->name, list);
+            // Made whole before it joins the list: the list then takes
+            // one insertion per stand, not a change for each setting too.
+            auto* item = new QListWidgetItem(stand->name);
             item->setData(Qt::UserRole, QVariant::fromValue(m_listedStands.Add(stand.get())));
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(m_stands.contains(stand.get()) ? Qt::Checked : Qt::Unchecked);
+            list->addItem(item);
         }
+        return;
     }
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem* item = list->item(i);
