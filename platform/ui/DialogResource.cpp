@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <algorithm>
 #include <deque>
 #include <QMouseEvent>
 #include <QPointer>
@@ -505,6 +506,42 @@ static void SetText(QWidget* control, const QString& text)
         g->setTitle(text);
     else
         control->setWindowTitle(text);
+}
+
+int CStaticCtrl::heightForWidth(int width) const
+{
+    // A picture's label lays out no text; a label with a least width lays
+    // out at that width instead.
+    if (text().isEmpty() || minimumWidth() > 0 || maximumHeight() < QWIDGETSIZE_MAX)
+        return QLabel::heightForWidth(width);
+    const Fitted now{text(),   font(),          contentsMargins(),  margin(),
+                     indent(), int(alignment()), int(textFormat()), wordWrap()};
+    if (!(now == m_fitted)) {
+        m_fitted = now;
+        m_heights.clear();
+    }
+    // The heights kept are the text's alone: the label answers at least its
+    // minimum height, which layouts change between their passes.
+    const int least = minimumHeight();
+    for (const auto& [w, h] : m_heights)
+        if (w == width)
+            return std::max(h, least);
+    const int height = QLabel::heightForWidth(width);
+    // Raised to the minimum height, the text's own height is not known.
+    if (height <= least)
+        return height;
+    // A few widths: a layout's pass, the minimum and the hint.
+    if (m_heights.size() >= 8)
+        m_heights.erase(m_heights.begin());
+    m_heights.emplace_back(width, height);
+    return height;
+}
+
+void CStaticCtrl::changeEvent(QEvent* event)
+{
+    // The style's frame and the screen's fonts are not in Fitted.
+    m_heights.clear();
+    QLabel::changeEvent(event);
 }
 
 void CStaticCtrl::mouseReleaseEvent(QMouseEvent* event)

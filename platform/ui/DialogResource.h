@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
@@ -11,6 +12,7 @@ struct Node;
 // its owner as commands (SendCommand with the codes below).
 
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -135,12 +137,35 @@ public:
     explicit CStaticCtrl(QWidget* parent = nullptr) : QLabel(parent) {}
     bool notify = false;
 
+    // A wrapped text's height at a width, laid out once per width until the
+    // text or what it is laid out with changes: layouts ask the same few
+    // widths again at each of their passes.
+    int heightForWidth(int width) const override;
+
 signals:
     // After the command Cmd::Clicked (only with notify on).
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // What the heights were laid out with, and the heights by width.
+    struct Fitted
+    {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int margin = 0;
+        int indent = 0;
+        int alignment = 0;
+        int format = 0;
+        bool wrap = false;
+        bool operator==(const Fitted&) const = default;
+    };
+    mutable Fitted m_fitted;
+    mutable std::vector<std::pair<int, int>> m_heights;
 };
 
 // Combo box that reports opening and closing its list.
