@@ -270,7 +270,7 @@ struct SmallCase
     QSize work;  // in the screen's pixels
     int dpi;
     const char* name;
-    QString spec() const { return QStringLiteral("%1x%2@%3").arg(work.width()).arg(work.height()).arg(dpi); }
+    QString screenText() const { return QStringLiteral("%1x%2@%3").arg(work.width()).arg(work.height()).arg(dpi); }
 };
 
 void PrintTo(const SmallCase& c, std::ostream* os)
@@ -290,12 +290,12 @@ private:
 
 // The offscreen platform takes its screens when the program starts: the
 // case runs again in a program of its own on a screen of the size.
-void RunOnScreen(const QString& spec)
+void RunOnScreen(const QString& screen)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAVRO_TEST_SCREEN"), spec);
+    env.insert(QStringLiteral("TAVRO_TEST_SCREEN"), screen);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
@@ -309,9 +309,9 @@ void RunOnScreen(const QString& spec)
 
 TEST_P(ScreensFitSmall, EveryWindowWithinTheScreenAndGridsWithRowsToSee)
 {
-    const QString spec = GetParam().spec();
-    if (qEnvironmentVariable("TAVRO_TEST_SCREEN") != spec) {
-        RunOnScreen(spec);
+    const QString screenText = GetParam().screenText();
+    if (qEnvironmentVariable("TAVRO_TEST_SCREEN") != screenText) {
+        RunOnScreen(screenText);
         return;
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
