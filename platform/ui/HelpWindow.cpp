@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "platform/ui/Shell.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -169,15 +170,9 @@ void CHelpWindow::PlaceOnScreen(const QWidget* over)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // The frame is known once shown; before, allow for a title bar and borders.
-    QSize frame = frameGeometry().size() - size();
-    if (!isVisible() && frame.isNull())
-        frame = QSize(10, 40);
+    const QSize frame = FrameRoom(this);
     resize(size().boundedTo(area.size() - frame));
-    QRect r(QPoint(0, 0), size() + frame);
-    r.moveCenter(over ? over->frameGeometry().center() : area.center());
-    r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
-    r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
+    const QRect r = CentredOver(size() + frame, over, area);
     move(r.topLeft());
 }
 

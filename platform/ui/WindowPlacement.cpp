@@ -182,6 +182,25 @@ QSize WindowRoom(const QScreen* screen)
     return screen ? (screen->availableGeometry().size() - kFrameRoom).expandedTo(QSize(1, 1)) : QSize();
 }
 
+QSize FrameRoom(const QWidget* window)
+{
+    const QSize frame = window->frameGeometry().size() - window->size();
+    return !window->isVisible() && frame.isNull() ? kFrameRoom : frame;
+}
+
+QRect CentredOver(QSize size, const QWidget* over, const QRect& area)
+{
+    QRect rect(QPoint(), size);
+    rect.moveCenter(over ? over->frameGeometry().center() : area.center());
+    if (area.isValid()) {
+        rect.moveLeft(std::clamp(rect.left(), area.left(),
+                                 std::max(area.left(), area.right() + 1 - rect.width())));
+        rect.moveTop(std::clamp(rect.top(), area.top(),
+                                std::max(area.top(), area.bottom() + 1 - rect.height())));
+    }
+    return rect;
+}
+
 void PlaceDialog(QWidget* dialog, QSize designed, bool stored)
 {
     if (!dialog)
@@ -241,14 +260,7 @@ void PlaceDialog(QWidget* dialog, QSize designed, bool stored)
         }
         size = fit(size.expandedTo(QSize(right, bottom)));
     }
-    QRect rect(QPoint(), size);
-    rect.moveCenter(over ? over->frameGeometry().center() : area.center());
-    if (area.isValid()) {
-        rect.moveLeft(std::clamp(rect.left(), area.left(),
-                                 std::max(area.left(), area.right() + 1 - rect.width())));
-        rect.moveTop(std::clamp(rect.top(), area.top(),
-                                std::max(area.top(), area.bottom() + 1 - rect.height())));
-    }
+    const QRect rect = CentredOver(size, over, area);
     dialog->resize(rect.size());
     if (!layout) {
         QResizeEvent event(rect.size(), rect.size());

@@ -77,6 +77,14 @@ QRect StoredWindowRect(const QWidget* window);
 // size without a screen.
 QSize WindowRoom(const QScreen* screen);
 
+// The frame the window manager puts around a window: its own once shown,
+// before that what a title bar and edges take at most.
+QSize FrameRoom(const QWidget* window);
+
+// A rectangle of the size given, centred on the frame of over's window (the
+// area's centre without one) and moved into the area as far as it fits.
+QRect CentredOver(QSize size, const QWidget* over, const QRect& area);
+
 // A dialog's place once its controls are laid out and any stored rectangle is
 // restored. The minimum size grows to what its layout needs, and the dialog
 // is at least as large as its size hint and minimum size (a word-wrapped
