@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -113,7 +115,7 @@ CHelpWindow::CHelpWindow(QWidget* parent)
     m_search->setObjectName(QStringLiteral("helpSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search the help (Ctrl+F)"));
     m_search->setClearButtonEnabled(true);
-    m_search->setMinimumWidth(220);
+    FitSearchField();
     m_search->installEventFilter(this);
     buttons->addWidget(m_search);
     layout->addLayout(buttons);
@@ -324,8 +326,26 @@ void CHelpWindow::OpenResult(const QListWidgetItem* item)
 }
 
 // Up and Down in the search field move through the results.
+void CHelpWindow::FitSearchField()
+{
+    // Wide enough for its prompt, the text margins and the clear button at
+    // the field's own font.
+    const QFontMetrics fm(m_search->font());
+    QStyleOptionFrame option;
+    option.initFrom(m_search);
+    option.lineWidth = m_search->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_search);
+    const QMargins margins = m_search->textMargins();
+    const QSize contents(fm.horizontalAdvance(m_search->placeholderText()) + margins.left() + margins.right()
+                             + 4 + fm.height() + 4,
+                         fm.height());
+    m_search->setMinimumWidth(
+        m_search->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, m_search).width());
+}
+
 bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_search && event->type() == QEvent::FontChange)
+        FitSearchField();
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Down || key == Qt::Key_Up) && m_results->count() > 0) {

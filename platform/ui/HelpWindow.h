@@ -48,6 +48,7 @@ private:
     void Go(const QString& htmlPath, const QString& anchor, bool reload);
     void Step(int by);  // Back (-1) or Forward (+1)
     void ShowPlace(const Place& place, bool reload);
+    void FitSearchField();
     // Keeps the window on the screen of the window it opens over.
     void PlaceOnScreen(const QWidget* over);
     // Lists the pages beside the one shown that hold the text, each with its

@@ -14,7 +14,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QLayout>
 #include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QScreen>
@@ -331,4 +333,28 @@ TEST_F(HelpWindow, SearchListsThePagesAndEnterOpensAtTheMatch)
     ASSERT_NE(index, nullptr);
     QTest::mouseClick(index, Qt::LeftButton);
     EXPECT_EQ(window->PagePath(), Html("Index.html"));
+}
+
+// The search field shows its whole prompt at every font size.
+TEST_F(HelpWindow, TheSearchPromptIsNeverCut)
+{
+    Write("Documents/html/Tally.html", "<p>Tally</p>");
+    const QFont base = QApplication::font();
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        QFont scaled = base;
+        scaled.setPointSizeF(base.pointSizeF() * scale);
+        QApplication::setFont(scaled);
+        delete CHelpWindow::Current();
+        CHelpWindow* window = CHelpWindow::ShowPage(Html("Tally.html"), QString());
+        auto* search = window->findChild<QLineEdit*>("helpSearch");
+        ASSERT_NE(search, nullptr);
+        window->layout()->activate();
+        QStyleOptionFrame option;
+        option.initFrom(search);
+        const QRect contents = search->style()->subElementRect(QStyle::SE_LineEditContents, &option, search);
+        // Two pixels of text margin on each side.
+        EXPECT_GE(contents.width() - 4, search->fontMetrics().horizontalAdvance(search->placeholderText()))
+            << "x" << scale;
+    }
+    QApplication::setFont(base);
 }
