@@ -183,8 +183,10 @@ bool CDialogExcelAccessStand::OnInitDialog()
     ScrollText(GetDlgItem(Id::Step2Text), tr("Step 2"));
     ConnectControls();
     CResizableDialog::OnInitDialog();
-    if (m_tabs)
-        setMinimumWidth(std::max(minimumWidth(), m_tabs->sizeHint().width() + 10));
+    if (m_tabs && layout()) {
+        const QMargins margins = layout()->contentsMargins();
+        setMinimumWidth(std::max(minimumWidth(), m_tabs->sizeHint().width() + margins.left() + margins.right()));
+    }
     return true;
 }
 
