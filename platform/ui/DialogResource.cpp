@@ -224,6 +224,7 @@ QChar AccessKeyOf(const QString& text)
 namespace {
 
 const char kKeyScope[] = "accessKeyScope";
+const char kKeysAhead[] = "accessKeysAhead";
 
 // The text a control shows with its access-key mark: a button's, or a
 // label's that names a control; null for other controls.
@@ -270,6 +271,15 @@ const QWidget* ScopeOf(const QWidget* control)
 bool ScopeSharesKeysWith(const QWidget* other, const QWidget* scope)
 {
     return other && (other == scope->window() || other->isAncestorOf(scope));
+}
+
+// Whether control sits under a widget of scope whose buttons take their keys ahead.
+bool KeysAhead(const QWidget* control, const QWidget* scope)
+{
+    for (const QWidget* w = control->parentWidget(); w && w != scope; w = w->parentWidget())
+        if (w->property(kKeysAhead).toBool())
+            return true;
+    return false;
 }
 
 // The place of the first letter of text that none of taken holds (a
@@ -325,40 +335,16 @@ static void MarkControls(const std::vector<QWidget*>& controls, QString taken)
     }
 }
 
-void AssignAccessKeys(const std::vector<QAbstractButton*>& buttons, QString taken)
-{
-    MarkControls(std::vector<QWidget*>(buttons.begin(), buttons.end()), std::move(taken));
-}
-
 void MakeAccessKeyScope(QWidget* scope)
 {
     if (scope)
         scope->setProperty(kKeyScope, true);
 }
 
-QString AccessKeysTaken(const QWidget* scope)
+void MakeAccessKeysAhead(QWidget* pages)
 {
-    QString taken;
-    if (!scope)
-        return taken;
-    const QWidget* top = scope->window();
-    if (auto* bar = top->findChild<QMenuBar*>()) {
-        for (const QAction* menu : bar->actions())
-            if (const QChar key = AccessKeyOf(menu->text()); !key.isNull())
-                taken += key;
-    }
-    // The window's other controls as the user meets them with this scope:
-    // a hidden view's are not.
-    for (const QWidget* control : top->findChildren<QWidget*>()) {
-        if (!HasKeyText(control) || control->window() != top)
-            continue;
-        const QWidget* its = ScopeOf(control);
-        if (its != scope && (!ScopeSharesKeysWith(its, scope) || !control->isVisibleTo(top)))
-            continue;
-        if (const QChar key = AccessKeyOf(KeyText(control)); !key.isNull())
-            taken += key;
-    }
-    return taken;
+    if (pages)
+        pages->setProperty(kKeysAhead, true);
 }
 
 void AssignAccessKeys(QWidget* scope)
@@ -381,6 +367,26 @@ void AssignAccessKeys(QWidget* scope)
         else if (ScopeSharesKeysWith(its, scope) && control->isVisibleTo(top))
             if (const QChar key = AccessKeyOf(KeyText(control)); !key.isNull())
                 taken += key;
+    }
+    // Buttons that take their keys ahead do so first, shown or not, each a
+    // letter no control of the scope holds and none that begins another
+    // push button of the scope: that one stays the other's.
+    std::vector<QWidget*> ahead;
+    for (QWidget* control : ours)
+        if (qobject_cast<QAbstractButton*>(control) && AccessKeyOf(KeyText(control)).isNull()
+            && KeysAhead(control, scope))
+            ahead.push_back(control);
+    if (!ahead.empty()) {
+        QString reserved = taken;
+        for (const QWidget* control : ours) {
+            if (const QChar key = AccessKeyOf(KeyText(control)); !key.isNull())
+                reserved += key;
+            const QString plain = WithoutMark(KeyText(control));
+            if (qobject_cast<const QPushButton*>(control) && !plain.isEmpty()
+                && std::find(ahead.begin(), ahead.end(), control) == ahead.end())
+                reserved += plain.at(0).toUpper();
+        }
+        MarkControls(ahead, reserved);
     }
     // Push buttons choose first, then check boxes and radio buttons, then
     // the labels of fields; what the user sees now before what is hidden.

@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-class QAbstractButton;
 namespace Lay {
 struct Node;
 }
@@ -102,22 +101,20 @@ void RegisterControlClass(const QString& className, ControlFactory factory);
 // gives an empty frame with the id, so that look-ups still find it.
 int CreateDlgItems(QWidget* owner, const DlgResource& resource);
 
-// Access keys: each button without one takes a letter of its text that no
-// other button of the list and none of taken uses, a word's first letter
-// where it can; a text without such a letter goes without. The buttons are
-// taken in order.
-void AssignAccessKeys(const std::vector<QAbstractButton*>& buttons, QString taken);
 // A form or dialog whose controls take their access keys together
 // (AssignAccessKeys); a control's scope is its nearest such ancestor or its window.
 void MakeAccessKeyScope(QWidget* scope);
-// The letters a scope's controls cannot take: the menu letters of its
-// window's menu bar, the keys of the controls the user sees with the scope
-// (the window's own and those of forms that hold the scope, never a sibling
-// form's, such as another module's view), and its own controls' keys.
-QString AccessKeysTaken(const QWidget* scope);
-// Gives every control of scope without an access key one that AccessKeysTaken
-// leaves: buttons, check boxes, radio buttons and the labels that name a
-// field (a label paired with its field in the layout tree names it).
+// Pages (say a tab control's) whose buttons take their access keys before
+// the other controls of their scope, while hidden too: the user meets the
+// same letter on each visit of the page.
+void MakeAccessKeysAhead(QWidget* pages);
+// Gives every control of scope without an access key one: buttons, check
+// boxes, radio buttons and the labels that name a field (a label paired with
+// its field in the layout tree names it). A letter is taken neither by the
+// menus of the window's menu bar nor by the controls the user sees with the
+// scope (the window's own and those of forms that hold the scope, never a
+// sibling form's, such as another module's view). A text with no letter
+// left goes without.
 void AssignAccessKeys(QWidget* scope);
 // The access key of a text ("&Add": 'A'), upper case; a null character when none.
 QChar AccessKeyOf(const QString& text);

@@ -116,7 +116,8 @@ CFormViewStand::CFormViewStand(IFileReaders& readers, QWidget* parent)
     m_sourceGrid = qobject_cast<CGridCtrlPlus*>(GetDlgItem(Id::SourceGrid));
     if (m_tallyGrid)
         m_tallyGrid->installEventFilter(this);
-    SetTallyAccessKeys();
+    // The data tabs' buttons keep one letter each on either tab.
+    MakeAccessKeysAhead(m_innerTabs);
     ConnectControls();
 }
 

@@ -92,8 +92,6 @@ public:
     void OnAddTallyRow();
     void OnDeleteTallyRow();
     void OnTallyForm();
-    // Access keys for the buttons of the Plot Data and Treatments tabs.
-    void SetTallyAccessKeys();
     // The keys of the tally grid; true when the key was taken.
     bool OnTallyKey(int key, Qt::KeyboardModifiers modifiers);
     // The tally row a grid row shows, checked against the current stand.

@@ -8,7 +8,6 @@
 #include "model/RowColumns.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ProgramServices.h"
-#include "resources/Resources.h"
 #include "resources/StandForms.h"
 #include "views/common/GridChecks.h"
 #include "views/common/ViewControls.h"
@@ -16,7 +15,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QPushButton>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -35,25 +33,6 @@ const std::vector<const RowColumn<Obs>*>& TallyColumns()
 {
     static const auto columns = ColumnsIn(kObsColumns, ColumnPlace::Grid);
     return columns;
-}
-
-// The access keys of the main window's menus, from its menu table: the
-// view takes its letters before it stands under the menu bar.
-QString MenuBarKeys()
-{
-    QString keys;
-    int depth = 0;
-    for (const MenuItem& item : Res::MainMenu()) {
-        if (item.kind == MenuKind::Popup) {
-            if (depth == 0)
-                if (const QChar key = AccessKeyOf(QString::fromUtf8(item.text)); !key.isNull())
-                    keys += key;
-            ++depth;
-        } else if (item.kind == MenuKind::End) {
-            --depth;
-        }
-    }
-    return keys;
 }
 
 QString ColumnHint(int col)
@@ -527,28 +506,6 @@ void CFormViewStand::OnDeleteTallyRow()
     if (row >= m_tallyGrid->GetFixedRowCount() && row < m_tallyGrid->GetRowCount())
         m_tallyGrid->SelectCell(row, focus.col);
     UpdateControls();
-}
-
-void CFormViewStand::SetTallyAccessKeys()
-{
-    // Each button of the two data tabs takes a letter of its text as access
-    // key, a word's first letter where it can, never one that begins another
-    // button of the view, names a menu of the main window's bar or is a
-    // module button's, and no letter twice; a text
-    // with no such letter goes without.
-    const int ids[] = {Id::AddTallyRow,     Id::DeleteTallyRow,     Id::TallyForm,
-                       Id::ClearTreatments, Id::QuickSetTreatments, Id::CopyTreatments,
-                       Id::TreatmentReport};
-    std::vector<QAbstractButton*> ours;
-    for (int id : ids)
-        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id));
-            button && !button->text().contains(QLatin1Char('&')))
-            ours.push_back(button);
-    QString taken = MenuBarKeys() + AccessKeysTaken(this);
-    for (QPushButton* other : findChildren<QPushButton*>())
-        if (std::find(ours.begin(), ours.end(), other) == ours.end() && !other->text().isEmpty())
-            taken += other->text().remove(QLatin1Char('&')).at(0).toUpper();
-    AssignAccessKeys(ours, taken);
 }
 
 void CFormViewStand::OnTallyForm()
