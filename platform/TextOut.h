@@ -117,6 +117,15 @@ public:
         Spill();
     }
 
+    // Room for n more bytes at the end, written in place and then kept with
+    // Commit(the end of what was written).
+    char* Reserve(qsizetype n) { return Room(n); }
+    void Commit(const char* end)
+    {
+        m_size = end - m_data;
+        Spill();
+    }
+
     const char* data() const { return m_data; }
     qsizetype size() const { return m_size; }
     QByteArrayView View() const { return QByteArrayView(m_data, m_size); }
