@@ -175,6 +175,10 @@ private:
         int lost = 0;
     };
     QHash<const void*, NameBytes> m_names;
+    // The names written last, by their data's address, before the hash.
+    static constexpr size_t kRecentNames = 64;
+    NameBytes m_recent[kRecentNames];
+    static size_t RecentSlot(const void* key) { return (quintptr(key) >> 4) % kRecentNames; }
 };
 
 // An ASCII literal of a page with its bytes in a file (each line feed as a

@@ -207,28 +207,6 @@ std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
         values, [&](size_t i, size_t j) { return texts[i] == texts[j]; }, ascending);
 }
 
-std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
-                                      const std::function<bool(size_t, size_t)>& sameText,
-                                      bool ascending)
-{
-    std::vector<size_t> order(values.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    const int last = int(order.size()) - 1;
-    if (last < 1)
-        return order;
-    GridQuickSort(
-        0, last, [&](int row) { return values[order[size_t(row)]]; },
-        [&](int row, double pivot) {
-            const double v = values[order[size_t(row)]];
-            const int r = v < pivot ? -1 : (v > pivot ? 1 : 0);
-            return ascending ? r : -r;
-        },
-        [&](int i, int j) { return sameText(order[size_t(i)], order[size_t(j)]); },
-        [&](int i, int j) { std::swap(order[size_t(i)], order[size_t(j)]); });
-    return order;
-}
-
 void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place)
 {
     startGrid(grid, ColumnTitles(kTreatmentColumns, place));

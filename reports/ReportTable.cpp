@@ -231,6 +231,16 @@ void CReportTableWriter::Text(QStringView text)
     EndCell();
 }
 
+void CReportTableWriter::Text(QStringView text, QByteArrayView bytes)
+{
+    CellStart();
+    if (m_bytes)
+        m_bytes->AddRaw(bytes.data(), bytes.size());
+    else
+        m_out << text;
+    EndCell();
+}
+
 void CReportTableWriter::Escaped(QStringView text)
 {
     CellStart();

@@ -64,6 +64,9 @@ public:
     // The next cell with a text as it stands, or escaped.
     void Text(QStringView text);
     void Escaped(QStringView text);
+    // The next cell with a text as it stands, given with its bytes in a file
+    // (TextFileBytes) for a byte sink to copy.
+    void Text(QStringView text, QByteArrayView bytes);
     // A species' name, escaped (escaped and encoded once per byte sink).
     void EscapedName(const QString& name);
     // The next cell with a number, aligned right from here down.
