@@ -419,6 +419,26 @@ void BuildReportPages(CTAVRO3DataStructs* data, const ReportGenerationRequest& r
         [&] { sink(name, page.text); });
 }
 
+void BuildReportPageBytes(CTAVRO3DataStructs* data, const ReportGenerationRequest& request,
+                          const ReportEnvironment& env, const ReportPageBytesSink& sink)
+{
+    CByteSink page;
+    QString name;
+    auto open = [&](const QString& fileName) -> PageOut& {
+        name = fileName;
+        page.Clear();
+        return page;
+    };
+    auto close = [&] { sink(name, page.View()); };
+    BuildPages(
+        data, request, env,
+        [&](const QString& fileName, const QString& html) {
+            open(fileName) << html;
+            close();
+        },
+        open, close);
+}
+
 std::vector<ReportWriteFailure> GenerateReportFiles(CTAVRO3DataStructs* data,
                                                     const ReportGenerationRequest& request,
                                                     const ReportEnvironment& env)
