@@ -36,10 +36,10 @@ void Generate(benchmark::State& state)
     size_t bytes = 0;
     bool failed = false;
     for (auto _ : state) {
-        BuildReportPages(doc.data.get(), request, env, [&](const QString& name, const QString& html) {
+        BuildReportPageBytes(doc.data.get(), request, env, [&](const QString& name, QByteArrayView page) {
             ++pages;
-            bytes += size_t(html.size());  // one byte per character in the file
-            failed |= !WriteTextFile(request.folder + name, html);
+            bytes += size_t(page.size());
+            failed |= !WriteFileAtomically(request.folder + name, page.toByteArray());
         });
     }
     if (failed)

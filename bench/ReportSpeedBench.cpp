@@ -76,8 +76,8 @@ struct Setup
             else
                 request.fileReports.push_back(r.get());
         }
-        BuildReportPages(doc.data.get(), request, env, [this](const QString& name, const QString& html) {
-            pages[name] = TextFileBytes(html);
+        BuildReportPageBytes(doc.data.get(), request, env, [this](const QString& name, QByteArrayView bytes) {
+            pages[name] = bytes.toByteArray();
         });
     }
 

@@ -91,13 +91,56 @@ QString CTAVRO3DataStructs::GetAreaFormat(const QString& unit)
 
 namespace {
 
+// "%f", checked once, not once a number.
+const CheckedDoubleFormat& numberListFormat()
+{
+    static const CheckedDoubleFormat format(QStringLiteral("%f"));
+    return format;
+}
+
+template <class List>
+void writeNumberListFrom(CTextOut& out, const List& values, size_t first);
+
 template <class List>
 void writeNumberList(CTextOut& out, const List& values)
 {
-    // Checked once, not once a number.
-    static const CheckedDoubleFormat format(QStringLiteral("%f"));
+    const CheckedDoubleFormat& format = numberListFormat();
+    if (CByteSink* bytes = out.Bytes()) {
+        // Straight into the page's bytes while every number has an ASCII text.
+        size_t i = 0;
+        for (; i < values.size(); ++i) {
+            char* const start = bytes->Reserve(2 + kFormatDoubleAsciiRoom);
+            char* d = start;
+            if (i > 0) {
+                *d++ = ',';
+                *d++ = ' ';
+            }
+            qsizetype n = format.Ascii(values[i], d);
+            if (n < 0)
+                break;
+            while (n > 0 && d[n - 1] == '0')
+                --n;
+            if (n > 0 && d[n - 1] == '.')
+                --n;
+            bytes->Commit(d + n);
+        }
+        if (i == values.size())
+            return;
+        // The rest through the text helpers.
+        writeNumberListFrom(out, values, i);
+        return;
+    }
+    writeNumberListFrom(out, values, 0);
+}
+
+// The numbers of values from the first on, with ", " before each but the
+// list's first.
+template <class List>
+void writeNumberListFrom(CTextOut& out, const List& values, size_t first)
+{
+    const CheckedDoubleFormat& format = numberListFormat();
     char digits[kFormatDoubleAsciiRoom];
-    for (size_t i = 0; i < values.size(); ++i) {
+    for (size_t i = first; i < values.size(); ++i) {
         if (i > 0)
             out << QLatin1StringView(", ");
         // "%f" without the zeros that end it, nor a point left last.

@@ -188,6 +188,12 @@ void CByteSink::AddEscapedName(const QString& name)
         AddEscaped(QStringView(name));
         return;
     }
+    NameBytes& recent = m_recent[RecentSlot(key)];
+    if (recent.name.constData() == key && recent.name.size() == name.size()) {
+        AddRaw(recent.bytes.constData(), recent.bytes.size());
+        m_lost += recent.lost;
+        return;
+    }
     auto known = m_names.constFind(key);
     if (known == m_names.constEnd() || known->name.size() != name.size()) {
         constexpr qsizetype kNames = 4096;
@@ -201,9 +207,11 @@ void CByteSink::AddEscapedName(const QString& name)
         m_spill = spill;
         NameBytes made{name, QByteArray(m_data + start, m_size - start), m_lost - lost};
         known = m_names.insert(key, std::move(made));
+        recent = *known;
         Spill();
         return;
     }
+    recent = *known;
     AddRaw(known->bytes.constData(), known->bytes.size());
     m_lost += known->lost;
 }

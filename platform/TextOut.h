@@ -117,6 +117,15 @@ public:
         Spill();
     }
 
+    // Room for n more bytes at the end, written in place and then kept with
+    // Commit(the end of what was written).
+    char* Reserve(qsizetype n) { return Room(n); }
+    void Commit(const char* end)
+    {
+        m_size = end - m_data;
+        Spill();
+    }
+
     const char* data() const { return m_data; }
     qsizetype size() const { return m_size; }
     QByteArrayView View() const { return QByteArrayView(m_data, m_size); }
@@ -166,6 +175,10 @@ private:
         int lost = 0;
     };
     QHash<const void*, NameBytes> m_names;
+    // The names written last, by their data's address, before the hash.
+    static constexpr size_t kRecentNames = 64;
+    NameBytes m_recent[kRecentNames];
+    static size_t RecentSlot(const void* key) { return (quintptr(key) >> 4) % kRecentNames; }
 };
 
 // An ASCII literal of a page with its bytes in a file (each line feed as a

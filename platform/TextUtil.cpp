@@ -614,7 +614,9 @@ qsizetype formatDoubleAscii(const ParsedFormat& f, double value, char* out)
             f.wholeBytes = std::make_shared<Wholes>();
         known = &(*f.wholeBytes)[size_t(value)];
         if (known->n >= 0) {
-            std::memcpy(out, known->text, size_t(known->n));
+            // The whole text field at once: out has room for it.
+            static_assert(sizeof known->text <= size_t(kFormatDoubleAsciiRoom));
+            std::memcpy(out, known->text, sizeof known->text);
             return known->n;
         }
     }

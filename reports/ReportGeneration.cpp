@@ -335,6 +335,20 @@ void BuildPages(CTAVRO3DataStructs* data, const ReportGenerationRequest& request
     }
 }
 
+// BuildPages with the file reports' text written into the page's output too.
+template <class Open, class Close>
+void BuildStreamedPages(CTAVRO3DataStructs* data, const ReportGenerationRequest& request,
+                        const ReportEnvironment& env, Open& open, Close& close)
+{
+    BuildPages(
+        data, request, env,
+        [&](const QString& fileName, const QString& html) {
+            open(fileName) << html;
+            close();
+        },
+        open, close);
+}
+
 }  // namespace
 
 QString StandReportLayoutText(int layout)
@@ -419,6 +433,20 @@ void BuildReportPages(CTAVRO3DataStructs* data, const ReportGenerationRequest& r
         [&] { sink(name, page.text); });
 }
 
+void BuildReportPageBytes(CTAVRO3DataStructs* data, const ReportGenerationRequest& request,
+                          const ReportEnvironment& env, const ReportPageBytesSink& sink)
+{
+    CByteSink page;
+    QString name;
+    auto open = [&](const QString& fileName) -> PageOut& {
+        name = fileName;
+        page.Clear();
+        return page;
+    };
+    auto close = [&] { sink(name, page.View()); };
+    BuildStreamedPages(data, request, env, open, close);
+}
+
 std::vector<ReportWriteFailure> GenerateReportFiles(CTAVRO3DataStructs* data,
                                                     const ReportGenerationRequest& request,
                                                     const ReportEnvironment& env)
@@ -452,13 +480,7 @@ std::vector<ReportWriteFailure> GenerateReportFiles(CTAVRO3DataStructs* data,
             failures.push_back({path, error});
         oldFiles.Release(old);
     };
-    BuildPages(
-        data, request, env,
-        [&](const QString& fileName, const QString& html) {
-            open(fileName) << html;
-            close();
-        },
-        open, close);
+    BuildStreamedPages(data, request, env, open, close);
     return failures;
 }
 

@@ -3,6 +3,7 @@
 // pages of one "Generate Reports" run laid out in files of an output folder.
 // Headless: the model-run view gathers the choices and shows the outcome.
 
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -70,6 +71,15 @@ using ReportPageSink = std::function<void(const QString& fileName, const QString
 // its stand.
 void BuildReportPages(CTAVRO3DataStructs* data, const ReportGenerationRequest& request,
                       const ReportEnvironment& env, const ReportPageSink& sink);
+
+// Receives each page as its file holds it (TextFile.h): the file name and
+// the bytes, valid until the call returns.
+using ReportPageBytesSink = std::function<void(const QString& fileName, QByteArrayView bytes)>;
+
+// BuildReportPages with each page written straight into bytes, as
+// GenerateReportFiles writes them, never held as text.
+void BuildReportPageBytes(CTAVRO3DataStructs* data, const ReportGenerationRequest& request,
+                          const ReportEnvironment& env, const ReportPageBytesSink& sink);
 
 // A page that could not be written, and why.
 struct ReportWriteFailure

@@ -104,12 +104,38 @@ void StartKnowledgebaseGrid(CReportGrid* grid, ColumnPlace place)
 
 namespace {
 
-// The titles and number formats of the tally columns of each place.
+// How a tally column's cells are written in a place.
+enum class TallyCell : unsigned char {
+    Number,    // a number in the column's format, aligned right
+    None,      // a number without a format: kept without a text
+    Plot,      // the plot's name
+    Species,   // the species' name, escaped
+    Positive,  // a count shown only above 0
+    Other,     // the column's text
+};
+
+// The titles, number formats and cells of the tally columns of each place.
 struct TallyColumnTexts
 {
     QStringList titles;
     std::vector<QString> formats;
+    std::vector<TallyCell> cells;
 };
+
+TallyCell TallyCellOf(const RowColumn<TAVRO3_ObsStruct>& column, const QString& format,
+                      ColumnPlace place)
+{
+    const bool number = column.computed || (column.member.type == FieldType::Int &&
+                                            (place == ColumnPlace::Debug || place == ColumnPlace::Results));
+    if (number)
+        return format.isEmpty() ? TallyCell::None : TallyCell::Number;
+    switch (column.member.type) {
+    case FieldType::None: return TallyCell::Plot;
+    case FieldType::Species: return TallyCell::Species;
+    case FieldType::Int: return place == ColumnPlace::Listing ? TallyCell::Positive : TallyCell::Other;
+    default: return TallyCell::Other;
+    }
+}
 
 const TallyColumnTexts& TallyTexts(ColumnPlace place)
 {
@@ -117,8 +143,10 @@ const TallyColumnTexts& TallyTexts(ColumnPlace place)
         std::array<TallyColumnTexts, kColumnPlaceCount> all;
         for (int p = 0; p < kColumnPlaceCount; ++p)
             for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(ColumnPlace(p))) {
-                all[size_t(p)].titles.append(QString::fromUtf8(column->titles[p]));
-                all[size_t(p)].formats.push_back(RowColumnValueFormat(*column, ColumnPlace(p)));
+                TallyColumnTexts& t = all[size_t(p)];
+                t.titles.append(QString::fromUtf8(column->titles[p]));
+                t.formats.push_back(RowColumnValueFormat(*column, ColumnPlace(p)));
+                t.cells.push_back(TallyCellOf(*column, t.formats.back(), ColumnPlace(p)));
             }
         return all;
     }();
@@ -137,31 +165,27 @@ CTallyTableWriter::CTallyTableWriter(CTextOut& out, const ReportEnvironment& env
 void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs)
 {
     m_table.BeginRow();
-    int c = 0;
-    for (const RowColumn<TAVRO3_ObsStruct>* column : ObsColumnsIn(m_place)) {
-        const QString& format = m_formats[size_t(c++)];
-        const bool number =
-            column->computed || (column->member.type == FieldType::Int &&
-                                 (m_place == ColumnPlace::Debug || m_place == ColumnPlace::Results));
-        // A number without a format is kept without a text.
-        if (number && !format.isEmpty()) {
-            m_table.Number(format, RowColumnValue(*column, obs));
+    const std::vector<const RowColumn<TAVRO3_ObsStruct>*>& columns = ObsColumnsIn(m_place);
+    const std::vector<TallyCell>& cells = TallyTexts(m_place).cells;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const RowColumn<TAVRO3_ObsStruct>& column = *columns[c];
+        if (cells[c] == TallyCell::Number) {
+            m_table.Number(m_formats[c], RowColumnValue(column, obs));
             continue;
         }
         CTextOut& out = m_table.StartCell();
-        if (!number) {
-            switch (column->member.type) {
-            case FieldType::None: out << plotName; break;
-            case FieldType::Species:
-                if (obs.species)
-                    out.AddEscapedName(obs.species->commonName);
-                break;
-            case FieldType::Int:
-                if (m_place != ColumnPlace::Listing || obs.*column->member.integer > 0)
-                    WriteRowColumnText(out, *column, obs, m_place);
-                break;
-            default: WriteRowColumnText(out, *column, obs, m_place); break;
-            }
+        switch (cells[c]) {
+        case TallyCell::Plot: out << plotName; break;
+        case TallyCell::Species:
+            if (obs.species)
+                out.AddEscapedName(obs.species->commonName);
+            break;
+        case TallyCell::Positive:
+            if (obs.*column.member.integer > 0)
+                WriteRowColumnText(out, column, obs, m_place);
+            break;
+        case TallyCell::Other: WriteRowColumnText(out, column, obs, m_place); break;
+        default: break;
         }
         m_table.EndCell();
     }
@@ -181,28 +205,6 @@ std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
 {
     return GridOrderByValues(
         values, [&](size_t i, size_t j) { return texts[i] == texts[j]; }, ascending);
-}
-
-std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
-                                      const std::function<bool(size_t, size_t)>& sameText,
-                                      bool ascending)
-{
-    std::vector<size_t> order(values.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    const int last = int(order.size()) - 1;
-    if (last < 1)
-        return order;
-    GridQuickSort(
-        0, last, [&](int row) { return values[order[size_t(row)]]; },
-        [&](int row, double pivot) {
-            const double v = values[order[size_t(row)]];
-            const int r = v < pivot ? -1 : (v > pivot ? 1 : 0);
-            return ascending ? r : -r;
-        },
-        [&](int i, int j) { return sameText(order[size_t(i)], order[size_t(j)]); },
-        [&](int i, int j) { std::swap(order[size_t(i)], order[size_t(j)]); });
-    return order;
 }
 
 void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place)

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces several report writers put into their pages.
 
+#include "grid/table/GridSort.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportTable.h"
 
@@ -8,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
-#include <functional>
+#include <utility>
 #include <vector>
 
 enum class ColumnPlace;
@@ -76,9 +77,27 @@ private:
 std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
                                       const std::vector<QString>& texts, bool ascending);
 // The same, with whether rows i and j show the same text told by sameText(i, j).
-std::vector<size_t> GridOrderByValues(const std::vector<double>& values,
-                                      const std::function<bool(size_t, size_t)>& sameText,
-                                      bool ascending);
+template <class SameText>
+std::vector<size_t> GridOrderByValues(const std::vector<double>& values, const SameText& sameText,
+                                      bool ascending)
+{
+    std::vector<size_t> order(values.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const int last = int(order.size()) - 1;
+    if (last < 1)
+        return order;
+    GridQuickSort(
+        0, last, [&](int row) { return values[order[size_t(row)]]; },
+        [&](int row, double pivot) {
+            const double v = values[order[size_t(row)]];
+            const int r = v < pivot ? -1 : (v > pivot ? 1 : 0);
+            return ascending ? r : -r;
+        },
+        [&](int i, int j) { return sameText(order[size_t(i)], order[size_t(j)]); },
+        [&](int i, int j) { std::swap(order[size_t(i)], order[size_t(j)]); });
+    return order;
+}
 
 // Starts a grid with the treatment column titles of a report place.
 void StartTreatmentGrid(CReportGrid* grid, ColumnPlace place);

@@ -165,6 +165,7 @@ CReportTableWriter::CReportTableWriter(CTextOut& out, const ReportEnvironment& e
     : m_out(out), m_looks(CellLooksFor(env.fontFace)), m_bytes(out.Bytes()),
       m_align(size_t(titles.size()), Left), m_numberFormats(size_t(titles.size()))
 {
+    KeepStartBytes();
     WriteTableStart(m_out, m_looks, caption, titles);
 }
 
@@ -172,7 +173,23 @@ CReportTableWriter::CReportTableWriter(CTextOut& out, const QString& fontFace,
                                        const QString& caption)
     : m_out(out), m_looks(CellLooksFor(fontFace)), m_bytes(out.Bytes())
 {
+    KeepStartBytes();
     WriteTableHead(m_out, caption);
+}
+
+void CReportTableWriter::KeepStartBytes()
+{
+    for (int header = 0; header < 2; ++header)
+        for (int align = 0; align < 3; ++align)
+            for (int shaded = 0; shaded < 2; ++shaded) {
+                const QByteArray& bytes = m_looks.starts[header][align][shaded].bytes;
+                m_startBytes[(header * 3 + align) * 2 + shaded] = {bytes.constData(), bytes.size()};
+            }
+}
+
+void CReportTableWriter::TextCellStart(bool shaded)
+{
+    WriteCellStart(m_out, nullptr, m_looks, m_cellHeader, m_align[size_t(m_col)], shaded);
 }
 
 void CReportTableWriter::BeginRow(bool shaded)
@@ -180,26 +197,6 @@ void CReportTableWriter::BeginRow(bool shaded)
     Put<"   <TR> ">(m_out, m_bytes);
     m_col = 0;
     m_rowShaded = shaded;
-}
-
-void CReportTableWriter::CellStart()
-{
-    m_cellHeader = m_col == 0;
-    const bool shaded = m_rowShaded || m_col == m_shadedCol;
-    WriteCellStart(m_out, m_bytes, m_looks, m_cellHeader, m_align[size_t(m_col)], shaded);
-}
-
-CTextOut& CReportTableWriter::StartCell()
-{
-    CellStart();
-    return m_out;
-}
-
-CTextOut& CReportTableWriter::StartCell(Align align)
-{
-    m_align[size_t(m_col)] = align;
-    CellStart();
-    return m_out;
 }
 
 CTextOut& CReportTableWriter::StartCell(const ReportCellLook& look)
@@ -227,19 +224,20 @@ void CReportTableWriter::Cell(const ReportCellLook& look, QStringView text)
     EndCell();
 }
 
-void CReportTableWriter::EndCell()
-{
-    if (m_cellHeader)
-        Put<"</FONT></TH> ">(m_out, m_bytes);
-    else
-        Put<"</FONT></TD> ">(m_out, m_bytes);
-    ++m_col;
-}
-
 void CReportTableWriter::Text(QStringView text)
 {
     CellStart();
     m_out << text;
+    EndCell();
+}
+
+void CReportTableWriter::Text(QStringView text, QByteArrayView bytes)
+{
+    CellStart();
+    if (m_bytes)
+        m_bytes->AddRaw(bytes.data(), bytes.size());
+    else
+        m_out << text;
     EndCell();
 }
 
@@ -254,16 +252,6 @@ void CReportTableWriter::EscapedName(const QString& name)
 {
     CellStart();
     m_out.AddEscapedName(name);
-    EndCell();
-}
-
-void CReportTableWriter::Number(const QString& format, double value)
-{
-    CheckedDoubleFormat& checked = m_numberFormats[size_t(m_col)];
-    // The format held keeps its text: the same data are the same format.
-    if (checked.Text().constData() != format.constData() || checked.Text().size() != format.size())
-        checked = CheckedDoubleFormat(format);
-    StartCell(Right).AddNumber(checked, value);
     EndCell();
 }
 

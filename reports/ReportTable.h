@@ -5,16 +5,17 @@
 // the table's face), made once per look and face.
 
 #include "grid/table/TableTypes.h"
+#include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <cstring>
+
 #include <vector>
 
-class CByteSink;
-class CTextOut;
 struct ReportEnvironment;
 struct ReportCellLooks;
 
@@ -63,6 +64,9 @@ public:
     // The next cell with a text as it stands, or escaped.
     void Text(QStringView text);
     void Escaped(QStringView text);
+    // The next cell with a text as it stands, given with its bytes in a file
+    // (TextFileBytes) for a byte sink to copy.
+    void Text(QStringView text, QByteArrayView bytes);
     // A species' name, escaped (escaped and encoded once per byte sink).
     void EscapedName(const QString& name);
     // The next cell with a number, aligned right from here down.
@@ -84,13 +88,27 @@ public:
     void End();
     CTextOut& Out() { return m_out; }
 
+    // Bytes of a cell start, by header, alignment and shading.
+    struct StartBytes
+    {
+        const char* data = nullptr;
+        qsizetype size = 0;
+    };
+
 private:
     void CellStart();
-    void WriteStart(const QString& caption);
+    void TextCellStart(bool shaded);
+    void KeepStartBytes();
+    const StartBytes& StartOf(bool shaded) const
+    {
+        return m_startBytes[(int(m_cellHeader) * 3 + int(m_align[size_t(m_col)])) * 2 + int(shaded)];
+    }
+    const CheckedDoubleFormat& NumberFormat(const QString& format);
 
     CTextOut& m_out;
     ReportCellLooks& m_looks;
     CByteSink* m_bytes = nullptr;
+    StartBytes m_startBytes[12];
     std::vector<Align> m_align;
     // The format of each column's numbers, checked once per column.
     std::vector<CheckedDoubleFormat> m_numberFormats;
@@ -99,3 +117,87 @@ private:
     bool m_rowShaded = false;
     bool m_cellHeader = false;
 };
+
+inline void CReportTableWriter::CellStart()
+{
+    m_cellHeader = m_col == 0;
+    const bool shaded = m_rowShaded || m_col == m_shadedCol;
+    if (!m_bytes) {
+        TextCellStart(shaded);
+        return;
+    }
+    const StartBytes& start = StartOf(shaded);
+    m_bytes->AddRaw(start.data, start.size);
+}
+
+inline CTextOut& CReportTableWriter::StartCell()
+{
+    CellStart();
+    return m_out;
+}
+
+inline CTextOut& CReportTableWriter::StartCell(Align align)
+{
+    m_align[size_t(m_col)] = align;
+    CellStart();
+    return m_out;
+}
+
+inline void CReportTableWriter::EndCell()
+{
+    if (m_bytes) {
+        if (m_cellHeader)
+            Literal<"</FONT></TH> ">(*m_bytes);
+        else
+            Literal<"</FONT></TD> ">(*m_bytes);
+    } else if (m_cellHeader) {
+        Literal<"</FONT></TH> ">(m_out);
+    } else {
+        Literal<"</FONT></TD> ">(m_out);
+    }
+    ++m_col;
+}
+
+inline const CheckedDoubleFormat& CReportTableWriter::NumberFormat(const QString& format)
+{
+    CheckedDoubleFormat& checked = m_numberFormats[size_t(m_col)];
+    // The format held keeps its text: the same data are the same format.
+    if (checked.Text().constData() != format.constData() || checked.Text().size() != format.size())
+        checked = CheckedDoubleFormat(format);
+    return checked;
+}
+
+inline void CReportTableWriter::Number(const QString& format, double value)
+{
+    const CheckedDoubleFormat& checked = NumberFormat(format);
+    m_align[size_t(m_col)] = Right;
+    if (!m_bytes) {
+        CellStart();
+        m_out.AddNumber(checked, value);
+        EndCell();
+        return;
+    }
+    if (m_col == 0) {
+        CellStart();
+        m_bytes->AddNumber(checked, value);
+        EndCell();
+        return;
+    }
+    // A data cell's start, number and end in one go.
+    m_cellHeader = false;
+    const StartBytes& start = StartOf(m_rowShaded || m_col == m_shadedCol);
+    static constexpr char kEnd[] = "</FONT></TD> ";
+    constexpr qsizetype kEndSize = sizeof kEnd - 1;
+    char* const begin = m_bytes->Reserve(start.size + kFormatDoubleAsciiRoom + kEndSize);
+    std::memcpy(begin, start.data, size_t(start.size));
+    const qsizetype n = checked.Ascii(value, begin + start.size);
+    if (n < 0) {
+        m_bytes->Commit(begin + start.size);
+        m_bytes->AddNumber(checked, value);
+        EndCell();
+        return;
+    }
+    std::memcpy(begin + start.size + n, kEnd, size_t(kEndSize));
+    m_bytes->Commit(begin + start.size + n + kEndSize);
+    ++m_col;
+}

@@ -4,6 +4,7 @@
 #include "model/DataStructs.h"
 #include "model/RowColumns.h"
 #include "model/StemSources.h"
+#include "platform/TextFile.h"
 #include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportKit.h"
@@ -382,13 +383,22 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
         return;
 
     const QString source = QStringLiteral("source");
-    // The source names, found once each.
-    QHash<int, QString> sourceTexts;
-    auto sourceText = [&](int value) -> const QString& {
-        auto it = sourceTexts.find(value);
-        if (it == sourceTexts.end())
-            it = sourceTexts.insert(value, CTAVRO3DataStructs::GetEnumText(value, source));
-        return *it;
+    // The source names and their bytes, found once each.
+    struct SourceText
+    {
+        int value;
+        QString text;
+        QByteArray bytes;
+    };
+    std::vector<SourceText> sourceTexts;
+    auto sourceText = [&](int value) -> const SourceText& {
+        for (const SourceText& known : sourceTexts)
+            if (known.value == value)
+                return known;
+        QString text = CTAVRO3DataStructs::GetEnumText(value, source);
+        QByteArray bytes = TextFileBytes(text);
+        sourceTexts.push_back({value, std::move(text), std::move(bytes)});
+        return sourceTexts.back();
     };
     const QStringList titles = {QStringLiteral("Species"), QStringLiteral("Source"),
                                 QStringLiteral("Rank"),    QStringLiteral("Initial"),
@@ -451,7 +461,8 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
                 table.EscapedName(pr.species->commonName);
             else
                 table.Text({});
-            table.Text(sourceText(pr.source));
+            const SourceText& sourceCell = sourceText(pr.source);
+            table.Text(sourceCell.text, sourceCell.bytes);
             table.Number(kF0, pr.rank);
             table.Number(kF3, pr.count());
             table.Number(kF3, pr.expected);

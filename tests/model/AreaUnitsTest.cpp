@@ -2,6 +2,7 @@
 
 #include "model/DataStructs.h"
 
+#include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +87,13 @@ TEST(NumberLists, Format)
         {{1e20, INFINITY, 0}, "100000000000000000000, inf, 0"},
         {{}, ""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(D::FormatNumberList(&c.values), QLatin1StringView(c.text));
+        // The same text written straight into a page's bytes.
+        CByteSink bytes;
+        D::WriteNumberList(bytes, DoubleList(c.values));
+        EXPECT_EQ(bytes.View().toByteArray(), QByteArray(c.text));
+    }
     EXPECT_EQ(D::FormatNumberList(nullptr), QString());
 }
 

@@ -347,6 +347,15 @@ TEST_F(ReportGeneration, WrittenFilesAreThePagesBytes)
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << layout << " " << p.fileName.toStdString();
             EXPECT_TRUE(f.readAll() == TextFileBytes(p.html)) << layout << " " << p.fileName.toStdString();
         }
+        // The pages built as bytes are the same, in the same order.
+        size_t i = 0;
+        BuildReportPageBytes(data.get(), request, env, [&](const QString& name, QByteArrayView bytes) {
+            ASSERT_LT(i, pages.size());
+            EXPECT_EQ(name, pages[i].fileName);
+            EXPECT_TRUE(bytes == TextFileBytes(pages[i].html)) << layout << " " << name.toStdString();
+            ++i;
+        });
+        EXPECT_EQ(i, pages.size()) << layout;
     }
 }
 
