@@ -532,6 +532,17 @@ bool asciiBlank(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+QByteArrayView asciiTrimmed(QByteArrayView b)
+{
+    qsizetype from = 0;
+    qsizetype to = b.size();
+    while (from < to && asciiBlank(b[from]))
+        ++from;
+    while (to > from && asciiBlank(b[to - 1]))
+        --to;
+    return b.sliced(from, to - from);
+}
+
 enum class ShortWhole { Plain, NotPlain, Other };
 
 // A whole-number kind's value of up to nine digits, perhaps after a minus
@@ -566,15 +577,9 @@ bool plainFromBytes(ValueKind kind, QByteArrayView b, CellValue* out)
 {
     if (kind == ValueKind::Text)
         return false;
-    qsizetype from = 0;
-    qsizetype to = b.size();
-    while (from < to && asciiBlank(b[from]))
-        ++from;
-    while (to > from && asciiBlank(b[to - 1]))
-        --to;
-    if (from == to)
+    QByteArrayView number = asciiTrimmed(b);
+    if (number.isEmpty())
         return true;
-    QByteArrayView number = b.sliced(from, to - from);
     int whole = 0;
     switch (shortWhole(kind, number, &whole)) {
     case ShortWhole::Plain:
@@ -724,13 +729,7 @@ CellValue ReadBytesValue(ValueKind kind, QByteArrayView bytes, ByteEncoding enco
 
 bool PlainWholeBytes(ValueKind kind, QByteArrayView bytes, int* whole)
 {
-    qsizetype from = 0;
-    qsizetype to = bytes.size();
-    while (from < to && asciiBlank(bytes[from]))
-        ++from;
-    while (to > from && asciiBlank(bytes[to - 1]))
-        --to;
-    return shortWhole(kind, bytes.sliced(from, to - from), whole) == ShortWhole::Plain;
+    return shortWhole(kind, asciiTrimmed(bytes), whole) == ShortWhole::Plain;
 }
 
 QString DecodeValueBytes(QByteArrayView bytes, ByteEncoding encoding)
