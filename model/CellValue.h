@@ -98,6 +98,10 @@ enum class ByteEncoding { Utf8, Ansi };
 // decoded text. A plain number is read without a string; the bytes are
 // widened only for a value that is not plain (its message) or a text.
 CellValue ReadBytesValue(ValueKind kind, QByteArrayView bytes, ByteEncoding encoding);
+// A plain count, index or rank of up to nine ASCII digits (perhaps after a
+// minus), blanks around: its number as ReadBytesValue reads it, without a
+// CellValue. False for any other value, which ReadBytesValue reads.
+bool PlainWholeBytes(ValueKind kind, QByteArrayView bytes, int* whole);
 // The text of a value's bytes.
 QString DecodeValueBytes(QByteArrayView bytes, ByteEncoding encoding);
 

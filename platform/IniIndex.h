@@ -40,6 +40,11 @@ public:
     // trimmed. Of lines with the same key the last one is the one that counts.
     template <class F>
     void ForEachKey(int section, F&& f) const;
+    // Calls f with each line of the section, in file order, without its line
+    // end: for a reader that reads its usual lines at once and classifies
+    // the others itself (ClassifyIniLine).
+    template <class F>
+    void ForEachLine(int section, F&& f) const;
 
     // The value of key in the section as CIniFile::GetString(section, key,
     // true) gives it; false when the section has no such key.
@@ -77,16 +82,22 @@ private:
 };
 
 template <class F>
-void CIniIndex::ForEachKey(int section, F&& f) const
+void CIniIndex::ForEachLine(int section, F&& f) const
 {
     if (section < 0 || section >= int(m_sections.size()))
         return;
     for (int r = m_sections[size_t(section)].first; r >= 0; r = m_runs[size_t(r)].next) {
         const Run& run = m_runs[size_t(r)];
-        ForEachIniLine(m_text.sliced(run.begin, run.end - run.begin), IniQuoting::Plain,
-                       [&](const IniLine<QByteArrayView>& line) {
-                           if (line.kind == IniLine<QByteArrayView>::Key && !line.name.isEmpty())
-                               f(line.name, line.value);
-                       });
+        ForEachTextLine(m_text.sliced(run.begin, run.end - run.begin), f);
     }
+}
+
+template <class F>
+void CIniIndex::ForEachKey(int section, F&& f) const
+{
+    ForEachLine(section, [&](QByteArrayView text) {
+        const IniLine<QByteArrayView> line = ClassifyIniLine(text);
+        if (line.kind == IniLine<QByteArrayView>::Key && !line.name.isEmpty())
+            f(line.name, line.value);
+    });
 }

@@ -23,7 +23,9 @@
 inline bool IsIniSpace(char c)
 {
     const unsigned char b = static_cast<unsigned char>(c);
-    return b == ' ' || (b >= '\t' && b <= '\r') || b == 0xA0;
+    if (b > ' ')  // the usual byte: one test more at most
+        return b == 0xA0;
+    return b == ' ' || (b >= '\t' && b <= '\r');
 }
 
 // QStringView::trimmed inline: ASCII printable characters end the search at

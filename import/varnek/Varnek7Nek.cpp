@@ -340,9 +340,17 @@ void CVarnek7File::FreeUnderPlot(Varnek7NEK_UnderPlot_Struct* plot)
 Varnek7NEK_UnderObs_Struct* CVarnek7File::NewUnderObs(Varnek7NEK_UnderPlot_Struct* plot)
 {
     Varnek7NEK_UnderObs_Struct* obs = Append(plot, plot ? &plot->Observations : nullptr);
+    // What the repair makes of a new row's -1s, set at once: a file adds
+    // thousands of rows.
     obs->Number = plot ? int(plot->Observations.size()) : -1;
-    obs->Count = obs->HeightClass = obs->EstComp = -1;
-    ValidateUnderObs(obs);
+    obs->Count = 0;
+    obs->HeightClass = obs->EstComp = -1;
+    if (const Varnek7NEK_Struct* nek = plot ? plot->Owner : nullptr) {
+        const int system = nek->HeightClassSystem;
+        if (system == 1 || system == 2)
+            obs->HeightClass = 0;
+        obs->EstComp = 0;  // no species: no oak
+    }
     return obs;
 }
 

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -86,6 +87,25 @@ void ForEachPiece(QByteArrayView text, F&& f)
 {
     if (text.isEmpty())
         return;
+    if (!std::memchr(text.data(), '"', size_t(text.size()))) {
+        // No quotes, the usual row: each comma ends a piece.
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        for (;;) {
+            const char* b = p;
+            while (p < end && *p != ',')
+                ++p;
+            const char* e = p;
+            while (b < e && CIniIndex::IsSpace(*b))
+                ++b;
+            while (e > b && CIniIndex::IsSpace(e[-1]))
+                --e;
+            f(QByteArrayView(b, e - b));
+            if (p == end)
+                return;
+            ++p;
+        }
+    }
     bool inQuotes = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
@@ -117,24 +137,44 @@ int RowNumber(QByteArrayView key, QByteArrayView prefix)
     return n > INT_MAX ? -1 : int(n);
 }
 
-// Species by the code texts of the file: each text is looked up once.
+// Species by the code texts of the file: each text is looked up once. The
+// first codes of up to eight bytes, which a file uses over and over, are kept
+// as numbers and compared at once; the others are hashed.
 class SpeciesCache
 {
 public:
     explicit SpeciesCache(const Varnek7DEF_Struct* def) : m_def(def) {}
     Varnek7Species* Find(QByteArrayView code)
     {
-        const std::string_view key(code.data(), size_t(code.size()));
+        const size_t n = size_t(code.size());
+        std::uint64_t bytes = 0;  // the code's bytes, zeros after them
+        if (n <= 8) {
+            std::memcpy(&bytes, code.data(), n);
+            for (const Short& s : m_short)
+                if (s.bytes == bytes && s.size == n)
+                    return s.species;
+        }
+        const std::string_view key(code.data(), n);
         const auto it = m_found.find(key);
         if (it != m_found.end())
             return it->second;
         Varnek7Species* sp = CVarnek7File::FindSpecies(m_def, SpeciesKindCode, DecodeAnsi(code));
-        m_found.emplace(key, sp);
+        if (n <= 8 && m_short.size() < 32)
+            m_short.push_back({bytes, n, sp});
+        else
+            m_found.emplace(key, sp);
         return sp;
     }
 
 private:
+    struct Short
+    {
+        std::uint64_t bytes;
+        size_t size;
+        Varnek7Species* species;
+    };
     const Varnek7DEF_Struct* m_def;
+    std::vector<Short> m_short;
     std::unordered_map<std::string_view, Varnek7Species*> m_found;  // keys view the file
 };
 
@@ -150,13 +190,42 @@ struct Reader
         keys.reserve(16);
         if (!rowPrefix.isEmpty())
             numbered.reserve(64);
-        index.ForEachKey(index.Find(EncodeAnsi(name)), [&](QByteArrayView key, QByteArrayView value) {
-            const int n = RowNumber(key, rowPrefix);
-            if (n >= 0)
+        index.ForEachLine(index.Find(EncodeAnsi(name)), [&](QByteArrayView text) {
+            QByteArrayView value;
+            int n = PlainRow(text, &value);
+            if (n >= 0) {
                 numbered.push_back({n, value});
+                return;
+            }
+            const IniLine<QByteArrayView> line = ClassifyIniLine(text);
+            if (line.kind != IniLine<QByteArrayView>::Key || line.name.isEmpty())
+                return;
+            n = RowNumber(line.name, rowPrefix);
+            if (n >= 0)
+                numbered.push_back({n, line.value});
             else
-                keys.push_back({key, value});
+                keys.push_back({line.name, line.value});
         });
+    }
+
+    // The number of a row line written plainly, "<rows><n>=<value>", and its
+    // value trimmed, as ClassifyIniLine and RowNumber read it; -1 for any other line.
+    int PlainRow(QByteArrayView text, QByteArrayView* value) const
+    {
+        const qsizetype p = rowPrefix.size();
+        if (p == 0 || text.size() <= p || std::memcmp(text.data(), rowPrefix.data(), size_t(p)) != 0)
+            return -1;
+        const char* const digits = text.data() + p;
+        const char* const end = text.data() + text.size();
+        const char* d = digits;
+        int n = 0;
+        // Up to nine digits, no leading 0: within the int range.
+        while (d < end && *d >= '0' && *d <= '9' && d - digits < 9)
+            n = n * 10 + (*d++ - '0');
+        if (d == digits || d == end || *d != '=' || (d - digits > 1 && *digits == '0'))
+            return -1;
+        *value = CIniIndex::Trimmed(QByteArrayView(d + 1, end));
+        return n;
     }
 
     // The value as CIniFile::GetString(section, key, true) gives it; null when missing.
@@ -300,6 +369,9 @@ void FillObservation(const Reader& r, const std::vector<int>& columns, QByteArra
 {
     // The values the stand import takes go through the one conversion, read as written.
     const auto entered = [&](ValueKind kind, QByteArrayView value, const char* column) {
+        int whole = 0;
+        if (PlainWholeBytes(kind, value, &whole))
+            return whole;  // plain: a count is 0 or more
         CellValue v = ReadBytesAsWritten(kind, value);
         if (kind == ValueKind::Count)
             v.number = std::max(v.number, 0.0);  // as the row's repair makes it

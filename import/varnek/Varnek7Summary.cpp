@@ -34,6 +34,7 @@ enum SpeciesClass : unsigned {
     ClassWhiteOak = 1u << 9,
     ClassRedOakWhitePine = 1u << 10,
 };
+constexpr unsigned kOakOrNut = ClassOak | ClassHickory | ClassNut;
 
 unsigned ClassesOf(const Varnek7Species* sp)
 {
@@ -73,14 +74,19 @@ unsigned ClassesOf(const Varnek7Species* sp)
     sp->GroupsCode = sp->Code;
 }
 
-inline bool Is(const Varnek7Species* sp, unsigned classes)
+inline unsigned GroupsOf(const Varnek7Species* sp)
 {
     if (!sp)
-        return false;
+        return 0;
     // The text kept shares its characters with the code until the code changes.
     if (sp->GroupsCode.constData() != sp->Code.constData() || sp->GroupsCode.size() != sp->Code.size())
         FindGroups(sp);
-    return (sp->Groups & classes) != 0;
+    return sp->Groups;
+}
+
+inline bool Is(const Varnek7Species* sp, unsigned classes)
+{
+    return (GroupsOf(sp) & classes) != 0;
 }
 
 int ClampToInt(long long v)
@@ -104,22 +110,22 @@ bool IsYellowPoplar(const Varnek7Species* sp)
     return Is(sp, ClassYellowPoplar);
 }
 
-// The summary group of a species, or -1.
-int SummaryGroup(const Varnek7Species* sp)
+// The summary group of a species of groups g, or -1.
+int SummaryGroup(unsigned g)
 {
-    if (Is(sp, ClassBlackCherry))
+    if (g & ClassBlackCherry)
         return SummaryBlackCherry;
-    if (IsYellowPoplar(sp))
+    if (g & ClassYellowPoplar)
         return SummaryYellowPoplar;
-    if (Is(sp, ClassMaple))
+    if (g & ClassMaple)
         return SummaryMaples;
-    if (CVarnek7File::IsBirch(sp) || CVarnek7File::IsAspen(sp))
+    if (g & (ClassBirch | ClassAspen))
         return SummaryBirchAspen;
-    if (Is(sp, ClassWhiteOak))
+    if (g & ClassWhiteOak)
         return SummaryWhiteOak;
-    if (Is(sp, ClassRedOakWhitePine))
+    if (g & ClassRedOakWhitePine)
         return SummaryRedOakWhitePine;
-    if (CVarnek7File::IsHickory(sp) || CVarnek7File::IsOak(sp))
+    if (g & (ClassHickory | ClassOak))
         return SummaryOtherOakHickory;
     return -1;
 }
@@ -149,15 +155,16 @@ int SummaryColumn(int system, int h)
     return -1;
 }
 
-// Category counts of one observation of class h (above 0) and count c.
+// Category counts of one observation of class h (above 0) and count c, of a
+// species of groups g.
 void CountObservation(Varnek7NEK_UnderPlot_Struct* p, const Varnek7NEK_UnderObs_Struct* o,
-                      int system, int si)
+                      int system, int si, unsigned g)
 {
     const Varnek7Species* sp = o->Species;
     const long long c = o->Count;
     const int h = o->HeightClass, e = o->EstComp;
     if (system == 1) {
-        if (CVarnek7File::IsOak(sp)) {
+        if (g & ClassOak) {
             const int m = si > 75 ? 2 : si >= 55 ? 3 : 5;
             if (h == 1 && e == 1)
                 Add(p->NewOak, c);
@@ -168,27 +175,27 @@ void CountObservation(Varnek7NEK_UnderPlot_Struct* p, const Varnek7NEK_UnderObs_
             else if (h == 8)
                 Add(p->CompetitiveOak, m * c);
         } else if (h == 2 || h == 4 || h == 8) {
-            if (Is(sp, ClassBlackCherry))
+            if (g & ClassBlackCherry)
                 Add(p->BlackCherry, 2 * c);
             else if (IsConifer(sp))
                 Add(p->Conifer, 2 * c);
-            else if (IsYellowPoplar(sp))
+            else if (g & ClassYellowPoplar)
                 Add(p->YellowPoplar, h == 2 ? c : 2 * c);
             else if (!sp->Desirable)
                 return;
-            else if (CVarnek7File::IsOakOrNutSpecies(o) && (e == 1 || e == 2 || e == 3))
+            else if ((g & kOakOrNut) && (e == 1 || e == 2 || e == 3))
                 Add(p->OtherDesirables, e == 1 ? 0 : e == 2 ? c : 2 * c);
             else
                 Add(p->OtherDesirables, c);
-        } else if (h == 1 && sp->Desirable && !Is(sp, ClassBlackCherry) && !IsConifer(sp)
-                   && !IsYellowPoplar(sp) && CVarnek7File::IsOakOrNutSpecies(o)) {
+        } else if (h == 1 && sp->Desirable && !(g & ClassBlackCherry) && !IsConifer(sp)
+                   && !(g & ClassYellowPoplar) && (g & kOakOrNut)) {
             Add(p->OtherDesirables, e == 2 ? c : e == 3 ? 2 * c : 0);
         }
         return;
     }
     if (system != 2 || h < 1 || h > 7)
         return;
-    if (CVarnek7File::IsOak(sp)) {
+    if (g & ClassOak) {
         const int m6 = si > 75 ? 2 : si >= 55 ? 3 : 5;
         const int m7 = si > 75 ? 3 : si >= 55 ? 5 : 10;
         switch (h) {
@@ -217,18 +224,18 @@ void CountObservation(Varnek7NEK_UnderPlot_Struct* p, const Varnek7NEK_UnderObs_
         return;
     }
     const long long weighted = h >= 4 ? 2 * c : c;  // classes 2 and 3 count once
-    if (Is(sp, ClassBlackCherry)) {
+    if (g & ClassBlackCherry) {
         if (h >= 2)
             Add(p->BlackCherry, weighted);
     } else if (IsConifer(sp)) {
         if (h >= 3)
             Add(p->Conifer, weighted);
-    } else if (IsYellowPoplar(sp)) {
+    } else if (g & ClassYellowPoplar) {
         if (h >= 2)
             Add(p->YellowPoplar, weighted);
     } else if (!sp->Desirable) {
         return;
-    } else if (CVarnek7File::IsOakOrNutSpecies(o) && (e == 1 || e == 2)) {
+    } else if ((g & kOakOrNut) && (e == 1 || e == 2)) {
         Add(p->OtherDesirables, e == 1 ? c : 2 * c);
     } else if (h >= 2) {
         Add(p->OtherDesirables, weighted);
@@ -236,14 +243,14 @@ void CountObservation(Varnek7NEK_UnderPlot_Struct* p, const Varnek7NEK_UnderObs_
 }
 
 // A tall seedling of a species that can give the plot its sapling species.
-bool IsTallCandidate(const Varnek7NEK_UnderObs_Struct* o, int system)
+bool IsTallCandidate(const Varnek7NEK_UnderObs_Struct* o, int system, unsigned g)
 {
     const Varnek7Species* sp = o->Species;
     const int h = o->HeightClass;
     const bool tall = (system == 1 && h == 8) || (system == 2 && (h == 7 || (h == 6 && o->Count > 2)));
-    if (!tall || CVarnek7File::IsOak(sp))
+    if (!tall || (g & ClassOak))
         return false;
-    return Is(sp, ClassBlackCherry) || IsYellowPoplar(sp) || (!IsConifer(sp) && sp->Desirable);
+    return (g & (ClassBlackCherry | ClassYellowPoplar)) || (!IsConifer(sp) && sp->Desirable);
 }
 
 long long TallScore(const Varnek7NEK_UnderPlot_Struct* p, const Varnek7Species* sp, int system)
@@ -436,17 +443,18 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
                 AddNnsSpecies(p, sp);
             if (o->HeightClass <= 0 || !sp)
                 continue;
-            CountObservation(p, o.get(), system, si);
-            const int group = SummaryGroup(sp), column = SummaryColumn(system, o->HeightClass);
+            const unsigned g = GroupsOf(sp);
+            CountObservation(p, o.get(), system, si, g);
+            const int group = SummaryGroup(g), column = SummaryColumn(system, o->HeightClass);
             if (group >= 0 && column >= 0)
                 Add(p->Summary[group][column], o->Count);
-            if (IsBirch(sp))
+            if (g & ClassBirch)
                 Add(p->Birch, o->Count);
             else if (!sp->Desirable)
                 undesirableObs.push_back(o.get());
             else
                 largestDesirable = std::max(largestDesirable, o->HeightClass);
-            if (IsTallCandidate(o.get(), system)
+            if (IsTallCandidate(o.get(), system, g)
                 && std::find(candidates.begin(), candidates.end(), sp) == candidates.end())
                 candidates.push_back(sp);
         }
@@ -503,7 +511,7 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
                 largestDesirable = std::max(largestDesirable, k);
             if (sp->Exotic)
                 AddNnsSpecies(p, sp);
-            const int group = SummaryGroup(sp);
+            const int group = SummaryGroup(GroupsOf(sp));
             if (group >= 0) {
                 Add(p->Summary[group][0], s1);
                 Add(p->Summary[group][1], s13);
