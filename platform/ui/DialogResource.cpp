@@ -254,14 +254,36 @@ void SetKeyText(QWidget* control, const QString& text)
         l->setText(text);
 }
 
-// The scope whose keys a control's belongs to: its nearest ancestor that is one.
-const QWidget* ScopeOf(const QWidget* control)
+// The scope whose keys a control's belongs to: its nearest ancestor that is
+// one. The controls of a window share their ancestors, each looked at once.
+class Scopes
 {
-    for (const QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (w->property(kKeyScope).toBool() || w->isWindow())
-            return w;
-    return nullptr;
-}
+public:
+    const QWidget* of(const QWidget* control)
+    {
+        const QWidget* w = control ? control->parentWidget() : nullptr;
+        const QWidget* found = nullptr;
+        m_walked.clear();
+        for (; w; w = w->parentWidget()) {
+            if (const auto known = m_known.constFind(w); known != m_known.cend()) {
+                found = *known;
+                break;
+            }
+            m_walked.push_back(w);
+            if (w->property(kKeyScope).toBool() || w->isWindow()) {
+                found = w;
+                break;
+            }
+        }
+        for (const QWidget* walked : m_walked)
+            m_known.insert(walked, found);
+        return found;
+    }
+
+private:
+    QHash<const QWidget*, const QWidget*> m_known;
+    std::vector<const QWidget*> m_walked;
+};
 
 // Whether the controls of scope other can meet the user with scope's own:
 // other is the window or a scope that holds this one (the module buttons over
@@ -349,10 +371,11 @@ QString AccessKeysTaken(const QWidget* scope)
     }
     // The window's other controls as the user meets them with this scope:
     // a hidden view's are not.
+    Scopes scopes;
     for (const QWidget* control : top->findChildren<QWidget*>()) {
         if (!HasKeyText(control) || control->window() != top)
             continue;
-        const QWidget* its = ScopeOf(control);
+        const QWidget* its = scopes.of(control);
         if (its != scope && (!ScopeSharesKeysWith(its, scope) || !control->isVisibleTo(top)))
             continue;
         if (const QChar key = AccessKeyOf(KeyText(control)); !key.isNull())
@@ -372,10 +395,11 @@ void AssignAccessKeys(QWidget* scope)
             if (const QChar key = AccessKeyOf(menu->text()); !key.isNull())
                 taken += key;
     std::vector<QWidget*> ours;
+    Scopes scopes;
     for (QWidget* control : top->findChildren<QWidget*>()) {
         if (!HasKeyText(control) || control->window() != top)
             continue;
-        const QWidget* its = ScopeOf(control);
+        const QWidget* its = scopes.of(control);
         if (its == scope)
             ours.push_back(control);
         else if (ScopeSharesKeysWith(its, scope) && control->isVisibleTo(top))
