@@ -255,14 +255,36 @@ void SetKeyText(QWidget* control, const QString& text)
         l->setText(text);
 }
 
-// The scope whose keys a control's belongs to: its nearest ancestor that is one.
-const QWidget* ScopeOf(const QWidget* control)
+// The scope whose keys a control's belongs to: its nearest ancestor that is
+// one. The controls of a window share their ancestors, each looked at once.
+class Scopes
 {
-    for (const QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (w->property(kKeyScope).toBool() || w->isWindow())
-            return w;
-    return nullptr;
-}
+public:
+    const QWidget* of(const QWidget* control)
+    {
+        const QWidget* w = control ? control->parentWidget() : nullptr;
+        const QWidget* found = nullptr;
+        m_walked.clear();
+        for (; w; w = w->parentWidget()) {
+            if (const auto known = m_known.constFind(w); known != m_known.cend()) {
+                found = *known;
+                break;
+            }
+            m_walked.push_back(w);
+            if (w->property(kKeyScope).toBool() || w->isWindow()) {
+                found = w;
+                break;
+            }
+        }
+        for (const QWidget* walked : m_walked)
+            m_known.insert(walked, found);
+        return found;
+    }
+
+private:
+    QHash<const QWidget*, const QWidget*> m_known;
+    std::vector<const QWidget*> m_walked;
+};
 
 // Whether the controls of scope other can meet the user with scope's own:
 // other is the window or a scope that holds this one (the module buttons over
@@ -358,10 +380,11 @@ void AssignAccessKeys(QWidget* scope)
             if (const QChar key = AccessKeyOf(menu->text()); !key.isNull())
                 taken += key;
     std::vector<QWidget*> ours;
+    Scopes scopes;
     for (QWidget* control : top->findChildren<QWidget*>()) {
         if (!HasKeyText(control) || control->window() != top)
             continue;
-        const QWidget* its = ScopeOf(control);
+        const QWidget* its = scopes.of(control);
         if (its == scope)
             ours.push_back(control);
         else if (ScopeSharesKeysWith(its, scope) && control->isVisibleTo(top))
@@ -514,33 +537,57 @@ static void SetText(QWidget* control, const QString& text)
         control->setWindowTitle(text);
 }
 
-int CStaticCtrl::heightForWidth(int width) const
+bool CStaticCtrl::keepsHeights() const
 {
     // A picture's label lays out no text; a label with a least width lays
     // out at that width instead.
     if (text().isEmpty() || minimumWidth() > 0 || maximumHeight() < QWIDGETSIZE_MAX)
-        return QLabel::heightForWidth(width);
+        return false;
     const Fitted now{text(),   font(),          contentsMargins(),  margin(),
                      indent(), int(alignment()), int(textFormat()), wordWrap()};
     if (!(now == m_fitted)) {
         m_fitted = now;
         m_heights.clear();
     }
-    // The heights kept are the text's alone: the label answers at least its
-    // minimum height, which layouts change between their passes.
+    return true;
+}
+
+int CStaticCtrl::heightForWidth(int width) const
+{
+    if (!keepsHeights())
+        return QLabel::heightForWidth(width);
+    // The label answers at least its minimum height, which layouts change
+    // between their passes: a height kept is the text's own, or a bound
+    // when the minimum was as high.
     const int least = minimumHeight();
-    for (const auto& [w, h] : m_heights)
-        if (w == width)
-            return std::max(h, least);
+    auto kept = std::find_if(m_heights.begin(), m_heights.end(),
+                             [width](const Height& h) { return h.width == width; });
+    if (kept != m_heights.end()) {
+        if (kept->exact)
+            return std::max(kept->height, least);
+        if (kept->height <= least)
+            return least;
+    }
     const int height = QLabel::heightForWidth(width);
-    // Raised to the minimum height, the text's own height is not known.
-    if (height <= least)
-        return height;
-    // A few widths: a layout's pass, the minimum and the hint.
-    if (m_heights.size() >= 8)
-        m_heights.erase(m_heights.begin());
-    m_heights.emplace_back(width, height);
+    const Height now{width, height, height > least};
+    if (kept != m_heights.end()) {
+        *kept = now;
+    } else {
+        // A few widths: a layout's pass, the minimum and the hint.
+        if (m_heights.size() >= 8)
+            m_heights.erase(m_heights.begin());
+        m_heights.push_back(now);
+    }
     return height;
+}
+
+int CStaticCtrl::textHeightForWidth(int width) const
+{
+    if (keepsHeights())
+        for (const Height& h : m_heights)
+            if (h.width == width && h.exact)
+                return h.height;
+    return -1;
 }
 
 void CStaticCtrl::changeEvent(QEvent* event)

@@ -138,6 +138,9 @@ public:
     // text or what it is laid out with changes: layouts ask the same few
     // widths again at each of their passes.
     int heightForWidth(int width) const override;
+    // The text's own height at a width when a layout of it at that width is
+    // kept (whatever the minimum height), else -1.
+    int textHeightForWidth(int width) const;
 
 signals:
     // After the command Cmd::Clicked (only with notify on).
@@ -161,8 +164,19 @@ private:
         bool wrap = false;
         bool operator==(const Fitted&) const = default;
     };
+    // A height at a width: the text's own (exact), or one it does not
+    // exceed (the minimum height it was asked under).
+    struct Height
+    {
+        int width = 0;
+        int height = 0;
+        bool exact = false;
+    };
+    // Whether heights are kept for what the label shows now; forgets those
+    // of what it showed before.
+    bool keepsHeights() const;
     mutable Fitted m_fitted;
-    mutable std::vector<std::pair<int, int>> m_heights;
+    mutable std::vector<Height> m_heights;
 };
 
 // Combo box that reports opening and closing its list.

@@ -233,10 +233,17 @@ public:
             return;
         // A label's height for a width is at least its minimum height: the
         // text alone decides, so that a label widened or given a shorter
-        // text gets lower again.
+        // text gets lower again. Each change of the minimum lays the window
+        // out again: it changes only when the text's height is not known or
+        // differs.
+        const int width = std::max(1, label->width());
         const int kept = label->minimumHeight();
-        label->setMinimumHeight(0);
-        const int needed = label->heightForWidth(std::max(1, label->width()));
+        auto* fitted = qobject_cast<CStaticCtrl*>(label);
+        int needed = fitted ? fitted->textHeightForWidth(width) : -1;
+        if (needed < 0) {
+            label->setMinimumHeight(0);
+            needed = label->heightForWidth(width);
+        }
         label->setMinimumHeight(needed > 0 ? needed : kept);
     }
 };
