@@ -98,6 +98,11 @@ enum class ByteEncoding { Utf8, Ansi };
 // decoded text. A plain number is read without a string; the bytes are
 // widened only for a value that is not plain (its message) or a text.
 CellValue ReadBytesValue(ValueKind kind, QByteArrayView bytes, ByteEncoding encoding);
+// The fast way for a value's bytes that are a plain ASCII number ("12",
+// "-0.5"): true with the number ReadBytesValue reads them as (a diameter list
+// of one diameter its number) when they are plain and not empty; false for
+// any other bytes, which ReadBytesValue reads.
+bool ReadPlainBytesNumber(ValueKind kind, QByteArrayView bytes, double* number);
 // The text of a value's bytes.
 QString DecodeValueBytes(QByteArrayView bytes, ByteEncoding encoding);
 
