@@ -30,7 +30,10 @@ public:
     // through them in file order can try the next number before Find.
     bool IsNamed(int section, QByteArrayView name) const
     {
-        return section >= 0 && section < int(m_sections.size()) && m_sections[size_t(section)].name == name;
+        if (section < 0 || section >= int(m_sections.size()))
+            return false;
+        const QByteArrayView s = m_sections[size_t(section)].name;
+        return s.size() == name.size() && std::memcmp(s.data(), name.data(), size_t(name.size())) == 0;
     }
 
     // Calls f(key, value) for each key line of the section, in file order: the

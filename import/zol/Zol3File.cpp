@@ -49,7 +49,7 @@ private:
 };
 
 // The value part of an entry with quotes, by the rule of valuePart.
-QByteArrayView quotedValuePart(QByteArrayView entry)
+[[gnu::noinline]] QByteArrayView quotedValuePart(QByteArrayView entry)
 {
     const char* p = entry.data();
     const qsizetype n = entry.size();
@@ -343,17 +343,19 @@ void Reader::readObs(ZOL3_UnderObsStruct* obs, const SectionName& sec, bool unde
     const QByteArrayView prefix = under ? QByteArrayView("under_obs_") : QByteArrayView("ground_obs_");
     QByteArrayView values[Fields];
     m_entries.ForEachKey(find(sec), [&](QByteArrayView key, QByteArrayView value) {
-        if (key.size() <= prefix.size() || std::memcmp(key.data(), prefix.data(), size_t(prefix.size())) != 0)
+        // Compares of a known size, done in place.
+        if (key.size() <= prefix.size()
+            || (under ? std::memcmp(key.data(), "under_obs_", 10) : std::memcmp(key.data(), "ground_obs_", 11)) != 0)
             return;
         const char* rest = key.data() + prefix.size();
-        auto is = [&](const char* name, size_t size) { return std::memcmp(rest, name, size) == 0; };
+        auto is = [&]<size_t N>(const char (&name)[N]) { return std::memcmp(rest, name, N - 1) == 0; };
         int f = Fields;
         switch (key.size() - prefix.size()) {
-        case 2: f = is("id", 2) ? Id : Fields; break;
-        case 3: f = is("spp", 3) ? Spp : is("dbh", 3) ? Dbh : Fields; break;
-        case 5: f = is("alive", 5) ? Alive : is("count", 5) ? Count : Fields; break;
-        case 6: f = is("origin", 6) ? Origin : is("height", 6) ? Height : Fields; break;
-        case 12: f = is("height_class", 12) ? HeightClass : Fields; break;
+        case 2: f = is("id") ? Id : Fields; break;
+        case 3: f = is("spp") ? Spp : is("dbh") ? Dbh : Fields; break;
+        case 5: f = is("alive") ? Alive : is("count") ? Count : Fields; break;
+        case 6: f = is("origin") ? Origin : is("height") ? Height : Fields; break;
+        case 12: f = is("height_class") ? HeightClass : Fields; break;
         default: break;
         }
         if (f != Fields)
