@@ -220,7 +220,8 @@ void BM_Zol3Read(benchmark::State& state)
         if (!TimedZol3Read(view, int(state.range(0))))
             state.SkipWithError("the read failed");
     });
-    DUMP_INSTRUCTION_COUNTS(("Zol3Read/" + std::to_string(state.range(0))).c_str());
+    const std::string name = "Zol3Read/" + std::to_string(state.range(0));
+    DUMP_INSTRUCTION_COUNTS(name.c_str());
 }
 
 void BM_Zol3Baseline(benchmark::State& state)
@@ -230,7 +231,8 @@ void BM_Zol3Baseline(benchmark::State& state)
         const Fields fields = TimedZol3Tokenize(bytes);
         benchmark::DoNotOptimize(fields.count + fields.bytes);
     });
-    DUMP_INSTRUCTION_COUNTS(("Zol3Baseline/" + std::to_string(state.range(0))).c_str());
+    const std::string name = "Zol3Baseline/" + std::to_string(state.range(0));
+    DUMP_INSTRUCTION_COUNTS(name.c_str());
 }
 
 // The whole import: the read and the stands added to a document.
