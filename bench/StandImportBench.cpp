@@ -5,6 +5,7 @@
 // reports the peak heap one read adds and the file's size, both in MB.
 
 #include "HeapCounter.h"
+#include "InstructionCounts.h"
 #include "import/varnek/Varnek7File.h"
 #include "import/zol/Zol3File.h"
 #include "import/zol/Zol3Import.h"
@@ -197,27 +198,41 @@ const std::string& zolBytes(int stands)
     return it->second;
 }
 
+// Timed, for instruction counts (InstructionCounts.h): the read and the
+// records freed again, whether the read made what the file holds.
+__attribute__((noinline)) bool TimedZol3Read(QByteArrayView view, int stands)
+{
+    ZOL3File file(NewZOL3File());
+    return ReadZOL3StandsBytes(file.get(), view, QString()) && file->stands.size() == size_t(stands) &&
+           file->stands.back()->plots.back()->observations.size() == size_t(kZolObs);
+}
+
+__attribute__((noinline)) Fields TimedZol3Tokenize(std::string_view bytes)
+{
+    return tokenize(bytes);
+}
+
 void BM_Zol3Read(benchmark::State& state)
 {
     const std::string& bytes = zolBytes(int(state.range(0)));
     const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
     run(state, bytes, [&] {
-        ZOL3File file(NewZOL3File());
-        if (!ReadZOL3StandsBytes(file.get(), view, QString()) ||
-            file->stands.size() != size_t(state.range(0)) ||
-            file->stands.back()->plots.back()->observations.size() != size_t(kZolObs))
+        if (!TimedZol3Read(view, int(state.range(0))))
             state.SkipWithError("the read failed");
-        benchmark::DoNotOptimize(file->stands.size());
     });
+    const std::string name = "Zol3Read/" + std::to_string(state.range(0));
+    DUMP_INSTRUCTION_COUNTS(name.c_str());
 }
 
 void BM_Zol3Baseline(benchmark::State& state)
 {
     const std::string& bytes = zolBytes(int(state.range(0)));
     run(state, bytes, [&] {
-        const Fields fields = tokenize(bytes);
+        const Fields fields = TimedZol3Tokenize(bytes);
         benchmark::DoNotOptimize(fields.count + fields.bytes);
     });
+    const std::string name = "Zol3Baseline/" + std::to_string(state.range(0));
+    DUMP_INSTRUCTION_COUNTS(name.c_str());
 }
 
 // The whole import: the read and the stands added to a document.

@@ -59,7 +59,7 @@ double shownNumber(double v)
 // one point. Its digits make an integer below 2^53 and its power of ten is
 // exact, so one division rounds it as from_chars does. False for any other.
 template <class View>
-bool parseShortPlain(View t, double* value)
+bool parseShortPlain(View t, double* value, bool* point = nullptr)
 {
     static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -92,6 +92,8 @@ bool parseShortPlain(View t, double* value)
     if (decimals > 0)
         v /= kTens[decimals];
     *value = negative ? -v : v;
+    if (point)
+        *point = decimals >= 0;
     return true;
 }
 
@@ -730,6 +732,47 @@ CellValue ReadBytesValue(ValueKind kind, QByteArrayView bytes, ByteEncoding enco
 bool PlainWholeBytes(ValueKind kind, QByteArrayView bytes, int* whole)
 {
     return shortWhole(kind, asciiTrimmed(bytes), whole) == ShortWhole::Plain;
+}
+
+bool ReadPlainBytesNumber(ValueKind kind, QByteArrayView bytes, double* number)
+{
+    double v = 0;
+    bool point = false;
+    if (kind == ValueKind::Text || !parseShortPlain(bytes, &v, &point))
+        return false;
+    const bool negative = bytes.front() == '-';
+    switch (kind) {
+    case ValueKind::Count:
+    case ValueKind::Index:
+    case ValueKind::Rank:
+        // A point may be a grouping or a fraction: the full reading judges it.
+        if (point || v < double(INT_MIN) || v > double(INT_MAX)
+            || (kind == ValueKind::Count && v < 0) || (kind == ValueKind::Rank && (v < 0 || v > 8)))
+            return false;
+        *number = v == 0 ? 0.0 : v;  // no "-0"
+        return true;
+    case ValueKind::DiameterList:
+        if (negative || v > kMaxDiameter)
+            return false;
+        *number = v;
+        return true;
+    case ValueKind::PlotSize:
+        if (v <= 0)
+            return false;  // 0 is not given; below it negative
+        *number = v;
+        return true;
+    case ValueKind::Probability:
+        if (negative || v > 1)
+            return false;
+        *number = v;
+        return true;
+    case ValueKind::Coefficient:
+        *number = v;
+        return true;
+    case ValueKind::Text:
+        break;
+    }
+    return false;
 }
 
 QString DecodeValueBytes(QByteArrayView bytes, ByteEncoding encoding)

@@ -102,6 +102,11 @@ CellValue ReadBytesValue(ValueKind kind, QByteArrayView bytes, ByteEncoding enco
 // minus), blanks around: its number as ReadBytesValue reads it, without a
 // CellValue. False for any other value, which ReadBytesValue reads.
 bool PlainWholeBytes(ValueKind kind, QByteArrayView bytes, int* whole);
+// The fast way for a value's bytes that are a plain ASCII number ("12",
+// "-0.5"): true with the number ReadBytesValue reads them as (a diameter list
+// of one diameter its number) when they are plain and not empty; false for
+// any other bytes, which ReadBytesValue reads.
+bool ReadPlainBytesNumber(ValueKind kind, QByteArrayView bytes, double* number);
 // The text of a value's bytes.
 QString DecodeValueBytes(QByteArrayView bytes, ByteEncoding encoding);
 

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 int CIniIndex::LineOf(QByteArrayView value) const
 {
     const char* at = value.data();
@@ -12,62 +16,122 @@ int CIniIndex::LineOf(QByteArrayView value) const
     return 1 + int(std::count(m_text.data(), at, '\n'));
 }
 
-CIniIndex::CIniIndex(QByteArrayView text) : m_text(text)
+namespace {
+
+// The number of lines, as ForEachTextLine gives them: sixteen bytes at a
+// time where the processor has SSE2.
+qsizetype countLines(QByteArrayView text)
 {
-    const char* bytes = text.data();
+    const char* p = text.data();
     const qsizetype n = text.size();
-    // Room for the sections ahead, so that no rehash or regrowth comes on
-    // the way: a '[' that starts a line may start one. The room stays within
-    // the file's size whatever the file holds.
-    size_t brackets = 0;
-    for (const char* p = bytes; p < bytes + n; ++p) {
-        p = static_cast<const char*>(std::memchr(p, '[', size_t(bytes + n - p)));
+    qsizetype lines = 0;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (i + 16 <= n) {
+        // Up to 255 blocks counted in bytes, then summed.
+        __m128i counts = _mm_setzero_si128();
+        for (int k = 0; k < 255 && i + 16 <= n; ++k, i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(block, lf));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        lines += qsizetype(_mm_cvtsi128_si64(sums)) + qsizetype(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; i < n; ++i)
+        lines += p[i] == '\n';
+    return lines + (n > 0 && p[n - 1] != '\n');
+}
+
+}  // namespace
+
+CIniIndex::CIniIndex(QByteArrayView text) : m_text(text), m_lines(countLines(text))
+{
+    // Only a line that starts with '[' can start a section.
+    const char* const bytes = text.data();
+    const qsizetype n = text.size();
+    const char* const end = bytes + n;
+    int run = -1;  // the run being read, -1 outside any section
+    for (const char* p = bytes; p && p < end;) {
+        p = static_cast<const char*>(std::memchr(p, '[', size_t(end - p)));
         if (!p)
             break;
-        brackets += p == bytes || p[-1] == '\n';
-    }
-    brackets = std::min(brackets, size_t(n / 64));
-    m_runs.reserve(brackets);
-    m_sections.reserve(brackets);
-    m_byName.reserve(brackets);
-    int run = -1;  // the run being read, -1 outside any section
-    ForEachTextLine(text, [&](QByteArrayView bytesLine) {
-        ++m_lines;
-        if (bytesLine.isEmpty() || bytesLine.front() != '[')
-            return;
-        const IniLine<QByteArrayView> line = ClassifyIniLine(bytesLine);
+        if (p != bytes && p[-1] != '\n') {
+            ++p;
+            continue;
+        }
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        qsizetype size = (lf ? lf : end) - p;
+        if (lf && size > 0 && p[size - 1] == '\r')
+            --size;
+        const IniLine<QByteArrayView> line = ClassifyIniLine(QByteArrayView(p, size));
+        const qsizetype start = p - bytes;
+        p = lf ? lf + 1 : end;
         if (line.kind != IniLine<QByteArrayView>::Section)
-            return;
-        const qsizetype start = bytesLine.data() - bytes;
+            continue;
         if (run >= 0)
             m_runs[size_t(run)].end = start;
         run = -1;
-        const std::string_view name(line.name.data(), size_t(line.name.size()));
-        if (name.empty())
-            return;
+        if (line.name.isEmpty())
+            continue;
         // The section's lines start after its own line and its line end.
-        qsizetype body = start + bytesLine.size();
-        if (body < n && bytes[body] == '\r')
-            ++body;
-        if (body < n)
-            ++body;
         run = int(m_runs.size());
-        m_runs.push_back({body, n, -1});
-        const auto [it, added] = m_byName.emplace(name, int(m_sections.size()));
-        if (added) {
-            m_sections.push_back({run, run, line.name});
+        m_runs.push_back({p - bytes, n, -1});
+        if (m_slots.size() < 2 * (m_sections.size() + 1))
+            grow();
+        const size_t hash = hashName(line.name);
+        const size_t slot = slotOf(line.name, hash);
+        if (m_slots[slot] < 0) {
+            m_slots[slot] = int(m_sections.size());
+            m_sections.push_back({run, run, line.name, hash});
         } else {
-            Section& s = m_sections[size_t(it->second)];
+            Section& s = m_sections[size_t(m_slots[slot])];
             m_runs[size_t(s.last)].next = run;
             s.last = run;
         }
-    });
+    }
+}
+
+size_t CIniIndex::hashName(QByteArrayView name)
+{
+    size_t h = 14695981039346656037ULL;  // FNV-1a
+    for (const char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return h;
+}
+
+size_t CIniIndex::slotOf(QByteArrayView name, size_t hash) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const int s = m_slots[i];
+        if (s < 0)
+            return i;
+        const Section& section = m_sections[size_t(s)];
+        if (section.hash == hash && section.name.size() == name.size()
+            && std::memcmp(section.name.data(), name.data(), size_t(name.size())) == 0)
+            return i;
+    }
+}
+
+void CIniIndex::grow()
+{
+    m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), -1);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t s = 0; s < m_sections.size(); ++s) {
+        size_t i = m_sections[s].hash & mask;
+        while (m_slots[i] >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = int(s);
+    }
 }
 
 int CIniIndex::Find(QByteArrayView name) const
 {
-    const auto it = m_byName.find(std::string_view(name.data(), size_t(name.size())));
-    return it == m_byName.end() ? -1 : it->second;
+    if (m_slots.empty())
+        return -1;
+    return m_slots[slotOf(name, hashName(name))];
 }
 
 bool CIniIndex::Value(int section, QByteArrayView key, QByteArrayView* value) const

@@ -11,8 +11,6 @@
 #include <QByteArrayView>
 
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class CIniIndex
@@ -32,7 +30,10 @@ public:
     // through them in file order can try the next number before Find.
     bool IsNamed(int section, QByteArrayView name) const
     {
-        return section >= 0 && section < int(m_sections.size()) && m_sections[size_t(section)].name == name;
+        if (section < 0 || section >= int(m_sections.size()))
+            return false;
+        const QByteArrayView s = m_sections[size_t(section)].name;
+        return s.size() == name.size() && std::memcmp(s.data(), name.data(), size_t(name.size())) == 0;
     }
 
     // Calls f(key, value) for each key line of the section, in file order: the
@@ -73,12 +74,20 @@ private:
         int first;
         int last;
         QByteArrayView name;  // in the text
+        size_t hash;          // of the name
     };
+    static size_t hashName(QByteArrayView name);
+    // The slot of name: the one that holds its section, or the free one
+    // where it goes.
+    size_t slotOf(QByteArrayView name, size_t hash) const;
+    void grow();
     QByteArrayView m_text;
     qsizetype m_lines = 0;
     std::vector<Run> m_runs;
     std::vector<Section> m_sections;
-    std::unordered_map<std::string_view, int> m_byName;
+    // The sections by name: open addressing, -1 a free slot; the size is a
+    // power of two, at least twice the sections.
+    std::vector<int> m_slots;
 };
 
 template <class F>

@@ -48,29 +48,11 @@ private:
     qsizetype m_size = 0;
 };
 
-// The value part of a typed entry, on the bytes: as ParseZOL3Value. Two
-// commas outside quotes make a typed entry, whose value starts after the
-// second comma of all.
-QByteArrayView valuePart(QByteArrayView entry)
+// The value part of an entry with quotes, by the rule of valuePart.
+[[gnu::noinline]] QByteArrayView quotedValuePart(QByteArrayView entry)
 {
     const char* p = entry.data();
     const qsizetype n = entry.size();
-    // Without quotes before it, the second comma ends the type and id.
-    auto stop = [&](qsizetype i) {
-        while (i < n && p[i] != ',' && p[i] != '"')
-            ++i;
-        return i;
-    };
-    const qsizetype a = stop(0);
-    if (a == n)
-        return entry;
-    if (p[a] == ',') {
-        const qsizetype b = stop(a + 1);
-        if (b == n)
-            return QByteArrayView();
-        if (p[b] == ',')
-            return entry.sliced(b + 1);
-    }
     const qsizetype first = entry.indexOf(',');
     const qsizetype second = first < 0 ? -1 : entry.indexOf(',', first + 1);
     int commas = 0;  // outside quotes, up to two
@@ -82,6 +64,25 @@ QByteArrayView valuePart(QByteArrayView entry)
             return entry.sliced(second + 1);
     }
     return commas == 0 ? entry : QByteArrayView();
+}
+
+// The value part of a typed entry, on the bytes: as ParseZOL3Value. Two
+// commas outside quotes make a typed entry, whose value starts after the
+// second comma of all.
+QByteArrayView valuePart(QByteArrayView entry)
+{
+    const char* const end = entry.data() + entry.size();
+    const char* first = nullptr;
+    for (const char* c = entry.data(); c != end; ++c) {
+        if (*c == '"')
+            return quotedValuePart(entry);
+        if (*c == ',') {
+            if (first)
+                return QByteArrayView(c + 1, end);
+            first = c;
+        }
+    }
+    return first ? QByteArrayView() : entry;
 }
 
 // The typed fields by the rules of GetZOL3Text and the others, on an entry's
@@ -127,7 +128,8 @@ public:
                 }
                 return t;
             }
-            if (slot.hash == h && slot.key == v)
+            if (slot.hash == h && slot.key.size() == v.size()
+                && std::memcmp(slot.key.data(), v.data(), size_t(v.size())) == 0)
                 return slot.text;
         }
     }
@@ -185,22 +187,32 @@ private:
     // The entry of key in the section (null when missing).
     QByteArrayView entry(const SectionName& section, const char* key);
     // The section's number (-1 when missing). Sections are mostly asked for
-    // in file order: the last one found and the one after it are tried first.
+    // in file order: the last one found, the one after it and the one found
+    // before it are tried first.
     int find(const SectionName& section);
     bool stand(int s);
     void readObs(ZOL3_UnderObsStruct* obs, const SectionName& section, bool under);
     // A value the user entered, through the one conversion and read as
-    // written; empty gives the key's default, and a value that is not plain
-    // is warned of at its line.
-    CellValue value(QByteArrayView entry, double empty, ValueKind kind, QByteArrayView prefix, const char* key);
+    // written; empty gives the key's default. A plain number is read at
+    // once; any other value is read in full, and warned of at its line when
+    // it is not plain.
     int intField(QByteArrayView entry, int empty, ValueKind kind, QByteArrayView prefix, const char* key)
     {
-        return value(entry, empty, kind, prefix, key).Int();
+        const QByteArrayView v = valuePart(entry);
+        double plain = 0;
+        return v.isEmpty()                               ? empty
+               : ReadPlainBytesNumber(kind, v, &plain) ? int(plain)
+                                                         : fullValue(v, kind, prefix, key).Int();
     }
     double doubleField(QByteArrayView entry, double empty, ValueKind kind, QByteArrayView prefix, const char* key)
     {
-        return value(entry, empty, kind, prefix, key).number;
+        const QByteArrayView v = valuePart(entry);
+        double plain = 0;
+        return v.isEmpty()                               ? empty
+               : ReadPlainBytesNumber(kind, v, &plain) ? plain
+                                                         : fullValue(v, kind, prefix, key).number;
     }
+    CellValue fullValue(QByteArrayView v, ValueKind kind, QByteArrayView prefix, const char* key);
     void completeHeight(ZOL3_UnderObsStruct* obs) const;
     SectionName name(const char* spaced, const char* keyed, std::initializer_list<int> numbers) const
     {
@@ -221,19 +233,13 @@ private:
     bool m_keyed = false;
     bool m_understory = false;
     TextCache m_texts;
-    int m_last = -1;  // the section found last
+    int m_last = -1;    // the section found last
+    int m_before = -1;  // the one found before it (a stand's header after its snapshot)
     ValueWarnings m_warnings{&m_file->warnings};
 };
 
-CellValue Reader::value(QByteArrayView entry, double empty, ValueKind kind, QByteArrayView prefix, const char* key)
+CellValue Reader::fullValue(QByteArrayView v, ValueKind kind, QByteArrayView prefix, const char* key)
 {
-    const QByteArrayView v = valuePart(entry);
-    if (v.isEmpty()) {
-        CellValue d;
-        d.empty = false;
-        d.number = empty;
-        return d;
-    }
     CellValue r = ReadBytesAsWritten(kind, v);
     if (!std::isfinite(r.number))
         r.number = 0.0;
@@ -250,11 +256,14 @@ int Reader::find(const SectionName& section)
     const QByteArrayView name = section.view();
     if (m_entries.IsNamed(m_last, name))
         return m_last;
-    if (m_entries.IsNamed(m_last + 1, name))
-        return ++m_last;
-    const int found = m_entries.Find(name);
-    if (found >= 0)
-        m_last = found;
+    int found = m_last + 1;
+    if (!m_entries.IsNamed(found, name)) {
+        found = m_entries.IsNamed(m_before, name) ? m_before : m_entries.Find(name);
+        if (found < 0)
+            return found;
+    }
+    m_before = m_last;
+    m_last = found;
     return found;
 }
 
@@ -334,17 +343,19 @@ void Reader::readObs(ZOL3_UnderObsStruct* obs, const SectionName& sec, bool unde
     const QByteArrayView prefix = under ? QByteArrayView("under_obs_") : QByteArrayView("ground_obs_");
     QByteArrayView values[Fields];
     m_entries.ForEachKey(find(sec), [&](QByteArrayView key, QByteArrayView value) {
-        if (key.size() <= prefix.size() || std::memcmp(key.data(), prefix.data(), size_t(prefix.size())) != 0)
+        // Compares of a known size, done in place.
+        if (key.size() <= prefix.size()
+            || (under ? std::memcmp(key.data(), "under_obs_", 10) : std::memcmp(key.data(), "ground_obs_", 11)) != 0)
             return;
         const char* rest = key.data() + prefix.size();
-        auto is = [&](const char* name, size_t size) { return std::memcmp(rest, name, size) == 0; };
+        auto is = [&]<size_t N>(const char (&name)[N]) { return std::memcmp(rest, name, N - 1) == 0; };
         int f = Fields;
         switch (key.size() - prefix.size()) {
-        case 2: f = is("id", 2) ? Id : Fields; break;
-        case 3: f = is("spp", 3) ? Spp : is("dbh", 3) ? Dbh : Fields; break;
-        case 5: f = is("alive", 5) ? Alive : is("count", 5) ? Count : Fields; break;
-        case 6: f = is("origin", 6) ? Origin : is("height", 6) ? Height : Fields; break;
-        case 12: f = is("height_class", 12) ? HeightClass : Fields; break;
+        case 2: f = is("id") ? Id : Fields; break;
+        case 3: f = is("spp") ? Spp : is("dbh") ? Dbh : Fields; break;
+        case 5: f = is("alive") ? Alive : is("count") ? Count : Fields; break;
+        case 6: f = is("origin") ? Origin : is("height") ? Height : Fields; break;
+        case 12: f = is("height_class") ? HeightClass : Fields; break;
         default: break;
         }
         if (f != Fields)

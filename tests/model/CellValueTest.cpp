@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 
 namespace {
 
@@ -220,6 +221,38 @@ TEST_P(CellValueCases, ReadsAsShownOrSaysWhy)
         EXPECT_EQ(b.list, v.list);
         EXPECT_EQ(b.text, v.text);
         EXPECT_EQ(b.shown, v.shown);
+        // The fast way takes only a plain number, and reads it the same.
+        double fast = 0;
+        if (ReadPlainBytesNumber(c.kind, bytes, &fast)) {
+            EXPECT_TRUE(v.Plain());
+            EXPECT_FALSE(v.empty);
+            if (c.kind == ValueKind::DiameterList) {
+                EXPECT_EQ(v.list, std::vector<double>{fast});
+            } else {
+                EXPECT_EQ(fast, v.number);
+                EXPECT_EQ(std::signbit(fast), std::signbit(v.number));
+            }
+        }
+    }
+}
+
+// Plain ASCII numbers of every kind take the fast way.
+TEST(CellValue, PlainNumbersTakeTheFastWay)
+{
+    const struct
+    {
+        ValueKind kind;
+        const char* bytes;
+        double number;
+    } cases[] = {{ValueKind::Count, "12", 12},         {ValueKind::Index, "-4", -4},
+                 {ValueKind::Rank, "8", 8},            {ValueKind::DiameterList, "1.75", 1.75},
+                 {ValueKind::PlotSize, "0.01", 0.01},  {ValueKind::Probability, "0.8", 0.8},
+                 {ValueKind::Coefficient, "-0.5", -0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        double fast = 0;
+        EXPECT_TRUE(ReadPlainBytesNumber(c.kind, c.bytes, &fast));
+        EXPECT_EQ(fast, c.number);
     }
 }
 

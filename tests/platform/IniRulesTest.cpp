@@ -70,6 +70,28 @@ TEST(IniRules, BytesAndTextAndReadersAgree)
     }
 }
 
+// The index counts lines as the text's lines are split, and finds a section
+// named again, also in a long text.
+TEST(IniRules, IndexCountsLinesAndFindsSections)
+{
+    QByteArray longText;
+    for (int i = 0; i < 3000; ++i)
+        longText += i % 7 ? "key=value [x]\r\n" : "[S]\n";
+    const QByteArray texts[] = {"", "a", "a\n", "\n\n", "[S]\r\nk=1\r\n[T]\nk=2\n[S]\nj=3", "x\r", longText};
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        const CIniIndex index{QByteArrayView(text)};
+        EXPECT_EQ(index.LineCount(), SplitTextLines(DecodeAnsi(text)).size());
+        CIniFile ini;
+        ini.LoadText(DecodeAnsi(text));
+        for (const char* key : {"k", "j"}) {
+            QByteArrayView v;
+            index.Value(index.Find("S"), key, &v);
+            EXPECT_EQ(DecodeAnsi(v), ini.GetString(QStringLiteral("S"), QString::fromLatin1(key), true));
+        }
+    }
+}
+
 // A key the reader would change is written in quotes and reads back whole.
 TEST(IniRules, WrittenKeysReadBack)
 {
