@@ -40,6 +40,10 @@ struct StemSource
     double TAVRO3_TreatmentStruct::*mortality = nullptr;
     int TAVRO3_ObsStruct::*count = nullptr;
     double TAVRO3_ObsStruct::*treated = nullptr;
+    // The size class of the crown-competition rows named after the source
+    // (null: none), and the source whose rows the walk projects it with.
+    const char* ccfClass = nullptr;
+    int ccfRows = 0;
 };
 
 namespace stem_sources {
@@ -74,10 +78,10 @@ inline bool RootsRanked(const Kb& r)
 template <int Obs::*Count, double Obs::*Treated>
 constexpr StemSource Counted(int source, const char* name, double Res::*initial,
                              double Res::*post, double Res::*result, int Kb::*rank,
-                             double Trt::*mortality)
+                             double Trt::*mortality, const char* ccfClass)
 {
-    return {source,   name,    initial,   post,  result, &TreatedCount<Treated>, nullptr, rank,
-            nullptr,  mortality, Count, Treated};
+    return {source,   name,      initial, post,    result,   &TreatedCount<Treated>, nullptr, rank,
+            nullptr,  mortality, Count,   Treated, ccfClass, source};
 }
 
 // The tallied size classes first, in the tally's order, then the sources the
@@ -85,20 +89,25 @@ constexpr StemSource Counted(int source, const char* name, double Res::*initial,
 inline constexpr StemSource kRows[] = {
     Counted<&Obs::smSeed, &Obs::postSmSeed>(TAVRO3_SMALL_SEEDLINGS, "small seedlings",
                                             &Res::initialSmSeed, &Res::postSmSeed,
-                                            &Res::resultSmSeed, &Kb::smSeedRank, &Trt::smSeed),
+                                            &Res::resultSmSeed, &Kb::smSeedRank, &Trt::smSeed,
+                                            "Small"),
     Counted<&Obs::mdSeed, &Obs::postMdSeed>(TAVRO3_MEDIUM_SEEDLINGS, "medium seedlings",
                                             &Res::initialMdSeed, &Res::postMdSeed,
-                                            &Res::resultMdSeed, &Kb::mdSeedRank, &Trt::mdSeed),
+                                            &Res::resultMdSeed, &Kb::mdSeedRank, &Trt::mdSeed,
+                                            "Medium"),
     Counted<&Obs::lgSeed, &Obs::postLgSeed>(TAVRO3_LARGE_SEEDLINGS, "large seedlings",
                                             &Res::initialLgSeed, &Res::postLgSeed,
-                                            &Res::resultLgSeed, &Kb::lgSeedRank, &Trt::lgSeed),
+                                            &Res::resultLgSeed, &Kb::lgSeedRank, &Trt::lgSeed,
+                                            "Large"),
     {TAVRO3_STUMP_SPROUTS, "stump sprouts", &Res::initialStumps, &Res::postStumps,
      &Res::resultStumpSprouts, TreatedStumps, nullptr, &Kb::stumpRank, nullptr, &Trt::stump,
-     nullptr, &Obs::stumpSurvival},
+     nullptr, &Obs::stumpSurvival, "Sprout", TAVRO3_STUMP_SPROUTS},
     {TAVRO3_NEW_SEEDLINGS, "new seedlings", &Res::newSeedlingCount, nullptr,
-     &Res::resultNewSeedlings, nullptr, "Seedlings", &Kb::seedRank, SeedsRanked},
+     &Res::resultNewSeedlings, nullptr, "Seedlings", &Kb::seedRank, SeedsRanked, nullptr,
+     nullptr, nullptr, nullptr, TAVRO3_SMALL_SEEDLINGS},
     {TAVRO3_ROOT_SUCKERS, "root shoots", &Res::rootSuckerCount, nullptr, &Res::resultRootSuckers,
-     nullptr, "Root sucker", &Kb::rootRank, RootsRanked},
+     nullptr, "Root sucker", &Kb::rootRank, RootsRanked, nullptr,
+     nullptr, nullptr, nullptr, TAVRO3_STUMP_SPROUTS},
 };
 
 // The rows that have a member Has.
