@@ -4,6 +4,7 @@
 
 #include "model/BuiltinTable.h"
 #include "model/DataStructs.h"
+#include "model/StemSources.h"
 #include "platform/TextUtil.h"
 
 #include <QLatin1StringView>
@@ -92,14 +93,9 @@ const BuiltInTables& Tables()
 
 int SizeClassOf(const QString& text)
 {
-    if (text == QLatin1StringView("Small"))
-        return 2;
-    if (text == QLatin1StringView("Medium"))
-        return 3;
-    if (text == QLatin1StringView("Large"))
-        return 4;
-    if (text == QLatin1StringView("Sprout"))
-        return 5;
+    for (const StemSource& s : kStemSources)
+        if (s.ccfClass && text == QLatin1StringView(s.ccfClass))
+            return s.source;
     return 0;
 }
 
@@ -248,10 +244,8 @@ CCF_SpeciesStruct* CTAVRO3DataStructs::FindCCFSpecies(const CCF_VariantStruct* v
     if (!variant || !species)
         return nullptr;
     int sizeClass = sourceType < 2 ? 2 : sourceType;
-    if (sizeClass == TAVRO3_NEW_SEEDLINGS)
-        sizeClass = 2;
-    else if (sizeClass == TAVRO3_ROOT_SUCKERS)
-        sizeClass = 5;
+    if (const StemSource* source = StemSourceOf(sizeClass))
+        sizeClass = source->ccfRows;
     // The key is built on the stack: the walk looks rows up for every plot.
     const QString& symbol = species->symbol;
     char16_t key[64];

@@ -185,8 +185,8 @@ int WalkContext::Index(TAVRO3_SpeciesStruct* species)
     e.species = species;
     e.kbRow = kb ? kb->rowsBySymbol.value(species->symbol, nullptr) : nullptr;
     if (e.kbRow && variant)
-        for (int t = 0; t < 6; ++t) {
-            const int type = TAVRO3_SMALL_SEEDLINGS + t;
+        for (size_t t = 0; t < kStemSourceCount; ++t) {
+            const int type = kStemSources[t].source;
             e.rows[t] = CTAVRO3DataStructs::FindCCFSpecies(variant, species, type);
             e.rank[t] = CTAVRO3DataStructs::GetSourceRank(e.kbRow, type);
             Projection(e.rows[t], siteClass, &e.d10[t], &e.ccf10[t]);
@@ -213,9 +213,9 @@ bool WalkContext::PrepareKeys()
         uint32_t* order;
     };
     std::vector<Slot> all;
-    all.reserve(m_species.size() * 6);
+    all.reserve(m_species.size() * kStemSourceCount);
     for (Species& e : m_species)
-        for (int t = 0; t < 6; ++t)
+        for (size_t t = 0; t < kStemSourceCount; ++t)
             all.push_back({e.dbhUnits[t], e.ccfUnits[t], &e.species->commonName,
                            &e.projectionOrder[t]});
     auto compare = [](const Slot& a, const Slot& b) {
@@ -262,7 +262,7 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, std::vector<int>* e
     sources.reserve(plot->observations.size() * 4 + ctx.stand->newSeedlings.size());
 
     auto makeSource = [&](int entryIndex, const WalkContext::Species& e, int type) {
-        const int t = type - TAVRO3_SMALL_SEEDLINGS;
+        const int t = SourceSlot(type);
         CCF_ObsStruct src;
         src.species = e.species;
         src.kbSpecies = e.kbRow;
@@ -284,21 +284,13 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, std::vector<int>* e
         const TAVRO3_KbSpeciesStruct* kbRow = e.kbRow;
         if (!kbRow)
             continue;
-        const struct {
-            int type;
-            double post;
-            int tally;
-        } sizes[3] = {
-            {TAVRO3_SMALL_SEEDLINGS, obs->postSmSeed, obs->smSeed},
-            {TAVRO3_MEDIUM_SEEDLINGS, obs->postMdSeed, obs->mdSeed},
-            {TAVRO3_LARGE_SEEDLINGS, obs->postLgSeed, obs->lgSeed},
-        };
-        for (const auto& s : sizes) {
-            if (!(s.post > 0.0) || e.rank[s.type - TAVRO3_SMALL_SEEDLINGS] <= 0)
+        for (const StemSource& s : kCountedSources) {
+            const double post = (*obs).*s.treated;
+            if (!(post > 0.0) || e.rank[SourceSlot(s.source)] <= 0)
                 continue;
-            CCF_ObsStruct src = makeSource(index, e, s.type);
-            src.count = s.tally;
-            src.expected = s.post;
+            CCF_ObsStruct src = makeSource(index, e, s.source);
+            src.count = (*obs).*s.count;
+            src.expected = post;
             src.spa = src.expected / plotSize;
             sources.push_back(src);
         }
@@ -345,7 +337,7 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, std::vector<int>* e
         const int index = ctx.Index(species);
         const WalkContext::Species& e = ctx.At(index);
         const TAVRO3_KbSpeciesStruct* kbRow = e.kbRow;
-        const int t = TAVRO3_NEW_SEEDLINGS - TAVRO3_SMALL_SEEDLINGS;
+        const int t = SourceSlot(TAVRO3_NEW_SEEDLINGS);
         if (!kbRow || !e.rows[t] || kbRow->seedRank <= 0)
             continue;
         CCF_ObsStruct src = makeSource(index, e, TAVRO3_NEW_SEEDLINGS);
@@ -362,7 +354,7 @@ bool WalkPlot(TAVRO3_PlotStruct* plot, WalkContext* context, std::vector<int>* e
         for (size_t i = 0; i < sources.size(); ++i) {
             const CCF_ObsStruct& src = sources[i];
             const uint32_t projection =
-                ctx.At(src.entry).projectionOrder[src.source - TAVRO3_SMALL_SEEDLINGS];
+                ctx.At(src.entry).projectionOrder[SourceSlot(src.source)];
             keys[i] = PackedKey(RankKey(src.rank), projection, uint32_t(i));
         }
         std::sort(keys.begin(), keys.end());

@@ -3,6 +3,7 @@
 // of each species is looked up once per run rather than once per plot.
 
 #include "model/Records.h"
+#include "model/StemSources.h"
 
 #include <QHash>
 #include <cstdint>
@@ -25,14 +26,14 @@ public:
     {
         TAVRO3_SpeciesStruct* species = nullptr;
         const TAVRO3_KbSpeciesStruct* kbRow = nullptr;  // null: the species makes no source
-        // By source type 2 to 7:
-        const CCF_SpeciesStruct* rows[6] = {};
-        int rank[6] = {};
-        double d10[6] = {};
-        double ccf10[6] = {};
-        uint64_t dbhUnits[6] = {};    // 100000 - d10 in units of the eighth decimal
-        uint64_t ccfUnits[6] = {};    // 100000 - ccf10 likewise
-        uint32_t projectionOrder[6] = {};  // order of (DBH, CCF, common name) keys
+        // By source (SourceSlot):
+        const CCF_SpeciesStruct* rows[kStemSourceCount] = {};
+        int rank[kStemSourceCount] = {};
+        double d10[kStemSourceCount] = {};
+        double ccf10[kStemSourceCount] = {};
+        uint64_t dbhUnits[kStemSourceCount] = {};    // 100000 - d10 in units of the eighth decimal
+        uint64_t ccfUnits[kStemSourceCount] = {};    // 100000 - ccf10 likewise
+        uint32_t projectionOrder[kStemSourceCount] = {};  // order of (DBH, CCF, common name) keys
         unsigned suckerWalk = 0;      // the walk that gave the species a root sucker
         // Kept by the stand run:
         TAVRO3_StandResultsStruct* standResults = nullptr;

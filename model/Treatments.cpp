@@ -4,10 +4,13 @@
 #include "model/Owned.h"
 #include "model/Probability.h"
 #include "model/RowFields.h"
+#include "model/StemSources.h"
 
 #include "platform/TextUtil.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -20,6 +23,25 @@ std::vector<double TAVRO3_TreatmentStruct::*> NamedFields(const QString& column)
         if (rule->member.type == FieldType::Double)
             fields.push_back(rule->member.decimal);
     return fields;
+}
+
+// Writes a tally row's counts after the treatment, or where the row keeps no
+// count the share that survives, source by source as the table lists them.
+template <size_t I>
+void ApplySurvival(TAVRO3_ObsStruct& obs, double survival)
+{
+    constexpr StemSource source = kTreatedSources[I];
+    if constexpr (source.count != nullptr)
+        obs.*source.treated = obs.*source.count * survival;
+    else
+        obs.*source.treated = survival;
+}
+
+template <size_t... I>
+void ApplySurvival(TAVRO3_ObsStruct& obs, const std::array<double, sizeof...(I)>& survival,
+                   std::index_sequence<I...>)
+{
+    (ApplySurvival<I>(obs, survival[I]), ...);
 }
 
 }  // namespace
@@ -67,8 +89,11 @@ bool CTAVRO3DataStructs::SetTreatmentValue(TAVRO3_StandStruct* stand, TAVRO3_Spe
 
 bool CTAVRO3DataStructs::DropTreatmentIfEmpty(TAVRO3_TreatmentStruct* t)
 {
-    if (!t || t->smSeed != 0 || t->mdSeed != 0 || t->lgSeed != 0 || t->stump != 0)
+    if (!t)
         return false;
+    for (const StemSource& s : kTreatedSources)
+        if (t->*s.mortality != 0)
+            return false;
     DeleteTreatment(t, true);
     return true;
 }
@@ -91,17 +116,13 @@ bool CTAVRO3DataStructs::ApplyTreatments(TAVRO3_StandStruct* stand)
     if (!stand)
         return false;
     // A probability outside 0..1 would make counts negative: clamp it first.
-    // The words "sm seed", "med seed", "lg seed" and "stump" name the four
-    // fields. Each species' row is looked up by symbol once per run; the
-    // tally rows find it by the species.
-    struct Survival
-    {
-        double sm = 1.0, md = 1.0, lg = 1.0, stump = 1.0;
-    };
+    // Each species' row is looked up by symbol once per run; the tally rows
+    // find it by the species.
+    using Survival = std::array<double, kTreatedSources.size()>;
     QHash<const TAVRO3_SpeciesStruct*, Survival> bySpecies;
     const TAVRO3_SpeciesStruct* lastSpecies = nullptr;
     bool haveLast = false;
-    Survival last;
+    Survival last{};
     for (const auto& plot : stand->plots) {
         for (const auto& obs : plot->observations) {
             const TAVRO3_SpeciesStruct* s = obs->species;
@@ -109,23 +130,18 @@ bool CTAVRO3DataStructs::ApplyTreatments(TAVRO3_StandStruct* stand)
                 auto it = bySpecies.find(s);
                 if (it == bySpecies.end()) {
                     Survival v;
+                    v.fill(1.0);
                     if (const TAVRO3_TreatmentStruct* t =
-                            s ? stand->treatmentsBySymbol.value(s->symbol, nullptr) : nullptr) {
-                        v.sm = 1.0 - ClampProbability(t->smSeed);
-                        v.md = 1.0 - ClampProbability(t->mdSeed);
-                        v.lg = 1.0 - ClampProbability(t->lgSeed);
-                        v.stump = 1.0 - ClampProbability(t->stump);
-                    }
+                            s ? stand->treatmentsBySymbol.value(s->symbol, nullptr) : nullptr)
+                        for (size_t i = 0; i < v.size(); ++i)
+                            v[i] = 1.0 - ClampProbability(t->*kTreatedSources[i].mortality);
                     it = bySpecies.insert(s, v);
                 }
                 last = it.value();
                 lastSpecies = s;
                 haveLast = true;
             }
-            obs->postSmSeed = obs->smSeed * last.sm;
-            obs->postMdSeed = obs->mdSeed * last.md;
-            obs->postLgSeed = obs->lgSeed * last.lg;
-            obs->stumpSurvival = last.stump;
+            ApplySurvival(*obs, last, std::make_index_sequence<kTreatedSources.size()>());
         }
     }
     return true;

@@ -3,6 +3,7 @@
 #include "model/CcfTables.h"
 #include "model/DataStructs.h"
 #include "model/RowColumns.h"
+#include "model/StemSources.h"
 #include "platform/Sort.h"
 #include "platform/TextOut.h"
 #include "platform/TextUtil.h"
@@ -215,14 +216,16 @@ QString CcfSettings(const TAVRO3_StandStruct* stand, const QString& var, const Q
             fallbackNotes.append(u"The species "_s + name + u" is not found in the JYR "_s + var +
                                  u".  The values for "_s + FallbackName(small) + u" are used.  "_s);
         }
-        for (int source = TAVRO3_SMALL_SEEDLINGS; source <= TAVRO3_STUMP_SPROUTS; ++source) {
+        for (const StemSource& source : kStemSources) {
+            if (!source.ccfClass)
+                continue;
             const CCF_SpeciesStruct* row =
-                CTAVRO3DataStructs::FindCCFSpecies(stand->ccfVariant, species, source);
+                CTAVRO3DataStructs::FindCCFSpecies(stand->ccfVariant, species, source.source);
             if (!row || siteClass < 1 || siteClass > 3)
                 continue;
             const double dbh[3] = {row->dbhSite1, row->dbhSite2, row->dbhSite3};
             const double ccf[3] = {row->ccfSite1, row->ccfSite2, row->ccfSite3};
-            const int col = 1 + 3 * (source - TAVRO3_SMALL_SEEDLINGS);
+            const int col = 1 + 3 * SourceSlot(source.source);
             grid.SetItemValue(r, col, f3, dbh[siteClass - 1]);
             grid.SetItemValue(r, col + 1, f3, ccf[siteClass - 1]);
         }

@@ -2,6 +2,8 @@
 
 #include "DataObjectsFixture.h"
 
+#include "model/StemSources.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,6 +92,19 @@ TEST_F(Treatments, RowsComeAndGo)
     EXPECT_FALSE(D::SetTreatmentValue(stand, nullptr, QStringLiteral("stump"), 1));
     EXPECT_EQ(D::GetTreatmentValue(nullptr, Sp("ACRU"), QStringLiteral("stump")), 0.0);
     D::DeleteTreatment(nullptr, true);
+}
+
+TEST_F(Treatments, AMortalityOfAnyOneClassKeepsTheRow)
+{
+    for (const StemSource& s : kTreatedSources) {
+        TAVRO3_TreatmentStruct* t = D::GetTreatment(stand, Sp("ACRU"));
+        t->*s.mortality = 0.5;
+        EXPECT_FALSE(D::DropTreatmentIfEmpty(t)) << s.name;
+        ASSERT_EQ(stand->treatments.size(), 1u) << s.name;
+        t->*s.mortality = 0;
+        EXPECT_TRUE(D::DropTreatmentIfEmpty(t)) << s.name;
+        EXPECT_TRUE(stand->treatments.empty()) << s.name;
+    }
 }
 
 TEST_F(Treatments, ApplyTurnsTalliesIntoSurvivors)

@@ -1,6 +1,7 @@
 #include "views/kb/DialogKbSpecies.h"
 
 #include "model/DataStructs.h"
+#include "model/StemSources.h"
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
@@ -30,14 +31,20 @@ QString RankText(int rank)
     return rank > 0 ? FormatInt(QStringLiteral("%d"), rank) : QStringLiteral(" ");
 }
 
-// Rank lists with their up-downs and the rank each edits.
+// Rank lists with their up-downs and the source whose rank each edits.
 struct RankControls
 {
     int combo;
     int upDown;
+    int source;
 };
 const RankControls kRankControls[] = {
-    {Ids::SmallRank, Ids::SmallSpin}, {Ids::MediumRank, Ids::MediumSpin}, {Ids::LargeRank, Ids::LargeSpin}, {Ids::StumpRank, Ids::StumpSpin}, {Ids::SeedRank, Ids::SeedRankSpin}, {Ids::RootRank, Ids::RootRankSpin},
+    {Ids::SmallRank, Ids::SmallSpin, TAVRO3_SMALL_SEEDLINGS},
+    {Ids::MediumRank, Ids::MediumSpin, TAVRO3_MEDIUM_SEEDLINGS},
+    {Ids::LargeRank, Ids::LargeSpin, TAVRO3_LARGE_SEEDLINGS},
+    {Ids::StumpRank, Ids::StumpSpin, TAVRO3_STUMP_SPROUTS},
+    {Ids::SeedRank, Ids::SeedRankSpin, TAVRO3_NEW_SEEDLINGS},
+    {Ids::RootRank, Ids::RootRankSpin, TAVRO3_ROOT_SUCKERS},
 };
 
 // The number fields in the order OK reads them, with the kind a typed text
@@ -91,15 +98,10 @@ CDialogKbSpecies::CDialogKbSpecies(QWidget* parent)
 
 int* CDialogKbSpecies::RankOf(int id)
 {
-    switch (id) {
-    case Ids::SmallRank: case Ids::SmallSpin: return &m_row.smSeedRank;
-    case Ids::MediumRank: case Ids::MediumSpin: return &m_row.mdSeedRank;
-    case Ids::LargeRank: case Ids::LargeSpin: return &m_row.lgSeedRank;
-    case Ids::StumpRank: case Ids::StumpSpin: return &m_row.stumpRank;
-    case Ids::SeedRank: case Ids::SeedRankSpin: return &m_row.seedRank;
-    case Ids::RootRank: case Ids::RootRankSpin: return &m_row.rootRank;
-    default: return nullptr;
-    }
+    for (const RankControls& rc : kRankControls)
+        if (id == rc.combo || id == rc.upDown)
+            return &(m_row.*StemSourceOf(rc.source)->rank);
+    return nullptr;
 }
 
 double* CDialogKbSpecies::DecimalOf(int id)

@@ -67,7 +67,7 @@ const RowColumn<TAVRO3_TreatmentStruct>& CDialogStandTreatment::ClassColumn(int 
     static const auto columns = [] {
         std::array<const RowColumn<TAVRO3_TreatmentStruct>*, kClassCount> c{};
         for (size_t i = 0; i < c.size(); ++i)
-            c[i] = ColumnOfSource(kTreatmentColumns, kClassSources[i]);
+            c[i] = ColumnOfSource(kTreatmentColumns, kTreatedSources[i].source);
         return c;
     }();
     return *columns[size_t(index)];

@@ -3,6 +3,7 @@
 // chosen size classes of chosen species in one step.
 
 #include "model/Records.h"
+#include "model/StemSources.h"
 #include "resources/StandForms.h"
 #include "views/common/ViewControls.h"
 
@@ -22,30 +23,31 @@ public:
     explicit CDialogStandTreatment(QWidget* parent = nullptr);
     ~CDialogStandTreatment() override;
 
-    // The size class of each row of controls: its treatment column gives the
-    // value, its format and the editor's rule.
-    static constexpr int kClassCount = 4;
-    static constexpr int kClassSources[kClassCount] = {
-        TAVRO3_SMALL_SEEDLINGS, TAVRO3_MEDIUM_SEEDLINGS, TAVRO3_LARGE_SEEDLINGS,
-        TAVRO3_STUMP_SPROUTS};
+    // A row of controls for each treated size class, in the order of
+    // kTreatedSources: its treatment column gives the value, its format and
+    // the editor's rule.
+    static constexpr int kClassCount = int(kTreatedSources.size());
     static const RowColumn<TAVRO3_TreatmentStruct>& ClassColumn(int index);
     // Ids of each class's check box, edit and spin button.
-    static constexpr int kCheckIds[kClassCount] = {
+    static constexpr int kCheckIds[] = {
         Res::TreatmentDlg::SmallCheck, Res::TreatmentDlg::MediumCheck,
         Res::TreatmentDlg::LargeCheck, Res::TreatmentDlg::StumpCheck};
-    static constexpr int kEditIds[kClassCount] = {
+    static constexpr int kEditIds[] = {
         Res::TreatmentDlg::SmallEdit, Res::TreatmentDlg::MediumEdit,
         Res::TreatmentDlg::LargeEdit, Res::TreatmentDlg::StumpEdit};
-    static constexpr int kSpinIds[kClassCount] = {
+    static constexpr int kSpinIds[] = {
         Res::TreatmentDlg::SmallSpin, Res::TreatmentDlg::MediumSpin,
         Res::TreatmentDlg::LargeSpin, Res::TreatmentDlg::StumpSpin};
+    static_assert(std::size(kCheckIds) == kClassCount && std::size(kEditIds) == kClassCount &&
+                      std::size(kSpinIds) == kClassCount,
+                  "a check box, edit and spin button for each treated class");
 
     // Working records (no owner), one per species, filled by the view.
     std::vector<std::unique_ptr<TAVRO3_TreatmentStruct>> m_records;
     // Records by PLANTS symbol; after OK exactly the ticked species.
     QHash<QString, TAVRO3_TreatmentStruct*> m_bySymbol;
-    bool m_flags[kClassCount] = {false, false, false, false};
-    double m_values[kClassCount] = {0, 0, 0, 0};
+    bool m_flags[kClassCount] = {};
+    double m_values[kClassCount] = {};
 
     // True when every ticked class's value equals the record's mortality of it.
     bool MatchesValues(const TAVRO3_TreatmentStruct* record) const;
