@@ -1,7 +1,7 @@
 #include "resources/KbForms.h"
 
 #include "platform/ui/LayoutTree.h"
-#include "resources/Resources.h"
+#include "resources/ControlItems.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -2,6 +2,7 @@
 // export of results to the growth simulator.
 
 #include "resources/ModelRunDialogs.h"
+#include "resources/ControlItems.h"
 #include "resources/Resources.h"
 
 #include "platform/ui/LayoutTree.h"

@@ -66,24 +66,6 @@ enum : int {
     ID_HELP_WEB_SITE = 32810,
 };
 
-// Controls of the registered classes, for the layout trees.
-constexpr DlgItem GridItem(int id, int style = 0)
-{
-    return {id, CtlKind::Custom, "", style, "CGridCtrlPlus"};
-}
-constexpr DlgItem SpinItem(int id, int style = 0)
-{
-    return {id, CtlKind::Custom, "", style, "CSpinButtonCtrl"};
-}
-constexpr DlgItem TabsItem(int id, int style = 0)
-{
-    return {id, CtlKind::Custom, "", style, "CTabCtrlPlus"};
-}
-constexpr DlgItem SplitterItem(int id, int style = 0)
-{
-    return {id, CtlKind::Custom, "", style, "CSplitterCtrl"};
-}
-
 std::span<const MenuItem> MainMenu();
 // Toolbar 128 or its high-colour twin 129; empty for another id.
 std::span<const ToolbarButton> Toolbar(int id);

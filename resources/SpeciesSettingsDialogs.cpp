@@ -1,6 +1,7 @@
 // The species-code module's form and the dialog that lists and deletes the
 // program's settings.
 
+#include "resources/ControlItems.h"
 #include "resources/Resources.h"
 #include "resources/SpeciesSettingsDialogs.h"
 

@@ -2,6 +2,7 @@
 // the treatment import and the workbook and database import.
 
 #include "platform/ui/LayoutTree.h"
+#include "resources/ControlItems.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
 
