@@ -1,6 +1,7 @@
 #include "resources/KbForms.h"
 
 #include "platform/ui/LayoutTree.h"
+#include "resources/ControlItems.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -10,29 +11,6 @@ namespace {
 
 using K = CtlKind;
 
-const DlgItem kFormKnbItems[] = {
-    {KnbForm::Intro, K::Static, "", Style::WordWrap},
-    {KnbForm::Tabs, K::Custom, "", 0, "CTabCtrlPlus"},
-    {KnbForm::NameLabel, K::Static, "Name:"},
-    {KnbForm::Name, K::Edit, ""},
-    {KnbForm::DescriptionLabel, K::Static, "Description:"},
-    {KnbForm::Description, K::Edit, "", Style::MultiLine},
-    {KnbForm::AddSpecies, K::Button, "Add"},
-    {KnbForm::DeleteSpecies, K::Button, "Delete", Style::NoAccessKey},
-    {KnbForm::Rankings, K::CheckBox, "Rankings", Style::PushLike},
-    {KnbForm::Submit, K::Button, "Submit"},
-    {KnbForm::ParameterGrid, K::Custom, "", 0, "CGridCtrlPlus"},
-    // Last of the knowledgebase's controls in the Tab order.
-    {KnbForm::DeleteKnowledgebase, K::Button, "Delete Knowledgebase"},
-    {KnbForm::CreateNew, K::Radio, "Add a new, empty knowledgebase", Style::Group},
-    {KnbForm::CreateExpert, K::Radio, "Load expert knowledgebase"},
-    {KnbForm::CreateCopy, K::Radio, "Copy an existing knowledgebase"},
-    {KnbForm::CreateImport, K::Radio, "Import knowledgebase from "},
-    {KnbForm::ImportPath, K::Static, "", Style::Border},
-    {KnbForm::SourceGrid, K::Custom, "", 0, "CGridCtrlPlus"},
-    {KnbForm::Create, K::Button, "Create knowledgebase"},
-};
-
 // A page per knowledgebase (name, description, buttons, parameter grid) and
 // the "+Add+" page that creates one; the delete and create buttons stand at
 // the right of the first row.
@@ -41,80 +19,41 @@ Lay::Node FormKnbTree()
     using namespace Lay;
     namespace I = KnbForm;
     Node kbPage = Column({
-        Form({Pair(I::NameLabel, Row({Ctl(I::Name, 1), Gap(2), Ctl(I::DeleteKnowledgebase)})),
-              Pair(I::DescriptionLabel, Ctl(I::Description))}),
-        Row({Ctl(I::AddSpecies), Ctl(I::DeleteSpecies), Gap(2), Ctl(I::Rankings), Stretch(),
-             Ctl(I::Submit)}),
-        Named("Species parameters", Ctl(I::ParameterGrid, 1)),
+        Form({Pair({I::NameLabel, K::Static, "Name:"},
+                   Row({Ctl({I::Name, K::Edit}, 1), Gap(2),
+                        // Last of the knowledgebase's controls in the Tab order.
+                        FocusAfter(I::ParameterGrid,
+                                   Ctl({I::DeleteKnowledgebase, K::Button, "Delete Knowledgebase"}))})),
+              Pair({I::DescriptionLabel, K::Static, "Description:"},
+                   Ctl({I::Description, K::Edit, "", Style::MultiLine}))}),
+        Row({Ctl({I::AddSpecies, K::Button, "Add"}),
+             Ctl({I::DeleteSpecies, K::Button, "Delete", Style::NoAccessKey}), Gap(2),
+             Ctl({I::Rankings, K::CheckBox, "Rankings", Style::PushLike}), Stretch(),
+             Ctl({I::Submit, K::Button, "Submit"})}),
+        Named("Species parameters", Ctl(GridItem(I::ParameterGrid), 1)),
     });
     Node createPage = Column({
-        Row({Ctl(I::CreateNew), Stretch(), Ctl(I::Create)}),
-        Ctl(I::CreateExpert, 0, Qt::AlignLeft),
-        Ctl(I::CreateCopy, 0, Qt::AlignLeft),
-        Row({Ctl(I::CreateImport), Ctl(I::ImportPath, 1)}),
+        Row({Ctl({I::CreateNew, K::Radio, "Add a new, empty knowledgebase", Style::Group}), Stretch(),
+             FocusAfter(I::SourceGrid, Ctl({I::Create, K::Button, "Create knowledgebase"}))}),
+        Ctl({I::CreateExpert, K::Radio, "Load expert knowledgebase"}, 0, Qt::AlignLeft),
+        Ctl({I::CreateCopy, K::Radio, "Copy an existing knowledgebase"}, 0, Qt::AlignLeft),
+        Row({Ctl({I::CreateImport, K::Radio, "Import knowledgebase from "}),
+             Ctl({I::ImportPath, K::Static, "", Style::Border}, 1)}),
         Gap(),
-        Named("Source knowledgebases", Ctl(I::SourceGrid, 1)),
+        Named("Source knowledgebases", Ctl(GridItem(I::SourceGrid), 1)),
     });
-    return Column({Ctl(I::Intro), Tabs(I::Tabs, {kbPage, createPage}, "Knowledgebases")});
+    return Column({Ctl({I::Intro, K::Static, "", Style::WordWrap}),
+                   Tabs(TabsItem(I::Tabs), {kbPage, createPage}, "Knowledgebases")});
 }
 
-const DlgItem kKbSpeciesItems[] = {
-    {KbSpeciesDlg::Intro, K::Static, "", Style::WordWrap},
-    {1, K::DefButton, "OK"},
-    {2, K::Button, "Cancel"},
-    {KbSpeciesDlg::Genus, K::ComboBox, ""},
-    {KbSpeciesDlg::CheckedCount, K::Static, ""},
-    {KbSpeciesDlg::SpeciesList, K::CheckListBox, "", Style::Sort},
-    {KbSpeciesDlg::SeedlingBox, K::GroupBox, "Seedling Rankings"},
-    {KbSpeciesDlg::SmallLabel, K::Static, "Small"},
-    {KbSpeciesDlg::SmallRank, K::ComboBox, ""},
-    {KbSpeciesDlg::SmallSpin, K::Custom, "", 0, "CSpinButtonCtrl"},
-    {KbSpeciesDlg::MediumLabel, K::Static, "Medium"},
-    {KbSpeciesDlg::MediumRank, K::ComboBox, ""},
-    {KbSpeciesDlg::MediumSpin, K::Custom, "", 0, "CSpinButtonCtrl"},
-    {KbSpeciesDlg::LargeLabel, K::Static, "Large"},
-    {KbSpeciesDlg::LargeRank, K::ComboBox, ""},
-    {KbSpeciesDlg::LargeSpin, K::Custom, "", 0, "CSpinButtonCtrl"},
-    {KbSpeciesDlg::StumpBox, K::GroupBox, "Stump sprout probability"},
-    {KbSpeciesDlg::StumpConstant, K::Radio, "Constant Establishment Probability", Style::Group},
-    {KbSpeciesDlg::StumpProb, K::Edit, ""},
-    {KbSpeciesDlg::StumpLogistic, K::Radio, "Logistic"},
-    {KbSpeciesDlg::StumpSettings, K::Button, "settings"},
-    {KbSpeciesDlg::StumpB0Label, K::Static, "coefficient b0"},
-    {KbSpeciesDlg::StumpB0, K::Edit, ""},
-    {KbSpeciesDlg::StumpB1Label, K::Static, "coefficient b1"},
-    {KbSpeciesDlg::StumpB1, K::Edit, ""},
-    {KbSpeciesDlg::StumpRankLabel, K::Static, "Rank"},
-    {KbSpeciesDlg::StumpRank, K::ComboBox, ""},
-    {KbSpeciesDlg::StumpSpin, K::Custom, "", 0, "CSpinButtonCtrl"},
-    {KbSpeciesDlg::SeedBox, K::GroupBox, "New Seedling Recruitment"},
-    {KbSpeciesDlg::SeedProbLabel, K::Static, "Probability"},
-    {KbSpeciesDlg::SeedProb, K::Edit, ""},
-    {KbSpeciesDlg::SeedRankLabel, K::Static, "Rank"},
-    {KbSpeciesDlg::SeedRank, K::ComboBox, ""},
-    {KbSpeciesDlg::SeedRankSpin, K::Custom, "", 0, "CSpinButtonCtrl"},
-    {KbSpeciesDlg::SeedCountLabel, K::Static, "Count based on 1/100 acre plot"},
-    {KbSpeciesDlg::SeedCount, K::Edit, ""},
-    {KbSpeciesDlg::SeedCountSpin, K::Custom, "", 0, "CSpinButtonCtrl"},
-    {KbSpeciesDlg::RootBox, K::GroupBox, "Regenerates from Root Suckers"},
-    {KbSpeciesDlg::RootProbLabel, K::Static, "Probability"},
-    {KbSpeciesDlg::RootProb, K::Edit, ""},
-    {KbSpeciesDlg::RootRankLabel, K::Static, "Rank"},
-    {KbSpeciesDlg::RootRank, K::ComboBox, ""},
-    {KbSpeciesDlg::RootRankSpin, K::Custom, "", 0, "CSpinButtonCtrl"},
-    {KbSpeciesDlg::RootCountLabel, K::Static, "Count based on 1/100 acre plot"},
-    {KbSpeciesDlg::RootCount, K::Edit, ""},
-    {KbSpeciesDlg::RootCountSpin, K::Custom, "", 0, "CSpinButtonCtrl"},
-};
-
 // A rank list or count with its up-down right beside it.
-Lay::Node WithUpDown(int field, int spin)
+Lay::Node WithUpDown(const DlgItem& field, const DlgItem& spin)
 {
     return Lay::Row({Lay::Ctl(field), Lay::Ctl(spin, 0, Qt::AlignLeft)}, 0);
 }
 
 // An edit at the left of its field, at its own width.
-Lay::Node ShortField(int edit)
+Lay::Node ShortField(const DlgItem& edit)
 {
     return Lay::Row({Lay::Ctl(edit, 0, Qt::AlignLeft)});
 }
@@ -126,36 +65,45 @@ Lay::Node KbSpeciesTree()
     using namespace Lay;
     namespace I = KbSpeciesDlg;
     Node groups = Column({
-        Group(I::SeedlingBox, Form({Pair(I::SmallLabel, WithUpDown(I::SmallRank, I::SmallSpin)),
-                                    Pair(I::MediumLabel, WithUpDown(I::MediumRank, I::MediumSpin)),
-                                    Pair(I::LargeLabel, WithUpDown(I::LargeRank, I::LargeSpin))})),
-        Group(I::StumpBox, Column({Pair(I::StumpConstant, Ctl(I::StumpProb, 0, Qt::AlignLeft)),
-                                   Row({Ctl(I::StumpLogistic), Ctl(I::StumpSettings, 0, Qt::AlignLeft)}),
-                                   Form({Pair(I::StumpB0Label, ShortField(I::StumpB0)),
-                                         Pair(I::StumpB1Label, ShortField(I::StumpB1)),
-                                         Pair(I::StumpRankLabel, WithUpDown(I::StumpRank, I::StumpSpin))})})),
-        Group(I::SeedBox, Form({Pair(I::SeedProbLabel, ShortField(I::SeedProb)),
-                                Pair(I::SeedRankLabel, WithUpDown(I::SeedRank, I::SeedRankSpin)),
-                                Pair(I::SeedCountLabel, WithUpDown(I::SeedCount, I::SeedCountSpin))})),
-        Group(I::RootBox, Form({Pair(I::RootProbLabel, ShortField(I::RootProb)),
-                                Pair(I::RootRankLabel, WithUpDown(I::RootRank, I::RootRankSpin)),
-                                Pair(I::RootCountLabel, WithUpDown(I::RootCount, I::RootCountSpin))})),
+        Group({I::SeedlingBox, K::GroupBox, "Seedling Rankings"},
+              Form({Pair({I::SmallLabel, K::Static, "Small"},
+                         WithUpDown({I::SmallRank, K::ComboBox}, SpinItem(I::SmallSpin))),
+                    Pair({I::MediumLabel, K::Static, "Medium"},
+                         WithUpDown({I::MediumRank, K::ComboBox}, SpinItem(I::MediumSpin))),
+                    Pair({I::LargeLabel, K::Static, "Large"},
+                         WithUpDown({I::LargeRank, K::ComboBox}, SpinItem(I::LargeSpin)))})),
+        Group({I::StumpBox, K::GroupBox, "Stump sprout probability"},
+              Column({Pair({I::StumpConstant, K::Radio, "Constant Establishment Probability", Style::Group},
+                           Ctl({I::StumpProb, K::Edit}, 0, Qt::AlignLeft)),
+                      Row({Ctl({I::StumpLogistic, K::Radio, "Logistic"}),
+                           Ctl({I::StumpSettings, K::Button, "settings"}, 0, Qt::AlignLeft)}),
+                      Form({Pair({I::StumpB0Label, K::Static, "coefficient b0"},
+                                 ShortField({I::StumpB0, K::Edit})),
+                            Pair({I::StumpB1Label, K::Static, "coefficient b1"},
+                                 ShortField({I::StumpB1, K::Edit})),
+                            Pair({I::StumpRankLabel, K::Static, "Rank"},
+                                 WithUpDown({I::StumpRank, K::ComboBox}, SpinItem(I::StumpSpin)))})})),
+        Group({I::SeedBox, K::GroupBox, "New Seedling Recruitment"},
+              Form({Pair({I::SeedProbLabel, K::Static, "Probability"}, ShortField({I::SeedProb, K::Edit})),
+                    Pair({I::SeedRankLabel, K::Static, "Rank"},
+                         WithUpDown({I::SeedRank, K::ComboBox}, SpinItem(I::SeedRankSpin))),
+                    Pair({I::SeedCountLabel, K::Static, "Count based on 1/100 acre plot"},
+                         WithUpDown({I::SeedCount, K::Edit}, SpinItem(I::SeedCountSpin)))})),
+        Group({I::RootBox, K::GroupBox, "Regenerates from Root Suckers"},
+              Form({Pair({I::RootProbLabel, K::Static, "Probability"}, ShortField({I::RootProb, K::Edit})),
+                    Pair({I::RootRankLabel, K::Static, "Rank"},
+                         WithUpDown({I::RootRank, K::ComboBox}, SpinItem(I::RootRankSpin))),
+                    Pair({I::RootCountLabel, K::Static, "Count based on 1/100 acre plot"},
+                         WithUpDown({I::RootCount, K::Edit}, SpinItem(I::RootCountSpin)))})),
         Stretch(),
     });
-    return Column({Lay::Head(I::Intro),
-                   Row({Column({Row({Named("Genus", Ctl(I::Genus, 1)), Ctl(I::CheckedCount)}),
-                                Named("Species", Ctl(I::SpeciesList, 1))}),
-                        groups})});
+    return Column(
+        {Lay::Head({I::Intro, K::Static, "", Style::WordWrap}),
+         Row({Column(
+                  {Row({Named("Genus", Ctl({I::Genus, K::ComboBox}, 1)), Ctl({I::CheckedCount, K::Static})}),
+                   Named("Species", Ctl({I::SpeciesList, K::CheckListBox, "", Style::Sort}, 1))}),
+              groups})});
 }
-
-const DlgItem kKbRankingsItems[] = {
-    {KbRankingsDlg::Intro, K::Static, "", Style::WordWrap},
-    {KbRankingsDlg::OrganizeLabel, K::Static, "Organize by"},
-    {KbRankingsDlg::BySource, K::Radio, "Source", Style::Group},
-    {KbRankingsDlg::ByRank, K::Radio, "Rank"},
-    {KbRankingsDlg::Tabs, K::Custom, "", 0, "CTabCtrlPlus"},
-    {KbRankingsDlg::Grid, K::Custom, "", 0, "CGridCtrlPlus"},
-};
 
 // The intro, the choice of organisation and the tabs over the one grid
 // (every tab shows the same page).
@@ -163,92 +111,65 @@ Lay::Node KbRankingsTree()
 {
     using namespace Lay;
     namespace I = KbRankingsDlg;
-    return Column({Ctl(I::Intro),
-                   Row({Ctl(I::OrganizeLabel), Ctl(I::BySource), Ctl(I::ByRank), Stretch()}),
-                   Tabs(I::Tabs, {Column({Named("Rankings", Ctl(I::Grid, 1))})}, "Rankings by")});
+    return Column(
+        {Ctl({I::Intro, K::Static, "", Style::WordWrap}),
+         Row({Ctl({I::OrganizeLabel, K::Static, "Organize by"}),
+              Ctl({I::BySource, K::Radio, "Source", Style::Group}), Ctl({I::ByRank, K::Radio, "Rank"}),
+              Stretch()}),
+         Tabs(TabsItem(I::Tabs), {Column({Named("Rankings", Ctl(GridItem(I::Grid), 1))})}, "Rankings by")});
 }
-
-const DlgItem kKbStumpsItems[] = {
-    {KbStumpsDlg::Intro, K::Static, "", Style::WordWrap},
-    {1, K::DefButton, "OK"},
-    {2, K::Button, "Cancel"},
-    {KbStumpsDlg::Formula, K::Static, ""},
-    {KbStumpsDlg::B0Label, K::Static, "coefficient B0"},
-    {KbStumpsDlg::B0, K::Edit, ""},
-    {KbStumpsDlg::B0Spin, K::Custom, "", 0, "CSpinButtonCtrl"},
-    {KbStumpsDlg::B1Label, K::Static, "coefficient B1"},
-    {KbStumpsDlg::B1, K::Edit, ""},
-    {KbStumpsDlg::B1Spin, K::Custom, "", 0, "CSpinButtonCtrl"},
-    {KbStumpsDlg::Grid, K::Custom, "", 0, "CGridCtrlPlus"},
-};
 
 Lay::Node KbStumpsTree()
 {
     using namespace Lay;
     namespace I = KbStumpsDlg;
-    return Column({Lay::Head(I::Intro), Ctl(I::Formula, 0, Qt::AlignHCenter),
-                   Form({Pair(I::B0Label, Row({Ctl(I::B0, 1), Ctl(I::B0Spin)}, 0)),
-                         Pair(I::B1Label, Row({Ctl(I::B1, 1), Ctl(I::B1Spin)}, 0))}),
-                   Gap(), Named("Stump sprout probabilities", Ctl(I::Grid, 1))});
+    return Column({Lay::Head({I::Intro, K::Static, "", Style::WordWrap}),
+                   Ctl({I::Formula, K::Static}, 0, Qt::AlignHCenter),
+                   Form({Pair({I::B0Label, K::Static, "coefficient B0"},
+                              Row({Ctl({I::B0, K::Edit}, 1), Ctl(SpinItem(I::B0Spin))}, 0)),
+                         Pair({I::B1Label, K::Static, "coefficient B1"},
+                              Row({Ctl({I::B1, K::Edit}, 1), Ctl(SpinItem(I::B1Spin))}, 0))}),
+                   Gap(), Named("Stump sprout probabilities", Ctl(GridItem(I::Grid), 1))});
 }
-
-const DlgItem kKbSubmitItems[] = {
-    {KbSubmitDlg::Intro, K::Static, "", Style::WordWrap},
-    {1, K::DefButton, "OK"},
-    {2, K::Button, "Cancel"},
-    {KbSubmitDlg::File, K::Button, "File"},
-    {KbSubmitDlg::Path, K::Static, "", Style::Border},
-    {KbSubmitDlg::InfoBox, K::GroupBox, "Knowledgebase Information"},
-    {KbSubmitDlg::NameLabel, K::Static, "Name"},
-    {KbSubmitDlg::Name, K::Edit, ""},
-    {KbSubmitDlg::DescriptionLabel, K::Static, "Description"},
-    {KbSubmitDlg::Description, K::Edit, ""},
-    {KbSubmitDlg::NewKb, K::Radio, "This is a new knowledgbase", Style::Group},
-    {KbSubmitDlg::ReplaceKb, K::Radio, "This should replace the current knowledgebase"},
-    {KbSubmitDlg::Replaced, K::ComboBox, "", Style::Sort},
-    {KbSubmitDlg::RecipientsBox, K::GroupBox, "Submit to"},
-    {KbSubmitDlg::FirstRecipient, K::CheckBox, ""},
-    {KbSubmitDlg::SecondRecipient, K::CheckBox, ""},
-    {KbSubmitDlg::SubmitterBox, K::GroupBox, "Submitted by"},
-    {KbSubmitDlg::SubmitterLabel, K::Static, "Name"},
-    {KbSubmitDlg::Submitter, K::Edit, ""},
-    {KbSubmitDlg::ContactLabel, K::Static, "Contact information"},
-    {KbSubmitDlg::Contact, K::Edit, ""},
-    {KbSubmitDlg::ExplanationLabel, K::Static, "Explanation/Justification"},
-    {KbSubmitDlg::Explanation, K::Edit, "", Style::MultiLine},
-};
 
 Lay::Node KbSubmitTree()
 {
     using namespace Lay;
     namespace I = KbSubmitDlg;
     return Column({
-        Lay::Head(I::Intro),
-        Row({Ctl(I::File), Ctl(I::Path, 1)}),
-        Group(I::InfoBox, Column({Form({Pair(I::NameLabel, Ctl(I::Name)),
-                                        Pair(I::DescriptionLabel, Ctl(I::Description))}),
-                                  Ctl(I::NewKb, 0, Qt::AlignLeft), Pair(I::ReplaceKb, Ctl(I::Replaced, 1))})),
-        Group(I::RecipientsBox, Row({Ctl(I::FirstRecipient), Ctl(I::SecondRecipient), Stretch()})),
-        Group(I::SubmitterBox, Column({Form({Pair(I::SubmitterLabel, Ctl(I::Submitter)),
-                                             Pair(I::ContactLabel, Ctl(I::Contact))}),
-                                       LabelOver(I::ExplanationLabel, Ctl(I::Explanation, 1))})),
+        Lay::Head({I::Intro, K::Static, "", Style::WordWrap}),
+        Row({Ctl({I::File, K::Button, "File"}), Ctl({I::Path, K::Static, "", Style::Border}, 1)}),
+        Group({I::InfoBox, K::GroupBox, "Knowledgebase Information"},
+              Column({Form({Pair({I::NameLabel, K::Static, "Name"}, Ctl({I::Name, K::Edit})),
+                            Pair({I::DescriptionLabel, K::Static, "Description"},
+                                 Ctl({I::Description, K::Edit}))}),
+                      Ctl({I::NewKb, K::Radio, "This is a new knowledgbase", Style::Group}, 0, Qt::AlignLeft),
+                      Pair({I::ReplaceKb, K::Radio, "This should replace the current knowledgebase"},
+                           Ctl({I::Replaced, K::ComboBox, "", Style::Sort}, 1))})),
+        Group(
+            {I::RecipientsBox, K::GroupBox, "Submit to"},
+            Row({Ctl({I::FirstRecipient, K::CheckBox}), Ctl({I::SecondRecipient, K::CheckBox}), Stretch()})),
+        Group({I::SubmitterBox, K::GroupBox, "Submitted by"},
+              Column({Form({Pair({I::SubmitterLabel, K::Static, "Name"}, Ctl({I::Submitter, K::Edit})),
+                            Pair({I::ContactLabel, K::Static, "Contact information"},
+                                 Ctl({I::Contact, K::Edit}))}),
+                      LabelOver({I::ExplanationLabel, K::Static, "Explanation/Justification"},
+                                Ctl({I::Explanation, K::Edit, "", Style::MultiLine}, 1))})),
     });
 }
-
-#define KB_DIALOG(id, caption, items, tree) {id, caption, items, int(std::size(items)), tree}
-const DlgResource kKbDialogs[] = {
-    KB_DIALOG(IDD_FORM_KNB, "", kFormKnbItems, &FormKnbTree),
-    KB_DIALOG(IDD_KB_SPECIES, "Knowledgebase Species Parameters", kKbSpeciesItems, &KbSpeciesTree),
-    KB_DIALOG(IDD_KB_RANKINGS, "Rankings of regeneration sources", kKbRankingsItems, &KbRankingsTree),
-    KB_DIALOG(IDD_KB_STUMPS, "Stump Sprout Logistic Probability", kKbStumpsItems, &KbStumpsTree),
-    KB_DIALOG(IDD_KB_SUBMIT, "Submit a new expert knowledgebase", kKbSubmitItems, &KbSubmitTree),
-};
-#undef KB_DIALOG
 
 }  // namespace
 
 const DlgResource* KbDialog(int id)
 {
+    // The items come from the trees, made at first use.
+    static const DlgResource kKbDialogs[] = {
+        Lay::Resource(IDD_FORM_KNB, "", FormKnbTree),
+        Lay::Resource(IDD_KB_SPECIES, "Knowledgebase Species Parameters", KbSpeciesTree),
+        Lay::Resource(IDD_KB_RANKINGS, "Rankings of regeneration sources", KbRankingsTree),
+        Lay::Resource(IDD_KB_STUMPS, "Stump Sprout Logistic Probability", KbStumpsTree),
+        Lay::Resource(IDD_KB_SUBMIT, "Submit a new expert knowledgebase", KbSubmitTree),
+    };
     for (const DlgResource& d : kKbDialogs)
         if (d.id == id)
             return &d;

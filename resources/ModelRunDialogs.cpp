@@ -2,6 +2,7 @@
 // export of results to the growth simulator.
 
 #include "resources/ModelRunDialogs.h"
+#include "resources/ControlItems.h"
 #include "resources/Resources.h"
 
 #include "platform/ui/LayoutTree.h"
@@ -15,33 +16,6 @@ namespace M = ModelDlg;
 namespace E = ResultsExportDlg;
 constexpr int kHide = Style::Hidden;
 
-const DlgItem kModelRunForm[] = {
-    {F::Intro, C::Static, "", Style::WordWrap},
-    {F::Tabs, C::Custom, "", 0, "CTabCtrlPlus"},
-    // Assignments
-    {F::TransposeGrid, C::Button, "Transpose Grid", kHide},
-    {F::HeadingsLabel, C::Static, "Table headings:", kHide},
-    {F::Headings, C::ComboBox, "", kHide},
-    {F::AssignGrid, C::Custom, "", kHide, "CGridCtrlPlus"},
-    // Results
-    {F::PickStandLabel, C::Static, "Pick Stand", kHide},
-    {F::StandList, C::ListBox, "", kHide},
-    {F::Splitter, C::Custom, "", kHide, "CSplitterCtrl"},
-    {F::StandInfo, C::Static, "", kHide | Style::WordWrap},
-    {F::Details, C::Button, "Details", kHide},
-    {F::ExportToJyr, C::Button, "Export to JYR", kHide},
-    {F::ResultsGrid, C::Custom, "", kHide, "CGridCtrlPlus"},
-    // Report generation
-    {F::GenerateReports, C::Button, "Generate Reports", kHide},
-    {F::Folder, C::Button, "Folder", kHide},
-    {F::OutputFolder, C::Static, "", kHide | Style::Border},
-    {F::LayoutLabel, C::Static, "Output stand reports as", kHide},
-    {F::Layout, C::ComboBox, "", kHide},
-    {F::PrefixLabel, C::Static, "File Prefix", kHide},
-    {F::Prefix, C::Edit, "", kHide},
-    {F::ReportGrid, C::Custom, "", kHide, "CGridCtrlPlus"},
-};
-
 // The intro over the tabs; each tab's page: the assignment grid under its
 // options, the stand list and the results side by side, the report options
 // over the report list.
@@ -49,63 +23,52 @@ Lay::Node ModelRunFormLayout()
 {
     using namespace Lay;
     return Column({
-        Ctl(F::Intro),
-        Tabs(F::Tabs,
+        Ctl({F::Intro, C::Static, "", Style::WordWrap}),
+        Tabs(TabsItem(F::Tabs),
              {
-                 Column({Row({Ctl(F::TransposeGrid), Gap(2),
-                              Pair(F::HeadingsLabel, Ctl(F::Headings)), Stretch()}),
-                         Named("Assignments", Ctl(F::AssignGrid, 1))}),
-                 Split(F::Splitter, LabelOver(F::PickStandLabel, Ctl(F::StandList, 1)),
-                       Column({Row({Ctl(F::StandInfo, 1), Ctl(F::Details, 0, Qt::AlignTop),
-                                    Ctl(F::ExportToJyr, 0, Qt::AlignTop)}),
-                               Named("Results", Ctl(F::ResultsGrid, 1))})),
-                 Column({Row({Ctl(F::GenerateReports), Ctl(F::Folder), Ctl(F::OutputFolder, 1)}),
+                 Column({Row({Ctl({F::TransposeGrid, C::Button, "Transpose Grid", kHide}), Gap(2),
+                              Pair({F::HeadingsLabel, C::Static, "Table headings:", kHide},
+                                   Ctl({F::Headings, C::ComboBox, "", kHide})),
+                              Stretch()}),
+                         Named("Assignments", Ctl(GridItem(F::AssignGrid, kHide), 1))}),
+                 Split(
+                     SplitterItem(F::Splitter, kHide),
+                     LabelOver({F::PickStandLabel, C::Static, "Pick Stand", kHide},
+                               Ctl({F::StandList, C::ListBox, "", kHide}, 1)),
+                     Column({Row({Ctl({F::StandInfo, C::Static, "", kHide | Style::WordWrap}, 1),
+                                  Ctl({F::Details, C::Button, "Details", kHide}, 0, Qt::AlignTop),
+                                  Ctl({F::ExportToJyr, C::Button, "Export to JYR", kHide}, 0, Qt::AlignTop)}),
+                             Named("Results", Ctl(GridItem(F::ResultsGrid, kHide), 1))})),
+                 Column({Row({Ctl({F::GenerateReports, C::Button, "Generate Reports", kHide}),
+                              Ctl({F::Folder, C::Button, "Folder", kHide}),
+                              Ctl({F::OutputFolder, C::Static, "", kHide | Style::Border}, 1)}),
                          // The long layout texts go under their label when narrow.
-                         Flow({Pair(F::LayoutLabel, Ctl(F::Layout))}),
-                         Row({Pair(F::PrefixLabel, Ctl(F::Prefix)), Stretch()}),
-                         Named("Reports", Ctl(F::ReportGrid, 1))}),
+                         Flow({Pair({F::LayoutLabel, C::Static, "Output stand reports as", kHide},
+                                    Ctl({F::Layout, C::ComboBox, "", kHide}))}),
+                         Row({Pair({F::PrefixLabel, C::Static, "File Prefix", kHide},
+                                   Ctl({F::Prefix, C::Edit, "", kHide})),
+                              Stretch()}),
+                         Named("Reports", Ctl(GridItem(F::ReportGrid, kHide), 1))}),
              },
              "Model run"),
     });
 }
 
-const DlgItem kModelItems[] = {
-    {M::Intro, C::Static, "", Style::WordWrap},
-    {M::KnowledgebaseLabel, C::Static, "Knowledgebase:"},
-    {M::Knowledgebase, C::ComboBox, ""},
-    {M::VariantLabel, C::Static, "JYR variant:"},
-    {M::Variant, C::ComboBox, "", Style::Sort},
-    {M::Apply, C::CheckBox, "Apply these settings to other stands"},
-    {M::Options, C::ComboBox, ""},
-    {M::StandList, C::CheckListBox, ""},
-    {IDOK, C::DefButton, "OK"},
-    {IDCANCEL, C::Button, "Cancel"},
-};
-
 Lay::Node ModelLayout()
 {
     using namespace Lay;
     return Column({
-        Ctl(M::Intro),
-        Form({Pair(M::KnowledgebaseLabel, Ctl(M::Knowledgebase)), Pair(M::VariantLabel, Ctl(M::Variant))}),
-        Ctl(M::Apply),
-        Named("Options", Ctl(M::Options)),
-        Named("Stands", Ctl(M::StandList, 1)),
-        Row({Stretch(), Ctl(IDOK), Ctl(IDCANCEL)}),
+        Ctl({M::Intro, C::Static, "", Style::WordWrap}),
+        Form(
+            {Pair({M::KnowledgebaseLabel, C::Static, "Knowledgebase:"}, Ctl({M::Knowledgebase, C::ComboBox})),
+             Pair({M::VariantLabel, C::Static, "JYR variant:"},
+                  Ctl({M::Variant, C::ComboBox, "", Style::Sort}))}),
+        Ctl({M::Apply, C::CheckBox, "Apply these settings to other stands"}),
+        Named("Options", Ctl({M::Options, C::ComboBox})),
+        Named("Stands", Ctl({M::StandList, C::CheckListBox}, 1)),
+        Row({Stretch(), Ctl(kOkButton), Ctl(kCancelButton)}),
     });
 }
-
-const DlgItem kResultsExportItems[] = {
-    {E::Intro, C::Static, "", Style::WordWrap},
-    {E::File, C::Button, "File"},
-    {E::OutputFile, C::Static, "", Style::Border},
-    {E::OpenFolder, C::Button, "Open Folder"},
-    {E::VariantLabel, C::Static, "Variant"},
-    {E::Variant, C::ComboBox, ""},
-    {E::Preview, C::Edit, "", Style::MultiLine | Style::ReadOnly},
-    {IDOK, C::DefButton, "OK"},
-    {IDCANCEL, C::Button, "Cancel"},
-};
 
 // The preview of the file takes the room the intro and the file and
 // variant rows leave.
@@ -113,27 +76,25 @@ Lay::Node ResultsExportLayout()
 {
     using namespace Lay;
     return Column({
-        Ctl(E::Intro),
-        Row({Ctl(E::File), Ctl(E::OutputFile, 1), Ctl(E::OpenFolder)}),
-        Row({Pair(E::VariantLabel, Ctl(E::Variant)), Stretch()}),
-        Named("Preview", Ctl(E::Preview, 1)),
-        Row({Stretch(), Ctl(IDOK), Ctl(IDCANCEL)}),
+        Ctl({E::Intro, C::Static, "", Style::WordWrap}),
+        Row({Ctl({E::File, C::Button, "File"}), Ctl({E::OutputFile, C::Static, "", Style::Border}, 1),
+             Ctl({E::OpenFolder, C::Button, "Open Folder"})}),
+        Row({Pair({E::VariantLabel, C::Static, "Variant"}, Ctl({E::Variant, C::ComboBox})), Stretch()}),
+        Named("Preview", Ctl({E::Preview, C::Edit, "", Style::MultiLine | Style::ReadOnly}, 1)),
+        Row({Stretch(), Ctl(kOkButton), Ctl(kCancelButton)}),
     });
 }
-
-const DlgResource kModelRunDialogs[] = {
-    {IDD_MODELRUN_FORM, "", kModelRunForm, int(std::size(kModelRunForm)),
-     &ModelRunFormLayout},
-    {IDD_MODEL, "Regeneration Model", kModelItems, int(std::size(kModelItems)),
-     &ModelLayout},
-    {IDD_RESULTS_EXPORT, "Export TAVRO Results to JYR", kResultsExportItems,
-     int(std::size(kResultsExportItems)), &ResultsExportLayout},
-};
 
 }  // namespace
 
 std::span<const DlgResource> ModelRunDialogs()
 {
+    // The items come from the trees, made at first use.
+    static const DlgResource kModelRunDialogs[] = {
+        Lay::Resource(IDD_MODELRUN_FORM, "", ModelRunFormLayout),
+        Lay::Resource(IDD_MODEL, "Regeneration Model", ModelLayout),
+        Lay::Resource(IDD_RESULTS_EXPORT, "Export TAVRO Results to JYR", ResultsExportLayout),
+    };
     return kModelRunDialogs;
 }
 

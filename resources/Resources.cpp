@@ -98,51 +98,34 @@ const Accelerator kAccelerators[] = {
     {"Shift+F6", ID::PREV_PANE},     {"Ctrl+A", ID::EDIT_SELECT_ALL},
 };
 
-const DlgItem kAboutItems[] = {
-    {AboutDlg::Icon, CtlKind::Icon, ""},
-    {AboutDlg::Version, CtlKind::Static, "Version:"},
-    {AboutDlg::CompileDate, CtlKind::Static, "Compile date:"},
-    {AboutDlg::Contact, CtlKind::Static, "", Style::WordWrap},
-    {AboutDlg::ReleaseNotes, CtlKind::Button, "Release notes"},
-    {AboutDlg::WebSite, CtlKind::Button, "Web Site"},
-    {AboutDlg::Close, CtlKind::DefButton, "OK"},
-};
-
 // The icon beside the texts, the buttons in a row below them.
 Lay::Node AboutLayout()
 {
     using namespace Lay;
     namespace Id = AboutDlg;
-    return Column({Row({Ctl(Id::Icon, 0, Qt::AlignTop), Gap(2),
-                        Column({Ctl(Id::Version), Ctl(Id::CompileDate), Gap(), Ctl(Id::Contact, 1)})}),
-                   Gap(),
-                   Row({Stretch(), Ctl(Id::ReleaseNotes), Ctl(Id::WebSite), Ctl(Id::Close)})});
+    return Column(
+        {Row({Ctl({Id::Icon, CtlKind::Icon}, 0, Qt::AlignTop), Gap(2),
+              Column({Ctl({Id::Version, CtlKind::Static, "Version:"}),
+                      Ctl({Id::CompileDate, CtlKind::Static, "Compile date:"}), Gap(),
+                      Ctl({Id::Contact, CtlKind::Static, "", Style::WordWrap}, 1)})}),
+         Gap(),
+         Row({Stretch(), Ctl({Id::ReleaseNotes, CtlKind::Button, "Release notes"}),
+              Ctl({Id::WebSite, CtlKind::Button, "Web Site"}), Ctl({Id::Close, CtlKind::DefButton, "OK"})})});
 }
-
-const DlgItem kSwitcherItems[] = {
-    {SwitcherForm::Icon, CtlKind::Icon, "", Style::Notify},
-    {SwitcherForm::SpeciesCodes, CtlKind::Radio, "Species Codes",
-     Style::Group | Style::PushLike},
-    {SwitcherForm::Knowledgebases, CtlKind::Radio, "Knowledgebases",
-     Style::PushLike},
-    {SwitcherForm::StandData, CtlKind::Radio, "Stand Data", Style::PushLike},
-    {SwitcherForm::RunTavro, CtlKind::Radio, "Run TAVRO", Style::PushLike},
-    {SwitcherForm::Version, CtlKind::Static, "Version: 8.8.8.8", Style::Notify},
-};
 
 // The bar across the top; the switcher puts the module views below it.
 Lay::Node SwitcherLayout()
 {
     using namespace Lay;
     namespace Id = SwitcherForm;
-    return Column({Row({Ctl(Id::Icon), Gap(2), Ctl(Id::SpeciesCodes), Ctl(Id::Knowledgebases),
-                        Ctl(Id::StandData), Ctl(Id::RunTavro), Stretch(), Ctl(Id::Version, 0, Qt::AlignTop)})});
+    return Column(
+        {Row({Ctl({Id::Icon, CtlKind::Icon, "", Style::Notify}), Gap(2),
+              Ctl({Id::SpeciesCodes, CtlKind::Radio, "Species Codes", Style::Group | Style::PushLike}),
+              Ctl({Id::Knowledgebases, CtlKind::Radio, "Knowledgebases", Style::PushLike}),
+              Ctl({Id::StandData, CtlKind::Radio, "Stand Data", Style::PushLike}),
+              Ctl({Id::RunTavro, CtlKind::Radio, "Run TAVRO", Style::PushLike}), Stretch(),
+              Ctl({Id::Version, CtlKind::Static, "Version: 8.8.8.8", Style::Notify}, 0, Qt::AlignTop)})});
 }
-
-const DlgResource kDialogs[] = {
-    {IDD_ABOUTBOX, "About TAVRO-3", kAboutItems, int(std::size(kAboutItems)), AboutLayout},
-    {IDD_TAVRO3_FORM, "", kSwitcherItems, int(std::size(kSwitcherItems)), SwitcherLayout},
-};
 
 struct StringEntry
 {
@@ -186,6 +169,11 @@ std::span<const Accelerator> MainAccelerators()
 
 const DlgResource* Dialog(int id)
 {
+    // The items come from the trees, made at first use.
+    static const DlgResource kDialogs[] = {
+        Lay::Resource(IDD_ABOUTBOX, "About TAVRO-3", AboutLayout),
+        Lay::Resource(IDD_TAVRO3_FORM, "", SwitcherLayout),
+    };
     for (const DlgResource& d : kDialogs)
         if (d.id == id)
             return &d;

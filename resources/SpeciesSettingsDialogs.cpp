@@ -1,6 +1,7 @@
 // The species-code module's form and the dialog that lists and deletes the
 // program's settings.
 
+#include "resources/ControlItems.h"
 #include "resources/Resources.h"
 #include "resources/SpeciesSettingsDialogs.h"
 
@@ -11,25 +12,12 @@ namespace {
 
 using C = CtlKind;
 
-const DlgItem kSpeciesForm[] = {
-    {SpeciesForm::Intro, C::Static, "", Style::WordWrap},
-    {SpeciesForm::Options, C::ComboBox, ""},
-    {SpeciesForm::Grid, C::Custom, "", 0, "CGridCtrlPlus"},
-};
-
-const DlgItem kRegistryItems[] = {
-    {RegistryDlg::Message, C::Static, "", Style::WordWrap},
-    {RegistryDlg::Tree, C::Tree, ""},
-    {RegistryDlg::Splitter, C::Custom, "", 0, "CSplitterCtrl"},
-    {RegistryDlg::Grid, C::Custom, "", 0, "CGridCtrlPlus"},
-    {RegistryDlg::Status, C::Static, ""},
-};
-
 Lay::Node SpeciesFormLayout()
 {
     using namespace Lay;
-    return Column({Ctl(SpeciesForm::Intro), Named("Options", Ctl(SpeciesForm::Options)),
-                   Named("Species codes", Ctl(SpeciesForm::Grid, 1))});
+    return Column({Ctl({SpeciesForm::Intro, C::Static, "", Style::WordWrap}),
+                   Named("Options", Ctl({SpeciesForm::Options, C::ComboBox})),
+                   Named("Species codes", Ctl(GridItem(SpeciesForm::Grid), 1))});
 }
 
 // The message, the groups and their values side by side, the status line.
@@ -37,18 +25,21 @@ Lay::Node RegistryLayout()
 {
     using namespace Lay;
     namespace Id = RegistryDlg;
-    return Column({Ctl(Id::Message), Split(Id::Splitter, Named("Keys", Ctl(Id::Tree)), Named("Values", Ctl(Id::Grid))), Ctl(Id::Status)});
+    return Column({Ctl({Id::Message, C::Static, "", Style::WordWrap}),
+                   Split(SplitterItem(Id::Splitter), Named("Keys", Ctl({Id::Tree, C::Tree})),
+                         Named("Values", Ctl(GridItem(Id::Grid)))),
+                   Ctl({Id::Status, C::Static})});
 }
-
-const DlgResource kSpeciesSettingsDialogs[] = {
-    {IDD_SPECIES_FORM, "", kSpeciesForm, int(std::size(kSpeciesForm)), SpeciesFormLayout},
-    {IDD_REGISTRY, "Registry Settings", kRegistryItems, int(std::size(kRegistryItems)), RegistryLayout},
-};
 
 }  // namespace
 
 std::span<const DlgResource> SpeciesSettingsDialogs()
 {
+    // The items come from the trees, made at first use.
+    static const DlgResource kSpeciesSettingsDialogs[] = {
+        Lay::Resource(IDD_SPECIES_FORM, "", SpeciesFormLayout),
+        Lay::Resource(IDD_REGISTRY, "Registry Settings", RegistryLayout),
+    };
     return kSpeciesSettingsDialogs;
 }
 

@@ -2,6 +2,7 @@
 // the treatment import and the workbook and database import.
 
 #include "platform/ui/LayoutTree.h"
+#include "resources/ControlItems.h"
 #include "resources/Resources.h"
 #include "resources/StandForms.h"
 
@@ -13,47 +14,6 @@ using namespace Lay;
 constexpr int kHide = Style::Hidden;
 constexpr int kWrap = Style::WordWrap;
 
-const DlgItem kStandForm[] = {
-    {StandForm::Intro, C::Static, "", kWrap},
-    {StandForm::StandTabs, C::Custom, "", 0, "CTabCtrlPlus"},
-    {StandForm::NameLabel, C::Static, "Name:", kHide},
-    {StandForm::Name, C::Edit, "", kHide},
-    {StandForm::TallyDateLabel, C::Static, "Tally date:", kHide},
-    {StandForm::TallyDate, C::DateTime, "", kHide},
-    {StandForm::PlotSizeLabel, C::Static, "Plot size:", kHide},
-    {StandForm::PlotSize, C::Edit, "", kHide},
-    {StandForm::PlotSizeUnits, C::ComboBox, "", kHide},
-    {StandForm::SiteIndexLabel, C::Static, "Site index", kHide},
-    {StandForm::SiteIndex, C::ComboBox, "", kHide},
-    {StandForm::DescriptionLabel, C::Static, "Description:", kHide},
-    {StandForm::Description, C::Edit, "", kHide | Style::MultiLine},
-    {StandForm::NewSeedlingGroup, C::GroupBox, "New Seedlings", kHide},
-    {StandForm::NewSeedlingSpecies, C::Button, "Species list", kHide},
-    {StandForm::NewSeedlingSummary, C::Static, "", kHide | kWrap},
-    {StandForm::DataTabs, C::Custom, "", kHide, "CTabCtrlPlus"},
-    {StandForm::PlotLabel, C::Static, "Plot:", kHide},
-    {StandForm::Plot, C::ComboBox, "", kHide},
-    {StandForm::AddTallyRow, C::Button, "Add", kHide},
-    {StandForm::DeleteTallyRow, C::Button, "Delete", kHide | Style::NoAccessKey},
-    {StandForm::TallyForm, C::Button, "Tally Form", kHide},
-    {StandForm::TallyGrid, C::Custom, "", kHide, "CGridCtrlPlus"},
-    {StandForm::ClearTreatments, C::Button, "Clear", kHide | Style::NoAccessKey},
-    {StandForm::QuickSetTreatments, C::Button, "Quick set", kHide},
-    {StandForm::CopyTreatments, C::Button, "Copy/Import", kHide},
-    {StandForm::TreatmentReport, C::Button, "Report", kHide},
-    {StandForm::TreatmentGrid, C::Custom, "", kHide, "CGridCtrlPlus"},
-    // Last of the stand's controls in the Tab order.
-    {StandForm::DeleteStand, C::Button, "Delete Stand", kHide},
-    {StandForm::CreateNew, C::Radio, "Add a new, empty stand",
-     kHide | Style::Group},
-    {StandForm::CreateCopy, C::Radio, "Copy an existing stand", kHide},
-    {StandForm::CreateImport, C::Radio, "Import stand from file", kHide},
-    {StandForm::ImportPath, C::Static, "", kHide | Style::Border},
-    {StandForm::ExcelAccess, C::Button, "Excel/Access", kHide},
-    {StandForm::SourceGrid, C::Custom, "", kHide, "CGridCtrlPlus"},
-    {StandForm::CreateStand, C::Button, "Create stand", kHide},
-};
-
 // The intro over the stand tabs. A stand's page: the header (its fields
 // flow onto a second row when narrow, "Delete Stand" at the right), the
 // description, the new seedlings and the inner tabs; the "+Add+" page: the
@@ -61,178 +21,153 @@ const DlgItem kStandForm[] = {
 Node StandFormLayout()
 {
     namespace Id = StandForm;
-    Node header = Row({Flow({Pair(Id::NameLabel, Ctl(Id::Name)),
-                             Pair(Id::TallyDateLabel, Ctl(Id::TallyDate)),
-                             Row({Pair(Id::PlotSizeLabel, Ctl(Id::PlotSize)), Named("Plot size units", Ctl(Id::PlotSizeUnits))}),
-                             Pair(Id::SiteIndexLabel, Ctl(Id::SiteIndex))}),
-                       Gap(), Ctl(Id::DeleteStand, 0, Qt::AlignTop)});
-    Node plotData = Column({Row({Pair(Id::PlotLabel, Ctl(Id::Plot)), Gap(), Ctl(Id::AddTallyRow),
-                                 Ctl(Id::DeleteTallyRow), Gap(), Ctl(Id::TallyForm), Stretch()}),
-                            Named("Tally", Ctl(Id::TallyGrid, 1))});
-    Node treatments = Column({Row({Ctl(Id::ClearTreatments), Ctl(Id::QuickSetTreatments),
-                                   Ctl(Id::CopyTreatments), Stretch(), Ctl(Id::TreatmentReport)}),
-                              Named("Treatments", Ctl(Id::TreatmentGrid, 1))});
-    Node stand = Column({header,
-                         Pair(Id::DescriptionLabel, Ctl(Id::Description, 1)),
-                         Group(Id::NewSeedlingGroup,
-                               Row({Ctl(Id::NewSeedlingSpecies, 0, Qt::AlignTop),
-                                    Ctl(Id::NewSeedlingSummary, 1)}, 10)),
-                         Tabs(Id::DataTabs, {plotData, treatments}, "Stand data")});
-    Node add = Column({Row({Column({Ctl(Id::CreateNew, 0, Qt::AlignLeft), Ctl(Id::CreateCopy, 0, Qt::AlignLeft),
-                                    Row({Ctl(Id::CreateImport), Ctl(Id::ImportPath, 1),
-                                         Ctl(Id::ExcelAccess)})}),
-                            Gap(), Ctl(Id::CreateStand, 0, Qt::AlignTop)}),
-                       Named("Source stands", Ctl(Id::SourceGrid, 1))});
-    return Column({Ctl(Id::Intro), Tabs(Id::StandTabs, {stand, add}, "Stands")});
+    Node header =
+        Row({Flow({Pair({Id::NameLabel, C::Static, "Name:", kHide}, Ctl({Id::Name, C::Edit, "", kHide})),
+                   Pair({Id::TallyDateLabel, C::Static, "Tally date:", kHide},
+                        Ctl({Id::TallyDate, C::DateTime, "", kHide})),
+                   Row({Pair({Id::PlotSizeLabel, C::Static, "Plot size:", kHide},
+                             Ctl({Id::PlotSize, C::Edit, "", kHide})),
+                        Named("Plot size units", Ctl({Id::PlotSizeUnits, C::ComboBox, "", kHide}))}),
+                   Pair({Id::SiteIndexLabel, C::Static, "Site index", kHide},
+                        Ctl({Id::SiteIndex, C::ComboBox, "", kHide}))}),
+             Gap(),
+             // Last of the stand's controls in the Tab order.
+             FocusAfter(Id::TreatmentGrid,
+                        Ctl({Id::DeleteStand, C::Button, "Delete Stand", kHide}, 0, Qt::AlignTop))});
+    Node plotData = Column(
+        {Row({Pair({Id::PlotLabel, C::Static, "Plot:", kHide}, Ctl({Id::Plot, C::ComboBox, "", kHide})),
+              Gap(), Ctl({Id::AddTallyRow, C::Button, "Add", kHide}),
+              Ctl({Id::DeleteTallyRow, C::Button, "Delete", kHide | Style::NoAccessKey}), Gap(),
+              Ctl({Id::TallyForm, C::Button, "Tally Form", kHide}), Stretch()}),
+         Named("Tally", Ctl(GridItem(Id::TallyGrid, kHide), 1))});
+    Node treatments = Column({Row({Ctl({Id::ClearTreatments, C::Button, "Clear", kHide | Style::NoAccessKey}),
+                                   Ctl({Id::QuickSetTreatments, C::Button, "Quick set", kHide}),
+                                   Ctl({Id::CopyTreatments, C::Button, "Copy/Import", kHide}), Stretch(),
+                                   Ctl({Id::TreatmentReport, C::Button, "Report", kHide})}),
+                              Named("Treatments", Ctl(GridItem(Id::TreatmentGrid, kHide), 1))});
+    Node stand =
+        Column({header,
+                Pair({Id::DescriptionLabel, C::Static, "Description:", kHide},
+                     Ctl({Id::Description, C::Edit, "", kHide | Style::MultiLine}, 1)),
+                Group({Id::NewSeedlingGroup, C::GroupBox, "New Seedlings", kHide},
+                      Row({Ctl({Id::NewSeedlingSpecies, C::Button, "Species list", kHide}, 0, Qt::AlignTop),
+                           Ctl({Id::NewSeedlingSummary, C::Static, "", kHide | kWrap}, 1)},
+                          10)),
+                Tabs(TabsItem(Id::DataTabs, kHide), {plotData, treatments}, "Stand data")});
+    Node add = Column(
+        {Row({Column({Ctl({Id::CreateNew, C::Radio, "Add a new, empty stand", kHide | Style::Group}, 0,
+                          Qt::AlignLeft),
+                      Ctl({Id::CreateCopy, C::Radio, "Copy an existing stand", kHide}, 0, Qt::AlignLeft),
+                      Row({Ctl({Id::CreateImport, C::Radio, "Import stand from file", kHide}),
+                           Ctl({Id::ImportPath, C::Static, "", kHide | Style::Border}, 1),
+                           Ctl({Id::ExcelAccess, C::Button, "Excel/Access", kHide})})}),
+              Gap(),
+              FocusAfter(Id::SourceGrid,
+                         Ctl({Id::CreateStand, C::Button, "Create stand", kHide}, 0, Qt::AlignTop))}),
+         Named("Source stands", Ctl(GridItem(Id::SourceGrid, kHide), 1))});
+    return Column(
+        {Ctl({Id::Intro, C::Static, "", kWrap}), Tabs(TabsItem(Id::StandTabs), {stand, add}, "Stands")});
 }
-
-const DlgItem kPlotsItems[] = {
-    {PlotsDlg::List, C::Custom, "", 0, "CDragListBoxPlus"},
-    {PlotsDlg::Add, C::Button, "Add"},
-    {PlotsDlg::Delete, C::Button, "Delete"},
-    {PlotsDlg::Insert, C::CheckBox, "Insert", Style::PushLike},
-    {PlotsDlg::Before, C::Radio, "Before", Style::Group | kHide},
-    {PlotsDlg::After, C::Radio, "After", kHide},
-    {PlotsDlg::Intro, C::Static, "", kWrap},
-    {1, C::DefButton, "OK"},
-    {2, C::Button, "Cancel"},
-};
 
 // The list at the left; at the right the plot buttons (Before and After
 // beside Insert) with OK and Cancel, and the intro under them.
 Node PlotsLayout()
 {
     namespace Id = PlotsDlg;
-    return Row({Named("Plots", Ctl(Id::List, 1)),
-                Column({Row({Grid({Cell(0, 0, Ctl(Id::Add)), Cell(1, 0, Ctl(Id::Delete)),
-                                   Cell(2, 0, Ctl(Id::Insert)), Cell(2, 1, Ctl(Id::Before)),
-                                   Cell(3, 1, Ctl(Id::After))}),
-                             Gap(3), Column({Ctl(IDOK), Ctl(IDCANCEL), Stretch()})}),
-                        Ctl(Id::Intro, 1)},
+    return Row({Named("Plots", Ctl({Id::List, C::Custom, "", 0, "CDragListBoxPlus"}, 1)),
+                Column({Row({Grid({Cell(0, 0, Ctl({Id::Add, C::Button, "Add"})),
+                                   Cell(1, 0, Ctl({Id::Delete, C::Button, "Delete"})),
+                                   Cell(2, 0, Ctl({Id::Insert, C::CheckBox, "Insert", Style::PushLike})),
+                                   Cell(2, 1, Ctl({Id::Before, C::Radio, "Before", Style::Group | kHide})),
+                                   Cell(3, 1, Ctl({Id::After, C::Radio, "After", kHide}))}),
+                             Gap(3), Column({Ctl(kOkButton), Ctl(kCancelButton), Stretch()})}),
+                        FocusAfter(Id::After, Ctl({Id::Intro, C::Static, "", kWrap}, 1))},
                        10)},
                10);
 }
 
-const DlgItem kNewSeedItems[] = {
-    {NewSeedDlg::Intro, C::Static, "", kWrap},
-    {NewSeedDlg::Species, C::CheckListBox, "", Style::Sort},
-    {1, C::DefButton, "OK"},
-    {2, C::Button, "Cancel"},
-};
-
 Node NewSeedLayout()
 {
-    return Column({Head(NewSeedDlg::Intro), Named("New seedling species", Ctl(NewSeedDlg::Species, 1))});
+    return Column(
+        {HeadButtonsLast({NewSeedDlg::Intro, C::Static, "", kWrap}),
+         Named("New seedling species", Ctl({NewSeedDlg::Species, C::CheckListBox, "", Style::Sort}, 1))});
 }
-
-const DlgItem kTreatmentItems[] = {
-    {TreatmentDlg::Intro, C::Static, "", kWrap},
-    {TreatmentDlg::SizeClassGroup, C::GroupBox, "Size Classes Probablity of Mortality"},
-    {TreatmentDlg::SmallCheck, C::CheckBox, "Small Seedlings"},
-    {TreatmentDlg::SmallEdit, C::Edit, ""},
-    {TreatmentDlg::SmallSpin, C::Custom, "", 0, "CSpinButtonCtrl"},
-    {TreatmentDlg::MediumCheck, C::CheckBox, "Medium Seedlings"},
-    {TreatmentDlg::MediumEdit, C::Edit, ""},
-    {TreatmentDlg::MediumSpin, C::Custom, "", 0, "CSpinButtonCtrl"},
-    {TreatmentDlg::LargeCheck, C::CheckBox, "Large Seedlings"},
-    {TreatmentDlg::LargeEdit, C::Edit, ""},
-    {TreatmentDlg::LargeSpin, C::Custom, "", 0, "CSpinButtonCtrl"},
-    {TreatmentDlg::StumpCheck, C::CheckBox, "Stump Sprouts"},
-    {TreatmentDlg::StumpEdit, C::Edit, ""},
-    {TreatmentDlg::StumpSpin, C::Custom, "", 0, "CSpinButtonCtrl"},
-    {TreatmentDlg::CopyFrom, C::ComboBox, "", Style::Sort},
-    {TreatmentDlg::Species, C::CheckListBox, "", Style::Sort},
-    {1, C::DefButton, "OK"},
-    {2, C::Button, "Cancel"},
-};
 
 // The size classes in their group box, beside the species list.
 Node TreatmentLayout()
 {
     namespace Id = TreatmentDlg;
-    const int checks[] = {Id::SmallCheck, Id::MediumCheck, Id::LargeCheck, Id::StumpCheck};
-    const int edits[] = {Id::SmallEdit, Id::MediumEdit, Id::LargeEdit, Id::StumpEdit};
-    const int spins[] = {Id::SmallSpin, Id::MediumSpin, Id::LargeSpin, Id::StumpSpin};
+    const DlgItem checks[] = {{Id::SmallCheck, C::CheckBox, "Small Seedlings"},
+                              {Id::MediumCheck, C::CheckBox, "Medium Seedlings"},
+                              {Id::LargeCheck, C::CheckBox, "Large Seedlings"},
+                              {Id::StumpCheck, C::CheckBox, "Stump Sprouts"}};
+    const DlgItem edits[] = {{Id::SmallEdit, C::Edit},
+                             {Id::MediumEdit, C::Edit},
+                             {Id::LargeEdit, C::Edit},
+                             {Id::StumpEdit, C::Edit}};
+    const DlgItem spins[] = {SpinItem(Id::SmallSpin), SpinItem(Id::MediumSpin), SpinItem(Id::LargeSpin),
+                             SpinItem(Id::StumpSpin)};
     std::vector<Node> cells;
     for (int i = 0; i < 4; ++i) {
         // Each check box switches and names the field beside it.
         cells.push_back(Cell(i, 0, Pair(checks[i], Ctl(edits[i]))));
         cells.push_back(Cell(i, 2, Ctl(spins[i])));
     }
-    cells.push_back(Cell(4, 0, Named("Copy from", Ctl(Id::CopyFrom)), 1, 3));
-    return Column({Head(Id::Intro), Gap(),
-                   Row({Column({Group(Id::SizeClassGroup, Grid(std::move(cells))), Stretch()}),
-                        Named("Species treated", Ctl(Id::Species, 1))},
-                       10)});
+    cells.push_back(Cell(4, 0, Named("Copy from", Ctl({Id::CopyFrom, C::ComboBox, "", Style::Sort})), 1, 3));
+    return Column(
+        {HeadButtonsLast({Id::Intro, C::Static, "", kWrap}), Gap(),
+         Row({Column({Group({Id::SizeClassGroup, C::GroupBox, "Size Classes Probablity of Mortality"},
+                            Grid(std::move(cells))),
+                      Stretch()}),
+              Named("Species treated", Ctl({Id::Species, C::CheckListBox, "", Style::Sort}, 1))},
+             10)});
 }
-
-const DlgItem kTreatmentImportItems[] = {
-    {TreatmentImportDlg::Intro, C::Static, "", kWrap},
-    {TreatmentImportDlg::CopyStand, C::Radio, "Copy treatments from an existing stand", Style::Group},
-    {TreatmentImportDlg::ImportFile, C::Radio, "Import treatments from file"},
-    {TreatmentImportDlg::Path, C::Static, "File", Style::Border},
-    {TreatmentImportDlg::Grid, C::Custom, "", 0, "CGridCtrlPlus"},
-    {1, C::DefButton, "OK"},
-    {2, C::Button, "Cancel"},
-};
 
 // The two sources, the file's path beside the second; the stands below.
 Node TreatmentImportLayout()
 {
     namespace Id = TreatmentImportDlg;
-    return Column({Head(Id::Intro), Gap(), Ctl(Id::CopyStand, 0, Qt::AlignLeft),
-                   Row({Ctl(Id::ImportFile), Ctl(Id::Path, 1)}), Named("Stands", Ctl(Id::Grid, 1))});
+    return Column({HeadButtonsLast({Id::Intro, C::Static, "", kWrap}), Gap(),
+                   Ctl({Id::CopyStand, C::Radio, "Copy treatments from an existing stand", Style::Group}, 0,
+                       Qt::AlignLeft),
+                   Row({Ctl({Id::ImportFile, C::Radio, "Import treatments from file"}),
+                        Ctl({Id::Path, C::Static, "File", Style::Border}, 1)}),
+                   Named("Stands", Ctl(GridItem(Id::Grid), 1))});
 }
-
-const DlgItem kExcelAccessItems[] = {
-    {ExcelAccessDlg::Intro, C::Static, "", kWrap},
-    {ExcelAccessDlg::Steps, C::Custom, "", 0, "CTabCtrlPlus"},
-    {ExcelAccessDlg::StepText, C::Static, "", kWrap},
-    {ExcelAccessDlg::File, C::Button, "File"},
-    {ExcelAccessDlg::Path, C::Static, "File", Style::Border},
-    {ExcelAccessDlg::SingleStand, C::Radio, "The file will only have a single stand", Style::Group},
-    {ExcelAccessDlg::MultipleStands, C::Radio, "The file will have multiple stands"},
-    {ExcelAccessDlg::UnitsLabel, C::Static, "Plot size units:"},
-    {ExcelAccessDlg::Units, C::ComboBox, ""},
-    {ExcelAccessDlg::Notes, C::Static, "", kWrap},
-    {ExcelAccessDlg::Step2Text, C::Static, "Step 2", kWrap},
-    {ExcelAccessDlg::Tables, C::ListBox, ""},
-    {ExcelAccessDlg::Splitter, C::Custom, "", 0, "CSplitterCtrl"},
-    {ExcelAccessDlg::Preview, C::Custom, "Grid", 0, "CGridCtrlPlus"},
-    {1, C::DefButton, "OK"},
-    {2, C::Button, "Cancel"},
-};
 
 // One page under the step tabs; the dialog shows the controls of the step.
 // The import step's list and preview share the width by the bar between them.
 Node ExcelAccessLayout()
 {
     namespace Id = ExcelAccessDlg;
-    Node page = Column({Ctl(Id::StepText), Row({Ctl(Id::File), Ctl(Id::Path, 1)}),
-                        Ctl(Id::SingleStand, 0, Qt::AlignLeft),
-                        Ctl(Id::MultipleStands, 0, Qt::AlignLeft),
-                        Row({Pair(Id::UnitsLabel, Ctl(Id::Units)), Stretch()}), Ctl(Id::Notes, 1),
-                        Ctl(Id::Step2Text, 1),
-                        Split(Id::Splitter, Named("Tables", Ctl(Id::Tables)), Named("Preview", Ctl(Id::Preview)))});
-    return Column({Head(Id::Intro), Tabs(Id::Steps, {page}, "Steps")});
+    Node page = Column(
+        {Ctl({Id::StepText, C::Static, "", kWrap}),
+         Row({Ctl({Id::File, C::Button, "File"}), Ctl({Id::Path, C::Static, "File", Style::Border}, 1)}),
+         Ctl({Id::SingleStand, C::Radio, "The file will only have a single stand", Style::Group}, 0,
+             Qt::AlignLeft),
+         Ctl({Id::MultipleStands, C::Radio, "The file will have multiple stands"}, 0, Qt::AlignLeft),
+         Row({Pair({Id::UnitsLabel, C::Static, "Plot size units:"}, Ctl({Id::Units, C::ComboBox})),
+              Stretch()}),
+         Ctl({Id::Notes, C::Static, "", kWrap}, 1), Ctl({Id::Step2Text, C::Static, "Step 2", kWrap}, 1),
+         Split(SplitterItem(Id::Splitter), Named("Tables", Ctl({Id::Tables, C::ListBox})),
+               Named("Preview", Ctl({Id::Preview, C::Custom, "Grid", 0, "CGridCtrlPlus"})))});
+    return Column(
+        {HeadButtonsLast({Id::Intro, C::Static, "", kWrap}), Tabs(TabsItem(Id::Steps), {page}, "Steps")});
 }
-
-const DlgResource kStandDialogs[] = {
-    {IDD_EXCEL_ACCESS_STAND, "Import Excel/Access Data", kExcelAccessItems,
-     int(std::size(kExcelAccessItems)), ExcelAccessLayout},
-    {IDD_STAND_FORM, "", kStandForm, int(std::size(kStandForm)), StandFormLayout},
-    {IDD_STAND_NEWSEED, "New Seedlings", kNewSeedItems, int(std::size(kNewSeedItems)), NewSeedLayout},
-    {IDD_STAND_TREATMENT, "Stand Treatment", kTreatmentItems,
-     int(std::size(kTreatmentItems)), TreatmentLayout},
-    {IDD_STAND_TREATMENT_IMPORT, "Import Treatments", kTreatmentImportItems,
-     int(std::size(kTreatmentImportItems)), TreatmentImportLayout},
-    {IDD_PLOTS, "Manage Plots", kPlotsItems, int(std::size(kPlotsItems)), PlotsLayout},
-};
 
 }  // namespace
 
 std::span<const DlgResource> StandDialogs()
 {
+    // The items come from the trees, made at first use.
+    static const DlgResource kStandDialogs[] = {
+        Lay::Resource(IDD_EXCEL_ACCESS_STAND, "Import Excel/Access Data", ExcelAccessLayout),
+        Lay::Resource(IDD_STAND_FORM, "", StandFormLayout),
+        Lay::Resource(IDD_STAND_NEWSEED, "New Seedlings", NewSeedLayout),
+        Lay::Resource(IDD_STAND_TREATMENT, "Stand Treatment", TreatmentLayout),
+        Lay::Resource(IDD_STAND_TREATMENT_IMPORT, "Import Treatments", TreatmentImportLayout),
+        Lay::Resource(IDD_PLOTS, "Manage Plots", PlotsLayout),
+    };
     return kStandDialogs;
 }
 

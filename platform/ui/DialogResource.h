@@ -80,7 +80,8 @@ struct DlgItem
 
 // A dialog or form layout: its id, caption and controls, and the tree that
 // lays the controls out (LayoutTree.h), so that the window takes the size
-// its texts need at the user's font.
+// its texts need at the user's font. The controls are the tree's own where
+// the tree describes them (Lay::Resource).
 struct DlgResource
 {
     int id = 0;

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <algorithm>
+#include <list>
 
 namespace Lay {
 
@@ -616,6 +617,33 @@ SplitLayout* FindSplit(QWidget* owner, int splitterId)
     return bar ? dynamic_cast<SplitLayout*>(bar->property(kSplitProperty).value<QObject*>()) : nullptr;
 }
 
+// The described nodes in tree order, as CollectIds visits them.
+void CollectDescribed(const Node& node, std::vector<const Node*>* nodes)
+{
+    const auto own = [&] {
+        if (node.item)
+            nodes->push_back(&node);
+    };
+    if (node.kind == Node::Kind::Splitter) {
+        if (!node.children.empty())
+            CollectDescribed(node.children[0], nodes);
+        own();
+        for (size_t i = 1; i < node.children.size(); ++i)
+            CollectDescribed(node.children[i], nodes);
+        return;
+    }
+    own();
+    for (const Node& child : node.children)
+        CollectDescribed(child, nodes);
+}
+
+Node Described(Node node, const DlgItem& item)
+{
+    node.id = item.id;
+    node.item = item;
+    return node;
+}
+
 }  // namespace
 
 Node Ctl(int id, int stretch, Qt::Alignment align)
@@ -626,6 +654,84 @@ Node Ctl(int id, int stretch, Qt::Alignment align)
     n.value = stretch;
     n.align = align;
     return n;
+}
+
+Node Ctl(const DlgItem& item, int stretch, Qt::Alignment align)
+{
+    return Described(Ctl(item.id, stretch, align), item);
+}
+
+Node Pair(const DlgItem& label, Node field)
+{
+    return Described(Pair(label.id, std::move(field)), label);
+}
+
+Node LabelOver(const DlgItem& label, Node field)
+{
+    return Described(LabelOver(label.id, std::move(field)), label);
+}
+
+Node Group(const DlgItem& groupBox, Node body)
+{
+    return Described(Group(groupBox.id, std::move(body)), groupBox);
+}
+
+Node Head(const DlgItem& intro, const DlgItem& ok, const DlgItem& cancel)
+{
+    return Row({Ctl(intro, 1, Qt::AlignTop), Column({Ctl(ok), Ctl(cancel, 0, Qt::AlignTop)})});
+}
+
+Node HeadButtonsLast(const DlgItem& intro)
+{
+    Node head = Head(intro);
+    for (Node& button : head.children[1].children)
+        button.focusLast = true;
+    return head;
+}
+
+Node Tabs(const DlgItem& tabs, std::vector<Node> pages, const char* name)
+{
+    return Described(Tabs(tabs.id, std::move(pages), name), tabs);
+}
+
+Node Split(const DlgItem& splitter, Node first, Node second)
+{
+    return Described(Split(splitter.id, std::move(first), std::move(second)), splitter);
+}
+
+Node FocusAfter(int afterId, Node node)
+{
+    node.focusAfter = afterId;
+    return node;
+}
+
+std::vector<DlgItem> Items(const Node& root)
+{
+    std::vector<const Node*> nodes;
+    CollectDescribed(root, &nodes);
+    std::vector<const Node*> order = nodes;
+    for (const Node* moved : nodes) {
+        if (!moved->focusAfter)
+            continue;
+        order.erase(std::find(order.begin(), order.end(), moved));
+        const auto after = std::find_if(order.begin(), order.end(),
+                                        [&](const Node* n) { return n->id == moved->focusAfter; });
+        order.insert(after == order.end() ? after : after + 1, moved);
+    }
+    std::stable_partition(order.begin(), order.end(), [](const Node* n) { return !n->focusLast; });
+    std::vector<DlgItem> items;
+    items.reserve(order.size());
+    for (const Node* n : order)
+        items.push_back(*n->item);
+    return items;
+}
+
+DlgResource Resource(int id, const char* caption, Node (*layout)())
+{
+    // Kept for the program's life: resources point into it.
+    static std::list<std::vector<DlgItem>> kept;
+    const std::vector<DlgItem>& items = kept.emplace_back(Items(layout()));
+    return {id, caption, items.data(), int(items.size()), layout};
 }
 
 Node Column(std::vector<Node> children, int spacing)

@@ -1,20 +1,25 @@
 #pragma once
-// A window's layout as a tree over the controls of its layout table, found by
-// their ids, which BuildLayout turns into Qt layouts: sizes come from the
-// controls' texts at the user's font, never from numbers in the tree.
+// A window's layout as a tree over its controls, which BuildLayout turns into
+// Qt layouts: sizes come from the controls' texts at the user's font, never
+// from numbers in the tree. A node says what its control is ({id, kind, text,
+// style, class}) where it places it, so that the tree alone makes a window's
+// controls (Resource); a node with only an id places a control of a separate
+// table.
 //
-//   Column({Head(Intro),
-//           Form({Pair(NameLabel, Ctl(Name)), Pair(DateLabel, Ctl(Date))}),
-//           Group(Box, Row({Ctl(A), Ctl(B), Stretch()})),
-//           Ctl(Grid, 1)})
+//   Column({Head({Intro, K::Static}),
+//           Form({Pair({NameLabel, K::Static, "Name:"}, Ctl({Name, K::Edit}))}),
+//           Group({Box, K::GroupBox, "Box"}, Row({Ctl({A, K::Button, "A"}), Stretch()})),
+//           Ctl({Grid, K::Custom, "", 0, "CGridCtrlPlus"}, 1)})
+
+#include "platform/ui/DialogResource.h"
 
 #include <QLayout>
 #include <QList>
 #include <QSize>
+#include <optional>
 #include <vector>
 
 class QWidget;
-struct DlgResource;
 
 namespace Lay {
 
@@ -41,11 +46,23 @@ struct Node
     Qt::Alignment align = {};
     // A Control's or Tabs' name for a screen reader where no label names it.
     const char* name = nullptr;
+    // What the node's control (id) is, where the tree describes it.
+    std::optional<DlgItem> item;
+    // In the focus order the control comes right after this one instead of
+    // at its place in the tree (0: at its place).
+    int focusAfter = 0;
+    // ... or after all the window's other controls.
+    bool focusLast = false;
     std::vector<Node> children;
 };
 
+// The default buttons of a dialog's head.
+inline constexpr DlgItem kOkButton{IDOK, CtlKind::DefButton, "OK"};
+inline constexpr DlgItem kCancelButton{IDCANCEL, CtlKind::Button, "Cancel"};
+
 // A control; stretch shares the space left in its row or column.
 Node Ctl(int id, int stretch = 0, Qt::Alignment align = {});
+Node Ctl(const DlgItem& item, int stretch = 0, Qt::Alignment align = {});
 Node Column(std::vector<Node> children, int spacing = -1);
 Node Row(std::vector<Node> children, int spacing = -1);
 Node Stretch(int factor = 1);
@@ -61,19 +78,30 @@ Node Form(std::vector<Node> pairs);
 // alone, the two stand in a row. Label 0: the field takes the whole line of
 // the form.
 Node Pair(int labelId, Node field);
+Node Pair(const DlgItem& label, Node field);
 // A label over the field it names.
 Node LabelOver(int labelId, Node field);
+Node LabelOver(const DlgItem& label, Node field);
 // A control that no label names: its name for a screen reader.
 Node Named(const char* name, Node control);
 // A group box and what it holds.
 Node Group(int groupBoxId, Node body);
+Node Group(const DlgItem& groupBox, Node body);
 // The dialogs' head: the intro text at the left, OK and Cancel stacked at the right.
 Node Head(int introId, int okId = 1, int cancelId = 2);
+Node Head(const DlgItem& intro, const DlgItem& ok = kOkButton, const DlgItem& cancel = kCancelButton);
+// The head whose OK and Cancel take the focus after the window's other controls.
+Node HeadButtonsLast(const DlgItem& intro);
 // A tab control and its pages (each a tree of its own), and its name for a
 // screen reader.
 Node Tabs(int tabsId, std::vector<Node> pages, const char* name = nullptr);
+Node Tabs(const DlgItem& tabs, std::vector<Node> pages, const char* name = nullptr);
 // Two panes side by side with the bar between them that the user drags.
 Node Split(int splitterId, Node first, Node second);
+Node Split(const DlgItem& splitter, Node first, Node second);
+// The node's control takes the focus right after the control afterId, not
+// at its place in the tree.
+Node FocusAfter(int afterId, Node node);
 Node Grid(std::vector<Node> cells);
 Node Cell(int row, int column, Node node, int rowSpan = 1, int columnSpan = 1);
 // Controls in a row that wraps onto further rows when the width is short.
@@ -86,6 +114,13 @@ Node Flow(std::vector<Node> children);
 // order). Word-wrapped labels keep a minimum height that shows every line
 // at their width. Controls the tree does not name are left where they are.
 void BuildLayout(QWidget* owner, const Node& root, const QList<int>& tabOrder);
+
+// The controls the tree describes, in focus order: tree order (a Split's bar
+// between its panes), but where a node says FocusAfter or HeadButtonsLast.
+std::vector<DlgItem> Items(const Node& root);
+// A window whose tree describes its controls: its items are the tree's
+// (Items), made once and kept.
+DlgResource Resource(int id, const char* caption, Node (*layout)());
 
 // Creates the resource's controls (CreateDlgItems) and lays them out by its
 // tree, the focus following the table's order; returns how many were made.

@@ -8,6 +8,7 @@
 #include "platform/ui/SplitterCtrl.h"
 #include "platform/ui/TabCtrlPlus.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -149,6 +151,45 @@ TEST(LayoutTreeBuild, FocusFollowsTheTableOrderAcrossBoxesAndPages)
         order.append(at ? GetControlId(at) : -1);
     }
     EXPECT_EQ(order, (QList<int>{Check, TabsId, PageEdit, OtherButton}));
+}
+
+// A tree that says what its controls are: it alone makes them, in its order
+// (a split's bar between its panes) but where a node takes the focus after
+// another control.
+enum : int { DLabel = 1, DEdit, DLast, DBox, DCheck, DTabs, DLeft, DBar, DRight };
+Node DescribedTree()
+{
+    return Column({Form({Pair({DLabel, K::Static, "Name:"}, Ctl({DEdit, K::Edit}))}),
+                   FocusAfter(DRight, Ctl({DLast, K::Button, "Last"})),
+                   Group({DBox, K::GroupBox, "Box"}, Ctl({DCheck, K::CheckBox, "Check"})),
+                   Tabs({DTabs, K::Custom, "", 0, "CTabCtrlPlus"},
+                        {Split({DBar, K::Custom, "", 0, "CSplitterCtrl"}, Ctl({DLeft, K::Edit}),
+                               Ctl({DRight, K::Edit}))})});
+}
+
+TEST(LayoutTreeBuild, ATreeThatDescribesItsControlsMakesThemInItsFocusOrder)
+{
+    const DlgResource resource = Resource(3, "Described", &DescribedTree);
+    QList<int> ids;
+    for (int i = 0; i < resource.count; ++i)
+        ids.append(resource.items[i].id);
+    EXPECT_EQ(ids, (QList<int>{DLabel, DEdit, DBox, DCheck, DTabs, DLeft, DBar, DRight, DLast}));
+    EXPECT_EQ(std::string_view(resource.items[3].text), "Check");
+
+    QWidget owner;
+    EXPECT_EQ(CreateLaidOutControls(&owner, resource), 9);
+    auto* check = qobject_cast<QAbstractButton*>(FindControl(&owner, DCheck));
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isCheckable());
+    EXPECT_EQ(check->parentWidget(), FindControl(&owner, DBox));
+    EXPECT_EQ(qobject_cast<QLabel*>(FindControl(&owner, DLabel))->buddy(), FindControl(&owner, DEdit));
+    // Focus: the edit, the box's check, the tabs, the panes, and the button last.
+    QList<int> order;
+    for (QWidget* at = FindControl(&owner, DEdit); at && order.size() < 6; at = at->nextInFocusChain())
+        if (at->focusPolicy() != Qt::NoFocus && GetControlId(at) != 0 && !order.contains(GetControlId(at)))
+            order.append(GetControlId(at));
+    order.removeAll(DBar);
+    EXPECT_EQ(order, (QList<int>{DEdit, DCheck, DTabs, DLeft, DRight, DLast}));
 }
 
 enum : int { SplitLeft = 1, SplitBar, SplitRight };
