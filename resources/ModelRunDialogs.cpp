@@ -50,7 +50,7 @@ Lay::Node ModelRunFormLayout()
                               Stretch()}),
                          Named("Reports", Ctl(GridItem(F::ReportGrid, kHide), 1))}),
              },
-             "Model run"),
+             {"Assign Stands/Knowledgebases", "TAVRO Results", "Report Generation"}, "Model run"),
     });
 }
 

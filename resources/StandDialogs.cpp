@@ -53,7 +53,8 @@ Node StandFormLayout()
                       Row({Ctl({Id::NewSeedlingSpecies, C::Button, "Species list", kHide}, 0, Qt::AlignTop),
                            Ctl({Id::NewSeedlingSummary, C::Static, "", kHide | kWrap}, 1)},
                           10)),
-                Tabs(TabsItem(Id::DataTabs, kHide), {plotData, treatments}, "Stand data")});
+                Tabs(TabsItem(Id::DataTabs, kHide), {plotData, treatments}, {"Plot Data", "Treatments"},
+                     "Stand data")});
     Node add = Column(
         {Row({Column({Ctl({Id::CreateNew, C::Radio, "Add a new, empty stand", kHide | Style::Group}, 0,
                           Qt::AlignLeft),
@@ -151,8 +152,12 @@ Node ExcelAccessLayout()
          Ctl({Id::Notes, C::Static, "", kWrap}, 1), Ctl({Id::Step2Text, C::Static, "Step 2", kWrap}, 1),
          Split(SplitterItem(Id::Splitter), Named("Tables", Ctl({Id::Tables, C::ListBox})),
                Named("Preview", Ctl({Id::Preview, C::Custom, "Grid", 0, "CGridCtrlPlus"})))});
-    return Column(
-        {HeadButtonsLast({Id::Intro, C::Static, "", kWrap}), Tabs(TabsItem(Id::Steps), {page}, "Steps")});
+    // The step tabs switch what the one page shows.
+    return Column({HeadButtonsLast({Id::Intro, C::Static, "", kWrap}),
+                   Tabs(TabsItem(Id::Steps), {page},
+                        {"Step 1: Create an empty file", "Step 2: Populate the file",
+                         "Step 3: Import data from a file"},
+                        "Steps")});
 }
 
 }  // namespace

@@ -694,6 +694,13 @@ Node Tabs(const DlgItem& tabs, std::vector<Node> pages, const char* name)
     return Described(Tabs(tabs.id, std::move(pages), name), tabs);
 }
 
+Node Tabs(const DlgItem& tabs, std::vector<Node> pages, std::vector<const char*> titles, const char* name)
+{
+    Node n = Tabs(tabs, std::move(pages), name);
+    n.titles = std::move(titles);
+    return n;
+}
+
 Node Split(const DlgItem& splitter, Node first, Node second)
 {
     return Described(Split(splitter.id, std::move(first), std::move(second)), splitter);
@@ -724,6 +731,32 @@ std::vector<DlgItem> Items(const Node& root)
     for (const Node* n : order)
         items.push_back(*n->item);
     return items;
+}
+
+namespace {
+
+const Node* FindTabs(const Node& node, int tabsId)
+{
+    if (node.kind == Node::Kind::Tabs && node.id == tabsId)
+        return &node;
+    for (const Node& child : node.children)
+        if (const Node* found = FindTabs(child, tabsId))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+QStringList TabTitles(const DlgResource& resource, int tabsId)
+{
+    QStringList titles;
+    if (!resource.layout)
+        return titles;
+    const Node root = resource.layout();
+    if (const Node* tabs = FindTabs(root, tabsId))
+        for (const char* title : tabs->titles)
+            titles.append(QString::fromUtf8(title));
+    return titles;
 }
 
 DlgResource Resource(int id, const char* caption, Node (*layout)())

@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QList>
 #include <QSize>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct Node
     int focusAfter = 0;
     // ... or after all the window's other controls.
     bool focusLast = false;
+    // A Tabs' fixed tab titles, in order (a tab bar may switch one page).
+    std::vector<const char*> titles;
     std::vector<Node> children;
 };
 
@@ -96,6 +99,9 @@ Node HeadButtonsLast(const DlgItem& intro);
 // screen reader.
 Node Tabs(int tabsId, std::vector<Node> pages, const char* name = nullptr);
 Node Tabs(const DlgItem& tabs, std::vector<Node> pages, const char* name = nullptr);
+// ... with the tabs' fixed titles, which the view reads (TabTitles) to make its tabs.
+Node Tabs(const DlgItem& tabs, std::vector<Node> pages, std::vector<const char*> titles,
+          const char* name = nullptr);
 // Two panes side by side with the bar between them that the user drags.
 Node Split(int splitterId, Node first, Node second);
 Node Split(const DlgItem& splitter, Node first, Node second);
@@ -125,6 +131,10 @@ DlgResource Resource(int id, const char* caption, Node (*layout)());
 // Creates the resource's controls (CreateDlgItems) and lays them out by its
 // tree, the focus following the table's order; returns how many were made.
 int CreateLaidOutControls(QWidget* owner, const DlgResource& resource);
+
+// The fixed titles of the resource tree's tab control tabsId, in order
+// (none when the tree gives none).
+QStringList TabTitles(const DlgResource& resource, int tabsId);
 
 // The ids the tree names, in tree order (a test checks that every control
 // of a table is named once).

@@ -192,6 +192,25 @@ TEST(LayoutTreeBuild, ATreeThatDescribesItsControlsMakesThemInItsFocusOrder)
     EXPECT_EQ(order, (QList<int>{DEdit, DCheck, DTabs, DLeft, DRight, DLast}));
 }
 
+// Fixed tab titles sit in the tree, on a tab control at any depth; a tab
+// bar may switch one page.
+Node TitledTabsTree()
+{
+    const DlgItem tabs{DTabs, K::Custom, "", 0, "CTabCtrlPlus"};
+    return Column({Tabs({DBox, K::Custom, "", 0, "CTabCtrlPlus"}, {Ctl({DEdit, K::Edit})}),
+                   Group({DLast, K::GroupBox, "Box"},
+                         Tabs(tabs, {Ctl({DCheck, K::CheckBox, "Check"})}, {"One", "Two \u00e9", "Three"}))});
+}
+
+TEST(LayoutTreeBuild, TabTitlesAreReadFromTheTreeOfTheResource)
+{
+    const DlgResource resource = Resource(4, "Titled", &TitledTabsTree);
+    EXPECT_EQ(TabTitles(resource, DTabs), (QStringList{"One", "Two \u00e9", "Three"}));
+    EXPECT_TRUE(TabTitles(resource, DBox).isEmpty());
+    EXPECT_TRUE(TabTitles(resource, DEdit).isEmpty());
+    EXPECT_TRUE(TabTitles(DlgResource{}, DTabs).isEmpty());
+}
+
 enum : int { SplitLeft = 1, SplitBar, SplitRight };
 const DlgItem kSplitItems[] = {
     {SplitLeft, K::Edit, ""},

@@ -112,9 +112,10 @@ CFormViewTavro::CFormViewTavro(QWidget* parent)
     m_checkImages = MakeCheckImages();
 
     if (m_tabs) {
-        m_tabs->InsertItem(0, QStringLiteral("Assign Stands/Knowledgebases"), TAB_ASSIGN);
-        m_tabs->InsertItem(1, QStringLiteral("TAVRO Results"), TAB_RESULTS);
-        m_tabs->InsertItem(2, QStringLiteral("Report Generation"), TAB_REPORTS);
+        const int data[] = {TAB_ASSIGN, TAB_RESULTS, TAB_REPORTS};
+        const QStringList titles = Lay::TabTitles(*Res::Dialog(Res::IDD_MODELRUN_FORM), Id::Tabs);
+        for (int i = 0; i < int(std::size(data)) && i < titles.size(); ++i)
+            m_tabs->InsertItem(i, titles[i], data[i]);
         m_tabs->setCurrentIndex(m_nTab);
         ConnectControl(m_tabs, &CTabCtrlPlus::tabSelected, this, &CFormViewTavro::OnSelChangeTab);
     }

@@ -245,9 +245,10 @@ void CDialogExcelAccessStand::SetUpTabs()
     if (!m_tabs)
         return;
     if (m_tabs->count() == 0) {
-        m_tabs->InsertItem(0, QStringLiteral("Step 1: Create an empty file"), 0);
-        m_tabs->InsertItem(1, QStringLiteral("Step 2: Populate the file"), 1);
-        m_tabs->InsertItem(2, QStringLiteral("Step 3: Import data from a file"), 2);
+        // Each step's tab holds its number.
+        const QStringList titles = Lay::TabTitles(*Res::Dialog(Res::IDD_EXCEL_ACCESS_STAND), Id::Steps);
+        for (int i = 0; i < titles.size(); ++i)
+            m_tabs->InsertItem(i, titles[i], i);
     }
     for (int i = 0; i < m_tabs->count(); ++i)
         if (m_tabs->GetItemData(i) == m_step)

@@ -11,6 +11,7 @@
 #include "platform/TextUtil.h"
 #include "platform/ui/ConnectControl.h"
 #include "platform/ui/DateTimeCtrl.h"
+#include "platform/ui/LayoutTree.h"
 #include "platform/ui/ProgramServices.h"
 #include "platform/ui/TabCtrlPlus.h"
 #include "resources/Resources.h"
@@ -263,8 +264,9 @@ void CFormViewStand::DoDataExchange(CDataExchange* pDX)
         }
         ShowNewSeedlingSummary();
         if (m_innerTabs && m_innerTabs->count() == 0) {
-            m_innerTabs->InsertItem(0, QStringLiteral("Plot Data"));
-            m_innerTabs->InsertItem(1, QStringLiteral("Treatments"));
+            const QStringList titles = Lay::TabTitles(*Res::Dialog(Res::IDD_STAND_FORM), Id::DataTabs);
+            for (int i = 0; i < titles.size(); ++i)
+                m_innerTabs->InsertItem(i, titles[i]);
         }
         if (m_innerTabs)
             m_innerTabs->setCurrentIndex(m_innerTab);
