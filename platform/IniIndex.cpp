@@ -110,7 +110,7 @@ size_t CIniIndex::slotOf(QByteArrayView name, size_t hash) const
             return i;
         const Section& section = m_sections[size_t(s)];
         if (section.hash == hash && section.name.size() == name.size()
-            && std::memcmp(section.name.data(), name.data(), size_t(name.size())) == 0)
+            && (name.isEmpty() || std::memcmp(section.name.data(), name.data(), size_t(name.size())) == 0))
             return i;
     }
 }

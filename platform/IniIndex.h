@@ -33,7 +33,7 @@ public:
         if (section < 0 || section >= int(m_sections.size()))
             return false;
         const QByteArrayView s = m_sections[size_t(section)].name;
-        return s.size() == name.size() && std::memcmp(s.data(), name.data(), size_t(name.size())) == 0;
+        return s.size() == name.size() && (name.isEmpty() || std::memcmp(s.data(), name.data(), size_t(name.size())) == 0);
     }
 
     // Calls f(key, value) for each key line of the section, in file order: the

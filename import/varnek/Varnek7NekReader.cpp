@@ -149,7 +149,8 @@ public:
         const size_t n = size_t(code.size());
         std::uint64_t bytes = 0;  // the code's bytes, zeros after them
         if (n <= 8) {
-            std::memcpy(&bytes, code.data(), n);
+            if (n > 0)  // an empty view may have no data at all
+                std::memcpy(&bytes, code.data(), n);
             for (const Short& s : m_short)
                 if (s.bytes == bytes && s.size == n)
                     return s.species;

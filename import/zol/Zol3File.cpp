@@ -129,7 +129,7 @@ public:
                 return t;
             }
             if (slot.hash == h && slot.key.size() == v.size()
-                && std::memcmp(slot.key.data(), v.data(), size_t(v.size())) == 0)
+                && (v.isEmpty() || std::memcmp(slot.key.data(), v.data(), size_t(v.size())) == 0))
                 return slot.text;
         }
     }
