@@ -534,42 +534,6 @@ bool asciiBlank(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-QByteArrayView asciiTrimmed(QByteArrayView b)
-{
-    qsizetype from = 0;
-    qsizetype to = b.size();
-    while (from < to && asciiBlank(b[from]))
-        ++from;
-    while (to > from && asciiBlank(b[to - 1]))
-        --to;
-    return b.sliced(from, to - from);
-}
-
-enum class ShortWhole { Plain, NotPlain, Other };
-
-// A whole-number kind's value of up to nine digits, perhaps after a minus
-// (the usual count or code), trimmed: numberValue's reading of it at once.
-// Other: not such a value.
-ShortWhole shortWhole(ValueKind kind, QByteArrayView number, int* out)
-{
-    if (!wholeKind(kind) || number.isEmpty() || number.size() > 10)
-        return ShortWhole::Other;
-    const bool negative = number[0] == '-';
-    qsizetype i = negative ? 1 : 0;
-    const qsizetype digits = number.size() - i;
-    int whole = 0;
-    for (; digits <= 9 && i < number.size() && isDigit(number[i]); ++i)
-        whole = whole * 10 + (number[i] - '0');
-    if (digits <= 0 || digits > 9 || i != number.size())
-        return ShortWhole::Other;
-    if (negative && whole != 0 && kind != ValueKind::Index)
-        return ShortWhole::NotPlain;  // negative
-    if (kind == ValueKind::Rank && whole > 8)
-        return ShortWhole::NotPlain;  // out of range
-    *out = negative ? -whole : whole;  // no "-0"
-    return ShortWhole::Plain;
-}
-
 // The reading of a value's bytes when it is plain, by the rule of readText
 // on the same bytes without a string; false for a value that is not plain, a
 // list of more than one number and a text, which readText reads. Blanks
@@ -579,17 +543,35 @@ bool plainFromBytes(ValueKind kind, QByteArrayView b, CellValue* out)
 {
     if (kind == ValueKind::Text)
         return false;
-    QByteArrayView number = asciiTrimmed(b);
-    if (number.isEmpty())
+    qsizetype from = 0;
+    qsizetype to = b.size();
+    while (from < to && asciiBlank(b[from]))
+        ++from;
+    while (to > from && asciiBlank(b[to - 1]))
+        --to;
+    if (from == to)
         return true;
-    int whole = 0;
-    switch (shortWhole(kind, number, &whole)) {
-    case ShortWhole::Plain:
-        out->empty = false;
-        out->number = whole;
-        return true;
-    case ShortWhole::NotPlain: return false;
-    case ShortWhole::Other: break;
+    QByteArrayView number = b.sliced(from, to - from);
+    if (wholeKind(kind) && number.size() <= 10) {
+        // Up to nine digits, perhaps after a minus (the usual count or code):
+        // numberValue's reading of it, at once.
+        const bool negative = number[0] == '-';
+        qsizetype i = negative ? 1 : 0;
+        const qsizetype digits = number.size() - i;
+        int whole = 0;
+        for (; digits <= 9 && i < number.size() && isDigit(number[i]); ++i)
+            whole = whole * 10 + (number[i] - '0');
+        if (digits > 0 && digits <= 9 && i == number.size()) {
+            if (negative && whole != 0 && kind != ValueKind::Index)
+                return false;  // negative: not plain
+            if (kind == ValueKind::Rank && whole > 8)
+                return false;  // out of range
+            out->empty = false;
+            out->number = negative ? -double(whole) : double(whole);
+            if (whole == 0)
+                out->number = 0;  // no "-0"
+            return true;
+        }
     }
     if (kind == ValueKind::DiameterList) {
         if (!plainList(number, &out->list))
@@ -727,11 +709,6 @@ CellValue ReadBytesValue(ValueKind kind, QByteArrayView bytes, ByteEncoding enco
     if (!plainFromBytes(kind, bytes, &r))
         r = bytesAsText(kind, bytes, encoding);
     return r;
-}
-
-bool PlainWholeBytes(ValueKind kind, QByteArrayView bytes, int* whole)
-{
-    return shortWhole(kind, asciiTrimmed(bytes), whole) == ShortWhole::Plain;
 }
 
 bool ReadPlainBytesNumber(ValueKind kind, QByteArrayView bytes, double* number)

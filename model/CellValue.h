@@ -98,10 +98,6 @@ enum class ByteEncoding { Utf8, Ansi };
 // decoded text. A plain number is read without a string; the bytes are
 // widened only for a value that is not plain (its message) or a text.
 CellValue ReadBytesValue(ValueKind kind, QByteArrayView bytes, ByteEncoding encoding);
-// A plain count, index or rank of up to nine ASCII digits (perhaps after a
-// minus), blanks around: its number as ReadBytesValue reads it, without a
-// CellValue. False for any other value, which ReadBytesValue reads.
-bool PlainWholeBytes(ValueKind kind, QByteArrayView bytes, int* whole);
 // The fast way for a value's bytes that are a plain ASCII number ("12",
 // "-0.5"): true with the number ReadBytesValue reads them as (a diameter list
 // of one diameter its number) when they are plain and not empty; false for

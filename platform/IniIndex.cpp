@@ -109,8 +109,7 @@ size_t CIniIndex::slotOf(QByteArrayView name, size_t hash) const
         if (s < 0)
             return i;
         const Section& section = m_sections[size_t(s)];
-        if (section.hash == hash && section.name.size() == name.size()
-            && (name.isEmpty() || std::memcmp(section.name.data(), name.data(), size_t(name.size())) == 0))
+        if (section.hash == hash && SameBytes(section.name, name))
             return i;
     }
 }

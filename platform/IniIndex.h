@@ -7,6 +7,7 @@
 // over as 16-bit strings.
 
 #include "platform/IniRules.h"
+#include "platform/TextUtil.h"
 
 #include <QByteArrayView>
 
@@ -30,10 +31,7 @@ public:
     // through them in file order can try the next number before Find.
     bool IsNamed(int section, QByteArrayView name) const
     {
-        if (section < 0 || section >= int(m_sections.size()))
-            return false;
-        const QByteArrayView s = m_sections[size_t(section)].name;
-        return s.size() == name.size() && (name.isEmpty() || std::memcmp(s.data(), name.data(), size_t(name.size())) == 0);
+        return section >= 0 && section < int(m_sections.size()) && SameBytes(m_sections[size_t(section)].name, name);
     }
 
     // Calls f(key, value) for each key line of the section, in file order: the

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstring>
 #include <memory>
 
 // Upper/lower case of the letters a-z (A-Z) only; every other character is kept.
@@ -15,6 +16,13 @@ int AsciiCompareNoCase(QStringView a, QStringView b);
 // Whether text names name: blanks around it and the case of a-z aside, as
 // other programs write a header or a column's name ("Stand ", "plot").
 bool NamesAlike(QStringView text, QStringView name);
+
+// Whether two runs of bytes are the same, compared inline; an empty run may
+// have no data at all.
+inline bool SameBytes(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+}
 
 // The integer at the start of text: leading white space, one sign, then
 // decimal digits up to the first other character; 0 without a digit.

@@ -370,9 +370,9 @@ void FillObservation(const Reader& r, const std::vector<int>& columns, QByteArra
 {
     // The values the stand import takes go through the one conversion, read as written.
     const auto entered = [&](ValueKind kind, QByteArrayView value, const char* column) {
-        int whole = 0;
-        if (PlainWholeBytes(kind, value, &whole))
-            return whole;  // plain: a count is 0 or more
+        double plain = 0;
+        if (ReadPlainBytesNumber(kind, value, &plain))
+            return int(plain);  // plain: a count is 0 or more
         CellValue v = ReadBytesAsWritten(kind, value);
         if (kind == ValueKind::Count)
             v.number = std::max(v.number, 0.0);  // as the row's repair makes it

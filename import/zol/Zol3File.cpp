@@ -128,8 +128,7 @@ public:
                 }
                 return t;
             }
-            if (slot.hash == h && slot.key.size() == v.size()
-                && (v.isEmpty() || std::memcmp(slot.key.data(), v.data(), size_t(v.size())) == 0))
+            if (slot.hash == h && SameBytes(slot.key, v))
                 return slot.text;
         }
     }
