@@ -335,6 +335,8 @@ void CFormViewSpp::FillSpeciesGrid()
     if (m_grid->GetRowCount() > 2)
         m_grid->SortTextItems(m_sortColumn, true, 1, -1);
     m_grid->AutoSize();
+    // The Latin names change only here: each resize fits to the width kept.
+    KeepColumnTextWidth(m_grid, 1);
     FitColumnKeepingText(m_grid, 1, 50);
     m_grid->SetRedraw(true);
     m_grid->ResetScrollBars();
