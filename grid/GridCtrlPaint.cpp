@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextOption>
@@ -27,19 +28,43 @@ void Fill(QPainter& p, int l, int t, int r, int b, const QColor& c)
         p.fillRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)), c);
 }
 
+// Whether each point the painter is given is one pixel of its device: a
+// raster image, no scale, whole-pixel moves and no smoothing.
+bool PaintsPixels(const QPainter& p)
+{
+    const QTransform t = p.deviceTransform();
+    return p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster
+           && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx())
+           && t.dy() == std::floor(t.dy()) && !p.testRenderHint(QPainter::Antialiasing);
+}
+
+// The 1-pixel line across or down from (x1, y1) to (x2, y2), both ends
+// drawn, as a thin pen draws it; where the painter paints pixels, filled as
+// a rectangle of those pixels, which costs far less than a line.
+void Line(QPainter& p, bool pixels, int x1, int y1, int x2, int y2, const QColor& c)
+{
+    if (pixels) {
+        p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                         QPoint(std::max(x1, x2), std::max(y1, y2))),
+                   c);
+        return;
+    }
+    p.save();
+    p.setPen(QPen(c, 0));
+    p.drawLine(x1, y1, x2, y2);
+    p.restore();
+}
+
 // A 1-pixel frame along the edges of the pixels of r.
 void Frame(QPainter& p, const WRect& r, const QColor& c)
 {
     if (r.empty())
         return;
-    p.save();
-    p.setPen(QPen(c, 0));
-    p.setBrush(Qt::NoBrush);
-    p.drawLine(r.left, r.top, r.right - 1, r.top);
-    p.drawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
-    p.drawLine(r.left, r.top, r.left, r.bottom - 1);
-    p.drawLine(r.right - 1, r.top, r.right - 1, r.bottom - 1);
-    p.restore();
+    const bool pixels = PaintsPixels(p);
+    Line(p, pixels, r.left, r.top, r.right - 1, r.top, c);
+    Line(p, pixels, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, c);
+    Line(p, pixels, r.left, r.top, r.left, r.bottom - 1, c);
+    Line(p, pixels, r.right - 1, r.top, r.right - 1, r.bottom - 1, c);
 }
 
 // An sRGB channel (0 to 255) as linear light.
@@ -247,14 +272,14 @@ void CGridCtrl::OnDraw(QPainter& p, const QRect& clip)
     drawClipped(minRow, maxRow, fixedH, minCol, maxCol, fixedW, &CGridCtrl::DrawCell);
 
     // grid lines between normal cells; fixed cells have their own borders
-    p.save();
-    p.setPen(QPen(ColorFromRef(m_crGridColour), 0));
+    const QColor gridColour = ColorFromRef(m_crGridColour);
+    const bool pixels = PaintsPixels(p);
     if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_VERT) {
         int x = fixedW;
         for (int col = minCol; col <= maxCol; ++col) {
             x += GetColumnWidth(col);
             if (vis.bottom() >= fixedH)
-                p.drawLine(x - 1, fixedH, x - 1, vis.bottom());
+                Line(p, pixels, x - 1, fixedH, x - 1, vis.bottom(), gridColour);
         }
     }
     if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_HORZ) {
@@ -262,10 +287,9 @@ void CGridCtrl::OnDraw(QPainter& p, const QRect& clip)
         for (int row = minRow; row <= maxRow; ++row) {
             y += GetRowHeight(row);
             if (vis.right() >= fixedW)
-                p.drawLine(fixedW, y - 1, vis.right(), y - 1);
+                Line(p, pixels, fixedW, y - 1, vis.right(), y - 1, gridColour);
         }
     }
-    p.restore();
 
     DrawResizeLine(p);
 }
@@ -345,23 +369,22 @@ bool CGridCtrl::DrawFixedCell(QPainter& p, int row, int col, QRect cell, bool /*
         font.setWeight(QFont::DemiBold);
     p.setFont(font);
 
+    const bool pixels = PaintsPixels(p);
     if (!IsValid(focus) || !inLine) {
         // raised: light top and left, dark right and bottom
-        p.setPen(QPen(SysColor(QPalette::Light), 0));
-        p.drawLine(r.right, r.top, r.left + 1, r.top);
-        p.drawLine(r.left, r.top, r.left, r.bottom - 1);
-        p.setPen(QPen(SysColor(QPalette::Shadow), 0));
-        p.drawLine(r.right, r.top, r.right, r.bottom - 1);
-        p.drawLine(r.right, r.bottom, r.left + 1, r.bottom);
+        const QColor light = SysColor(QPalette::Light), shadow = SysColor(QPalette::Shadow);
+        Line(p, pixels, r.right, r.top, r.left + 1, r.top, light);
+        Line(p, pixels, r.left, r.top, r.left, r.bottom - 1, light);
+        Line(p, pixels, r.right, r.top, r.right, r.bottom - 1, shadow);
+        Line(p, pixels, r.right, r.bottom, r.left + 1, r.bottom, shadow);
     } else {
         // sunken inner edge over the cell enlarged by one pixel right and down
         const WRect e{r.left, r.top, r.right + 1, r.bottom + 1};
-        p.setPen(QPen(SysColor(QPalette::Dark), 0));
-        p.drawLine(e.left, e.top, e.right - 1, e.top);
-        p.drawLine(e.left, e.top, e.left, e.bottom - 1);
-        p.setPen(QPen(SysColor(QPalette::Midlight), 0));
-        p.drawLine(e.left + 1, e.bottom - 1, e.right - 1, e.bottom - 1);
-        p.drawLine(e.right - 1, e.top + 1, e.right - 1, e.bottom - 1);
+        const QColor dark = SysColor(QPalette::Dark), midlight = SysColor(QPalette::Midlight);
+        Line(p, pixels, e.left, e.top, e.right - 1, e.top, dark);
+        Line(p, pixels, e.left, e.top, e.left, e.bottom - 1, dark);
+        Line(p, pixels, e.left + 1, e.bottom - 1, e.right - 1, e.bottom - 1, midlight);
+        Line(p, pixels, e.right - 1, e.top + 1, e.right - 1, e.bottom - 1, midlight);
     }
     r = WRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     p.setPen(fore);

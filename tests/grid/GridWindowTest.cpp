@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -716,6 +717,35 @@ TEST(GridPaint, ClipRightOfTheCellsFillsOnlyTheBackground)
     p.end();
     EXPECT_EQ(img.pixel(200, 10), Rgb(QColor(1, 2, 3)));
     EXPECT_EQ(img.pixel(100, 10), Rgb(QColor(Qt::white)));  // outside the clip: untouched
+}
+
+// On an image the cell borders and grid lines are filled as rectangles; they
+// cover the pixels a pen draws, which a recording played back shows.
+TEST(GridPaint, BordersAndLinesAreThePixelsAPenDraws)
+{
+    Fixture f(6, 4);
+    f.grid->SetGridColor(ColorRef(0xC0, 0x20, 0x40));
+    f.grid->SetGridLines(CGridCtrl::GVL_BOTH);
+    f.grid->SelectCell(2, 1);
+    f.grid->SetItemState(3, 2, f.grid->GetItemState(3, 2) | GridState::DropHilited);
+    f.grid->SetRowHeight(4, 1);
+    f.grid->SetColumnWidth(3, 1);
+    const QRect all(0, 0, 300, 200);
+    auto render = [&](QPaintDevice* device) {
+        QPainter p(device);
+        f.grid->Render(&p, all);
+    };
+    QImage filled(all.size(), QImage::Format_RGB32), drawn(all.size(), QImage::Format_RGB32);
+    filled.fill(Qt::white);
+    drawn.fill(Qt::white);
+    render(&filled);
+    QPicture recording;
+    render(&recording);
+    QPainter(&drawn).drawPicture(0, 0, recording);
+    EXPECT_EQ(filled, drawn);
+    // the sunken headers of the focus and the frames are there to compare
+    EXPECT_EQ(filled.pixel(0, 40), Rgb(Pal(f.grid, QPalette::Dark)));
+    EXPECT_EQ(filled.pixel(50, 50), Rgb(QColor(Qt::black)));
 }
 
 TEST(GridPaint, ImagesByFormatInTheNumericGrid)
