@@ -38,12 +38,8 @@ struct ParsedFormat
     // on first use: counts in tables come back over and over.
     static constexpr int kSmallWholes = 256;
     mutable std::shared_ptr<std::array<QString, kSmallWholes>> wholes;
-    // The same as bytes, for the byte form; n < 0: not made yet.
-    struct WholeBytes
-    {
-        signed char n = -1;
-        char text[31];
-    };
+    // The same as bytes, for the byte form.
+    using WholeBytes = CheckedDoubleFormat::WholeText;
     mutable std::shared_ptr<std::array<WholeBytes, kSmallWholes>> wholeBytes;
 };
 
@@ -588,12 +584,24 @@ CheckedDoubleFormat::CheckedDoubleFormat(const QString& format) : m_text(format)
     if (known == checked.constEnd()) {
         if (checked.size() >= 256)
             checked.clear();
-        known = checked.insert(format, std::make_shared<const ParsedFormat>(parseFormat(format)));
+        auto parsed = std::make_shared<const ParsedFormat>(parseFormat(format));
+        // Every small whole number's text made now, in order, once for good:
+        // the last made means all are.
+        static_assert(kWholes == ParsedFormat::kSmallWholes);
+        char text[kFormatDoubleAsciiRoom];
+        for (int v = 0; v < kWholes; ++v)
+            if (formatDoubleAscii(*parsed, double(v), text) < 0 || !parsed->wholeBytes ||
+                (*parsed->wholeBytes)[size_t(v)].n < 0)
+                break;
+        known = checked.insert(format, std::move(parsed));
     }
     m_parsed = *known;
+    const ParsedFormat& parsed = **known;
+    if (parsed.wholeBytes && parsed.wholeBytes->back().n >= 0)
+        m_wholes = parsed.wholeBytes->data();
 }
 
-qsizetype CheckedDoubleFormat::Ascii(double value, char* out) const
+qsizetype CheckedDoubleFormat::AsciiOther(double value, char* out) const
 {
     if (!m_parsed)
         return -1;
