@@ -199,6 +199,29 @@ bool isDecimalTie(double x, int decimals)
     return exponent + decimals + std::countr_zero(mantissa) == -1;
 }
 
+// Writes the last count decimal digits of v (zeros first where v has fewer)
+// so that they end at end, two at a time; returns end.
+char* putDigits(char* end, uint64_t v, int count)
+{
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[size_t(2 * i)] = char('0' + i / 10);
+            pairs[size_t(2 * i + 1)] = char('0' + i % 10);
+        }
+        return pairs;
+    }();
+    char* d = end;
+    for (; count >= 2; count -= 2) {
+        d -= 2;
+        std::memcpy(d, kPairs.data() + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (count > 0)
+        *--d = char('0' + v % 10);
+    return end;
+}
+
 // Fixed notation of a finite x with 0 to 22 decimals, rounded half away from
 // zero as the general formatter rounds, from the exact binary value with
 // 128-bit integers. False (nothing written) outside the range where that
@@ -248,13 +271,29 @@ bool fastFixed(double x, int decimals, char* out, qsizetype* length)
             scaled = uint64_t(q);
         }
     }
+    char* p = out;
+    if (bits >> 63 && mantissa != 0)
+        *p++ = '-';
+    if (decimals <= 19) {
+        // The whole part and the decimals, each written from its last digit.
+        const uint64_t unit = uint64_t(kPowers[size_t(decimals)]);
+        uint64_t whole = scaled / unit;
+        uint64_t fraction = scaled % unit;
+        int wholeDigits = 1;
+        while (wholeDigits < 20 && whole >= uint64_t(kPowers[size_t(wholeDigits)]))
+            ++wholeDigits;
+        p = putDigits(p + wholeDigits, whole, wholeDigits);
+        if (decimals > 0) {
+            *p++ = '.';
+            p = putDigits(p + decimals, fraction, decimals);
+        }
+        *length = p - out;
+        return true;
+    }
     char digits[24];
     const char* begin = digits;
     const char* end = std::to_chars(digits, digits + sizeof digits, scaled).ptr;
     const qsizetype count = end - digits;
-    char* p = out;
-    if (bits >> 63 && mantissa != 0)
-        *p++ = '-';
     if (count <= decimals) {
         *p++ = '0';
         *p++ = '.';
