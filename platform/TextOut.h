@@ -110,6 +110,12 @@ public:
         m_size += n;
         Spill();
     }
+    // Bytes encoded already, with the count of characters lost to '?' in them.
+    void AddEncoded(QByteArrayView bytes, int lost)
+    {
+        AddRaw(bytes.data(), bytes.size());
+        m_lost += lost;
+    }
     void AddByte(char c)
     {
         *Room(1) = c;

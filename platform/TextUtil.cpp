@@ -38,12 +38,8 @@ struct ParsedFormat
     // on first use: counts in tables come back over and over.
     static constexpr int kSmallWholes = 256;
     mutable std::shared_ptr<std::array<QString, kSmallWholes>> wholes;
-    // The same as bytes, for the byte form; n < 0: not made yet.
-    struct WholeBytes
-    {
-        signed char n = -1;
-        char text[31];
-    };
+    // The same as bytes, for the byte form.
+    using WholeBytes = CheckedDoubleFormat::WholeText;
     mutable std::shared_ptr<std::array<WholeBytes, kSmallWholes>> wholeBytes;
 };
 
@@ -203,6 +199,29 @@ bool isDecimalTie(double x, int decimals)
     return exponent + decimals + std::countr_zero(mantissa) == -1;
 }
 
+// Writes the last count decimal digits of v (zeros first where v has fewer)
+// so that they end at end, two at a time; returns end.
+char* putDigits(char* end, uint64_t v, int count)
+{
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[size_t(2 * i)] = char('0' + i / 10);
+            pairs[size_t(2 * i + 1)] = char('0' + i % 10);
+        }
+        return pairs;
+    }();
+    char* d = end;
+    for (; count >= 2; count -= 2) {
+        d -= 2;
+        std::memcpy(d, kPairs.data() + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (count > 0)
+        *--d = char('0' + v % 10);
+    return end;
+}
+
 // Fixed notation of a finite x with 0 to 22 decimals, rounded half away from
 // zero as the general formatter rounds, from the exact binary value with
 // 128-bit integers. False (nothing written) outside the range where that
@@ -252,13 +271,29 @@ bool fastFixed(double x, int decimals, char* out, qsizetype* length)
             scaled = uint64_t(q);
         }
     }
+    char* p = out;
+    if (bits >> 63 && mantissa != 0)
+        *p++ = '-';
+    if (decimals <= 19) {
+        // The whole part and the decimals, each written from its last digit.
+        const uint64_t unit = uint64_t(kPowers[size_t(decimals)]);
+        uint64_t whole = scaled / unit;
+        uint64_t fraction = scaled % unit;
+        int wholeDigits = 1;
+        while (wholeDigits < 20 && whole >= uint64_t(kPowers[size_t(wholeDigits)]))
+            ++wholeDigits;
+        p = putDigits(p + wholeDigits, whole, wholeDigits);
+        if (decimals > 0) {
+            *p++ = '.';
+            p = putDigits(p + decimals, fraction, decimals);
+        }
+        *length = p - out;
+        return true;
+    }
     char digits[24];
     const char* begin = digits;
     const char* end = std::to_chars(digits, digits + sizeof digits, scaled).ptr;
     const qsizetype count = end - digits;
-    char* p = out;
-    if (bits >> 63 && mantissa != 0)
-        *p++ = '-';
     if (count <= decimals) {
         *p++ = '0';
         *p++ = '.';
@@ -588,12 +623,24 @@ CheckedDoubleFormat::CheckedDoubleFormat(const QString& format) : m_text(format)
     if (known == checked.constEnd()) {
         if (checked.size() >= 256)
             checked.clear();
-        known = checked.insert(format, std::make_shared<const ParsedFormat>(parseFormat(format)));
+        auto parsed = std::make_shared<const ParsedFormat>(parseFormat(format));
+        // Every small whole number's text made now, in order, once for good:
+        // the last made means all are.
+        static_assert(kWholes == ParsedFormat::kSmallWholes);
+        char text[kFormatDoubleAsciiRoom];
+        for (int v = 0; v < kWholes; ++v)
+            if (formatDoubleAscii(*parsed, double(v), text) < 0 || !parsed->wholeBytes ||
+                (*parsed->wholeBytes)[size_t(v)].n < 0)
+                break;
+        known = checked.insert(format, std::move(parsed));
     }
     m_parsed = *known;
+    const ParsedFormat& parsed = **known;
+    if (parsed.wholeBytes && parsed.wholeBytes->back().n >= 0)
+        m_wholes = parsed.wholeBytes->data();
 }
 
-qsizetype CheckedDoubleFormat::Ascii(double value, char* out) const
+qsizetype CheckedDoubleFormat::AsciiOther(double value, char* out) const
 {
     if (!m_parsed)
         return -1;

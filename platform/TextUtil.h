@@ -60,11 +60,32 @@ public:
     explicit CheckedDoubleFormat(const QString& format);
     const QString& Text() const { return m_text; }
     // FormatDoubleAscii in this format.
-    qsizetype Ascii(double value, char* out) const;
+    qsizetype Ascii(double value, char* out) const
+    {
+        // Counts come back over and over: the texts of the small whole
+        // numbers in a plain fixed format are made when it is checked.
+        if (m_wholes && value >= 0.0 && value < kWholes && value == double(int(value))) {
+            const WholeText& known = m_wholes[int(value)];
+            std::memcpy(out, known.text, sizeof known.text);
+            return known.n;
+        }
+        return AsciiOther(value, out);
+    }
+
+    // The whole numbers 0 to kWholes - 1 kept as text.
+    static constexpr int kWholes = 256;
+    struct WholeText
+    {
+        signed char n = -1;  // < 0: not made yet
+        char text[31];
+    };
 
 private:
+    qsizetype AsciiOther(double value, char* out) const;
+
     QString m_text;
     std::shared_ptr<const void> m_parsed;
+    const WholeText* m_wholes = nullptr;  // in the parsed format, or null
 };
 
 // The file name after the last '/' or '\'.

@@ -209,8 +209,10 @@ void WriteStandData(CTextOut& out, const TAVRO3_StandStruct* stand, bool standal
         out << "<P>No treatments specified</P>\n\n";
     } else {
         const auto columns = ColumnsIn(kTreatmentColumns, ColumnPlace::Listing);
+        // One list for good: the table writer keeps its row of titles.
+        static const QStringList titles = ColumnTitles(kTreatmentColumns, ColumnPlace::Listing);
         CReportTableWriter table(out, env, QStringLiteral("Treatments (probability of mortality)"),
-                                 ColumnTitles(kTreatmentColumns, ColumnPlace::Listing));
+                                 titles);
         for (const auto& t : stand->treatments) {
             table.BeginRow();
             for (const RowColumn<TAVRO3_TreatmentStruct>* column : columns) {

@@ -4,6 +4,7 @@
 #include "model/PlotSize.h"
 #include "model/Records.h"
 #include "model/RowColumns.h"
+#include "platform/TextFile.h"
 #include "platform/TextOut.h"
 #include "platform/TextUtil.h"
 #include "reports/ReportGrid.h"
@@ -175,7 +176,18 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
         }
         CTextOut& out = m_table.StartCell();
         switch (cells[c]) {
-        case TallyCell::Plot: out << plotName; break;
+        case TallyCell::Plot:
+            if (CByteSink* bytes = out.Bytes()) {
+                if (m_plotName.constData() != plotName.constData() || m_plotName.size() != plotName.size()) {
+                    m_plotName = plotName;
+                    m_plotLost = 0;
+                    m_plotBytes = TextFileBytes(plotName, &m_plotLost);
+                }
+                bytes->AddEncoded(m_plotBytes, m_plotLost);
+            } else {
+                out << plotName;
+            }
+            break;
         case TallyCell::Species:
             if (obs.species)
                 out.AddEscapedName(obs.species->commonName);

@@ -68,6 +68,11 @@ private:
     ColumnPlace m_place;
     // The format of each column's numbers.
     const std::vector<QString>& m_formats;
+    // The bytes of the plot's name, made once for its rows: the name is
+    // held, so the same data are the same text.
+    QString m_plotName;
+    QByteArray m_plotBytes;
+    int m_plotLost = 0;
 };
 
 // The order in which CReportGrid::SortByValues leaves rows holding these

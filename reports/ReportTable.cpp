@@ -53,18 +53,30 @@ struct ReportCellLooks
     {
         QString text;
         QByteArray bytes;
+        // The bytes and kCellStartRoom bytes after them.
+        QByteArray padded;
     };
     QString face;
     Start starts[2][3][2];
     // The other looks by their keys, and their starts.
     std::vector<quint64> otherKeys;
     std::vector<Start> others;
+    // Rows of titles as bytes, by their lists: each list is held, so the same
+    // data are the same titles (tables of one kind share one list).
+    struct TitleRow
+    {
+        QStringList titles;
+        QByteArray bytes;
+        int lost = 0;
+    };
+    std::vector<TitleRow> titleRows;
 
     Start made(const ReportCellLook& look) const
     {
         Start s;
         s.text = CellStartText(look, face);
         s.bytes = TextFileBytes(s.text);
+        s.padded = s.bytes + QByteArray(CReportTableWriter::kCellStartRoom, '\0');
         return s;
     }
     static quint64 colourKey(COLORREF c)
@@ -143,11 +155,9 @@ void WriteTableHead(CTextOut& out, const QString& caption)
     Literal<"</CAPTION>\n">(out);
 }
 
-// The table's start with a row of the titles.
-void WriteTableStart(CTextOut& out, const ReportCellLooks& looks, const QString& caption,
-                     const QStringList& titles)
+// A row of the titles.
+void WriteTitleRow(CTextOut& out, const ReportCellLooks& looks, const QStringList& titles)
 {
-    WriteTableHead(out, caption);
     Literal<"   <TR> ">(out);
     CByteSink* const bytes = out.Bytes();
     for (const QString& title : titles) {
@@ -156,6 +166,34 @@ void WriteTableStart(CTextOut& out, const ReportCellLooks& looks, const QString&
         Literal<"</FONT></TH> ">(out);
     }
     Literal<" </TR>\n">(out);
+}
+
+// The bytes of a row of the titles, made once per list.
+const ReportCellLooks::TitleRow& TitleRowOf(ReportCellLooks& looks, const QStringList& titles)
+{
+    for (const ReportCellLooks::TitleRow& row : looks.titleRows)
+        if (row.titles.constData() == titles.constData() && row.titles.size() == titles.size())
+            return row;
+    constexpr size_t kTitleRows = 64;
+    if (looks.titleRows.size() >= kTitleRows)
+        looks.titleRows.clear();
+    CByteSink bytes;
+    WriteTitleRow(bytes, looks, titles);
+    looks.titleRows.push_back({titles, QByteArray(bytes.data(), bytes.size()), bytes.Lost()});
+    return looks.titleRows.back();
+}
+
+// The table's start with a row of the titles.
+void WriteTableStart(CTextOut& out, ReportCellLooks& looks, const QString& caption,
+                     const QStringList& titles)
+{
+    WriteTableHead(out, caption);
+    if (CByteSink* const bytes = out.Bytes()) {
+        const ReportCellLooks::TitleRow& row = TitleRowOf(looks, titles);
+        bytes->AddEncoded(row.bytes, row.lost);
+    } else {
+        WriteTitleRow(out, looks, titles);
+    }
 }
 
 }  // namespace
@@ -182,9 +220,25 @@ void CReportTableWriter::KeepStartBytes()
     for (int header = 0; header < 2; ++header)
         for (int align = 0; align < 3; ++align)
             for (int shaded = 0; shaded < 2; ++shaded) {
-                const QByteArray& bytes = m_looks.starts[header][align][shaded].bytes;
-                m_startBytes[(header * 3 + align) * 2 + shaded] = {bytes.constData(), bytes.size()};
+                const ReportCellLooks::Start& start = m_looks.starts[header][align][shaded];
+                m_startBytes[(header * 3 + align) * 2 + shaded] = {start.padded.constData(),
+                                                                   start.bytes.size()};
             }
+}
+
+const CheckedDoubleFormat& CReportTableWriter::KnownFormat(const QString& format)
+{
+    // Each holds its text, so the same data are the same format.
+    constexpr size_t kKnown = 8;
+    thread_local CheckedDoubleFormat known[kKnown];
+    thread_local size_t next = 0;
+    for (const CheckedDoubleFormat& f : known)
+        if (f.Text().constData() == format.constData() && f.Text().size() == format.size())
+            return f;
+    CheckedDoubleFormat& made = known[next];
+    next = (next + 1) % kKnown;
+    made = CheckedDoubleFormat(format);
+    return made;
 }
 
 void CReportTableWriter::TextCellStart(bool shaded)

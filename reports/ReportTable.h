@@ -88,6 +88,9 @@ public:
     void End();
     CTextOut& Out() { return m_out; }
 
+    // The bytes a cell start of up to this size can be read with: each is
+    // kept with padding after it.
+    static constexpr qsizetype kCellStartRoom = 64;
     // Bytes of a cell start, by header, alignment and shading.
     struct StartBytes
     {
@@ -99,11 +102,17 @@ private:
     void CellStart();
     void TextCellStart(bool shaded);
     void KeepStartBytes();
+    // Copies a cell start to at, which has kCellStartRoom bytes of room
+    // after it: the end of the copy.
+    static char* CopyStart(char* at, const StartBytes& start);
+    void PutStart(const StartBytes& start);
     const StartBytes& StartOf(bool shaded) const
     {
         return m_startBytes[(int(m_cellHeader) * 3 + int(m_align[size_t(m_col)])) * 2 + int(shaded)];
     }
     const CheckedDoubleFormat& NumberFormat(const QString& format);
+    // The format checked, from the few checked last on this thread.
+    static const CheckedDoubleFormat& KnownFormat(const QString& format);
 
     CTextOut& m_out;
     ReportCellLooks& m_looks;
@@ -126,8 +135,21 @@ inline void CReportTableWriter::CellStart()
         TextCellStart(shaded);
         return;
     }
-    const StartBytes& start = StartOf(shaded);
-    m_bytes->AddRaw(start.data, start.size);
+    PutStart(StartOf(shaded));
+}
+
+inline char* CReportTableWriter::CopyStart(char* at, const StartBytes& start)
+{
+    if (start.size <= kCellStartRoom)
+        std::memcpy(at, start.data, size_t(kCellStartRoom));
+    else
+        std::memcpy(at, start.data, size_t(start.size));
+    return at + start.size;
+}
+
+inline void CReportTableWriter::PutStart(const StartBytes& start)
+{
+    m_bytes->Commit(CopyStart(m_bytes->Reserve(kCellStartRoom + start.size), start));
 }
 
 inline CTextOut& CReportTableWriter::StartCell()
@@ -163,7 +185,7 @@ inline const CheckedDoubleFormat& CReportTableWriter::NumberFormat(const QString
     CheckedDoubleFormat& checked = m_numberFormats[size_t(m_col)];
     // The format held keeps its text: the same data are the same format.
     if (checked.Text().constData() != format.constData() || checked.Text().size() != format.size())
-        checked = CheckedDoubleFormat(format);
+        checked = KnownFormat(format);
     return checked;
 }
 
@@ -188,16 +210,16 @@ inline void CReportTableWriter::Number(const QString& format, double value)
     const StartBytes& start = StartOf(m_rowShaded || m_col == m_shadedCol);
     static constexpr char kEnd[] = "</FONT></TD> ";
     constexpr qsizetype kEndSize = sizeof kEnd - 1;
-    char* const begin = m_bytes->Reserve(start.size + kFormatDoubleAsciiRoom + kEndSize);
-    std::memcpy(begin, start.data, size_t(start.size));
-    const qsizetype n = checked.Ascii(value, begin + start.size);
+    char* const text = CopyStart(
+        m_bytes->Reserve(kCellStartRoom + start.size + kFormatDoubleAsciiRoom + kEndSize), start);
+    const qsizetype n = checked.Ascii(value, text);
     if (n < 0) {
-        m_bytes->Commit(begin + start.size);
+        m_bytes->Commit(text);
         m_bytes->AddNumber(checked, value);
         EndCell();
         return;
     }
-    std::memcpy(begin + start.size + n, kEnd, size_t(kEndSize));
-    m_bytes->Commit(begin + start.size + n + kEndSize);
+    std::memcpy(text + n, kEnd, size_t(kEndSize));
+    m_bytes->Commit(text + n + kEndSize);
     ++m_col;
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 namespace {
 
@@ -154,6 +155,15 @@ struct StemCounts
     double initialTotal = 0.0;
     double resultTotal = 0.0;
 
+    void Clear()
+    {
+        std::fill(initial.begin(), initial.end(), 0.0);
+        std::fill(post.begin(), post.end(), 0.0);
+        std::fill(result.begin(), result.end(), 0.0);
+        initialTotal = 0.0;
+        resultTotal = 0.0;
+    }
+
     void Add(const TAVRO3_StandResultsStruct& r)
     {
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -236,7 +246,8 @@ void WriteStandTreatments(CTextOut& out, TAVRO3_StandStruct* stand, bool standal
     }
     RunStandForReport(stand);
 
-    const QStringList titles = ColumnTitles(kTreatmentColumns, ColumnPlace::Results);
+    // The lists of titles made once for good: the table writer keeps their rows.
+    static const QStringList titles = ColumnTitles(kTreatmentColumns, ColumnPlace::Results);
     const std::vector<ClassTally> classes = ClassTallyColumns();
     const size_t n = classes.size();
     const bool treated = !stand->treatments.empty();
@@ -312,10 +323,10 @@ void WriteStandSummary(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnv
             perAcre.push_back(PerAcre(ResultStemTotal(*r), divisor));
             perAcreTotal += perAcre.back();
         }
-        CReportTableWriter table(out, env, QStringLiteral("TAVRO Stand Summary Results"),
-                                 {QStringLiteral("Species"), QStringLiteral("Plot Count"),
-                                  QStringLiteral("Stem Count"), QStringLiteral("TPA"),
-                                  QStringLiteral("Percent")});
+        static const QStringList resultTitles = {QStringLiteral("Species"), QStringLiteral("Plot Count"),
+                                                 QStringLiteral("Stem Count"), QStringLiteral("TPA"),
+                                                 QStringLiteral("Percent")};
+        CReportTableWriter table(out, env, QStringLiteral("TAVRO Stand Summary Results"), resultTitles);
         double stemSum = 0.0, perAcreSum = 0.0, percentSum = 0.0;
         for (size_t i = 0; i < stand->results.size(); ++i) {
             const TAVRO3_StandResultsStruct& r = *stand->results[i];
@@ -344,11 +355,14 @@ void WriteStandSummary(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnv
     out << "<BR><BR>\n\n";
 
     const bool treated = StandTreated(stand);
-    const std::vector<SummaryColumn> columns = SummaryColumns();
-    QStringList titles = {QStringLiteral("Species"), QStringLiteral("Plot Count")};
-    for (const SummaryColumn& c : columns)
-        titles.append(c.title);
-    titles.append(QStringLiteral("TOTALS"));
+    static const std::vector<SummaryColumn> columns = SummaryColumns();
+    static const QStringList titles = [] {
+        QStringList t = {QStringLiteral("Species"), QStringLiteral("Plot Count")};
+        for (const SummaryColumn& c : columns)
+            t.append(c.title);
+        t.append(QStringLiteral("TOTALS"));
+        return t;
+    }();
     CReportTableWriter table(
         out, env,
         treated ? QStringLiteral("Stand summary (initial; post-treatment; results) stem counts\n")
@@ -356,11 +370,12 @@ void WriteStandSummary(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnv
         titles);
     table.ShadeColumn(int(titles.size()) - 1);
     StemCounts sums(columns);
+    StemCounts one(columns);
     for (const auto& r : stand->results) {
         table.BeginRow();
         species(table, r->species);
         table.Number(kF0, double(r->tallyPlots.size()));
-        StemCounts one(columns);
+        one.Clear();
         one.Add(*r);
         one.Fill(table, treated);
         table.EndRow();
@@ -382,25 +397,24 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
     if (!stand || !HeadingListAndRun(stand, out))
         return;
 
-    const QString source = QStringLiteral("source");
-    // The source names and their bytes, found once each.
+    // The source names and their bytes, found once each: the names are fixed.
     struct SourceText
     {
         int value;
         QString text;
         QByteArray bytes;
     };
-    std::vector<SourceText> sourceTexts;
+    thread_local std::deque<SourceText> sourceTexts;
     auto sourceText = [&](int value) -> const SourceText& {
         for (const SourceText& known : sourceTexts)
             if (known.value == value)
                 return known;
-        QString text = CTAVRO3DataStructs::GetEnumText(value, source);
+        QString text = CTAVRO3DataStructs::GetEnumText(value, QStringLiteral("source"));
         QByteArray bytes = TextFileBytes(text);
         sourceTexts.push_back({value, std::move(text), std::move(bytes)});
         return sourceTexts.back();
     };
-    const QStringList titles = {QStringLiteral("Species"), QStringLiteral("Source"),
+    static const QStringList titles = {QStringLiteral("Species"), QStringLiteral("Source"),
                                 QStringLiteral("Rank"),    QStringLiteral("Initial"),
                                 QStringLiteral("Post-Treatment"), QStringLiteral("Result"),
                                 QStringLiteral("SPA")};
@@ -467,10 +481,13 @@ void WritePlotDetails(CTextOut& out, TAVRO3_StandStruct* stand, const ReportEnvi
             table.Number(kF3, pr.count());
             table.Number(kF3, pr.expected);
             CTextOut& cell = table.StartCell(CReportTableWriter::Right);
+            const char* const ascii = addedAscii.data() + addedAt[i].first;
             if (addedAt[i].second < 0)
                 cell << addedOther[i];
+            else if (CByteSink* bytes = cell.Bytes())
+                bytes->AddRaw(ascii, addedAt[i].second);  // digits, a sign and a point
             else
-                cell << QLatin1StringView(addedAscii.data() + addedAt[i].first, addedAt[i].second);
+                cell << QLatin1StringView(ascii, addedAt[i].second);
             table.EndCell();
             table.Number(kF3, PerAcre(added[i], stand->plotSize));
             table.EndRow();

@@ -129,7 +129,7 @@ TEST(TextUtil, PlainFormatsMatchTheGeneralFormatter)
 {
     const char* doubleFormats[] = {"%f", "%.0f", "%.2f", "%0.15f", "%.8f", "x=%.3f%%", "%-.1f",
                                    "%.f", "%lf", "%.40f"};
-    const double values[] = {0.0, -0.0, 1.0, 12.0, 255.0, 256.0, 0.5, 2.5, -2.5, 0.125, -0.125,
+    const double values[] = {0.0, -0.0, 1.0, 9.0, 10.0, 12.0, 99.0, 100.0, 254.0, 255.0, 256.0, 0.5, 2.5, -2.5, 0.125, -0.125,
                              1.005, -0.001, -1e-9, 1.0 / 3.0, 1234.5675, 123456789.125, 1e15 + 0.5, 1e22, -1e300,
                              5e-324, 1.7976931348623157e308, INFINITY, -INFINITY, NAN};
     for (int round = 0; round < 2; ++round)

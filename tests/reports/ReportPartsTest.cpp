@@ -11,6 +11,7 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using ReportParts = ReportDocument;
 
 // A tally row as a report grid holds it, cell by cell: the plot's name and
@@ -154,6 +155,47 @@ TEST_F(ReportParts, ReportTableWriterWritesTheGridsTable)
     const QString expected = grid.Html(caption);
     EXPECT_EQ(text.text, expected);
     EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(expected));
+}
+
+// Each row's plot name and each table's titles are written as given, where
+// names and lists are made and dropped one after another (at the same place)
+// or changed in place between tables: as bytes, the same as the text.
+TEST_F(ReportParts, NamesAndTitlesMadeAnewAreWrittenAnew)
+{
+    const TAVRO3_StandStruct* stand = Stand(0);
+    ASSERT_FALSE(stand->plots.empty());
+    const auto& observations = stand->plots[0]->observations;
+    ASSERT_FALSE(observations.empty());
+    CStringOut text;
+    CByteSink bytes;
+    for (const ColumnPlace place : {ColumnPlace::Listing, ColumnPlace::Results}) {
+        CTallyTableWriter a(text, env, place, u"Plots"_s);
+        CTallyTableWriter b(bytes, env, place, u"Plots"_s);
+        for (const QString& name : {u"P1"_s, u"P2 \u00e9"_s, u"P1"_s, u"P&amp;3"_s})
+            for (const auto& obs : observations) {
+                const QString made(name.constData(), name.size());
+                a.Row(made, *obs);
+                b.Row(made, *obs);
+            }
+        a.End();
+        b.End();
+    }
+    QStringList kept = {u"Kept"_s, u"A"_s};
+    for (const QString& last : {u"B"_s, u"C \u00e9"_s, u"B"_s}) {
+        const QStringList made = {u"Species"_s, last};
+        kept[1] = last;
+        for (const QStringList* titles : {&made, const_cast<const QStringList*>(&kept)}) {
+            for (CTextOut* out : {static_cast<CTextOut*>(&text), static_cast<CTextOut*>(&bytes)}) {
+                CReportTableWriter table(*out, env, u"Table"_s, *titles);
+                table.BeginRow();
+                table.Text(last);
+                table.EndRow();
+                table.End();
+            }
+        }
+    }
+    EXPECT_TRUE(text.text.contains(u"C \u00e9"_s));
+    EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(text.text));
 }
 
 // Rows sorted by value come out in the grid's order, also where values are
