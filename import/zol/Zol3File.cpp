@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -38,6 +39,12 @@ public:
                 m_text[m_size++] = *p;
             }
         }
+    }
+    // The name with one more number after it.
+    SectionName(const SectionName& start, int number) : m_size(start.m_size)
+    {
+        std::memcpy(m_text, start.m_text, size_t(m_size));
+        m_size = qsizetype(std::to_chars(m_text + m_size, m_text + kMax, number).ptr - m_text);
     }
     QByteArrayView view() const { return QByteArrayView(m_text, m_size); }
     QString text() const { return QString::fromLatin1(m_text, m_size); }
@@ -74,6 +81,9 @@ QByteArrayView valuePart(QByteArrayView entry)
     const char* const end = entry.data() + entry.size();
     const char* first = nullptr;
     for (const char* c = entry.data(); c != end; ++c) {
+        // Letters and digits come after both the quote and the comma.
+        if (static_cast<unsigned char>(*c) > ',')
+            continue;
         if (*c == '"')
             return quotedValuePart(entry);
         if (*c == ',') {
@@ -160,6 +170,24 @@ private:
     std::vector<Slot> m_slots;  // open addressing; the size is a power of two
     size_t m_used = 0;
 };
+
+// Whether p starts with the bytes of name (p holds at least as many).
+template <size_t N>
+bool startsWith(const char* p, const char (&name)[N])
+{
+    size_t i = 0;
+    for (; i + 8 <= N - 1; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, p + i, 8);
+        std::memcpy(&b, name + i, 8);
+        if (a != b)
+            return false;
+    }
+    for (; i < N - 1; ++i)
+        if (p[i] != name[i])
+            return false;
+    return true;
+}
 
 class Reader
 {
@@ -344,10 +372,10 @@ void Reader::readObs(ZOL3_UnderObsStruct* obs, const SectionName& sec, bool unde
     m_entries.ForEachKey(find(sec), [&](QByteArrayView key, QByteArrayView value) {
         // Compares of a known size, done in place.
         if (key.size() <= prefix.size()
-            || (under ? std::memcmp(key.data(), "under_obs_", 10) : std::memcmp(key.data(), "ground_obs_", 11)) != 0)
+            || !(under ? startsWith(key.data(), "under_obs_") : startsWith(key.data(), "ground_obs_")))
             return;
         const char* rest = key.data() + prefix.size();
-        auto is = [&]<size_t N>(const char (&name)[N]) { return std::memcmp(rest, name, N - 1) == 0; };
+        auto is = [&]<size_t N>(const char (&name)[N]) { return startsWith(rest, name); };
         int f = Fields;
         switch (key.size() - prefix.size()) {
         case 2: f = is("id") ? Id : Fields; break;
@@ -436,23 +464,19 @@ bool Reader::stand(int s)
             if (observations < 0)
                 return false;
             plot->observations.reserve(size_t(observations));  // bounded by the budget
+            // The observations' names differ in their last number only.
+            const SectionName obsStart =
+                m_understory ? SectionName("under_obs: %d,%d,%d,%d,%d,", {s, -1, c, p, 0})
+                : m_keyed    ? SectionName("ground_obs: %d,%d,%d,%d,%d,", {s, -1, c, p, 0})
+                             : SectionName("Observation %d %d %d ground %d ", {s, -1, c, p});
             for (int o = 0; o < observations; ++o) {
                 // The reader sets every field: no defaults to look up.
                 plot->observations.push_back(std::make_unique<ZOL3_UnderObsStruct>());
                 ZOL3_UnderObsStruct* obs = plot->observations.back().get();
                 obs->owner = plot;
-                if (m_understory) {
-                    readObs(obs, SectionName("under_obs: %d,%d,%d,%d,%d,%d", {s, -1, c, p, 0, o}),
-                            true);
-                } else {
-                    readObs(obs,
-                            m_keyed ? SectionName("ground_obs: %d,%d,%d,%d,%d,%d",
-                                                  {s, -1, c, p, 0, o})
-                                    : SectionName("Observation %d %d %d ground %d %d",
-                                                  {s, -1, c, p, o}),
-                            false);
+                readObs(obs, SectionName(obsStart, o), m_understory);
+                if (!m_understory)
                     completeHeight(obs);
-                }
             }
         }
     }
