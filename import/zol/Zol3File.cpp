@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <charconv>
 #include <cstdint>
@@ -80,17 +81,49 @@ QByteArrayView valuePart(QByteArrayView entry)
 {
     const char* const end = entry.data() + entry.size();
     const char* first = nullptr;
-    for (const char* c = entry.data(); c != end; ++c) {
+    const char* c = entry.data();
+    // Returns true when the byte at c ends the search, with *found the value.
+    auto stop = [&](QByteArrayView* found) {
+        if (*c == '"') {
+            *found = quotedValuePart(entry);
+            return true;
+        }
+        if (*c == ',') {
+            if (first) {
+                *found = QByteArrayView(c + 1, end);
+                return true;
+            }
+            first = c;
+        }
+        return false;
+    };
+    QByteArrayView found;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time to the next byte below '-' (the quote and
+        // the comma among them): letters and digits are passed at once.
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+        while (end - c >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, c, 8);
+            // The lowest flag marks the first such byte (borrows only go up).
+            const std::uint64_t low = (word - kOnes * '-') & ~word & kHighs;
+            if (!low) {
+                c += 8;
+                continue;
+            }
+            c += std::countr_zero(low) / 8;
+            if (stop(&found))
+                return found;
+            ++c;
+        }
+    }
+    for (; c != end; ++c) {
         // Letters and digits come after both the quote and the comma.
         if (static_cast<unsigned char>(*c) > ',')
             continue;
-        if (*c == '"')
-            return quotedValuePart(entry);
-        if (*c == ',') {
-            if (first)
-                return QByteArrayView(c + 1, end);
-            first = c;
-        }
+        if (stop(&found))
+            return found;
     }
     return first ? QByteArrayView() : entry;
 }
