@@ -438,9 +438,9 @@ void Reader::completeHeight(ZOL3_UnderObsStruct* obs) const
     if (obs->height > 0.0)
         return;
     const ZOL3_HtClassStruct* found = nullptr;
-    for (const auto& h : obs->owner->owner->heightClasses) {
+    for (const ZOL3_HtClassStruct* h : obs->owner->owner->heightClasses) {
         if (h->code == obs->heightClass) {
-            found = h.get();
+            found = h;
             break;
         }
     }
@@ -467,13 +467,12 @@ bool Reader::stand(int s)
         return false;
     for (int h = 0; h < classes; ++h) {
         const SectionName sec = name("Height class %d %d", "height_class: %d,%d", {s, h});
-        auto hc = std::make_unique<ZOL3_HtClassStruct>();
+        ZOL3_HtClassStruct* hc = stand->heightClasses.add();
         hc->owner = stand;
         hc->upper = doubleField(entry(sec, "height_class_max"), 0.0, ValueKind::Coefficient, {}, "height_class_max");
         hc->lower = doubleField(entry(sec, "height_class_min"), 0.0, ValueKind::Coefficient, {}, "height_class_min");
         const int code = intField(entry(sec, "height_class_code"), 0, ValueKind::Index, {}, "height_class_code");
-        hc->code = code > 0 ? code : int(stand->heightClasses.size()) + 1;
-        stand->heightClasses.push_back(std::move(hc));
+        hc->code = code > 0 ? code : int(stand->heightClasses.size());  // its own place counted
     }
 
     const int clusters = count(snapshot, "Cluster Count");
@@ -485,6 +484,7 @@ bool Reader::stand(int s)
             count(cluster, m_understory ? "Understory Plot Count" : "Ground Plot Count");
         if (plots < 0)
             return false;
+        stand->plots.reserve(size_t(plots));  // bounded by the budget
         for (int p = 0; p < plots; ++p) {
             ZOL3_UnderPlotStruct* plot = NewZOL3UnderPlot(stand);
             const SectionName plotSec =
@@ -504,8 +504,7 @@ bool Reader::stand(int s)
                              : SectionName("Observation %d %d %d ground %d ", {s, -1, c, p});
             for (int o = 0; o < observations; ++o) {
                 // The reader sets every field: no defaults to look up.
-                plot->observations.push_back(std::make_unique<ZOL3_UnderObsStruct>());
-                ZOL3_UnderObsStruct* obs = plot->observations.back().get();
+                ZOL3_UnderObsStruct* obs = plot->observations.add();
                 obs->owner = plot;
                 readObs(obs, SectionName(obsStart, o), m_understory);
                 if (!m_understory)
@@ -707,24 +706,22 @@ ZOL3_UnderPlotStruct* NewZOL3UnderPlot(ZOL3_StandStruct* stand)
 {
     if (!stand)
         return nullptr;
-    auto plot = std::make_unique<ZOL3_UnderPlotStruct>();
+    ZOL3_UnderPlotStruct* plot = stand->plots.add();
     plot->owner = stand;
-    stand->plots.push_back(std::move(plot));
-    return stand->plots.back().get();
+    return plot;
 }
 
 ZOL3_UnderObsStruct* NewZOL3UnderObs(ZOL3_UnderPlotStruct* plot)
 {
     if (!plot)
         return nullptr;
-    auto obs = std::make_unique<ZOL3_UnderObsStruct>();
+    ZOL3_UnderObsStruct* obs = plot->observations.add();
     obs->owner = plot;
     const QString none;
     obs->species = GetZOL3Text(nullptr, none, QStringLiteral("under_obs_spp"));
     obs->alive = GetZOL3Bool(nullptr, none, QStringLiteral("under_obs_alive"));
     obs->count = GetZOL3Int(nullptr, none, QStringLiteral("under_obs_count"));
-    plot->observations.push_back(std::move(obs));
-    return plot->observations.back().get();
+    return obs;
 }
 
 void FreeZOL3File(ZOL3_FileStruct* file)
