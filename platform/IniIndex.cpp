@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -95,10 +96,31 @@ CIniIndex::CIniIndex(QByteArrayView text) : m_text(text), m_lines(countLines(tex
 
 size_t CIniIndex::hashName(QByteArrayView name)
 {
-    size_t h = 14695981039346656037ULL;  // FNV-1a
-    for (const char c : name)
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    return h;
+    // Eight bytes at a time, each word mixed in; all bits are mixed into
+    // the low ones at the end, as the table looks at those.
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = std::uint64_t(name.size()) * kMul;
+    const char* p = name.data();
+    qsizetype n = name.size();
+    auto mix = [&](std::uint64_t word) {
+        h = (h ^ word) * kMul;
+        h ^= h >> 32;
+    };
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        mix(word);
+    }
+    if (n > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, size_t(n));
+        mix(word);
+    }
+    h ^= h >> 33;  // the final mix of MurmurHash3
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    return size_t(h ^ (h >> 33));
 }
 
 size_t CIniIndex::slotOf(QByteArrayView name, size_t hash) const
