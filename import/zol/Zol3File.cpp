@@ -159,8 +159,8 @@ public:
         for (const char c : v)
             h = h * 31 + static_cast<unsigned char>(c);
         if (m_slots.empty())
-            m_slots.resize(64);
-        for (size_t i = h & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            resize(64);
+        for (size_t i = spread(h) & m_mask;; i = (i + 1) & m_mask) {
             Slot& slot = m_slots[i];
             if (slot.key.data() == nullptr) {
                 QString t = DecodeAnsi(v);
@@ -171,7 +171,7 @@ public:
                 }
                 return t;
             }
-            if (slot.hash == h && SameBytes(slot.key, v))
+            if (slot.hash == h && sameShort(slot.key, v))
                 return slot.text;
         }
     }
@@ -186,21 +186,42 @@ private:
         QString text;
     };
 
+    // The slot to start at: the hash's bits mixed, as short texts differ
+    // in their last bytes only.
+    static size_t spread(size_t hash) { return size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ULL) >> 32); }
+    // Byte for byte, as the texts are short.
+    static bool sameShort(QByteArrayView a, QByteArrayView b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a.data()[i] != b.data()[i])
+                return false;
+        return true;
+    }
+    void resize(size_t count)
+    {
+        m_slots.resize(count);
+        m_mask = count - 1;
+    }
+
     void grow()
     {
-        std::vector<Slot> old(m_slots.size() * 2);
+        std::vector<Slot> old;
         old.swap(m_slots);
+        resize(old.size() * 2);
         for (Slot& slot : old) {
             if (slot.key.data() == nullptr)
                 continue;
-            size_t i = slot.hash & (m_slots.size() - 1);
+            size_t i = spread(slot.hash) & m_mask;
             while (m_slots[i].key.data() != nullptr)
-                i = (i + 1) & (m_slots.size() - 1);
+                i = (i + 1) & m_mask;
             m_slots[i] = std::move(slot);
         }
     }
 
     std::vector<Slot> m_slots;  // open addressing; the size is a power of two
+    size_t m_mask = 0;
     size_t m_used = 0;
 };
 
