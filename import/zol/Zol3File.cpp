@@ -417,30 +417,73 @@ bool Reader::stands()
     return true;
 }
 
+namespace {
+
+enum ObsField { Id, Alive, Spp, Count, Dbh, Origin, Height, HeightClass, ObsFields };
+
+// The field of an observation key's name (the key after its prefix).
+ObsField obsField(QByteArrayView name)
+{
+    // Compares of a known size, done in place.
+    auto is = [&]<size_t N>(const char (&text)[N]) { return startsWith(name.data(), text); };
+    switch (name.size()) {
+    case 2: return is("id") ? Id : ObsFields;
+    case 3: return is("spp") ? Spp : is("dbh") ? Dbh : ObsFields;
+    case 5: return is("alive") ? Alive : is("count") ? Count : ObsFields;
+    case 6: return is("origin") ? Origin : is("height") ? Height : ObsFields;
+    case 12: return is("height_class") ? HeightClass : ObsFields;
+    default: return ObsFields;
+    }
+}
+
+// The size a key's name would have by its first letter (room bytes from
+// there on); 0 for none.
+qsizetype obsNameSize(const char* name, qsizetype room)
+{
+    switch (*name) {
+    case 'i': return 2;
+    case 's':
+    case 'd': return 3;
+    case 'a':
+    case 'c': return 5;
+    case 'o': return 6;
+    case 'h': return room > 6 && name[6] == '_' ? 12 : 6;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
 // The fields of an observation in one pass over its section's lines.
 void Reader::readObs(ZOL3_UnderObsStruct* obs, const SectionName& sec, bool under)
 {
-    enum { Id, Alive, Spp, Count, Dbh, Origin, Height, HeightClass, Fields };
     const QByteArrayView prefix = under ? QByteArrayView("under_obs_") : QByteArrayView("ground_obs_");
-    QByteArrayView values[Fields];
-    m_entries.ForEachKey(find(sec), [&](QByteArrayView key, QByteArrayView value) {
-        // Compares of a known size, done in place.
-        if (key.size() <= prefix.size()
-            || !(under ? startsWith(key.data(), "under_obs_") : startsWith(key.data(), "ground_obs_")))
-            return;
-        const char* rest = key.data() + prefix.size();
-        auto is = [&]<size_t N>(const char (&name)[N]) { return startsWith(rest, name); };
-        int f = Fields;
-        switch (key.size() - prefix.size()) {
-        case 2: f = is("id") ? Id : Fields; break;
-        case 3: f = is("spp") ? Spp : is("dbh") ? Dbh : Fields; break;
-        case 5: f = is("alive") ? Alive : is("count") ? Count : Fields; break;
-        case 6: f = is("origin") ? Origin : is("height") ? Height : Fields; break;
-        case 12: f = is("height_class") ? HeightClass : Fields; break;
-        default: break;
+    const qsizetype pre = prefix.size();
+    auto hasPrefix = [&](QByteArrayView key) {
+        return key.size() > pre
+               && (under ? startsWith(key.data(), "under_obs_") : startsWith(key.data(), "ground_obs_"));
+    };
+    QByteArrayView values[ObsFields];
+    m_entries.ForEachLine(find(sec), [&](QByteArrayView line) {
+        // The usual line, the prefix, a name and '=' right after it, is
+        // taken at once: its key is what the INI rules give, as it starts
+        // and ends with a letter and holds no '='. Others go by the rules.
+        if (hasPrefix(line)) {
+            const char* name = line.data() + pre;
+            const qsizetype room = line.size() - pre;
+            const qsizetype n = obsNameSize(name, room);
+            const ObsField f = n > 0 && n < room && name[n] == '=' ? obsField(QByteArrayView(name, n)) : ObsFields;
+            if (f != ObsFields) {
+                values[f] = CIniIndex::Unquoted(CIniIndex::Trimmed(line.sliced(pre + n + 1)));
+                return;
+            }
         }
-        if (f != Fields)
-            values[f] = CIniIndex::Unquoted(value);
+        const IniLine<QByteArrayView> l = ClassifyIniLine(line);
+        if (l.kind != IniLine<QByteArrayView>::Key || !hasPrefix(l.name))
+            return;
+        const ObsField f = obsField(l.name.sliced(pre));
+        if (f != ObsFields)
+            values[f] = CIniIndex::Unquoted(l.value);
     });
     obs->id = m_texts.text(values[Id], false);
     obs->alive = boolField(values[Alive], under);
