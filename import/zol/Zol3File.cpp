@@ -225,22 +225,35 @@ private:
     size_t m_used = 0;
 };
 
-// Whether p starts with the bytes of name (p holds at least as many).
+// The bytes at p as a number, for compares.
+template <class T>
+T loadBytes(const char* p)
+{
+    T t;
+    std::memcpy(&t, p, sizeof t);
+    return t;
+}
+
+// Whether p starts with the bytes of name (p holds at least as many): words
+// compared, the last one overlapping the one before where the size is odd.
 template <size_t N>
 bool startsWith(const char* p, const char (&name)[N])
 {
-    size_t i = 0;
-    for (; i + 8 <= N - 1; i += 8) {
-        std::uint64_t a, b;
-        std::memcpy(&a, p + i, 8);
-        std::memcpy(&b, name + i, 8);
-        if (a != b)
-            return false;
+    constexpr size_t n = N - 1;
+    auto same = [&]<class T>(size_t at) { return loadBytes<T>(p + at) == loadBytes<T>(name + at); };
+    if constexpr (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 < n; i += 8)
+            if (!same.template operator()<std::uint64_t>(i))
+                return false;
+        return same.template operator()<std::uint64_t>(n - 8);
+    } else if constexpr (n >= 4) {
+        return same.template operator()<std::uint32_t>(0) && same.template operator()<std::uint32_t>(n - 4);
+    } else if constexpr (n >= 2) {
+        return same.template operator()<std::uint16_t>(0) && same.template operator()<std::uint16_t>(n - 2);
+    } else {
+        return n == 0 || p[0] == name[0];
     }
-    for (; i < N - 1; ++i)
-        if (p[i] != name[i])
-            return false;
-    return true;
 }
 
 class Reader
