@@ -34,6 +34,12 @@ class ZOL3Records
 {
 public:
     using const_iterator = typename std::vector<T*>::const_iterator;
+    ZOL3Records() = default;
+    // A copy would point into the records of the one it copies.
+    ZOL3Records(const ZOL3Records&) = delete;
+    ZOL3Records& operator=(const ZOL3Records&) = delete;
+    ZOL3Records(ZOL3Records&&) noexcept = default;
+    ZOL3Records& operator=(ZOL3Records&&) noexcept = default;
     size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
     T* operator[](size_t i) const { return m_items[i]; }
