@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -53,6 +54,10 @@ CIniIndex::CIniIndex(QByteArrayView text) : m_text(text), m_lines(countLines(tex
     const qsizetype n = text.size();
     const char* const end = bytes + n;
     int run = -1;  // the run being read, -1 outside any section
+    // After the first part of a large text the sections of the whole are
+    // guessed from those found so far, and room made for them at once.
+    constexpr qsizetype kSample = 1 << 16;
+    bool guessed = n < 4 * kSample;
     for (const char* p = bytes; p && p < end;) {
         p = static_cast<const char*>(std::memchr(p, '[', size_t(end - p)));
         if (!p)
@@ -68,6 +73,13 @@ CIniIndex::CIniIndex(QByteArrayView text) : m_text(text), m_lines(countLines(tex
         const IniLine<QByteArrayView> line = ClassifyIniLine(QByteArrayView(p, size));
         const qsizetype start = p - bytes;
         p = lf ? lf + 1 : end;
+        if (!guessed && start >= kSample) {
+            guessed = true;
+            const size_t guess = size_t(double(m_runs.size()) * double(n) / double(start) * 1.05) + 16;
+            m_runs.reserve(guess);
+            m_sections.reserve(guess);
+            grow(guess);
+        }
         if (line.kind != IniLine<QByteArrayView>::Section)
             continue;
         if (run >= 0)
@@ -79,7 +91,7 @@ CIniIndex::CIniIndex(QByteArrayView text) : m_text(text), m_lines(countLines(tex
         run = int(m_runs.size());
         m_runs.push_back({p - bytes, n, -1});
         if (m_slots.size() < 2 * (m_sections.size() + 1))
-            grow();
+            grow(m_sections.size() + 1);
         const size_t hash = hashName(line.name);
         const size_t slot = slotOf(line.name, hash);
         if (m_slots[slot] < 0) {
@@ -95,10 +107,31 @@ CIniIndex::CIniIndex(QByteArrayView text) : m_text(text), m_lines(countLines(tex
 
 size_t CIniIndex::hashName(QByteArrayView name)
 {
-    size_t h = 14695981039346656037ULL;  // FNV-1a
-    for (const char c : name)
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    return h;
+    // Eight bytes at a time, each word mixed in; all bits are mixed into
+    // the low ones at the end, as the table looks at those.
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = std::uint64_t(name.size()) * kMul;
+    const char* p = name.data();
+    qsizetype n = name.size();
+    auto mix = [&](std::uint64_t word) {
+        h = (h ^ word) * kMul;
+        h ^= h >> 32;
+    };
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        mix(word);
+    }
+    if (n > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, size_t(n));
+        mix(word);
+    }
+    h ^= h >> 33;  // the final mix of MurmurHash3
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    return size_t(h ^ (h >> 33));
 }
 
 size_t CIniIndex::slotOf(QByteArrayView name, size_t hash) const
@@ -114,9 +147,14 @@ size_t CIniIndex::slotOf(QByteArrayView name, size_t hash) const
     }
 }
 
-void CIniIndex::grow()
+void CIniIndex::grow(size_t sections)
 {
-    m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), -1);
+    size_t size = std::max<size_t>(64, m_slots.size() * 2);
+    while (size < 2 * sections)
+        size *= 2;
+    if (size <= m_slots.size())
+        return;
+    m_slots.assign(size, -1);
     const size_t mask = m_slots.size() - 1;
     for (size_t s = 0; s < m_sections.size(); ++s) {
         size_t i = m_sections[s].hash & mask;

@@ -78,7 +78,8 @@ private:
     // The slot of name: the one that holds its section, or the free one
     // where it goes.
     size_t slotOf(QByteArrayView name, size_t hash) const;
-    void grow();
+    // Room for at least that many sections.
+    void grow(size_t sections);
     QByteArrayView m_text;
     qsizetype m_lines = 0;
     std::vector<Run> m_runs;

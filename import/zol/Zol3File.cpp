@@ -12,8 +12,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -38,6 +40,12 @@ public:
                 m_text[m_size++] = *p;
             }
         }
+    }
+    // The name with one more number after it.
+    SectionName(const SectionName& start, int number) : m_size(start.m_size)
+    {
+        std::memcpy(m_text, start.m_text, size_t(m_size));
+        m_size = qsizetype(std::to_chars(m_text + m_size, m_text + kMax, number).ptr - m_text);
     }
     QByteArrayView view() const { return QByteArrayView(m_text, m_size); }
     QString text() const { return QString::fromLatin1(m_text, m_size); }
@@ -73,14 +81,49 @@ QByteArrayView valuePart(QByteArrayView entry)
 {
     const char* const end = entry.data() + entry.size();
     const char* first = nullptr;
-    for (const char* c = entry.data(); c != end; ++c) {
-        if (*c == '"')
-            return quotedValuePart(entry);
+    const char* c = entry.data();
+    // Returns true when the byte at c ends the search, with *found the value.
+    auto stop = [&](QByteArrayView* found) {
+        if (*c == '"') {
+            *found = quotedValuePart(entry);
+            return true;
+        }
         if (*c == ',') {
-            if (first)
-                return QByteArrayView(c + 1, end);
+            if (first) {
+                *found = QByteArrayView(c + 1, end);
+                return true;
+            }
             first = c;
         }
+        return false;
+    };
+    QByteArrayView found;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time to the next byte below '-' (the quote and
+        // the comma among them): letters and digits are passed at once.
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+        while (end - c >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, c, 8);
+            // The lowest flag marks the first such byte (borrows only go up).
+            const std::uint64_t low = (word - kOnes * '-') & ~word & kHighs;
+            if (!low) {
+                c += 8;
+                continue;
+            }
+            c += std::countr_zero(low) / 8;
+            if (stop(&found))
+                return found;
+            ++c;
+        }
+    }
+    for (; c != end; ++c) {
+        // Letters and digits come after both the quote and the comma.
+        if (static_cast<unsigned char>(*c) > ',')
+            continue;
+        if (stop(&found))
+            return found;
     }
     return first ? QByteArrayView() : entry;
 }
@@ -116,8 +159,8 @@ public:
         for (const char c : v)
             h = h * 31 + static_cast<unsigned char>(c);
         if (m_slots.empty())
-            m_slots.resize(64);
-        for (size_t i = h & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            resize(64);
+        for (size_t i = spread(h) & m_mask;; i = (i + 1) & m_mask) {
             Slot& slot = m_slots[i];
             if (slot.key.data() == nullptr) {
                 QString t = DecodeAnsi(v);
@@ -128,7 +171,7 @@ public:
                 }
                 return t;
             }
-            if (slot.hash == h && SameBytes(slot.key, v))
+            if (slot.hash == h && sameShort(slot.key, v))
                 return slot.text;
         }
     }
@@ -143,23 +186,75 @@ private:
         QString text;
     };
 
+    // The slot to start at: the hash's bits mixed, as short texts differ
+    // in their last bytes only.
+    static size_t spread(size_t hash) { return size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ULL) >> 32); }
+    // Byte for byte, as the texts are short.
+    static bool sameShort(QByteArrayView a, QByteArrayView b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a.data()[i] != b.data()[i])
+                return false;
+        return true;
+    }
+    void resize(size_t count)
+    {
+        m_slots.resize(count);
+        m_mask = count - 1;
+    }
+
     void grow()
     {
-        std::vector<Slot> old(m_slots.size() * 2);
+        std::vector<Slot> old;
         old.swap(m_slots);
+        resize(old.size() * 2);
         for (Slot& slot : old) {
             if (slot.key.data() == nullptr)
                 continue;
-            size_t i = slot.hash & (m_slots.size() - 1);
+            size_t i = spread(slot.hash) & m_mask;
             while (m_slots[i].key.data() != nullptr)
-                i = (i + 1) & (m_slots.size() - 1);
+                i = (i + 1) & m_mask;
             m_slots[i] = std::move(slot);
         }
     }
 
     std::vector<Slot> m_slots;  // open addressing; the size is a power of two
+    size_t m_mask = 0;
     size_t m_used = 0;
 };
+
+// The bytes at p as a number, for compares.
+template <class T>
+T loadBytes(const char* p)
+{
+    T t;
+    std::memcpy(&t, p, sizeof t);
+    return t;
+}
+
+// Whether p starts with the bytes of name (p holds at least as many): words
+// compared, the last one overlapping the one before where the size is odd.
+template <size_t N>
+bool startsWith(const char* p, const char (&name)[N])
+{
+    constexpr size_t n = N - 1;
+    auto same = [&]<class T>(size_t at) { return loadBytes<T>(p + at) == loadBytes<T>(name + at); };
+    if constexpr (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 < n; i += 8)
+            if (!same.template operator()<std::uint64_t>(i))
+                return false;
+        return same.template operator()<std::uint64_t>(n - 8);
+    } else if constexpr (n >= 4) {
+        return same.template operator()<std::uint32_t>(0) && same.template operator()<std::uint32_t>(n - 4);
+    } else if constexpr (n >= 2) {
+        return same.template operator()<std::uint16_t>(0) && same.template operator()<std::uint16_t>(n - 2);
+    } else {
+        return n == 0 || p[0] == name[0];
+    }
+}
 
 class Reader
 {
@@ -335,30 +430,73 @@ bool Reader::stands()
     return true;
 }
 
+namespace {
+
+enum ObsField { Id, Alive, Spp, Count, Dbh, Origin, Height, HeightClass, ObsFields };
+
+// The field of an observation key's name (the key after its prefix).
+ObsField obsField(QByteArrayView name)
+{
+    // Compares of a known size, done in place.
+    auto is = [&]<size_t N>(const char (&text)[N]) { return startsWith(name.data(), text); };
+    switch (name.size()) {
+    case 2: return is("id") ? Id : ObsFields;
+    case 3: return is("spp") ? Spp : is("dbh") ? Dbh : ObsFields;
+    case 5: return is("alive") ? Alive : is("count") ? Count : ObsFields;
+    case 6: return is("origin") ? Origin : is("height") ? Height : ObsFields;
+    case 12: return is("height_class") ? HeightClass : ObsFields;
+    default: return ObsFields;
+    }
+}
+
+// The size a key's name would have by its first letter (room bytes from
+// there on); 0 for none.
+qsizetype obsNameSize(const char* name, qsizetype room)
+{
+    switch (*name) {
+    case 'i': return 2;
+    case 's':
+    case 'd': return 3;
+    case 'a':
+    case 'c': return 5;
+    case 'o': return 6;
+    case 'h': return room > 6 && name[6] == '_' ? 12 : 6;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
 // The fields of an observation in one pass over its section's lines.
 void Reader::readObs(ZOL3_UnderObsStruct* obs, const SectionName& sec, bool under)
 {
-    enum { Id, Alive, Spp, Count, Dbh, Origin, Height, HeightClass, Fields };
     const QByteArrayView prefix = under ? QByteArrayView("under_obs_") : QByteArrayView("ground_obs_");
-    QByteArrayView values[Fields];
-    m_entries.ForEachKey(find(sec), [&](QByteArrayView key, QByteArrayView value) {
-        // Compares of a known size, done in place.
-        if (key.size() <= prefix.size()
-            || (under ? std::memcmp(key.data(), "under_obs_", 10) : std::memcmp(key.data(), "ground_obs_", 11)) != 0)
-            return;
-        const char* rest = key.data() + prefix.size();
-        auto is = [&]<size_t N>(const char (&name)[N]) { return std::memcmp(rest, name, N - 1) == 0; };
-        int f = Fields;
-        switch (key.size() - prefix.size()) {
-        case 2: f = is("id") ? Id : Fields; break;
-        case 3: f = is("spp") ? Spp : is("dbh") ? Dbh : Fields; break;
-        case 5: f = is("alive") ? Alive : is("count") ? Count : Fields; break;
-        case 6: f = is("origin") ? Origin : is("height") ? Height : Fields; break;
-        case 12: f = is("height_class") ? HeightClass : Fields; break;
-        default: break;
+    const qsizetype pre = prefix.size();
+    auto hasPrefix = [&](QByteArrayView key) {
+        return key.size() > pre
+               && (under ? startsWith(key.data(), "under_obs_") : startsWith(key.data(), "ground_obs_"));
+    };
+    QByteArrayView values[ObsFields];
+    m_entries.ForEachLine(find(sec), [&](QByteArrayView line) {
+        // The usual line, the prefix, a name and '=' right after it, is
+        // taken at once: its key is what the INI rules give, as it starts
+        // and ends with a letter and holds no '='. Others go by the rules.
+        if (hasPrefix(line)) {
+            const char* name = line.data() + pre;
+            const qsizetype room = line.size() - pre;
+            const qsizetype n = obsNameSize(name, room);
+            const ObsField f = n > 0 && n < room && name[n] == '=' ? obsField(QByteArrayView(name, n)) : ObsFields;
+            if (f != ObsFields) {
+                values[f] = CIniIndex::Unquoted(CIniIndex::Trimmed(line.sliced(pre + n + 1)));
+                return;
+            }
         }
-        if (f != Fields)
-            values[f] = CIniIndex::Unquoted(value);
+        const IniLine<QByteArrayView> l = ClassifyIniLine(line);
+        if (l.kind != IniLine<QByteArrayView>::Key || !hasPrefix(l.name))
+            return;
+        const ObsField f = obsField(l.name.sliced(pre));
+        if (f != ObsFields)
+            values[f] = CIniIndex::Unquoted(l.value);
     });
     obs->id = m_texts.text(values[Id], false);
     obs->alive = boolField(values[Alive], under);
@@ -377,9 +515,9 @@ void Reader::completeHeight(ZOL3_UnderObsStruct* obs) const
     if (obs->height > 0.0)
         return;
     const ZOL3_HtClassStruct* found = nullptr;
-    for (const auto& h : obs->owner->owner->heightClasses) {
+    for (const ZOL3_HtClassStruct* h : obs->owner->owner->heightClasses) {
         if (h->code == obs->heightClass) {
-            found = h.get();
+            found = h;
             break;
         }
     }
@@ -406,13 +544,12 @@ bool Reader::stand(int s)
         return false;
     for (int h = 0; h < classes; ++h) {
         const SectionName sec = name("Height class %d %d", "height_class: %d,%d", {s, h});
-        auto hc = std::make_unique<ZOL3_HtClassStruct>();
+        ZOL3_HtClassStruct* hc = stand->heightClasses.add();
         hc->owner = stand;
         hc->upper = doubleField(entry(sec, "height_class_max"), 0.0, ValueKind::Coefficient, {}, "height_class_max");
         hc->lower = doubleField(entry(sec, "height_class_min"), 0.0, ValueKind::Coefficient, {}, "height_class_min");
         const int code = intField(entry(sec, "height_class_code"), 0, ValueKind::Index, {}, "height_class_code");
-        hc->code = code > 0 ? code : int(stand->heightClasses.size()) + 1;
-        stand->heightClasses.push_back(std::move(hc));
+        hc->code = code > 0 ? code : int(stand->heightClasses.size());  // its own place counted
     }
 
     const int clusters = count(snapshot, "Cluster Count");
@@ -424,6 +561,7 @@ bool Reader::stand(int s)
             count(cluster, m_understory ? "Understory Plot Count" : "Ground Plot Count");
         if (plots < 0)
             return false;
+        stand->plots.reserve(size_t(plots));  // bounded by the budget
         for (int p = 0; p < plots; ++p) {
             ZOL3_UnderPlotStruct* plot = NewZOL3UnderPlot(stand);
             const SectionName plotSec =
@@ -436,23 +574,18 @@ bool Reader::stand(int s)
             if (observations < 0)
                 return false;
             plot->observations.reserve(size_t(observations));  // bounded by the budget
+            // The observations' names differ in their last number only.
+            const SectionName obsStart =
+                m_understory ? SectionName("under_obs: %d,%d,%d,%d,%d,", {s, -1, c, p, 0})
+                : m_keyed    ? SectionName("ground_obs: %d,%d,%d,%d,%d,", {s, -1, c, p, 0})
+                             : SectionName("Observation %d %d %d ground %d ", {s, -1, c, p});
             for (int o = 0; o < observations; ++o) {
                 // The reader sets every field: no defaults to look up.
-                plot->observations.push_back(std::make_unique<ZOL3_UnderObsStruct>());
-                ZOL3_UnderObsStruct* obs = plot->observations.back().get();
+                ZOL3_UnderObsStruct* obs = plot->observations.add();
                 obs->owner = plot;
-                if (m_understory) {
-                    readObs(obs, SectionName("under_obs: %d,%d,%d,%d,%d,%d", {s, -1, c, p, 0, o}),
-                            true);
-                } else {
-                    readObs(obs,
-                            m_keyed ? SectionName("ground_obs: %d,%d,%d,%d,%d,%d",
-                                                  {s, -1, c, p, 0, o})
-                                    : SectionName("Observation %d %d %d ground %d %d",
-                                                  {s, -1, c, p, o}),
-                            false);
+                readObs(obs, SectionName(obsStart, o), m_understory);
+                if (!m_understory)
                     completeHeight(obs);
-                }
             }
         }
     }
@@ -650,24 +783,22 @@ ZOL3_UnderPlotStruct* NewZOL3UnderPlot(ZOL3_StandStruct* stand)
 {
     if (!stand)
         return nullptr;
-    auto plot = std::make_unique<ZOL3_UnderPlotStruct>();
+    ZOL3_UnderPlotStruct* plot = stand->plots.add();
     plot->owner = stand;
-    stand->plots.push_back(std::move(plot));
-    return stand->plots.back().get();
+    return plot;
 }
 
 ZOL3_UnderObsStruct* NewZOL3UnderObs(ZOL3_UnderPlotStruct* plot)
 {
     if (!plot)
         return nullptr;
-    auto obs = std::make_unique<ZOL3_UnderObsStruct>();
+    ZOL3_UnderObsStruct* obs = plot->observations.add();
     obs->owner = plot;
     const QString none;
     obs->species = GetZOL3Text(nullptr, none, QStringLiteral("under_obs_spp"));
     obs->alive = GetZOL3Bool(nullptr, none, QStringLiteral("under_obs_alive"));
     obs->count = GetZOL3Int(nullptr, none, QStringLiteral("under_obs_count"));
-    plot->observations.push_back(std::move(obs));
-    return plot->observations.back().get();
+    return obs;
 }
 
 void FreeZOL3File(ZOL3_FileStruct* file)
