@@ -8,12 +8,14 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
 #include <algorithm>
@@ -920,6 +922,19 @@ bool SettleWrappedLabels(QWidget* window)
         return false;
     if (QLayout* layout = window->layout())
         layout->activate();
+    // Widgets inside the window (tab pages, scroll areas) place their own
+    // controls on a resize, which a hidden window's children do not hear:
+    // each one that shows is laid out here, parents before their children,
+    // so that the labels have their real widths.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(window))
+            continue;
+        QLayout* own = w->layout();
+        if (own ? own->activate() : !qobject_cast<QAbstractScrollArea*>(w))
+            continue;
+        QResizeEvent event(w->size(), w->size());
+        QCoreApplication::sendEvent(w, &event);
+    }
     bool changed = false;
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (!DirectChild<WrappedHeight>(label))
