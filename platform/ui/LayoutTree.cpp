@@ -926,14 +926,21 @@ bool SettleWrappedLabels(QWidget* window)
     // controls on a resize, which a hidden window's children do not hear:
     // each one that shows is laid out here, parents before their children,
     // so that the labels have their real widths.
+    const auto resized = [](QWidget* w) {
+        QResizeEvent event(w->size(), w->size());
+        QCoreApplication::sendEvent(w, &event);
+    };
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->isWindow() || !w->isVisibleTo(window))
             continue;
-        QLayout* own = w->layout();
-        if (own ? own->activate() : !qobject_cast<QAbstractScrollArea*>(w))
-            continue;
-        QResizeEvent event(w->size(), w->size());
-        QCoreApplication::sendEvent(w, &event);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+            // It places its viewport on its own resize, its body on the
+            // viewport's.
+            resized(area);
+            resized(area->viewport());
+        } else if (QLayout* own = w->layout(); own && !own->activate()) {
+            resized(w);
+        }
     }
     bool changed = false;
     for (QLabel* label : window->findChildren<QLabel*>()) {

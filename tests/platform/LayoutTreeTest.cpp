@@ -286,3 +286,38 @@ TEST(LayoutTreeBuild, AWindowWithAScrollAreaOfItsOwnStillScrollsWhenLarger)
     // Once scrolled, it is not scrolled again.
     EXPECT_FALSE(Lay::ScrollWhenLarger(&window, QSize(400, 120)));
 }
+
+TEST(LayoutTreeBuild, WrappedLabelsInPagesAndScrollAreasSettleAtTheirShownWidths)
+{
+    // Before the window shows, labels placed by layouts of inner widgets (a
+    // page, a scroll area's body) get the heights of the widths they show at.
+    const QString text = QStringLiteral("A text long enough to wrap onto several lines when the label is given "
+                                        "a narrow width, and onto fewer when it is wide.");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new QWidget(&window);
+    auto* inPage = new QLabel(text, page);
+    (new QVBoxLayout(page))->addWidget(inPage);
+    layout->addWidget(page);
+    auto* area = new QScrollArea(&window);
+    area->setWidgetResizable(true);
+    auto* body = new QWidget;
+    auto* inArea = new QLabel(text, body);
+    (new QVBoxLayout(body))->addWidget(inArea);
+    area->setWidget(body);
+    layout->addWidget(area);
+    for (QLabel* label : {inPage, inArea}) {
+        label->setWordWrap(true);
+        Lay::KeepWrappedHeight(label);
+    }
+    window.resize(420, 500);
+    Lay::SettleWrappedLabels(&window);
+    const QList<QSize> settled{QSize(inPage->width(), inPage->minimumHeight()),
+                               QSize(inArea->width(), inArea->minimumHeight())};
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(settled, (QList<QSize>{QSize(inPage->width(), inPage->minimumHeight()),
+                                     QSize(inArea->width(), inArea->minimumHeight())}));
+    EXPECT_GT(inPage->width(), 300);
+    EXPECT_GT(inArea->width(), 300);
+}
