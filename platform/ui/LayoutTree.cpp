@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <algorithm>
 #include <list>
+#include <utility>
+#include <vector>
 
 namespace Lay {
 
@@ -922,17 +924,32 @@ bool SettleWrappedLabels(QWidget* window)
         return false;
     if (QLayout* layout = window->layout())
         layout->activate();
-    // Widgets inside the window (tab pages, scroll areas) place their own
-    // controls on a resize, which a hidden window's children do not hear:
-    // each one that shows is laid out here, parents before their children,
-    // so that the labels have their real widths.
+    // Widgets between the window and a wrapped label that shows (tab pages,
+    // scroll areas) place their own controls on a resize, which a hidden
+    // window's children do not hear: each one is laid out here, parents
+    // before their children, so that the labels have their real widths.
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    std::vector<std::pair<int, QWidget*>> inner;  // depth below the window
+    for (QLabel* label : labels) {
+        if (!DirectChild<WrappedHeight>(label) || !label->isVisibleTo(window))
+            continue;
+        std::vector<QWidget*> chain;
+        for (QWidget* w = label->parentWidget(); w && w != window && !w->isWindow(); w = w->parentWidget())
+            chain.push_back(w);
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const std::pair<int, QWidget*> item(int(chain.size() - i), chain[i]);
+            if (std::find(inner.begin(), inner.end(), item) == inner.end())
+                inner.push_back(item);
+        }
+    }
+    std::stable_sort(inner.begin(), inner.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto resized = [](QWidget* w) {
         QResizeEvent event(w->size(), w->size());
         QCoreApplication::sendEvent(w, &event);
     };
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(window))
-            continue;
+    for (const auto& item : inner) {
+        QWidget* w = item.second;
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
             // It places its viewport on its own resize, its body on the
             // viewport's.
@@ -943,7 +960,7 @@ bool SettleWrappedLabels(QWidget* window)
         }
     }
     bool changed = false;
-    for (QLabel* label : window->findChildren<QLabel*>()) {
+    for (QLabel* label : labels) {
         if (!DirectChild<WrappedHeight>(label))
             continue;
         const int before = label->minimumHeight();
