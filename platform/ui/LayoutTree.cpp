@@ -955,7 +955,12 @@ bool SettleWrappedLabels(QWidget* window)
             // viewport's.
             resized(area);
             resized(area->viewport());
-        } else if (QLayout* own = w->layout(); own && !own->activate()) {
+        } else if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+                   area && area->viewport() == w) {
+            continue;  // placed with its area
+        } else if (QLayout* own = w->layout(); !own || !own->activate()) {
+            // Without a layout it places its controls itself (the pages
+            // under a row of tabs).
             resized(w);
         }
     }

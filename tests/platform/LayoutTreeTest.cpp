@@ -321,3 +321,29 @@ TEST(LayoutTreeBuild, WrappedLabelsInPagesAndScrollAreasSettleAtTheirShownWidths
     EXPECT_GT(inPage->width(), 300);
     EXPECT_GT(inArea->width(), 300);
 }
+
+TEST(LayoutTreeBuild, AWrappedLabelUnderTabsSettlesAtItsShownWidth)
+{
+    // The pages under a row of tabs are placed by the tabs themselves, not
+    // by a layout: before the window shows, they take the tabs' width too.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new CTabCtrlPlus(&window);
+    auto* page = new QWidget;
+    auto* label = new QLabel(QStringLiteral("A text long enough to wrap onto several lines when the label is "
+                                            "given a narrow width, and onto fewer when it is wide."),
+                             page);
+    (new QVBoxLayout(page))->addWidget(label);
+    tabs->InsertItem(0, QStringLiteral("One"));
+    tabs->AddPage(page);
+    layout->addWidget(tabs);
+    label->setWordWrap(true);
+    Lay::KeepWrappedHeight(label);
+    window.resize(420, 500);
+    Lay::SettleWrappedLabels(&window);
+    const QSize settled(label->width(), label->minimumHeight());
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(settled, QSize(label->width(), label->minimumHeight()));
+    EXPECT_GT(label->width(), 300);
+}
