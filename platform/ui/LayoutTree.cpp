@@ -8,16 +8,20 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
 #include <algorithm>
 #include <list>
+#include <utility>
+#include <vector>
 
 namespace Lay {
 
@@ -920,8 +924,48 @@ bool SettleWrappedLabels(QWidget* window)
         return false;
     if (QLayout* layout = window->layout())
         layout->activate();
+    // Widgets between the window and a wrapped label that shows (tab pages,
+    // scroll areas) place their own controls on a resize, which a hidden
+    // window's children do not hear: each one is laid out here, parents
+    // before their children, so that the labels have their real widths.
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    std::vector<std::pair<int, QWidget*>> inner;  // depth below the window
+    for (QLabel* label : labels) {
+        if (!DirectChild<WrappedHeight>(label) || !label->isVisibleTo(window))
+            continue;
+        std::vector<QWidget*> chain;
+        for (QWidget* w = label->parentWidget(); w && w != window && !w->isWindow(); w = w->parentWidget())
+            chain.push_back(w);
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const std::pair<int, QWidget*> item(int(chain.size() - i), chain[i]);
+            if (std::find(inner.begin(), inner.end(), item) == inner.end())
+                inner.push_back(item);
+        }
+    }
+    std::stable_sort(inner.begin(), inner.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto resized = [](QWidget* w) {
+        QResizeEvent event(w->size(), w->size());
+        QCoreApplication::sendEvent(w, &event);
+    };
+    for (const auto& item : inner) {
+        QWidget* w = item.second;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+            // It places its viewport on its own resize, its body on the
+            // viewport's.
+            resized(area);
+            resized(area->viewport());
+        } else if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+                   area && area->viewport() == w) {
+            continue;  // placed with its area
+        } else if (QLayout* own = w->layout(); !own || !own->activate()) {
+            // Without a layout it places its controls itself (the pages
+            // under a row of tabs).
+            resized(w);
+        }
+    }
     bool changed = false;
-    for (QLabel* label : window->findChildren<QLabel*>()) {
+    for (QLabel* label : labels) {
         if (!DirectChild<WrappedHeight>(label))
             continue;
         const int before = label->minimumHeight();

@@ -133,6 +133,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The least width of the row: its two scroll buttons, or without them
+    // every tab whole. The pages are not asked.
+    int RowWidthNeeded() const;
 
     // A screen reader meets the control as a page tab list whose first
     // children are its tabs (tab i is child i), then its page
@@ -179,8 +182,6 @@ private:
     int RowTop() const;
     int ButtonWidth() const;
     int TabWidth(int index) const;
-    // The least width of the row over pages.
-    int RowWidthNeeded() const;
     void InitTabOption(QStyleOptionTab* option, int index, const QRect& rect) const;
     // Lays out the tabs in view (from the first one, or all of them without
     // scroll buttons) when something changed since the last time.

@@ -286,3 +286,64 @@ TEST(LayoutTreeBuild, AWindowWithAScrollAreaOfItsOwnStillScrollsWhenLarger)
     // Once scrolled, it is not scrolled again.
     EXPECT_FALSE(Lay::ScrollWhenLarger(&window, QSize(400, 120)));
 }
+
+TEST(LayoutTreeBuild, WrappedLabelsInPagesAndScrollAreasSettleAtTheirShownWidths)
+{
+    // Before the window shows, labels placed by layouts of inner widgets (a
+    // page, a scroll area's body) get the heights of the widths they show at.
+    const QString text = QStringLiteral("A text long enough to wrap onto several lines when the label is given "
+                                        "a narrow width, and onto fewer when it is wide.");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new QWidget(&window);
+    auto* inPage = new QLabel(text, page);
+    (new QVBoxLayout(page))->addWidget(inPage);
+    layout->addWidget(page);
+    auto* area = new QScrollArea(&window);
+    area->setWidgetResizable(true);
+    auto* body = new QWidget;
+    auto* inArea = new QLabel(text, body);
+    (new QVBoxLayout(body))->addWidget(inArea);
+    area->setWidget(body);
+    layout->addWidget(area);
+    for (QLabel* label : {inPage, inArea}) {
+        label->setWordWrap(true);
+        Lay::KeepWrappedHeight(label);
+    }
+    window.resize(420, 500);
+    Lay::SettleWrappedLabels(&window);
+    const QList<QSize> settled{QSize(inPage->width(), inPage->minimumHeight()),
+                               QSize(inArea->width(), inArea->minimumHeight())};
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(settled, (QList<QSize>{QSize(inPage->width(), inPage->minimumHeight()),
+                                     QSize(inArea->width(), inArea->minimumHeight())}));
+    EXPECT_GT(inPage->width(), 300);
+    EXPECT_GT(inArea->width(), 300);
+}
+
+TEST(LayoutTreeBuild, AWrappedLabelUnderTabsSettlesAtItsShownWidth)
+{
+    // The pages under a row of tabs are placed by the tabs themselves, not
+    // by a layout: before the window shows, they take the tabs' width too.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new CTabCtrlPlus(&window);
+    auto* page = new QWidget;
+    auto* label = new QLabel(QStringLiteral("A text long enough to wrap onto several lines when the label is "
+                                            "given a narrow width, and onto fewer when it is wide."),
+                             page);
+    (new QVBoxLayout(page))->addWidget(label);
+    tabs->InsertItem(0, QStringLiteral("One"));
+    tabs->AddPage(page);
+    layout->addWidget(tabs);
+    label->setWordWrap(true);
+    Lay::KeepWrappedHeight(label);
+    window.resize(420, 500);
+    Lay::SettleWrappedLabels(&window);
+    const QSize settled(label->width(), label->minimumHeight());
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(settled, QSize(label->width(), label->minimumHeight()));
+    EXPECT_GT(label->width(), 300);
+}

@@ -185,7 +185,7 @@ bool CDialogExcelAccessStand::OnInitDialog()
     CResizableDialog::OnInitDialog();
     if (m_tabs && layout()) {
         const QMargins margins = layout()->contentsMargins();
-        setMinimumWidth(std::max(minimumWidth(), m_tabs->sizeHint().width() + margins.left() + margins.right()));
+        setMinimumWidth(std::max(minimumWidth(), m_tabs->RowWidthNeeded() + margins.left() + margins.right()));
     }
     return true;
 }
