@@ -29,8 +29,8 @@ double Clamp(double value, double lo, double hi)
 
 // A row keeps its number when its owner's row at that position is itself;
 // else the number becomes its 1-based position (0 when it is not there).
-template <typename Row>
-void Renumber(Row* row, const std::vector<std::unique_ptr<Row>>* rows)
+template <typename Row, typename Rows>
+void Renumber(Row* row, const Rows* rows)
 {
     if (!rows)
         return;
@@ -131,10 +131,11 @@ Varnek7NEK_Struct* CVarnek7File::CreateNek()
     return nek;
 }
 
-bool CVarnek7File::ValidateNek(Varnek7NEK_Struct* nek)
+bool CVarnek7File::ValidateNek(Varnek7NEK_Struct* nek, bool underPlotsChecked)
 {
     if (!nek)
         return false;
+    const int heightClassSystem = nek->HeightClassSystem;
     nek->DbhSizeClasses = InRange(nek->DbhSizeClasses, 1, 2, 1);
     nek->TallyMonth = InRange(nek->TallyMonth, 0, 12, 0);
     nek->UnderCruiseType = InRange(nek->UnderCruiseType, 2, 4, 4);
@@ -195,8 +196,10 @@ bool CVarnek7File::ValidateNek(Varnek7NEK_Struct* nek)
         ValidateOverPlot(plot.get());
     for (const auto& row : nek->AltOverData)
         ValidateAltOverData(row.get());
-    for (const auto& plot : nek->UnderPlots)
-        ValidateUnderPlot(plot.get());
+    // A plot's repair depends on the stand only through its height class system.
+    if (!underPlotsChecked || nek->HeightClassSystem != heightClassSystem)
+        for (const auto& plot : nek->UnderPlots)
+            ValidateUnderPlot(plot.get());
     CleanList(nek->NnisOffPlot);
     CleanList(nek->NnisNearStand);
     return true;
@@ -339,7 +342,8 @@ void CVarnek7File::FreeUnderPlot(Varnek7NEK_UnderPlot_Struct* plot)
 
 Varnek7NEK_UnderObs_Struct* CVarnek7File::NewUnderObs(Varnek7NEK_UnderPlot_Struct* plot)
 {
-    Varnek7NEK_UnderObs_Struct* obs = Append(plot, plot ? &plot->Observations : nullptr);
+    Varnek7NEK_UnderObs_Struct* obs = plot ? plot->Observations.add() : new Varnek7NEK_UnderObs_Struct;
+    obs->Owner = plot;
     // What the repair makes of a new row's -1s, set at once: a file adds
     // thousands of rows.
     obs->Number = plot ? int(plot->Observations.size()) : -1;

@@ -705,7 +705,8 @@ bool ReadNek(Varnek7NEK_Struct* nek, ReadProblemList* messages, const QString& g
         ValueWarnings found(warnings);
         error = ReadBody(ini, nek, path, budget, plotRead, &found);
         found.Finish();
-        CVarnek7File::ValidateNek(nek);
+        // A read that ends well checked each plot but those of size classes.
+        CVarnek7File::ValidateNek(nek, error.text.isEmpty() && nek->UnderCruiseType != 4);
     }
     if (!error.text.isEmpty()) {
         if (messages) {
