@@ -16,14 +16,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <charconv>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace {
-
-const QString kHeader = QStringLiteral("Header");
 
 int64_t Version(const char* text)
 {
@@ -40,6 +40,15 @@ QStringList SplitNames(const QString& text)
 QString Key(const char* format, int i)
 {
     return QString::fromLatin1(format).arg(i);
+}
+
+// The name of a numbered section, "<prefix><i>", in buffer.
+QByteArrayView SectionName(char (&buffer)[64], const char* prefix, int i)
+{
+    const size_t n = std::strlen(prefix);
+    std::memcpy(buffer, prefix, n);
+    const auto end = std::to_chars(buffer + n, buffer + sizeof buffer, i).ptr;
+    return QByteArrayView(buffer, end);
 }
 
 // Calls f with the decoded text of bytes, without a heap block for short ASCII.
@@ -137,9 +146,9 @@ int RowNumber(QByteArrayView key, QByteArrayView prefix)
     return n > INT_MAX ? -1 : int(n);
 }
 
-// Species by the code texts of the file: each text is looked up once. The
-// first codes of up to eight bytes, which a file uses over and over, are kept
-// as numbers and compared at once; the others are hashed.
+// Species by the code texts of the file: each text is looked up once. Codes
+// of up to eight bytes, which a file uses over and over, are kept as numbers
+// in a small table and found at once; the others are hashed.
 class SpeciesCache
 {
 public:
@@ -147,51 +156,77 @@ public:
     Varnek7Species* Find(QByteArrayView code)
     {
         const size_t n = size_t(code.size());
+        if (n == 0 || n > 8)
+            return Found(code);
         std::uint64_t bytes = 0;  // the code's bytes, zeros after them
-        if (n <= 8) {
-            if (n > 0)  // an empty view may have no data at all
-                std::memcpy(&bytes, code.data(), n);
-            for (const Short& s : m_short)
-                if (s.bytes == bytes && s.size == n)
-                    return s.species;
+        for (size_t i = 0; i < n; ++i)
+            bytes |= std::uint64_t(static_cast<unsigned char>(code[qsizetype(i)])) << (8 * i);
+        // Open addressing in a table kept at most half full.
+        for (size_t i = ((bytes ^ n) * 0x9E3779B97F4A7C15ull) >> 58;; i = (i + 1) % kSlots) {
+            Short& slot = m_short[i];
+            if (slot.size == n && slot.bytes == bytes)
+                return slot.species;
+            if (slot.size == 0) {
+                Varnek7Species* sp = Found(code);
+                if (m_used < kSlots / 2) {
+                    slot = {bytes, n, sp};
+                    ++m_used;
+                }
+                return sp;
+            }
         }
-        const std::string_view key(code.data(), n);
+    }
+
+private:
+    Varnek7Species* Found(QByteArrayView code)
+    {
+        const std::string_view key(code.data(), size_t(code.size()));
         const auto it = m_found.find(key);
         if (it != m_found.end())
             return it->second;
         Varnek7Species* sp = CVarnek7File::FindSpecies(m_def, SpeciesKindCode, DecodeAnsi(code));
-        if (n <= 8 && m_short.size() < 32)
-            m_short.push_back({bytes, n, sp});
-        else
-            m_found.emplace(key, sp);
+        m_found.emplace(key, sp);
         return sp;
     }
-
-private:
     struct Short
     {
-        std::uint64_t bytes;
-        size_t size;
-        Varnek7Species* species;
+        std::uint64_t bytes = 0;
+        size_t size = 0;  // 0: a free slot
+        Varnek7Species* species = nullptr;
     };
+    static constexpr size_t kSlots = 64;
     const Varnek7DEF_Struct* m_def;
-    std::vector<Short> m_short;
+    Short m_short[kSlots];
+    size_t m_used = 0;
     std::unordered_map<std::string_view, Varnek7Species*> m_found;  // keys view the file
 };
 
 // One section's keys, read in one pass over its lines; keys "<rows><n>"
-// (the section's numbered rows) are kept apart.
+// (the section's numbered rows) are kept apart. One reader reads section
+// after section of a kind, keeping its room.
 struct Reader
 {
-    Reader(const CIniIndex& index, SpeciesCache& species, const QString& name,
-           const char* rows = nullptr)
-        : index(index), species(species), section(name), rowPrefix(rows)
+    Reader(const CIniIndex& index, SpeciesCache& species, const char* rows = nullptr)
+        : index(index), species(species), rowPrefix(rows)
     {
         // Room for a usual section at once, not grown a row at a time.
         keys.reserve(16);
         if (!rowPrefix.isEmpty())
             numbered.reserve(64);
-        index.ForEachLine(index.Find(EncodeAnsi(name)), [&](QByteArrayView text) {
+    }
+    // Reads the section of the name (ASCII).
+    Reader(const CIniIndex& index, SpeciesCache& species, QByteArrayView name, const char* rows)
+        : Reader(index, species, rows)
+    {
+        Load(name);
+    }
+
+    void Load(QByteArrayView name)
+    {
+        section.assign(name.data(), size_t(name.size()));
+        keys.clear();
+        numbered.clear();
+        index.ForEachLine(index.Find(name), [&](QByteArrayView text) {
             QByteArrayView value;
             int n = PlainRow(text, &value);
             if (n >= 0) {
@@ -214,8 +249,11 @@ struct Reader
     int PlainRow(QByteArrayView text, QByteArrayView* value) const
     {
         const qsizetype p = rowPrefix.size();
-        if (p == 0 || text.size() <= p || std::memcmp(text.data(), rowPrefix.data(), size_t(p)) != 0)
+        if (p == 0 || text.size() <= p)
             return -1;
+        for (qsizetype i = 0; i < p; ++i)  // a short prefix: no call
+            if (text[i] != rowPrefix[i])
+                return -1;
         const char* const digits = text.data() + p;
         const char* const end = text.data() + text.size();
         const char* d = digits;
@@ -273,21 +311,23 @@ struct Reader
         });
     }
     // The values of rows 0 to count - 1 (null when missing); a later line wins.
-    std::vector<QByteArrayView> Rows(int count) const
+    const std::vector<QByteArrayView>& Rows(int count) const
     {
-        std::vector<QByteArrayView> rows(size_t(std::max(count, 0)));
+        rows.assign(size_t(std::max(count, 0)), QByteArrayView());
         for (const auto& [n, value] : numbered)
             if (n < count)
                 rows[size_t(n)] = CIniIndex::Unquoted(value);
         return rows;
     }
+    QString Section() const { return QString::fromLatin1(section); }
 
     const CIniIndex& index;
     SpeciesCache& species;
-    QString section;
+    std::string section;
     QByteArrayView rowPrefix;
     std::vector<std::pair<QByteArrayView, QByteArrayView>> keys;
     std::vector<std::pair<int, QByteArrayView>> numbered;
+    mutable std::vector<QByteArrayView> rows;
 };
 
 // The columns of a row list, named once: each name's field, -1 for none.
@@ -313,8 +353,9 @@ template <typename Apply>
 void ForEachValue(const std::vector<int>& columns, QByteArrayView line, Apply apply)
 {
     size_t k = 0;
-    ForEachPiece(line, [&](QByteArrayView value) {
-        if (k < columns.size() && !value.isEmpty())
+    const size_t count = columns.size();
+    ForEachPiece(line, [&](QByteArrayView value) __attribute__((always_inline)) {
+        if (k < count && !value.isEmpty())
             apply(columns[k], value);
         ++k;
     });
@@ -365,23 +406,31 @@ struct ObsPlace
     int row;   // 0-based
 };
 
+// A value of an observation that is not a plain number, as the one
+// conversion reads it; a warning when it is not plain.
+[[gnu::noinline]] int EnteredValue(ValueKind kind, QByteArrayView value, const char* column,
+                                   ValueWarnings* warnings, ObsPlace at)
+{
+    CellValue v = ReadBytesAsWritten(kind, value);
+    if (kind == ValueKind::Count)
+        v.number = std::max(v.number, 0.0);  // as the row's repair makes it
+    if (!v.Plain() && warnings)
+        warnings->Add(QStringLiteral("Understory plot %1, observation %2: ").arg(at.plot).arg(at.row + 1),
+                      QString::fromLatin1(column), kind, v);
+    return v.Int();
+}
+
 void FillObservation(const Reader& r, const std::vector<int>& columns, QByteArrayView line,
                      bool raiseEstComp, Varnek7NEK_UnderObs_Struct* o, ValueWarnings* warnings, ObsPlace at)
 {
     // The values the stand import takes go through the one conversion, read as written.
-    const auto entered = [&](ValueKind kind, QByteArrayView value, const char* column) {
+    const auto entered = [&](ValueKind kind, QByteArrayView value, const char* column) __attribute__((always_inline)) {
         double plain = 0;
         if (ReadPlainBytesNumber(kind, value, &plain))
             return int(plain);  // plain: a count is 0 or more
-        CellValue v = ReadBytesAsWritten(kind, value);
-        if (kind == ValueKind::Count)
-            v.number = std::max(v.number, 0.0);  // as the row's repair makes it
-        if (!v.Plain() && warnings)
-            warnings->Add(QStringLiteral("Understory plot %1, observation %2: ").arg(at.plot).arg(at.row + 1),
-                          QString::fromLatin1(column), kind, v);
-        return v.Int();
+        return EnteredValue(kind, value, column, warnings, at);
     };
-    ForEachValue(columns, line, [&](int field, QByteArrayView value) {
+    ForEachValue(columns, line, [&](int field, QByteArrayView value) __attribute__((always_inline)) {
         switch (field) {
         case 0: o->Number = IntOf(value); break;
         case 1: o->Species = r.Species(value); break;
@@ -476,7 +525,7 @@ ReadProblem TakeCount(RecordBudget& budget, const Reader& r, const char* key, in
         return ReadProblem();
     return {QString(), r.index.LineOf(r.Raw(key)),
             RecordBudget::TooLargeText(QString::fromLatin1(key),
-                                       QStringLiteral("section '") + r.section + u'\'',
+                                       QStringLiteral("section '") + r.Section() + u'\'',
                                        LeadingIntText(r.Raw(key)))};
 }
 
@@ -489,7 +538,7 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
                      RecordBudget& budget, const PlotRead& plotRead, ValueWarnings* warnings)
 {
     SpeciesCache species(nek->Def);
-    const Reader h(ini, species, kHeader);
+    const Reader h(ini, species, "Header", nullptr);
     nek->FilePath = path;
     nek->Version = h.Text("Version");
     const int64_t version = VersionToNumber(nek->Version);
@@ -565,9 +614,12 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
     ReadProblem error = TakeCount(budget, h, "Overstory plot count", overCount);
     if (!error.text.isEmpty())
         return error;
+    char name[64];
+    Reader over(ini, species, "Tree ");
     for (int i = 0; i < overCount; ++i) {
         Varnek7NEK_OverPlot_Struct* plot = CVarnek7File::NewOverPlot(nek);
-        const Reader r(ini, species, Key("Overstory plot %1", i), "Tree ");
+        over.Load(SectionName(name, "Overstory plot ", i));
+        const Reader& r = over;
         plot->Number = r.Int("Plot No");
         QString variables = r.Text("Tree variables");
         if (version < Version("7.0.3"))
@@ -581,7 +633,7 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
         CVarnek7File::ValidateOverPlot(plot);
     }
     if (nek->OverPlots.empty()) {
-        const Reader r(ini, species, QStringLiteral("Overstory alternate data"), "Data ");
+        const Reader r(ini, species, "Overstory alternate data", "Data ");
         const std::vector<int> columns = Columns(SplitNames(r.Text("variables")), kAltFields);
         const int rows = r.Int("count");
         if (!(error = TakeCount(budget, r, "count", rows)).text.isEmpty())
@@ -600,9 +652,11 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
     // Plots nearly always name the same columns: the last list is kept.
     QString lastVariables;
     std::vector<int> lastColumns;
+    Reader u(ini, species, "Obs ");
     for (int i = 0; i < underCount; ++i) {
         Varnek7NEK_UnderPlot_Struct* plot = CVarnek7File::NewUnderPlot(nek);
-        const Reader r(ini, species, Key("Understory plot %1", i), "Obs ");
+        u.Load(SectionName(name, "Understory plot ", i));
+        const Reader& r = u;
         plot->Number = r.Int("Plot No");
         if (type == 2) {
             ReadCategoryCounts(r, plot);

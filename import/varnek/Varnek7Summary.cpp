@@ -300,25 +300,26 @@ bool CVarnek7File::IsOakOrNutSpecies(const Varnek7NEK_UnderObs_Struct* obs)
 
 int CVarnek7File::ConvertSiteIndex(int siteIndex, const QString& code)
 {
-    QString basis = code;
-    if (basis == u"QUBI" || basis == u"QUMA2" || basis == u"QUMU" || basis == u"QUST")
-        basis = QStringLiteral("QUAL");
-    else if (basis == u"QUEL")
-        basis = QStringLiteral("QUCO2");
-    else if (basis == u"QUSH" || basis == u"QUERC" || basis == u"QUFA")
-        basis = QStringLiteral("QURU");
+    // Each species' index is converted by the equation of its basis species.
+    static const struct
+    {
+        QLatin1StringView code;
+        double slope, intercept;
+    } kBases[] = {{QLatin1StringView("QUPR2"), 0.981, 3.223}, {QLatin1StringView("QURU"), 0.931, 6.12},
+                  {QLatin1StringView("QUSH"), 0.931, 6.12},   {QLatin1StringView("QUERC"), 0.931, 6.12},
+                  {QLatin1StringView("QUFA"), 0.931, 6.12},   {QLatin1StringView("QUAL"), 1.002, 4.033},
+                  {QLatin1StringView("QUBI"), 1.002, 4.033},  {QLatin1StringView("QUMA2"), 1.002, 4.033},
+                  {QLatin1StringView("QUMU"), 1.002, 4.033},  {QLatin1StringView("QUST"), 1.002, 4.033},
+                  {QLatin1StringView("QUCO2"), 0.903, 5.452}, {QLatin1StringView("QUEL"), 0.903, 5.452},
+                  {QLatin1StringView("LITU"), 0.627, 28.823}};
     const double x = siteIndex;
     double v = x;
-    if (basis == u"QUPR2")
-        v = 0.981 * x + 3.223;
-    else if (basis == u"QURU")
-        v = 0.931 * x + 6.12;
-    else if (basis == u"QUAL")
-        v = 1.002 * x + 4.033;
-    else if (basis == u"QUCO2")
-        v = 0.903 * x + 5.452;
-    else if (basis == u"LITU")
-        v = 0.627 * x + 28.823;
+    for (const auto& b : kBases) {
+        if (code == b.code) {
+            v = b.slope * x + b.intercept;
+            break;
+        }
+    }
     return int(std::clamp(v + 0.5, double(INT_MIN), double(INT_MAX)));
 }
 
@@ -432,7 +433,7 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
     for (auto& group : p->Summary)
         std::fill(std::begin(group), std::end(group), 0);
 
-    std::vector<const Varnek7NEK_UnderObs_Struct*> undesirableObs;
+    bool undesirableObs = false;  // counted once the largest desirable class is known
     std::vector<const Varnek7NEK_UnderSzCls_Struct*> undesirableRows;
     int largestDesirable = 0;
     if (type == 3) {
@@ -451,7 +452,7 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
             if (g & ClassBirch)
                 Add(p->Birch, o->Count);
             else if (!sp->Desirable)
-                undesirableObs.push_back(o.get());
+                undesirableObs = true;
             else
                 largestDesirable = std::max(largestDesirable, o->HeightClass);
             if (IsTallCandidate(o.get(), system, g)
@@ -520,11 +521,16 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
             }
         }
     }
-    for (const Varnek7NEK_UnderObs_Struct* o : undesirableObs) {
-        if (Is(o->Species, ClassPinCherry))
-            Add(p->Undesirables, 2LL * o->Count);
-        else if (o->HeightClass >= largestDesirable)
-            Add(p->Undesirables, o->Count);
+    if (undesirableObs) {
+        for (const auto& o : p->Observations) {
+            const Varnek7Species* sp = o->Species;
+            if (o->HeightClass <= 0 || !sp || (GroupsOf(sp) & ClassBirch) || sp->Desirable)
+                continue;
+            if (Is(sp, ClassPinCherry))
+                Add(p->Undesirables, 2LL * o->Count);
+            else if (o->HeightClass >= largestDesirable)
+                Add(p->Undesirables, o->Count);
+        }
     }
     for (const Varnek7NEK_UnderSzCls_Struct* r : undesirableRows) {
         const long long all = (long long)r->Seed1 + r->Seed13 + r->Seed35 + r->Seed5;
