@@ -69,22 +69,36 @@ auto WithText(QByteArrayView bytes, F&& f)
     return f(QStringView(DecodeAnsi(bytes)));
 }
 
+// Up to nine plain digits as a number; false for any other bytes.
+bool PlainDigits(QByteArrayView v, int* n)
+{
+    if (v.isEmpty() || v.size() > 9)
+        return false;
+    int r = 0;
+    for (char c : v) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(c)) - unsigned('0');
+        if (digit > 9)
+            return false;
+        r = r * 10 + int(digit);
+    }
+    *n = r;
+    return true;
+}
+
 int IntOf(QByteArrayView v)
 {
     // Up to nine plain digits, the usual value, are read on the spot.
-    if (!v.isEmpty() && v.size() <= 9) {
-        int n = 0;
-        qsizetype i = 0;
-        for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
-            n = n * 10 + (v[i] - '0');
-        if (i == v.size())
-            return n;
-    }
+    int n = 0;
+    if (PlainDigits(v, &n))
+        return n;
     return WithText(v, [](QStringView t) { return ReadLeadingInt(t); });
 }
 
 double RealOf(QByteArrayView v)
 {
+    int n = 0;
+    if (PlainDigits(v, &n))
+        return n;
     return WithText(v, [](QStringView t) { return ParseDoublePrefix(t); });
 }
 
@@ -290,9 +304,16 @@ struct Reader
     int Int(const char* key) const { return IntOf(Raw(key)); }
     double Real(const char* key) const { return RealOf(Raw(key)); }
     double Real(const QString& key) const { return Real(key.toLatin1().constData()); }
+    // "TRUE" in any case of a-z; no byte outside ASCII decodes to one of its letters.
     bool Bool(const char* key) const
     {
-        return WithText(Raw(key), [](QStringView t) { return AsciiCompareNoCase(t, u"TRUE") == 0; });
+        const QByteArrayView v = Raw(key);
+        if (v.size() != 4)
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if ((v[i] & ~0x20) != "TRUE"[i])
+                return false;
+        return true;
     }
     Varnek7Species* Species(QByteArrayView code) const { return species.Find(code); }
     Varnek7Species* SpeciesOf(const char* key) const { return Species(Raw(key)); }
@@ -650,7 +671,7 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
     const bool raiseEstComp = version < Version("7.0.4");
     const bool oldFlags = version < Version("7.0.12");
     // Plots nearly always name the same columns: the last list is kept.
-    QString lastVariables;
+    QByteArray lastVariables;
     std::vector<int> lastColumns;
     Reader u(ini, species, "Obs ");
     for (int i = 0; i < underCount; ++i) {
@@ -668,10 +689,10 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
             ReadSizeClassPlotKeys(r, plot);
         }
         if (type != 2) {
-            const QString variables = r.Text("Obs variables");
+            const QByteArrayView variables = r.Raw("Obs variables");
             if (i == 0 || variables != lastVariables) {
-                lastColumns = Columns(SplitNames(variables), type == 3 ? kObsFields : kSizeClassFields);
-                lastVariables = variables;
+                lastColumns = Columns(SplitNames(r.Text("Obs variables")), type == 3 ? kObsFields : kSizeClassFields);
+                lastVariables = variables.toByteArray();
             }
             const std::vector<int>& columns = lastColumns;
             const int rows = r.Int("Obs count");
@@ -704,22 +725,6 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
     h.SpeciesList("NNIS off plot", &nek->NnisOffPlot);
     h.SpeciesList("NNIS near stand", &nek->NnisNearStand);
     return ReadProblem();
-}
-
-// The line feeds in bytes, found by memchr rather than byte by byte.
-qsizetype LineBreaks(QByteArrayView bytes)
-{
-    qsizetype n = 0;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const void* hit = std::memchr(p, '\n', size_t(end - p));
-        if (!hit)
-            break;
-        ++n;
-        p = static_cast<const char*>(hit) + 1;
-    }
-    return n;
 }
 
 // ReadNekFileProblems, calling plotRead with each understory plot of a NEK7
@@ -755,7 +760,9 @@ bool ReadNek(Varnek7NEK_Struct* nek, ReadProblemList* messages, const QString& g
             error.text = QStringLiteral("The file is not recognized as a VARNEK NEK7 file");
     }
     if (error.text.isEmpty()) {
-        RecordBudget budget = RecordBudget::ForLines(LineBreaks(bytes) + 1);
+        // The line feeds and one: the index counts no line after a last line feed.
+        const bool lastLineEnded = bytes.isEmpty() || bytes.back() == '\n';
+        RecordBudget budget = RecordBudget::ForLines(ini.LineCount() + (lastLineEnded ? 1 : 0));
         ValueWarnings found(warnings);
         error = ReadBody(ini, nek, path, budget, plotRead, &found);
         found.Finish();

@@ -3,6 +3,7 @@
 #include "import/varnek/Varnek7File.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -111,7 +112,7 @@ bool IsYellowPoplar(const Varnek7Species* sp)
 }
 
 // The summary group of a species of groups g, or -1.
-int SummaryGroup(unsigned g)
+[[gnu::always_inline]] inline int SummaryGroup(unsigned g)
 {
     if (g & ClassBlackCherry)
         return SummaryBlackCherry;
@@ -253,20 +254,14 @@ bool IsTallCandidate(const Varnek7NEK_UnderObs_Struct* o, int system, unsigned g
     return (g & (ClassBlackCherry | ClassYellowPoplar)) || (!IsConifer(sp) && sp->Desirable);
 }
 
-long long TallScore(const Varnek7NEK_UnderPlot_Struct* p, const Varnek7Species* sp, int system)
+// How much a seedling of class h adds to its species' tall score.
+int TallWeight(int system, int h)
 {
-    long long score = 0;
-    for (const auto& o : p->Observations) {
-        if (o->Species != sp)
-            continue;
-        if (system == 1 && o->HeightClass == 8)
-            score += 2LL * o->Count;
-        else if (system == 2 && o->HeightClass == 6)
-            score += o->Count;
-        else if (system == 2 && o->HeightClass == 7)
-            score += 2LL * o->Count;
-    }
-    return score;
+    if (system == 1)
+        return h == 8 ? 2 : 0;
+    if (system == 2)
+        return h == 6 ? 1 : h == 7 ? 2 : 0;
+    return 0;
 }
 
 }  // namespace
@@ -437,7 +432,10 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
     std::vector<const Varnek7NEK_UnderSzCls_Struct*> undesirableRows;
     int largestDesirable = 0;
     if (type == 3) {
-        std::vector<Varnek7Species*> candidates;  // in the order met
+        QVarLengthArray<Varnek7Species*, 16> candidates;  // in the order met
+        // Each species' tall seedlings, weighted by class: the score that
+        // picks the sapling species among several candidates.
+        QVarLengthArray<std::pair<const Varnek7Species*, long long>, 16> scores;
         for (const auto& o : p->Observations) {
             Varnek7Species* sp = o->Species;
             if (sp && sp->Exotic)
@@ -458,12 +456,19 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
             if (IsTallCandidate(o.get(), system, g)
                 && std::find(candidates.begin(), candidates.end(), sp) == candidates.end())
                 candidates.push_back(sp);
+            if (const int weight = TallWeight(system, o->HeightClass)) {
+                auto it = std::find_if(scores.begin(), scores.end(), [sp](const auto& s) { return s.first == sp; });
+                if (it == scores.end())
+                    it = scores.insert(scores.end(), {sp, 0});
+                it->second += weight * (long long)o->Count;
+            }
         }
         Varnek7Species* sapling = candidates.size() == 1 ? candidates.front() : nullptr;
         long long best = 0;
         if (candidates.size() > 1) {
             for (Varnek7Species* sp : candidates) {
-                const long long score = TallScore(p, sp, system);
+                const long long score =
+                    std::find_if(scores.begin(), scores.end(), [sp](const auto& s) { return s.first == sp; })->second;
                 if (score > best) {
                     best = score;
                     sapling = sp;

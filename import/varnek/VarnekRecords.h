@@ -54,7 +54,7 @@ public:
     {
         if (m_free == 0)
             newBlock(std::max<size_t>(8, m_rows.size()));
-        T* row = m_blocks.back().get() + (m_blockSize - m_free);
+        T* row = m_last + (m_blockSize - m_free);
         --m_free;
         m_rows.emplace_back(row);
         return row;
@@ -62,7 +62,9 @@ public:
     void clear()
     {
         m_rows.clear();
-        m_blocks.clear();
+        m_first.reset();
+        m_more.clear();
+        m_last = nullptr;
         m_free = 0;
         m_blockSize = 0;
     }
@@ -71,12 +73,16 @@ public:
 private:
     void newBlock(size_t n)
     {
-        m_blocks.push_back(std::make_unique<T[]>(n));
+        std::unique_ptr<T[]>& block = m_first ? m_more.emplace_back() : m_first;
+        block = std::make_unique<T[]>(n);
+        m_last = block.get();
         m_blockSize = n;
         m_free = n;
     }
     std::vector<Ref> m_rows;
-    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::unique_ptr<T[]> m_first;  // most lists need one block
+    std::vector<std::unique_ptr<T[]>> m_more;
+    T* m_last = nullptr;
     size_t m_blockSize = 0;  // of the last block
     size_t m_free = 0;       // rows left in it
 };
