@@ -61,10 +61,9 @@ void CleanList(std::vector<Varnek7Species*>& list)
                list.end());
 }
 
-Varnek7Species* DefSpecies(const Varnek7NEK_Struct* nek, const char* code)
+Varnek7Species* DefSpecies(const Varnek7NEK_Struct* nek, const QString& code)
 {
-    return nek ? CVarnek7File::FindSpecies(nek->Def, SpeciesKindCode, QString::fromLatin1(code))
-               : nullptr;
+    return nek ? CVarnek7File::FindSpecies(nek->Def, SpeciesKindCode, code) : nullptr;
 }
 
 int DefaultSiteIndex(int siteClass)
@@ -171,14 +170,14 @@ bool CVarnek7File::ValidateNek(Varnek7NEK_Struct* nek, bool underPlotsChecked)
     if ((nek->SiteClass < 1 || nek->SiteClass > 3) && !usable()) {
         nek->SiteClass = 2;
         nek->SiteIndex = 65;
-        nek->SiteSpecies = DefSpecies(nek, "QUVE");
+        nek->SiteSpecies = DefSpecies(nek, QStringLiteral("QUVE"));
     }
     if (nek->SiteClass < 1 || nek->SiteClass > 3) {
         const int si = GetSiteIndex(nek);
         nek->SiteClass = si <= 55 ? 3 : si < 75 ? 2 : 1;
     }
     if (!usable()) {
-        nek->SiteSpecies = DefSpecies(nek, "QUVE");
+        nek->SiteSpecies = DefSpecies(nek, QStringLiteral("QUVE"));
         nek->SiteIndex = DefaultSiteIndex(nek->SiteClass);
     }
 
@@ -250,7 +249,7 @@ bool CVarnek7File::ValidateTree(Varnek7NEK_Tree_Struct* tree)
         return false;
     Renumber(tree, tree->Owner ? &tree->Owner->Trees : nullptr);
     if (!tree->Species)
-        tree->Species = DefSpecies(tree->Owner ? tree->Owner->Owner : nullptr, "ZOL999");
+        tree->Species = DefSpecies(tree->Owner ? tree->Owner->Owner : nullptr, QStringLiteral("ZOL999"));
     tree->Dbh = NotNegative(tree->Dbh, 0.6);
     tree->Quality = InRange(tree->Quality, 1, 9, 1);
     tree->Count = NotNegative(tree->Count, 1.0);
@@ -273,7 +272,7 @@ bool CVarnek7File::ValidateAltOverData(Varnek7NEK_AltOverData_Struct* row)
     if (!row)
         return false;
     if (!row->Species)
-        row->Species = DefSpecies(row->Owner, "ZOL999");
+        row->Species = DefSpecies(row->Owner, QStringLiteral("ZOL999"));
     for (double* d : {&row->SapsSPA, &row->PoleSPA, &row->SmSawSPA, &row->MdSawSPA, &row->LgSawSPA})
         *d = NotNegative(*d, 0.0);
     return true;
@@ -315,7 +314,7 @@ bool CVarnek7File::ValidateUnderPlot(Varnek7NEK_UnderPlot_Struct* plot)
     if ((plot->SiteClass < 1 || plot->SiteClass > 3) && !usable()) {
         plot->SiteClass = 2;
         plot->SiteIndex = 65;
-        plot->SiteSpecies = DefSpecies(nek, "QUVE");
+        plot->SiteSpecies = DefSpecies(nek, QStringLiteral("QUVE"));
     }
     if (plot->SiteClass < 1 || plot->SiteClass > 3) {
         const int si = ConvertSiteIndex(plot->SiteIndex,
@@ -323,7 +322,7 @@ bool CVarnek7File::ValidateUnderPlot(Varnek7NEK_UnderPlot_Struct* plot)
         plot->SiteClass = si <= 55 ? 3 : si >= 75 ? 1 : 2;
     }
     if (!usable()) {
-        plot->SiteSpecies = DefSpecies(nek, "QUVE");
+        plot->SiteSpecies = DefSpecies(nek, QStringLiteral("QUVE"));
         plot->SiteIndex = DefaultSiteIndex(plot->SiteClass);
     }
     CleanList(plot->NnsSpecies);

@@ -14,11 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -166,15 +168,28 @@ int RowNumber(QByteArrayView key, QByteArrayView prefix)
 class SpeciesCache
 {
 public:
-    explicit SpeciesCache(const Varnek7DEF_Struct* def) : m_def(def) {}
+    // Codes are views into text.
+    SpeciesCache(const Varnek7DEF_Struct* def, QByteArrayView text)
+        : m_def(def), m_text(reinterpret_cast<std::uintptr_t>(text.data())), m_textSize(size_t(text.size()))
+    {
+    }
     Varnek7Species* Find(QByteArrayView code)
     {
         const size_t n = size_t(code.size());
         if (n == 0 || n > 8)
             return Found(code);
         std::uint64_t bytes = 0;  // the code's bytes, zeros after them
-        for (size_t i = 0; i < n; ++i)
-            bytes |= std::uint64_t(static_cast<unsigned char>(code[qsizetype(i)])) << (8 * i);
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(code.data());
+        if (std::endian::native == std::endian::little && at >= m_text && m_textSize >= 8
+            && at - m_text <= m_textSize - 8) {
+            // Eight bytes of the text at once, those after the code masked off.
+            std::memcpy(&bytes, code.data(), 8);
+            if (n < 8)
+                bytes &= (std::uint64_t(1) << (8 * n)) - 1;
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                bytes |= std::uint64_t(static_cast<unsigned char>(code[qsizetype(i)])) << (8 * i);
+        }
         // Open addressing in a table kept at most half full.
         for (size_t i = ((bytes ^ n) * 0x9E3779B97F4A7C15ull) >> 58;; i = (i + 1) % kSlots) {
             Short& slot = m_short[i];
@@ -210,6 +225,8 @@ private:
     };
     static constexpr size_t kSlots = 64;
     const Varnek7DEF_Struct* m_def;
+    std::uintptr_t m_text;
+    size_t m_textSize;
     Short m_short[kSlots];
     size_t m_used = 0;
     std::unordered_map<std::string_view, Varnek7Species*> m_found;  // keys view the file
@@ -226,7 +243,7 @@ struct Reader
         // Room for a usual section at once, not grown a row at a time.
         keys.reserve(16);
         if (!rowPrefix.isEmpty())
-            numbered.reserve(64);
+            numbered.resize(64);
     }
     // Reads the section of the name (ASCII).
     Reader(const CIniIndex& index, SpeciesCache& species, QByteArrayView name, const char* rows)
@@ -239,12 +256,12 @@ struct Reader
     {
         section.assign(name.data(), size_t(name.size()));
         keys.clear();
-        numbered.clear();
+        rowCount = 0;
         index.ForEachLine(index.Find(name), [&](QByteArrayView text) {
             QByteArrayView value;
             int n = PlainRow(text, &value);
             if (n >= 0) {
-                numbered.push_back({n, value});
+                AddRow(n, value);
                 return;
             }
             const IniLine<QByteArrayView> line = ClassifyIniLine(text);
@@ -252,7 +269,7 @@ struct Reader
                 return;
             n = RowNumber(line.name, rowPrefix);
             if (n >= 0)
-                numbered.push_back({n, line.value});
+                AddRow(n, line.value);
             else
                 keys.push_back({line.name, line.value});
         });
@@ -335,10 +352,26 @@ struct Reader
     const std::vector<QByteArrayView>& Rows(int count) const
     {
         rows.assign(size_t(std::max(count, 0)), QByteArrayView());
-        for (const auto& [n, value] : numbered)
+        for (const auto& [n, value] : Numbered())
             if (n < count)
                 rows[size_t(n)] = CIniIndex::Unquoted(value);
         return rows;
+    }
+    // Calls f with the values of rows 0 to count - 1 as Rows gives them.
+    template <class F>
+    void ForEachRow(int count, F&& f) const
+    {
+        const size_t n = size_t(std::max(count, 0));
+        size_t i = 0;
+        while (i < rowCount && numbered[i].first == int(i))
+            ++i;
+        if (i < rowCount) {  // rows out of order or repeated
+            for (QByteArrayView line : Rows(count))
+                f(line);
+            return;
+        }
+        for (i = 0; i < n; ++i)
+            f(i < rowCount ? CIniIndex::Unquoted(numbered[i].second) : QByteArrayView());
     }
     QString Section() const { return QString::fromLatin1(section); }
 
@@ -347,7 +380,17 @@ struct Reader
     std::string section;
     QByteArrayView rowPrefix;
     std::vector<std::pair<QByteArrayView, QByteArrayView>> keys;
+    // The numbered rows are the first rowCount of numbered, which only grows:
+    // a row is added without a call.
+    void AddRow(int n, QByteArrayView value)
+    {
+        if (rowCount == numbered.size())
+            numbered.resize(std::max<size_t>(64, 2 * rowCount));
+        numbered[rowCount++] = {n, value};
+    }
+    std::span<const std::pair<int, QByteArrayView>> Numbered() const { return {numbered.data(), rowCount}; }
     std::vector<std::pair<int, QByteArrayView>> numbered;
+    size_t rowCount = 0;
     mutable std::vector<QByteArrayView> rows;
 };
 
@@ -555,10 +598,10 @@ using PlotRead = std::function<void(Varnek7NEK_UnderPlot_Struct*)>;
 
 // Reads everything after the header check; the error when a count asks for
 // more rows than the file can hold, else none.
-ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& path,
+ReadProblem ReadBody(QByteArrayView text, const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& path,
                      RecordBudget& budget, const PlotRead& plotRead, ValueWarnings* warnings)
 {
-    SpeciesCache species(nek->Def);
+    SpeciesCache species(nek->Def, text);
     const Reader h(ini, species, "Header", nullptr);
     nek->FilePath = path;
     nek->Version = h.Text("Version");
@@ -703,13 +746,13 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
             else
                 plot->SizeClasses.reserve(size_t(std::max(rows, 0)));
             int row = 0;
-            for (QByteArrayView line : r.Rows(rows)) {
+            r.ForEachRow(rows, [&](QByteArrayView line) {
                 if (type == 3)
                     FillObservation(r, columns, line, raiseEstComp, CVarnek7File::NewUnderObs(plot), warnings,
                                     {plot->Number, row++});
                 else
                     FillSizeClass(r, columns, line, oldFlags, CVarnek7File::NewUnderSzCls(plot));
-            }
+            });
         }
         if (type == 4)
             r.SpeciesList("NNS species", &plot->NnsSpecies);
@@ -764,7 +807,7 @@ bool ReadNek(Varnek7NEK_Struct* nek, ReadProblemList* messages, const QString& g
         const bool lastLineEnded = bytes.isEmpty() || bytes.back() == '\n';
         RecordBudget budget = RecordBudget::ForLines(ini.LineCount() + (lastLineEnded ? 1 : 0));
         ValueWarnings found(warnings);
-        error = ReadBody(ini, nek, path, budget, plotRead, &found);
+        error = ReadBody(bytes, ini, nek, path, budget, plotRead, &found);
         found.Finish();
         // A read that ends well checked each plot but those of size classes.
         CVarnek7File::ValidateNek(nek, error.text.isEmpty() && nek->UnderCruiseType != 4);
