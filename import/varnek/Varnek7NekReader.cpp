@@ -87,13 +87,18 @@ bool PlainDigits(QByteArrayView v, int* n)
     return true;
 }
 
-int IntOf(QByteArrayView v)
+[[gnu::noinline]] int LeadingIntOf(QByteArrayView v)
+{
+    return WithText(v, [](QStringView t) { return ReadLeadingInt(t); });
+}
+
+inline int IntOf(QByteArrayView v)
 {
     // Up to nine plain digits, the usual value, are read on the spot.
     int n = 0;
     if (PlainDigits(v, &n))
         return n;
-    return WithText(v, [](QStringView t) { return ReadLeadingInt(t); });
+    return LeadingIntOf(v);
 }
 
 double RealOf(QByteArrayView v)
@@ -280,11 +285,8 @@ struct Reader
     int PlainRow(QByteArrayView text, QByteArrayView* value) const
     {
         const qsizetype p = rowPrefix.size();
-        if (p == 0 || text.size() <= p)
+        if (p == 0 || text.size() <= p || !SamePrefix(text, p))
             return -1;
-        for (qsizetype i = 0; i < p; ++i)  // a short prefix: no call
-            if (text[i] != rowPrefix[i])
-                return -1;
         const char* const digits = text.data() + p;
         const char* const end = text.data() + text.size();
         const char* d = digits;
@@ -375,6 +377,24 @@ struct Reader
     }
     QString Section() const { return QString::fromLatin1(section); }
 
+    // Whether text starts with the row prefix, of size p; text is longer.
+    bool SamePrefix(QByteArrayView text, qsizetype p) const
+    {
+        qsizetype i = 0;
+        if (p >= 4) {  // the first four bytes at once
+            std::uint32_t a, b;
+            std::memcpy(&a, text.data(), 4);
+            std::memcpy(&b, rowPrefix.data(), 4);
+            if (a != b)
+                return false;
+            i = 4;
+        }
+        for (; i < p; ++i)
+            if (text[i] != rowPrefix[i])
+                return false;
+        return true;
+    }
+
     const CIniIndex& index;
     SpeciesCache& species;
     std::string section;
@@ -416,11 +436,10 @@ std::vector<int> Columns(const QStringList& names, std::initializer_list<const c
 template <typename Apply>
 void ForEachValue(const std::vector<int>& columns, QByteArrayView line, Apply apply)
 {
-    size_t k = 0;
-    const size_t count = columns.size();
-    ForEachPiece(line, [&](QByteArrayView value) __attribute__((always_inline)) {
+    ForEachPiece(line, [&apply, fields = columns.data(), count = columns.size(),
+                        k = size_t(0)](QByteArrayView value) mutable __attribute__((always_inline)) {
         if (k < count && !value.isEmpty())
-            apply(columns[k], value);
+            apply(fields[k], value);
         ++k;
     });
 }
