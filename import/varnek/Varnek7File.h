@@ -233,6 +233,8 @@ public:
     static bool ValidateUnderPlot(Varnek7NEK_UnderPlot_Struct* plot);
     static void FreeUnderPlot(Varnek7NEK_UnderPlot_Struct* plot);
     static Varnek7NEK_UnderObs_Struct* NewUnderObs(Varnek7NEK_UnderPlot_Struct* plot);
+    // n rows at the end of the plot's, each as NewUnderObs makes it.
+    static void NewUnderObsRows(Varnek7NEK_UnderPlot_Struct* plot, size_t n);
     static bool ValidateUnderObs(Varnek7NEK_UnderObs_Struct* obs);
     static Varnek7NEK_UnderSzCls_Struct* NewUnderSzCls(Varnek7NEK_UnderPlot_Struct* plot);
     static bool ValidateUnderSzCls(Varnek7NEK_UnderSzCls_Struct* row);

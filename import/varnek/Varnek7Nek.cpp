@@ -97,6 +97,45 @@ void Remove(Row* row, std::vector<std::unique_ptr<Row>>* rows)
     delete row;
 }
 
+// ValidateUnderObs, inline in a plot's loop over its rows.
+[[gnu::always_inline]] inline bool RepairUnderObs(Varnek7NEK_UnderObs_Struct* obs)
+{
+    Renumber(obs, obs->Owner ? &obs->Owner->Observations : nullptr);
+    obs->Count = std::max(obs->Count, 0);
+    const Varnek7NEK_Struct* nek = obs->Owner ? obs->Owner->Owner : nullptr;
+    if (!nek)
+        return true;
+    const int system = nek->HeightClassSystem;
+    int& h = obs->HeightClass;
+    if (system == 1 && h != 1 && h != 2 && h != 4 && h != 8)
+        h = 0;
+    else if (system == 2 && (h < 0 || h > 7))
+        h = 0;
+    int& e = obs->EstComp;
+    if (!CVarnek7File::IsOakOrNutSpecies(obs)) {
+        e = 0;
+    } else if (system == 1) {
+        if (h == 1)
+            e = std::clamp(e, 1, 2);
+        else if (h == 2)
+            e = std::clamp(e, 2, 3);
+        else if (h == 4 || h == 8)
+            e = 3;
+    } else if (system == 2) {
+        if (h == 1)
+            e = 1;
+        else if (h == 2)
+            e = std::clamp(e, 1, 2);
+        else if (h == 3)
+            e = 2;
+        else if (h == 4)
+            e = std::clamp(e, 2, 3);
+        else if (h >= 5)
+            e = 3;
+    }
+    return true;
+}
+
 }  // namespace
 
 Varnek7NEK_Struct::~Varnek7NEK_Struct()
@@ -327,7 +366,7 @@ bool CVarnek7File::ValidateUnderPlot(Varnek7NEK_UnderPlot_Struct* plot)
     }
     CleanList(plot->NnsSpecies);
     for (const auto& obs : plot->Observations)
-        ValidateUnderObs(obs.get());
+        RepairUnderObs(obs.get());
     for (const auto& row : plot->SizeClasses)
         ValidateUnderSzCls(row.get());
     return true;
@@ -341,60 +380,44 @@ void CVarnek7File::FreeUnderPlot(Varnek7NEK_UnderPlot_Struct* plot)
 
 Varnek7NEK_UnderObs_Struct* CVarnek7File::NewUnderObs(Varnek7NEK_UnderPlot_Struct* plot)
 {
-    Varnek7NEK_UnderObs_Struct* obs = plot ? plot->Observations.add() : new Varnek7NEK_UnderObs_Struct;
-    obs->Owner = plot;
+    if (!plot) {
+        auto* obs = new Varnek7NEK_UnderObs_Struct;
+        obs->Number = -1;
+        obs->HeightClass = obs->EstComp = -1;
+        return obs;
+    }
+    NewUnderObsRows(plot, 1);
+    return plot->Observations.back().get();
+}
+
+void CVarnek7File::NewUnderObsRows(Varnek7NEK_UnderPlot_Struct* plot, size_t n)
+{
+    if (!plot)
+        return;
     // What the repair makes of a new row's -1s, set at once: a file adds
     // thousands of rows.
-    obs->Number = plot ? int(plot->Observations.size()) : -1;
-    obs->Count = 0;
-    obs->HeightClass = obs->EstComp = -1;
-    if (const Varnek7NEK_Struct* nek = plot ? plot->Owner : nullptr) {
+    Varnek7NEK_UnderObs_Struct made;
+    made.Owner = plot;
+    made.HeightClass = made.EstComp = -1;
+    if (const Varnek7NEK_Struct* nek = plot->Owner) {
         const int system = nek->HeightClassSystem;
         if (system == 1 || system == 2)
-            obs->HeightClass = 0;
-        obs->EstComp = 0;  // no species: no oak
+            made.HeightClass = 0;
+        made.EstComp = 0;  // no species: no oak
     }
-    return obs;
+    RowBlocks<Varnek7NEK_UnderObs_Struct>& rows = plot->Observations;
+    if (n > 1)  // one row at a time grows the blocks as they fill
+        rows.reserve(rows.size() + n);
+    for (size_t i = 0; i < n; ++i) {
+        Varnek7NEK_UnderObs_Struct* obs = rows.add();
+        *obs = made;
+        obs->Number = int(rows.size());
+    }
 }
 
 bool CVarnek7File::ValidateUnderObs(Varnek7NEK_UnderObs_Struct* obs)
 {
-    if (!obs)
-        return false;
-    Renumber(obs, obs->Owner ? &obs->Owner->Observations : nullptr);
-    obs->Count = std::max(obs->Count, 0);
-    const Varnek7NEK_Struct* nek = obs->Owner ? obs->Owner->Owner : nullptr;
-    if (!nek)
-        return true;
-    const int system = nek->HeightClassSystem;
-    int& h = obs->HeightClass;
-    if (system == 1 && h != 1 && h != 2 && h != 4 && h != 8)
-        h = 0;
-    else if (system == 2 && (h < 0 || h > 7))
-        h = 0;
-    int& e = obs->EstComp;
-    if (!IsOakOrNutSpecies(obs)) {
-        e = 0;
-    } else if (system == 1) {
-        if (h == 1)
-            e = std::clamp(e, 1, 2);
-        else if (h == 2)
-            e = std::clamp(e, 2, 3);
-        else if (h == 4 || h == 8)
-            e = 3;
-    } else if (system == 2) {
-        if (h == 1)
-            e = 1;
-        else if (h == 2)
-            e = std::clamp(e, 1, 2);
-        else if (h == 3)
-            e = 2;
-        else if (h == 4)
-            e = std::clamp(e, 2, 3);
-        else if (h >= 5)
-            e = 3;
-    }
-    return true;
+    return obs && RepairUnderObs(obs);
 }
 
 Varnek7NEK_UnderSzCls_Struct* CVarnek7File::NewUnderSzCls(Varnek7NEK_UnderPlot_Struct* plot)

@@ -304,14 +304,14 @@ struct Reader
     QByteArrayView Raw(QByteArrayView key) const
     {
         for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-            if (it->first == key)
+            if (SameBytes(it->first, key))
                 return CIniIndex::Unquoted(it->second);
         return QByteArrayView();
     }
     bool Has(QByteArrayView key) const
     {
         for (const auto& k : keys)
-            if (k.first == key)
+            if (SameBytes(k.first, key))
                 return true;
         return false;
     }
@@ -760,18 +760,22 @@ ReadProblem ReadBody(QByteArrayView text, const CIniIndex& ini, Varnek7NEK_Struc
             const int rows = r.Int("Obs count");
             if (!(error = TakeCount(budget, r, "Obs count", rows)).text.isEmpty())
                 return error;
-            if (type == 3)
-                plot->Observations.reserve(size_t(std::max(rows, 0)));
-            else
+            if (type == 3) {
+                // The rows made at once, then filled one by one.
+                const size_t first = plot->Observations.size();
+                CVarnek7File::NewUnderObsRows(plot, size_t(std::max(rows, 0)));
+                int row = 0;
+                r.ForEachRow(rows, [&](QByteArrayView line) {
+                    FillObservation(r, columns, line, raiseEstComp, plot->Observations[first + size_t(row)].get(),
+                                    warnings, {plot->Number, row});
+                    ++row;
+                });
+            } else {
                 plot->SizeClasses.reserve(size_t(std::max(rows, 0)));
-            int row = 0;
-            r.ForEachRow(rows, [&](QByteArrayView line) {
-                if (type == 3)
-                    FillObservation(r, columns, line, raiseEstComp, CVarnek7File::NewUnderObs(plot), warnings,
-                                    {plot->Number, row++});
-                else
+                r.ForEachRow(rows, [&](QByteArrayView line) {
                     FillSizeClass(r, columns, line, oldFlags, CVarnek7File::NewUnderSzCls(plot));
-            });
+                });
+            }
         }
         if (type == 4)
             r.SpeciesList("NNS species", &plot->NnsSpecies);
