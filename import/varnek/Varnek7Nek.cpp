@@ -30,7 +30,7 @@ double Clamp(double value, double lo, double hi)
 // A row keeps its number when its owner's row at that position is itself;
 // else the number becomes its 1-based position (0 when it is not there).
 template <typename Row, typename Rows>
-void Renumber(Row* row, const Rows* rows)
+[[gnu::always_inline]] inline void Renumber(Row* row, const Rows* rows)
 {
     if (!rows)
         return;

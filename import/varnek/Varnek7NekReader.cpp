@@ -175,7 +175,8 @@ class SpeciesCache
 public:
     // Codes are views into text.
     SpeciesCache(const Varnek7DEF_Struct* def, QByteArrayView text)
-        : m_def(def), m_text(reinterpret_cast<std::uintptr_t>(text.data())), m_textSize(size_t(text.size()))
+        : m_def(def), m_text(reinterpret_cast<std::uintptr_t>(text.data())),
+          m_eightBytes(text.size() >= 8 ? size_t(text.size()) - 8 : 0), m_canLoad(text.size() >= 8)
     {
     }
     Varnek7Species* Find(QByteArrayView code)
@@ -185,8 +186,7 @@ public:
             return Found(code);
         std::uint64_t bytes = 0;  // the code's bytes, zeros after them
         const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(code.data());
-        if (std::endian::native == std::endian::little && at >= m_text && m_textSize >= 8
-            && at - m_text <= m_textSize - 8) {
+        if (std::endian::native == std::endian::little && m_canLoad && at - m_text <= m_eightBytes) {
             // Eight bytes of the text at once, those after the code masked off.
             std::memcpy(&bytes, code.data(), 8);
             if (n < 8)
@@ -212,7 +212,7 @@ public:
     }
 
 private:
-    Varnek7Species* Found(QByteArrayView code)
+    [[gnu::noinline]] Varnek7Species* Found(QByteArrayView code)
     {
         const std::string_view key(code.data(), size_t(code.size()));
         const auto it = m_found.find(key);
@@ -231,7 +231,8 @@ private:
     static constexpr size_t kSlots = 64;
     const Varnek7DEF_Struct* m_def;
     std::uintptr_t m_text;
-    size_t m_textSize;
+    size_t m_eightBytes;  // the last offset with eight bytes of text from it (unsigned: none before the text)
+    bool m_canLoad;
     Short m_short[kSlots];
     size_t m_used = 0;
     std::unordered_map<std::string_view, Varnek7Species*> m_found;  // keys view the file

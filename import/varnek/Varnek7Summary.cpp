@@ -434,8 +434,15 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
     if (type == 3) {
         QVarLengthArray<Varnek7Species*, 16> candidates;  // in the order met
         // Each species' tall seedlings, weighted by class: the score that
-        // picks the sapling species among several candidates.
-        QVarLengthArray<std::pair<const Varnek7Species*, long long>, 16> scores;
+        // picks the sapling species among several candidates. Every
+        // candidate has one.
+        struct Tall
+        {
+            const Varnek7Species* species;
+            long long score;
+            bool candidate;
+        };
+        QVarLengthArray<Tall, 16> scores;
         for (const auto& o : p->Observations) {
             Varnek7Species* sp = o->Species;
             if (sp && sp->Exotic)
@@ -453,14 +460,15 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
                 undesirableObs = true;
             else
                 largestDesirable = std::max(largestDesirable, o->HeightClass);
-            if (IsTallCandidate(o.get(), system, g)
-                && std::find(candidates.begin(), candidates.end(), sp) == candidates.end())
-                candidates.push_back(sp);
             if (const int weight = TallWeight(system, o->HeightClass)) {
-                auto it = std::find_if(scores.begin(), scores.end(), [sp](const auto& s) { return s.first == sp; });
+                auto it = std::find_if(scores.begin(), scores.end(), [sp](const Tall& t) { return t.species == sp; });
                 if (it == scores.end())
-                    it = scores.insert(scores.end(), {sp, 0});
-                it->second += weight * (long long)o->Count;
+                    it = scores.insert(scores.end(), {sp, 0, false});
+                it->score += weight * (long long)o->Count;
+                if (!it->candidate && IsTallCandidate(o.get(), system, g)) {
+                    it->candidate = true;
+                    candidates.push_back(sp);
+                }
             }
         }
         Varnek7Species* sapling = candidates.size() == 1 ? candidates.front() : nullptr;
@@ -468,7 +476,7 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
         if (candidates.size() > 1) {
             for (Varnek7Species* sp : candidates) {
                 const long long score =
-                    std::find_if(scores.begin(), scores.end(), [sp](const auto& s) { return s.first == sp; })->second;
+                    std::find_if(scores.begin(), scores.end(), [sp](const Tall& t) { return t.species == sp; })->score;
                 if (score > best) {
                     best = score;
                     sapling = sp;
