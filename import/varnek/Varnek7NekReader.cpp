@@ -435,14 +435,24 @@ std::vector<int> Columns(const QStringList& names, std::initializer_list<const c
 // Calls apply(field, value) for each position the columns and the row's
 // pieces share whose value is not empty.
 template <typename Apply>
-void ForEachValue(const std::vector<int>& columns, QByteArrayView line, Apply apply)
+struct ValueAt
 {
-    ForEachPiece(line, [&apply, fields = columns.data(), count = columns.size(),
-                        k = size_t(0)](QByteArrayView value) mutable __attribute__((always_inline)) {
+    Apply& apply;
+    const int* fields;  // by value, not through the vector: kept in registers
+    size_t count;
+    size_t k = 0;
+    [[gnu::always_inline]] void operator()(QByteArrayView value)
+    {
         if (k < count && !value.isEmpty())
             apply(fields[k], value);
         ++k;
-    });
+    }
+};
+
+template <typename Apply>
+void ForEachValue(const std::vector<int>& columns, QByteArrayView line, Apply apply)
+{
+    ForEachPiece(line, ValueAt<Apply>{apply, columns.data(), columns.size()});
 }
 
 void FillTree(const Reader& r, const std::vector<int>& columns, QByteArrayView line,
