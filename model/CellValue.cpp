@@ -713,6 +713,24 @@ CellValue ReadBytesValue(ValueKind kind, QByteArrayView bytes, ByteEncoding enco
 
 bool ReadPlainBytesNumber(ValueKind kind, QByteArrayView bytes, double* number)
 {
+    // Up to nine digits, the usual count or class, read at once.
+    if (bytes.size() > 0 && bytes.size() <= 9
+        && (kind == ValueKind::Count || kind == ValueKind::Index || kind == ValueKind::Rank)) {
+        int n = 0;
+        qsizetype i = 0;
+        for (; i < bytes.size(); ++i) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(bytes[i])) - unsigned('0');
+            if (digit > 9)
+                break;
+            n = n * 10 + int(digit);
+        }
+        if (i == bytes.size()) {
+            if (kind == ValueKind::Rank && n > 8)
+                return false;
+            *number = n;
+            return true;
+        }
+    }
     double v = 0;
     bool point = false;
     if (kind == ValueKind::Text || !parseShortPlain(bytes, &v, &point))

@@ -29,6 +29,17 @@ Varnek7DEF_Species_Struct* Lookup(const Map& map, const Key& key)
     return it == map.constEnd() ? nullptr : it.value();
 }
 
+// A code as the maps keep it: trimmed, a-z in capitals. One that is so
+// already, the usual one, is shared rather than copied.
+QString CodeKey(const QString& text)
+{
+    QString key = text.trimmed();
+    for (QChar c : key)
+        if (c >= u'a' && c <= u'z')
+            return AsciiUpper(key);
+    return key;
+}
+
 }  // namespace
 
 bool CVarnek7File::ValidateDef(Varnek7DEF_Struct* def)
@@ -107,7 +118,7 @@ Varnek7DEF_Species_Struct* CVarnek7File::FindSpecies(const Varnek7DEF_Struct* de
 {
     if (!def)
         return nullptr;
-    const QString key = AsciiUpper(text.trimmed());
+    const QString key = CodeKey(text);
     // An empty text is no code of any kind.
     if (key.isEmpty())
         return nullptr;

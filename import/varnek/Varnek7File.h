@@ -137,7 +137,7 @@ struct Varnek7NEK_UnderPlot_Struct
     int SiteIndex = 0;
     Varnek7Species* SiteSpecies = nullptr;
     std::vector<Varnek7Species*> NnsSpecies;  // non-native shrubs; borrows
-    std::vector<std::unique_ptr<Varnek7NEK_UnderObs_Struct>> Observations;
+    RowBlocks<Varnek7NEK_UnderObs_Struct> Observations;
     std::vector<std::unique_ptr<Varnek7NEK_UnderSzCls_Struct>> SizeClasses;
     int Summary[SummaryGroupCount][4] = {};  // group by size class, smallest first
 };
@@ -217,7 +217,10 @@ public:
 
     // Stand record.
     static Varnek7NEK_Struct* CreateNek();
-    static bool ValidateNek(Varnek7NEK_Struct* nek);
+    // underPlotsChecked: each understory plot was checked already, against the
+    // stand's height class system as it is now; they are checked again only
+    // when the repair changes that system.
+    static bool ValidateNek(Varnek7NEK_Struct* nek, bool underPlotsChecked = false);
     static void FreeNek(Varnek7NEK_Struct* nek);
     static Varnek7NEK_OverPlot_Struct* NewOverPlot(Varnek7NEK_Struct* nek);
     static bool ValidateOverPlot(Varnek7NEK_OverPlot_Struct* plot);
@@ -230,6 +233,8 @@ public:
     static bool ValidateUnderPlot(Varnek7NEK_UnderPlot_Struct* plot);
     static void FreeUnderPlot(Varnek7NEK_UnderPlot_Struct* plot);
     static Varnek7NEK_UnderObs_Struct* NewUnderObs(Varnek7NEK_UnderPlot_Struct* plot);
+    // n rows at the end of the plot's, each as NewUnderObs makes it.
+    static void NewUnderObsRows(Varnek7NEK_UnderPlot_Struct* plot, size_t n);
     static bool ValidateUnderObs(Varnek7NEK_UnderObs_Struct* obs);
     static Varnek7NEK_UnderSzCls_Struct* NewUnderSzCls(Varnek7NEK_UnderPlot_Struct* plot);
     static bool ValidateUnderSzCls(Varnek7NEK_UnderSzCls_Struct* row);

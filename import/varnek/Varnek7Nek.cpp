@@ -29,8 +29,8 @@ double Clamp(double value, double lo, double hi)
 
 // A row keeps its number when its owner's row at that position is itself;
 // else the number becomes its 1-based position (0 when it is not there).
-template <typename Row>
-void Renumber(Row* row, const std::vector<std::unique_ptr<Row>>* rows)
+template <typename Row, typename Rows>
+[[gnu::always_inline]] inline void Renumber(Row* row, const Rows* rows)
 {
     if (!rows)
         return;
@@ -61,10 +61,9 @@ void CleanList(std::vector<Varnek7Species*>& list)
                list.end());
 }
 
-Varnek7Species* DefSpecies(const Varnek7NEK_Struct* nek, const char* code)
+Varnek7Species* DefSpecies(const Varnek7NEK_Struct* nek, const QString& code)
 {
-    return nek ? CVarnek7File::FindSpecies(nek->Def, SpeciesKindCode, QString::fromLatin1(code))
-               : nullptr;
+    return nek ? CVarnek7File::FindSpecies(nek->Def, SpeciesKindCode, code) : nullptr;
 }
 
 int DefaultSiteIndex(int siteClass)
@@ -96,6 +95,45 @@ void Remove(Row* row, std::vector<std::unique_ptr<Row>>* rows)
         }
     }
     delete row;
+}
+
+// ValidateUnderObs, inline in a plot's loop over its rows.
+[[gnu::always_inline]] inline bool RepairUnderObs(Varnek7NEK_UnderObs_Struct* obs)
+{
+    Renumber(obs, obs->Owner ? &obs->Owner->Observations : nullptr);
+    obs->Count = std::max(obs->Count, 0);
+    const Varnek7NEK_Struct* nek = obs->Owner ? obs->Owner->Owner : nullptr;
+    if (!nek)
+        return true;
+    const int system = nek->HeightClassSystem;
+    int& h = obs->HeightClass;
+    if (system == 1 && h != 1 && h != 2 && h != 4 && h != 8)
+        h = 0;
+    else if (system == 2 && (h < 0 || h > 7))
+        h = 0;
+    int& e = obs->EstComp;
+    if (!CVarnek7File::IsOakOrNutSpecies(obs)) {
+        e = 0;
+    } else if (system == 1) {
+        if (h == 1)
+            e = std::clamp(e, 1, 2);
+        else if (h == 2)
+            e = std::clamp(e, 2, 3);
+        else if (h == 4 || h == 8)
+            e = 3;
+    } else if (system == 2) {
+        if (h == 1)
+            e = 1;
+        else if (h == 2)
+            e = std::clamp(e, 1, 2);
+        else if (h == 3)
+            e = 2;
+        else if (h == 4)
+            e = std::clamp(e, 2, 3);
+        else if (h >= 5)
+            e = 3;
+    }
+    return true;
 }
 
 }  // namespace
@@ -131,10 +169,11 @@ Varnek7NEK_Struct* CVarnek7File::CreateNek()
     return nek;
 }
 
-bool CVarnek7File::ValidateNek(Varnek7NEK_Struct* nek)
+bool CVarnek7File::ValidateNek(Varnek7NEK_Struct* nek, bool underPlotsChecked)
 {
     if (!nek)
         return false;
+    const int heightClassSystem = nek->HeightClassSystem;
     nek->DbhSizeClasses = InRange(nek->DbhSizeClasses, 1, 2, 1);
     nek->TallyMonth = InRange(nek->TallyMonth, 0, 12, 0);
     nek->UnderCruiseType = InRange(nek->UnderCruiseType, 2, 4, 4);
@@ -170,14 +209,14 @@ bool CVarnek7File::ValidateNek(Varnek7NEK_Struct* nek)
     if ((nek->SiteClass < 1 || nek->SiteClass > 3) && !usable()) {
         nek->SiteClass = 2;
         nek->SiteIndex = 65;
-        nek->SiteSpecies = DefSpecies(nek, "QUVE");
+        nek->SiteSpecies = DefSpecies(nek, QStringLiteral("QUVE"));
     }
     if (nek->SiteClass < 1 || nek->SiteClass > 3) {
         const int si = GetSiteIndex(nek);
         nek->SiteClass = si <= 55 ? 3 : si < 75 ? 2 : 1;
     }
     if (!usable()) {
-        nek->SiteSpecies = DefSpecies(nek, "QUVE");
+        nek->SiteSpecies = DefSpecies(nek, QStringLiteral("QUVE"));
         nek->SiteIndex = DefaultSiteIndex(nek->SiteClass);
     }
 
@@ -195,8 +234,10 @@ bool CVarnek7File::ValidateNek(Varnek7NEK_Struct* nek)
         ValidateOverPlot(plot.get());
     for (const auto& row : nek->AltOverData)
         ValidateAltOverData(row.get());
-    for (const auto& plot : nek->UnderPlots)
-        ValidateUnderPlot(plot.get());
+    // A plot's repair depends on the stand only through its height class system.
+    if (!underPlotsChecked || nek->HeightClassSystem != heightClassSystem)
+        for (const auto& plot : nek->UnderPlots)
+            ValidateUnderPlot(plot.get());
     CleanList(nek->NnisOffPlot);
     CleanList(nek->NnisNearStand);
     return true;
@@ -247,7 +288,7 @@ bool CVarnek7File::ValidateTree(Varnek7NEK_Tree_Struct* tree)
         return false;
     Renumber(tree, tree->Owner ? &tree->Owner->Trees : nullptr);
     if (!tree->Species)
-        tree->Species = DefSpecies(tree->Owner ? tree->Owner->Owner : nullptr, "ZOL999");
+        tree->Species = DefSpecies(tree->Owner ? tree->Owner->Owner : nullptr, QStringLiteral("ZOL999"));
     tree->Dbh = NotNegative(tree->Dbh, 0.6);
     tree->Quality = InRange(tree->Quality, 1, 9, 1);
     tree->Count = NotNegative(tree->Count, 1.0);
@@ -270,7 +311,7 @@ bool CVarnek7File::ValidateAltOverData(Varnek7NEK_AltOverData_Struct* row)
     if (!row)
         return false;
     if (!row->Species)
-        row->Species = DefSpecies(row->Owner, "ZOL999");
+        row->Species = DefSpecies(row->Owner, QStringLiteral("ZOL999"));
     for (double* d : {&row->SapsSPA, &row->PoleSPA, &row->SmSawSPA, &row->MdSawSPA, &row->LgSawSPA})
         *d = NotNegative(*d, 0.0);
     return true;
@@ -312,7 +353,7 @@ bool CVarnek7File::ValidateUnderPlot(Varnek7NEK_UnderPlot_Struct* plot)
     if ((plot->SiteClass < 1 || plot->SiteClass > 3) && !usable()) {
         plot->SiteClass = 2;
         plot->SiteIndex = 65;
-        plot->SiteSpecies = DefSpecies(nek, "QUVE");
+        plot->SiteSpecies = DefSpecies(nek, QStringLiteral("QUVE"));
     }
     if (plot->SiteClass < 1 || plot->SiteClass > 3) {
         const int si = ConvertSiteIndex(plot->SiteIndex,
@@ -320,12 +361,12 @@ bool CVarnek7File::ValidateUnderPlot(Varnek7NEK_UnderPlot_Struct* plot)
         plot->SiteClass = si <= 55 ? 3 : si >= 75 ? 1 : 2;
     }
     if (!usable()) {
-        plot->SiteSpecies = DefSpecies(nek, "QUVE");
+        plot->SiteSpecies = DefSpecies(nek, QStringLiteral("QUVE"));
         plot->SiteIndex = DefaultSiteIndex(plot->SiteClass);
     }
     CleanList(plot->NnsSpecies);
     for (const auto& obs : plot->Observations)
-        ValidateUnderObs(obs.get());
+        RepairUnderObs(obs.get());
     for (const auto& row : plot->SizeClasses)
         ValidateUnderSzCls(row.get());
     return true;
@@ -339,59 +380,44 @@ void CVarnek7File::FreeUnderPlot(Varnek7NEK_UnderPlot_Struct* plot)
 
 Varnek7NEK_UnderObs_Struct* CVarnek7File::NewUnderObs(Varnek7NEK_UnderPlot_Struct* plot)
 {
-    Varnek7NEK_UnderObs_Struct* obs = Append(plot, plot ? &plot->Observations : nullptr);
+    if (!plot) {
+        auto* obs = new Varnek7NEK_UnderObs_Struct;
+        obs->Number = -1;
+        obs->HeightClass = obs->EstComp = -1;
+        return obs;
+    }
+    NewUnderObsRows(plot, 1);
+    return plot->Observations.back().get();
+}
+
+void CVarnek7File::NewUnderObsRows(Varnek7NEK_UnderPlot_Struct* plot, size_t n)
+{
+    if (!plot)
+        return;
     // What the repair makes of a new row's -1s, set at once: a file adds
     // thousands of rows.
-    obs->Number = plot ? int(plot->Observations.size()) : -1;
-    obs->Count = 0;
-    obs->HeightClass = obs->EstComp = -1;
-    if (const Varnek7NEK_Struct* nek = plot ? plot->Owner : nullptr) {
+    Varnek7NEK_UnderObs_Struct made;
+    made.Owner = plot;
+    made.HeightClass = made.EstComp = -1;
+    if (const Varnek7NEK_Struct* nek = plot->Owner) {
         const int system = nek->HeightClassSystem;
         if (system == 1 || system == 2)
-            obs->HeightClass = 0;
-        obs->EstComp = 0;  // no species: no oak
+            made.HeightClass = 0;
+        made.EstComp = 0;  // no species: no oak
     }
-    return obs;
+    RowBlocks<Varnek7NEK_UnderObs_Struct>& rows = plot->Observations;
+    if (n > 1)  // one row at a time grows the blocks as they fill
+        rows.reserve(rows.size() + n);
+    for (size_t i = 0; i < n; ++i) {
+        Varnek7NEK_UnderObs_Struct* obs = rows.add();
+        *obs = made;
+        obs->Number = int(rows.size());
+    }
 }
 
 bool CVarnek7File::ValidateUnderObs(Varnek7NEK_UnderObs_Struct* obs)
 {
-    if (!obs)
-        return false;
-    Renumber(obs, obs->Owner ? &obs->Owner->Observations : nullptr);
-    obs->Count = std::max(obs->Count, 0);
-    const Varnek7NEK_Struct* nek = obs->Owner ? obs->Owner->Owner : nullptr;
-    if (!nek)
-        return true;
-    const int system = nek->HeightClassSystem;
-    int& h = obs->HeightClass;
-    if (system == 1 && h != 1 && h != 2 && h != 4 && h != 8)
-        h = 0;
-    else if (system == 2 && (h < 0 || h > 7))
-        h = 0;
-    int& e = obs->EstComp;
-    if (!IsOakOrNutSpecies(obs)) {
-        e = 0;
-    } else if (system == 1) {
-        if (h == 1)
-            e = std::clamp(e, 1, 2);
-        else if (h == 2)
-            e = std::clamp(e, 2, 3);
-        else if (h == 4 || h == 8)
-            e = 3;
-    } else if (system == 2) {
-        if (h == 1)
-            e = 1;
-        else if (h == 2)
-            e = std::clamp(e, 1, 2);
-        else if (h == 3)
-            e = 2;
-        else if (h == 4)
-            e = std::clamp(e, 2, 3);
-        else if (h >= 5)
-            e = 3;
-    }
-    return true;
+    return obs && RepairUnderObs(obs);
 }
 
 Varnek7NEK_UnderSzCls_Struct* CVarnek7File::NewUnderSzCls(Varnek7NEK_UnderPlot_Struct* plot)

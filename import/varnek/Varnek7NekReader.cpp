@@ -14,16 +14,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
+#include <charconv>
 #include <cstring>
 #include <functional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace {
-
-const QString kHeader = QStringLiteral("Header");
 
 int64_t Version(const char* text)
 {
@@ -40,6 +42,15 @@ QStringList SplitNames(const QString& text)
 QString Key(const char* format, int i)
 {
     return QString::fromLatin1(format).arg(i);
+}
+
+// The name of a numbered section, "<prefix><i>", in buffer.
+QByteArrayView SectionName(char (&buffer)[64], const char* prefix, int i)
+{
+    const size_t n = std::strlen(prefix);
+    std::memcpy(buffer, prefix, n);
+    const auto end = std::to_chars(buffer + n, buffer + sizeof buffer, i).ptr;
+    return QByteArrayView(buffer, end);
 }
 
 // Calls f with the decoded text of bytes, without a heap block for short ASCII.
@@ -60,22 +71,41 @@ auto WithText(QByteArrayView bytes, F&& f)
     return f(QStringView(DecodeAnsi(bytes)));
 }
 
-int IntOf(QByteArrayView v)
+// Up to nine plain digits as a number; false for any other bytes.
+bool PlainDigits(QByteArrayView v, int* n)
+{
+    if (v.isEmpty() || v.size() > 9)
+        return false;
+    int r = 0;
+    for (char c : v) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(c)) - unsigned('0');
+        if (digit > 9)
+            return false;
+        r = r * 10 + int(digit);
+    }
+    *n = r;
+    return true;
+}
+
+[[gnu::noinline]] int LeadingIntOf(QByteArrayView v)
+{
+    return WithText(v, [](QStringView t) { return ReadLeadingInt(t); });
+}
+
+inline int IntOf(QByteArrayView v)
 {
     // Up to nine plain digits, the usual value, are read on the spot.
-    if (!v.isEmpty() && v.size() <= 9) {
-        int n = 0;
-        qsizetype i = 0;
-        for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
-            n = n * 10 + (v[i] - '0');
-        if (i == v.size())
-            return n;
-    }
-    return WithText(v, [](QStringView t) { return ReadLeadingInt(t); });
+    int n = 0;
+    if (PlainDigits(v, &n))
+        return n;
+    return LeadingIntOf(v);
 }
 
 double RealOf(QByteArrayView v)
 {
+    int n = 0;
+    if (PlainDigits(v, &n))
+        return n;
     return WithText(v, [](QStringView t) { return ParseDoublePrefix(t); });
 }
 
@@ -137,65 +167,107 @@ int RowNumber(QByteArrayView key, QByteArrayView prefix)
     return n > INT_MAX ? -1 : int(n);
 }
 
-// Species by the code texts of the file: each text is looked up once. The
-// first codes of up to eight bytes, which a file uses over and over, are kept
-// as numbers and compared at once; the others are hashed.
+// Species by the code texts of the file: each text is looked up once. Codes
+// of up to eight bytes, which a file uses over and over, are kept as numbers
+// in a small table and found at once; the others are hashed.
 class SpeciesCache
 {
 public:
-    explicit SpeciesCache(const Varnek7DEF_Struct* def) : m_def(def) {}
+    // Codes are views into text.
+    SpeciesCache(const Varnek7DEF_Struct* def, QByteArrayView text)
+        : m_def(def), m_text(reinterpret_cast<std::uintptr_t>(text.data())),
+          m_eightBytes(text.size() >= 8 ? size_t(text.size()) - 8 : 0), m_canLoad(text.size() >= 8)
+    {
+    }
     Varnek7Species* Find(QByteArrayView code)
     {
         const size_t n = size_t(code.size());
+        if (n == 0 || n > 8)
+            return Found(code);
         std::uint64_t bytes = 0;  // the code's bytes, zeros after them
-        if (n <= 8) {
-            if (n > 0)  // an empty view may have no data at all
-                std::memcpy(&bytes, code.data(), n);
-            for (const Short& s : m_short)
-                if (s.bytes == bytes && s.size == n)
-                    return s.species;
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(code.data());
+        if (std::endian::native == std::endian::little && m_canLoad && at - m_text <= m_eightBytes) {
+            // Eight bytes of the text at once, those after the code masked off.
+            std::memcpy(&bytes, code.data(), 8);
+            if (n < 8)
+                bytes &= (std::uint64_t(1) << (8 * n)) - 1;
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                bytes |= std::uint64_t(static_cast<unsigned char>(code[qsizetype(i)])) << (8 * i);
         }
-        const std::string_view key(code.data(), n);
+        // Open addressing in a table kept at most half full.
+        for (size_t i = ((bytes ^ n) * 0x9E3779B97F4A7C15ull) >> 58;; i = (i + 1) % kSlots) {
+            Short& slot = m_short[i];
+            if (slot.size == n && slot.bytes == bytes)
+                return slot.species;
+            if (slot.size == 0) {
+                Varnek7Species* sp = Found(code);
+                if (m_used < kSlots / 2) {
+                    slot = {bytes, n, sp};
+                    ++m_used;
+                }
+                return sp;
+            }
+        }
+    }
+
+private:
+    [[gnu::noinline]] Varnek7Species* Found(QByteArrayView code)
+    {
+        const std::string_view key(code.data(), size_t(code.size()));
         const auto it = m_found.find(key);
         if (it != m_found.end())
             return it->second;
         Varnek7Species* sp = CVarnek7File::FindSpecies(m_def, SpeciesKindCode, DecodeAnsi(code));
-        if (n <= 8 && m_short.size() < 32)
-            m_short.push_back({bytes, n, sp});
-        else
-            m_found.emplace(key, sp);
+        m_found.emplace(key, sp);
         return sp;
     }
-
-private:
     struct Short
     {
-        std::uint64_t bytes;
-        size_t size;
-        Varnek7Species* species;
+        std::uint64_t bytes = 0;
+        size_t size = 0;  // 0: a free slot
+        Varnek7Species* species = nullptr;
     };
+    static constexpr size_t kSlots = 64;
     const Varnek7DEF_Struct* m_def;
-    std::vector<Short> m_short;
+    std::uintptr_t m_text;
+    size_t m_eightBytes;  // the last offset with eight bytes of text from it (unsigned: none before the text)
+    bool m_canLoad;
+    Short m_short[kSlots];
+    size_t m_used = 0;
     std::unordered_map<std::string_view, Varnek7Species*> m_found;  // keys view the file
 };
 
 // One section's keys, read in one pass over its lines; keys "<rows><n>"
-// (the section's numbered rows) are kept apart.
+// (the section's numbered rows) are kept apart. One reader reads section
+// after section of a kind, keeping its room.
 struct Reader
 {
-    Reader(const CIniIndex& index, SpeciesCache& species, const QString& name,
-           const char* rows = nullptr)
-        : index(index), species(species), section(name), rowPrefix(rows)
+    Reader(const CIniIndex& index, SpeciesCache& species, const char* rows = nullptr)
+        : index(index), species(species), rowPrefix(rows)
     {
         // Room for a usual section at once, not grown a row at a time.
         keys.reserve(16);
         if (!rowPrefix.isEmpty())
-            numbered.reserve(64);
-        index.ForEachLine(index.Find(EncodeAnsi(name)), [&](QByteArrayView text) {
+            numbered.resize(64);
+    }
+    // Reads the section of the name (ASCII).
+    Reader(const CIniIndex& index, SpeciesCache& species, QByteArrayView name, const char* rows)
+        : Reader(index, species, rows)
+    {
+        Load(name);
+    }
+
+    void Load(QByteArrayView name)
+    {
+        section.assign(name.data(), size_t(name.size()));
+        keys.clear();
+        rowCount = 0;
+        index.ForEachLine(index.Find(name), [&](QByteArrayView text) {
             QByteArrayView value;
             int n = PlainRow(text, &value);
             if (n >= 0) {
-                numbered.push_back({n, value});
+                AddRow(n, value);
                 return;
             }
             const IniLine<QByteArrayView> line = ClassifyIniLine(text);
@@ -203,7 +275,7 @@ struct Reader
                 return;
             n = RowNumber(line.name, rowPrefix);
             if (n >= 0)
-                numbered.push_back({n, line.value});
+                AddRow(n, line.value);
             else
                 keys.push_back({line.name, line.value});
         });
@@ -214,7 +286,7 @@ struct Reader
     int PlainRow(QByteArrayView text, QByteArrayView* value) const
     {
         const qsizetype p = rowPrefix.size();
-        if (p == 0 || text.size() <= p || std::memcmp(text.data(), rowPrefix.data(), size_t(p)) != 0)
+        if (p == 0 || text.size() <= p || !SamePrefix(text, p))
             return -1;
         const char* const digits = text.data() + p;
         const char* const end = text.data() + text.size();
@@ -233,14 +305,14 @@ struct Reader
     QByteArrayView Raw(QByteArrayView key) const
     {
         for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-            if (it->first == key)
+            if (SameBytes(it->first, key))
                 return CIniIndex::Unquoted(it->second);
         return QByteArrayView();
     }
     bool Has(QByteArrayView key) const
     {
         for (const auto& k : keys)
-            if (k.first == key)
+            if (SameBytes(k.first, key))
                 return true;
         return false;
     }
@@ -252,9 +324,16 @@ struct Reader
     int Int(const char* key) const { return IntOf(Raw(key)); }
     double Real(const char* key) const { return RealOf(Raw(key)); }
     double Real(const QString& key) const { return Real(key.toLatin1().constData()); }
+    // "TRUE" in any case of a-z; no byte outside ASCII decodes to one of its letters.
     bool Bool(const char* key) const
     {
-        return WithText(Raw(key), [](QStringView t) { return AsciiCompareNoCase(t, u"TRUE") == 0; });
+        const QByteArrayView v = Raw(key);
+        if (v.size() != 4)
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if ((v[i] & ~0x20) != "TRUE"[i])
+                return false;
+        return true;
     }
     Varnek7Species* Species(QByteArrayView code) const { return species.Find(code); }
     Varnek7Species* SpeciesOf(const char* key) const { return Species(Raw(key)); }
@@ -273,21 +352,67 @@ struct Reader
         });
     }
     // The values of rows 0 to count - 1 (null when missing); a later line wins.
-    std::vector<QByteArrayView> Rows(int count) const
+    const std::vector<QByteArrayView>& Rows(int count) const
     {
-        std::vector<QByteArrayView> rows(size_t(std::max(count, 0)));
-        for (const auto& [n, value] : numbered)
+        rows.assign(size_t(std::max(count, 0)), QByteArrayView());
+        for (const auto& [n, value] : Numbered())
             if (n < count)
                 rows[size_t(n)] = CIniIndex::Unquoted(value);
         return rows;
     }
+    // Calls f with the values of rows 0 to count - 1 as Rows gives them.
+    template <class F>
+    void ForEachRow(int count, F&& f) const
+    {
+        const size_t n = size_t(std::max(count, 0));
+        size_t i = 0;
+        while (i < rowCount && numbered[i].first == int(i))
+            ++i;
+        if (i < rowCount) {  // rows out of order or repeated
+            for (QByteArrayView line : Rows(count))
+                f(line);
+            return;
+        }
+        for (i = 0; i < n; ++i)
+            f(i < rowCount ? CIniIndex::Unquoted(numbered[i].second) : QByteArrayView());
+    }
+    QString Section() const { return QString::fromLatin1(section); }
+
+    // Whether text starts with the row prefix, of size p; text is longer.
+    bool SamePrefix(QByteArrayView text, qsizetype p) const
+    {
+        qsizetype i = 0;
+        if (p >= 4) {  // the first four bytes at once
+            std::uint32_t a, b;
+            std::memcpy(&a, text.data(), 4);
+            std::memcpy(&b, rowPrefix.data(), 4);
+            if (a != b)
+                return false;
+            i = 4;
+        }
+        for (; i < p; ++i)
+            if (text[i] != rowPrefix[i])
+                return false;
+        return true;
+    }
 
     const CIniIndex& index;
     SpeciesCache& species;
-    QString section;
+    std::string section;
     QByteArrayView rowPrefix;
     std::vector<std::pair<QByteArrayView, QByteArrayView>> keys;
+    // The numbered rows are the first rowCount of numbered, which only grows:
+    // a row is added without a call.
+    void AddRow(int n, QByteArrayView value)
+    {
+        if (rowCount == numbered.size())
+            numbered.resize(std::max<size_t>(64, 2 * rowCount));
+        numbered[rowCount++] = {n, value};
+    }
+    std::span<const std::pair<int, QByteArrayView>> Numbered() const { return {numbered.data(), rowCount}; }
     std::vector<std::pair<int, QByteArrayView>> numbered;
+    size_t rowCount = 0;
+    mutable std::vector<QByteArrayView> rows;
 };
 
 // The columns of a row list, named once: each name's field, -1 for none.
@@ -310,14 +435,24 @@ std::vector<int> Columns(const QStringList& names, std::initializer_list<const c
 // Calls apply(field, value) for each position the columns and the row's
 // pieces share whose value is not empty.
 template <typename Apply>
+struct ValueAt
+{
+    Apply& apply;
+    const int* fields;  // by value, not through the vector: kept in registers
+    size_t count;
+    size_t k = 0;
+    [[gnu::always_inline]] void operator()(QByteArrayView value)
+    {
+        if (k < count && !value.isEmpty())
+            apply(fields[k], value);
+        ++k;
+    }
+};
+
+template <typename Apply>
 void ForEachValue(const std::vector<int>& columns, QByteArrayView line, Apply apply)
 {
-    size_t k = 0;
-    ForEachPiece(line, [&](QByteArrayView value) {
-        if (k < columns.size() && !value.isEmpty())
-            apply(columns[k], value);
-        ++k;
-    });
+    ForEachPiece(line, ValueAt<Apply>{apply, columns.data(), columns.size()});
 }
 
 void FillTree(const Reader& r, const std::vector<int>& columns, QByteArrayView line,
@@ -365,23 +500,31 @@ struct ObsPlace
     int row;   // 0-based
 };
 
+// A value of an observation that is not a plain number, as the one
+// conversion reads it; a warning when it is not plain.
+[[gnu::noinline]] int EnteredValue(ValueKind kind, QByteArrayView value, const char* column,
+                                   ValueWarnings* warnings, ObsPlace at)
+{
+    CellValue v = ReadBytesAsWritten(kind, value);
+    if (kind == ValueKind::Count)
+        v.number = std::max(v.number, 0.0);  // as the row's repair makes it
+    if (!v.Plain() && warnings)
+        warnings->Add(QStringLiteral("Understory plot %1, observation %2: ").arg(at.plot).arg(at.row + 1),
+                      QString::fromLatin1(column), kind, v);
+    return v.Int();
+}
+
 void FillObservation(const Reader& r, const std::vector<int>& columns, QByteArrayView line,
                      bool raiseEstComp, Varnek7NEK_UnderObs_Struct* o, ValueWarnings* warnings, ObsPlace at)
 {
     // The values the stand import takes go through the one conversion, read as written.
-    const auto entered = [&](ValueKind kind, QByteArrayView value, const char* column) {
+    const auto entered = [&](ValueKind kind, QByteArrayView value, const char* column) __attribute__((always_inline)) {
         double plain = 0;
         if (ReadPlainBytesNumber(kind, value, &plain))
             return int(plain);  // plain: a count is 0 or more
-        CellValue v = ReadBytesAsWritten(kind, value);
-        if (kind == ValueKind::Count)
-            v.number = std::max(v.number, 0.0);  // as the row's repair makes it
-        if (!v.Plain() && warnings)
-            warnings->Add(QStringLiteral("Understory plot %1, observation %2: ").arg(at.plot).arg(at.row + 1),
-                          QString::fromLatin1(column), kind, v);
-        return v.Int();
+        return EnteredValue(kind, value, column, warnings, at);
     };
-    ForEachValue(columns, line, [&](int field, QByteArrayView value) {
+    ForEachValue(columns, line, [&](int field, QByteArrayView value) __attribute__((always_inline)) {
         switch (field) {
         case 0: o->Number = IntOf(value); break;
         case 1: o->Species = r.Species(value); break;
@@ -476,7 +619,7 @@ ReadProblem TakeCount(RecordBudget& budget, const Reader& r, const char* key, in
         return ReadProblem();
     return {QString(), r.index.LineOf(r.Raw(key)),
             RecordBudget::TooLargeText(QString::fromLatin1(key),
-                                       QStringLiteral("section '") + r.section + u'\'',
+                                       QStringLiteral("section '") + r.Section() + u'\'',
                                        LeadingIntText(r.Raw(key)))};
 }
 
@@ -485,11 +628,11 @@ using PlotRead = std::function<void(Varnek7NEK_UnderPlot_Struct*)>;
 
 // Reads everything after the header check; the error when a count asks for
 // more rows than the file can hold, else none.
-ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& path,
+ReadProblem ReadBody(QByteArrayView text, const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString& path,
                      RecordBudget& budget, const PlotRead& plotRead, ValueWarnings* warnings)
 {
-    SpeciesCache species(nek->Def);
-    const Reader h(ini, species, kHeader);
+    SpeciesCache species(nek->Def, text);
+    const Reader h(ini, species, "Header", nullptr);
     nek->FilePath = path;
     nek->Version = h.Text("Version");
     const int64_t version = VersionToNumber(nek->Version);
@@ -565,9 +708,12 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
     ReadProblem error = TakeCount(budget, h, "Overstory plot count", overCount);
     if (!error.text.isEmpty())
         return error;
+    char name[64];
+    Reader over(ini, species, "Tree ");
     for (int i = 0; i < overCount; ++i) {
         Varnek7NEK_OverPlot_Struct* plot = CVarnek7File::NewOverPlot(nek);
-        const Reader r(ini, species, Key("Overstory plot %1", i), "Tree ");
+        over.Load(SectionName(name, "Overstory plot ", i));
+        const Reader& r = over;
         plot->Number = r.Int("Plot No");
         QString variables = r.Text("Tree variables");
         if (version < Version("7.0.3"))
@@ -581,7 +727,7 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
         CVarnek7File::ValidateOverPlot(plot);
     }
     if (nek->OverPlots.empty()) {
-        const Reader r(ini, species, QStringLiteral("Overstory alternate data"), "Data ");
+        const Reader r(ini, species, "Overstory alternate data", "Data ");
         const std::vector<int> columns = Columns(SplitNames(r.Text("variables")), kAltFields);
         const int rows = r.Int("count");
         if (!(error = TakeCount(budget, r, "count", rows)).text.isEmpty())
@@ -598,11 +744,13 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
     const bool raiseEstComp = version < Version("7.0.4");
     const bool oldFlags = version < Version("7.0.12");
     // Plots nearly always name the same columns: the last list is kept.
-    QString lastVariables;
+    QByteArray lastVariables;
     std::vector<int> lastColumns;
+    Reader u(ini, species, "Obs ");
     for (int i = 0; i < underCount; ++i) {
         Varnek7NEK_UnderPlot_Struct* plot = CVarnek7File::NewUnderPlot(nek);
-        const Reader r(ini, species, Key("Understory plot %1", i), "Obs ");
+        u.Load(SectionName(name, "Understory plot ", i));
+        const Reader& r = u;
         plot->Number = r.Int("Plot No");
         if (type == 2) {
             ReadCategoryCounts(r, plot);
@@ -614,26 +762,30 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
             ReadSizeClassPlotKeys(r, plot);
         }
         if (type != 2) {
-            const QString variables = r.Text("Obs variables");
+            const QByteArrayView variables = r.Raw("Obs variables");
             if (i == 0 || variables != lastVariables) {
-                lastColumns = Columns(SplitNames(variables), type == 3 ? kObsFields : kSizeClassFields);
-                lastVariables = variables;
+                lastColumns = Columns(SplitNames(r.Text("Obs variables")), type == 3 ? kObsFields : kSizeClassFields);
+                lastVariables = variables.toByteArray();
             }
             const std::vector<int>& columns = lastColumns;
             const int rows = r.Int("Obs count");
             if (!(error = TakeCount(budget, r, "Obs count", rows)).text.isEmpty())
                 return error;
-            if (type == 3)
-                plot->Observations.reserve(size_t(std::max(rows, 0)));
-            else
+            if (type == 3) {
+                // The rows made at once, then filled one by one.
+                const size_t first = plot->Observations.size();
+                CVarnek7File::NewUnderObsRows(plot, size_t(std::max(rows, 0)));
+                int row = 0;
+                r.ForEachRow(rows, [&](QByteArrayView line) {
+                    FillObservation(r, columns, line, raiseEstComp, plot->Observations[first + size_t(row)].get(),
+                                    warnings, {plot->Number, row});
+                    ++row;
+                });
+            } else {
                 plot->SizeClasses.reserve(size_t(std::max(rows, 0)));
-            int row = 0;
-            for (QByteArrayView line : r.Rows(rows)) {
-                if (type == 3)
-                    FillObservation(r, columns, line, raiseEstComp, CVarnek7File::NewUnderObs(plot), warnings,
-                                    {plot->Number, row++});
-                else
+                r.ForEachRow(rows, [&](QByteArrayView line) {
                     FillSizeClass(r, columns, line, oldFlags, CVarnek7File::NewUnderSzCls(plot));
+                });
             }
         }
         if (type == 4)
@@ -650,22 +802,6 @@ ReadProblem ReadBody(const CIniIndex& ini, Varnek7NEK_Struct* nek, const QString
     h.SpeciesList("NNIS off plot", &nek->NnisOffPlot);
     h.SpeciesList("NNIS near stand", &nek->NnisNearStand);
     return ReadProblem();
-}
-
-// The line feeds in bytes, found by memchr rather than byte by byte.
-qsizetype LineBreaks(QByteArrayView bytes)
-{
-    qsizetype n = 0;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const void* hit = std::memchr(p, '\n', size_t(end - p));
-        if (!hit)
-            break;
-        ++n;
-        p = static_cast<const char*>(hit) + 1;
-    }
-    return n;
 }
 
 // ReadNekFileProblems, calling plotRead with each understory plot of a NEK7
@@ -701,11 +837,14 @@ bool ReadNek(Varnek7NEK_Struct* nek, ReadProblemList* messages, const QString& g
             error.text = QStringLiteral("The file is not recognized as a VARNEK NEK7 file");
     }
     if (error.text.isEmpty()) {
-        RecordBudget budget = RecordBudget::ForLines(LineBreaks(bytes) + 1);
+        // The line feeds and one: the index counts no line after a last line feed.
+        const bool lastLineEnded = bytes.isEmpty() || bytes.back() == '\n';
+        RecordBudget budget = RecordBudget::ForLines(ini.LineCount() + (lastLineEnded ? 1 : 0));
         ValueWarnings found(warnings);
-        error = ReadBody(ini, nek, path, budget, plotRead, &found);
+        error = ReadBody(bytes, ini, nek, path, budget, plotRead, &found);
         found.Finish();
-        CVarnek7File::ValidateNek(nek);
+        // A read that ends well checked each plot but those of size classes.
+        CVarnek7File::ValidateNek(nek, error.text.isEmpty() && nek->UnderCruiseType != 4);
     }
     if (!error.text.isEmpty()) {
         if (messages) {

@@ -3,6 +3,7 @@
 #include "import/varnek/Varnek7File.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -111,7 +112,7 @@ bool IsYellowPoplar(const Varnek7Species* sp)
 }
 
 // The summary group of a species of groups g, or -1.
-int SummaryGroup(unsigned g)
+[[gnu::always_inline]] inline int SummaryGroup(unsigned g)
 {
     if (g & ClassBlackCherry)
         return SummaryBlackCherry;
@@ -253,20 +254,14 @@ bool IsTallCandidate(const Varnek7NEK_UnderObs_Struct* o, int system, unsigned g
     return (g & (ClassBlackCherry | ClassYellowPoplar)) || (!IsConifer(sp) && sp->Desirable);
 }
 
-long long TallScore(const Varnek7NEK_UnderPlot_Struct* p, const Varnek7Species* sp, int system)
+// How much a seedling of class h adds to its species' tall score.
+int TallWeight(int system, int h)
 {
-    long long score = 0;
-    for (const auto& o : p->Observations) {
-        if (o->Species != sp)
-            continue;
-        if (system == 1 && o->HeightClass == 8)
-            score += 2LL * o->Count;
-        else if (system == 2 && o->HeightClass == 6)
-            score += o->Count;
-        else if (system == 2 && o->HeightClass == 7)
-            score += 2LL * o->Count;
-    }
-    return score;
+    if (system == 1)
+        return h == 8 ? 2 : 0;
+    if (system == 2)
+        return h == 6 ? 1 : h == 7 ? 2 : 0;
+    return 0;
 }
 
 }  // namespace
@@ -300,25 +295,26 @@ bool CVarnek7File::IsOakOrNutSpecies(const Varnek7NEK_UnderObs_Struct* obs)
 
 int CVarnek7File::ConvertSiteIndex(int siteIndex, const QString& code)
 {
-    QString basis = code;
-    if (basis == u"QUBI" || basis == u"QUMA2" || basis == u"QUMU" || basis == u"QUST")
-        basis = QStringLiteral("QUAL");
-    else if (basis == u"QUEL")
-        basis = QStringLiteral("QUCO2");
-    else if (basis == u"QUSH" || basis == u"QUERC" || basis == u"QUFA")
-        basis = QStringLiteral("QURU");
+    // Each species' index is converted by the equation of its basis species.
+    static const struct
+    {
+        QLatin1StringView code;
+        double slope, intercept;
+    } kBases[] = {{QLatin1StringView("QUPR2"), 0.981, 3.223}, {QLatin1StringView("QURU"), 0.931, 6.12},
+                  {QLatin1StringView("QUSH"), 0.931, 6.12},   {QLatin1StringView("QUERC"), 0.931, 6.12},
+                  {QLatin1StringView("QUFA"), 0.931, 6.12},   {QLatin1StringView("QUAL"), 1.002, 4.033},
+                  {QLatin1StringView("QUBI"), 1.002, 4.033},  {QLatin1StringView("QUMA2"), 1.002, 4.033},
+                  {QLatin1StringView("QUMU"), 1.002, 4.033},  {QLatin1StringView("QUST"), 1.002, 4.033},
+                  {QLatin1StringView("QUCO2"), 0.903, 5.452}, {QLatin1StringView("QUEL"), 0.903, 5.452},
+                  {QLatin1StringView("LITU"), 0.627, 28.823}};
     const double x = siteIndex;
     double v = x;
-    if (basis == u"QUPR2")
-        v = 0.981 * x + 3.223;
-    else if (basis == u"QURU")
-        v = 0.931 * x + 6.12;
-    else if (basis == u"QUAL")
-        v = 1.002 * x + 4.033;
-    else if (basis == u"QUCO2")
-        v = 0.903 * x + 5.452;
-    else if (basis == u"LITU")
-        v = 0.627 * x + 28.823;
+    for (const auto& b : kBases) {
+        if (code == b.code) {
+            v = b.slope * x + b.intercept;
+            break;
+        }
+    }
     return int(std::clamp(v + 0.5, double(INT_MIN), double(INT_MAX)));
 }
 
@@ -432,11 +428,21 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
     for (auto& group : p->Summary)
         std::fill(std::begin(group), std::end(group), 0);
 
-    std::vector<const Varnek7NEK_UnderObs_Struct*> undesirableObs;
+    bool undesirableObs = false;  // counted once the largest desirable class is known
     std::vector<const Varnek7NEK_UnderSzCls_Struct*> undesirableRows;
     int largestDesirable = 0;
     if (type == 3) {
-        std::vector<Varnek7Species*> candidates;  // in the order met
+        QVarLengthArray<Varnek7Species*, 16> candidates;  // in the order met
+        // Each species' tall seedlings, weighted by class: the score that
+        // picks the sapling species among several candidates. Every
+        // candidate has one.
+        struct Tall
+        {
+            const Varnek7Species* species;
+            long long score;
+            bool candidate;
+        };
+        QVarLengthArray<Tall, 16> scores;
         for (const auto& o : p->Observations) {
             Varnek7Species* sp = o->Species;
             if (sp && sp->Exotic)
@@ -451,18 +457,26 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
             if (g & ClassBirch)
                 Add(p->Birch, o->Count);
             else if (!sp->Desirable)
-                undesirableObs.push_back(o.get());
+                undesirableObs = true;
             else
                 largestDesirable = std::max(largestDesirable, o->HeightClass);
-            if (IsTallCandidate(o.get(), system, g)
-                && std::find(candidates.begin(), candidates.end(), sp) == candidates.end())
-                candidates.push_back(sp);
+            if (const int weight = TallWeight(system, o->HeightClass)) {
+                auto it = std::find_if(scores.begin(), scores.end(), [sp](const Tall& t) { return t.species == sp; });
+                if (it == scores.end())
+                    it = scores.insert(scores.end(), {sp, 0, false});
+                it->score += weight * (long long)o->Count;
+                if (!it->candidate && IsTallCandidate(o.get(), system, g)) {
+                    it->candidate = true;
+                    candidates.push_back(sp);
+                }
+            }
         }
         Varnek7Species* sapling = candidates.size() == 1 ? candidates.front() : nullptr;
         long long best = 0;
         if (candidates.size() > 1) {
             for (Varnek7Species* sp : candidates) {
-                const long long score = TallScore(p, sp, system);
+                const long long score =
+                    std::find_if(scores.begin(), scores.end(), [sp](const Tall& t) { return t.species == sp; })->score;
                 if (score > best) {
                     best = score;
                     sapling = sp;
@@ -520,11 +534,16 @@ bool CVarnek7File::SummarizeUnderPlot(Varnek7NEK_UnderPlot_Struct* p)
             }
         }
     }
-    for (const Varnek7NEK_UnderObs_Struct* o : undesirableObs) {
-        if (Is(o->Species, ClassPinCherry))
-            Add(p->Undesirables, 2LL * o->Count);
-        else if (o->HeightClass >= largestDesirable)
-            Add(p->Undesirables, o->Count);
+    if (undesirableObs) {
+        for (const auto& o : p->Observations) {
+            const Varnek7Species* sp = o->Species;
+            if (o->HeightClass <= 0 || !sp || (GroupsOf(sp) & ClassBirch) || sp->Desirable)
+                continue;
+            if (Is(sp, ClassPinCherry))
+                Add(p->Undesirables, 2LL * o->Count);
+            else if (o->HeightClass >= largestDesirable)
+                Add(p->Undesirables, o->Count);
+        }
     }
     for (const Varnek7NEK_UnderSzCls_Struct* r : undesirableRows) {
         const long long all = (long long)r->Seed1 + r->Seed13 + r->Seed35 + r->Seed5;
