@@ -10,6 +10,7 @@
 #include "import/zol/Zol3File.h"
 #include "import/zol/Zol3Import.h"
 #include "model/DataStructs.h"
+#include "platform/HeapSettings.h"
 
 #include <QTemporaryDir>
 
@@ -353,9 +354,11 @@ BENCHMARK(BM_Nek7Read)->Arg(750)->Arg(3000)->Arg(12000)->Unit(benchmark::kMillis
 BENCHMARK(BM_Nek7Baseline)->Arg(750)->Arg(3000)->Arg(12000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Nek7Import)->Arg(750)->Arg(3000)->Arg(12000)->Unit(benchmark::kMillisecond);
 
-// The files are generated before anything is timed.
+// The files are generated before anything is timed; the heap is set as
+// the program sets it.
 int main(int argc, char** argv)
 {
+    SetProgramHeapSettings();
     for (int stands : {25, 100, 400})
         zolBytes(stands);
     for (int plots : {750, 3000, 12000})

@@ -1,4 +1,5 @@
 #include "app/TAVRO3App.h"
+#include "platform/HeapSettings.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/PrivateCopy.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char* argv[])
 {
+    SetProgramHeapSettings();
     QApplication qapp(argc, argv);
     QtMessages messages;
     SetMessages(&messages);
