@@ -112,6 +112,7 @@ enum class TallyCell : unsigned char {
     Plot,      // the plot's name
     Species,   // the species' name, escaped
     Positive,  // a count shown only above 0
+    Count,     // a count shown only above 0, in plain digits
     Other,     // the column's text
 };
 
@@ -133,7 +134,11 @@ TallyCell TallyCellOf(const RowColumn<TAVRO3_ObsStruct>& column, const QString& 
     switch (column.member.type) {
     case FieldType::None: return TallyCell::Plot;
     case FieldType::Species: return TallyCell::Species;
-    case FieldType::Int: return place == ColumnPlace::Listing ? TallyCell::Positive : TallyCell::Other;
+    case FieldType::Int:
+        if (place != ColumnPlace::Listing)
+            return TallyCell::Other;
+        return !column.hasValue && RowColumnFormat(column, place) == u"%d" ? TallyCell::Count
+                                                                           : TallyCell::Positive;
     default: return TallyCell::Other;
     }
 }
@@ -172,6 +177,10 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
         const RowColumn<TAVRO3_ObsStruct>& column = *columns[c];
         if (cells[c] == TallyCell::Number) {
             m_table.Number(m_formats[c], RowColumnValue(column, obs));
+            continue;
+        }
+        if (cells[c] == TallyCell::Count) {
+            m_table.PositiveInt(obs.*column.member.integer);
             continue;
         }
         CTextOut& out = m_table.StartCell();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <charconv>
 #include <cstring>
 
 #include <vector>
@@ -71,6 +72,9 @@ public:
     void EscapedName(const QString& name);
     // The next cell with a number, aligned right from here down.
     void Number(const QString& format, double value);
+    // The next cell with a whole number above 0, or empty, aligned as the
+    // cell above it.
+    void PositiveInt(qint64 value);
     // Starts the next cell, aligned as the cell above it, for its text to be
     // written into Out(); then EndCell.
     CTextOut& StartCell();
@@ -221,5 +225,28 @@ inline void CReportTableWriter::Number(const QString& format, double value)
     }
     std::memcpy(text + n, kEnd, size_t(kEndSize));
     m_bytes->Commit(text + n + kEndSize);
+    ++m_col;
+}
+
+inline void CReportTableWriter::PositiveInt(qint64 value)
+{
+    if (!m_bytes || m_col == 0) {
+        CellStart();
+        if (value > 0)
+            m_out.AddInt(value);
+        EndCell();
+        return;
+    }
+    // A data cell's start, number and end in one go.
+    m_cellHeader = false;
+    const StartBytes& start = StartOf(m_rowShaded || m_col == m_shadedCol);
+    static constexpr char kEnd[] = "</FONT></TD> ";
+    constexpr qsizetype kEndSize = sizeof kEnd - 1;
+    constexpr qsizetype kDigits = 24;
+    char* text = CopyStart(m_bytes->Reserve(kCellStartRoom + start.size + kDigits + kEndSize), start);
+    if (value > 0)
+        text = std::to_chars(text, text + kDigits, value).ptr;
+    std::memcpy(text, kEnd, size_t(kEndSize));
+    m_bytes->Commit(text + kEndSize);
     ++m_col;
 }
