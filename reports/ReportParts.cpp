@@ -1,6 +1,7 @@
 #include "reports/ReportParts.h"
 
 #include "grid/table/GridSort.h"
+#include "model/DataStructs.h"
 #include "model/PlotSize.h"
 #include "model/Records.h"
 #include "model/RowColumns.h"
@@ -113,6 +114,7 @@ enum class TallyCell : unsigned char {
     Species,   // the species' name, escaped
     Positive,  // a count shown only above 0
     Count,     // a count shown only above 0, in plain digits
+    List,      // a list of numbers
     Other,     // the column's text
 };
 
@@ -139,6 +141,8 @@ TallyCell TallyCellOf(const RowColumn<TAVRO3_ObsStruct>& column, const QString& 
             return TallyCell::Other;
         return !column.hasValue && RowColumnFormat(column, place) == u"%d" ? TallyCell::Count
                                                                            : TallyCell::Positive;
+    case FieldType::DoubleList:
+        return !column.hasValue && !column.positiveOnly ? TallyCell::List : TallyCell::Other;
     default: return TallyCell::Other;
     }
 }
@@ -205,6 +209,7 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
             if (obs.*column.member.integer > 0)
                 WriteRowColumnText(out, column, obs, m_place);
             break;
+        case TallyCell::List: CTAVRO3DataStructs::WriteNumberList(out, obs.*column.member.list); break;
         case TallyCell::Other: WriteRowColumnText(out, column, obs, m_place); break;
         default: break;
         }

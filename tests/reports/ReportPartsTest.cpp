@@ -148,6 +148,21 @@ TEST_F(ReportParts, ReportTableWriterWritesTheGridsTable)
         w->Text({});
         w->Number("%0.0f", 12.0);
         w->EndRow();
+    }
+    // Row 4: cells given with their bytes, and counts (none is empty).
+    r = grid.AppendRow();
+    grid.SetItemText(r, 0, "Pine");
+    grid.SetItemText(r, 1, "7");
+    grid.SetItemText(r, 2, "mid");
+    grid.SetItemText(r, 4, "3");
+    for (auto& w : writers) {
+        w->BeginRow();
+        w->Text(u"Pine", "Pine");
+        w->PositiveInt(7);
+        w->Text(u"mid", "mid");
+        w->PositiveInt(0);
+        w->PositiveInt(3);
+        w->EndRow();
         w->End();
     }
     grid.SetColumnBkColor(4, kReportHeaderColour);
