@@ -187,15 +187,21 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
             m_table.PositiveInt(obs.*column.member.integer);
             continue;
         }
+        if (cells[c] == TallyCell::Plot && m_table.Out().Bytes()) {
+            if (m_plotName.constData() != plotName.constData() || m_plotName.size() != plotName.size()) {
+                m_plotName = plotName;
+                m_plotLost = 0;
+                m_plotBytes = TextFileBytes(plotName, &m_plotLost);
+            }
+            if (m_plotLost == 0) {
+                m_table.Text(plotName, m_plotBytes);
+                continue;
+            }
+        }
         CTextOut& out = m_table.StartCell();
         switch (cells[c]) {
         case TallyCell::Plot:
             if (CByteSink* bytes = out.Bytes()) {
-                if (m_plotName.constData() != plotName.constData() || m_plotName.size() != plotName.size()) {
-                    m_plotName = plotName;
-                    m_plotLost = 0;
-                    m_plotBytes = TextFileBytes(plotName, &m_plotLost);
-                }
                 bytes->AddEncoded(m_plotBytes, m_plotLost);
             } else {
                 out << plotName;

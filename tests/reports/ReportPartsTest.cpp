@@ -186,7 +186,7 @@ TEST_F(ReportParts, NamesAndTitlesMadeAnewAreWrittenAnew)
     for (const ColumnPlace place : {ColumnPlace::Listing, ColumnPlace::Results}) {
         CTallyTableWriter a(text, env, place, u"Plots"_s);
         CTallyTableWriter b(bytes, env, place, u"Plots"_s);
-        for (const QString& name : {u"P1"_s, u"P2 \u00e9"_s, u"P1"_s, u"P&amp;3"_s})
+        for (const QString& name : {u"P1"_s, u"P2 \u00e9"_s, u"P1"_s, u"P&amp;3"_s, u"P4 \u6797"_s})
             for (const auto& obs : observations) {
                 const QString made(name.constData(), name.size());
                 a.Row(made, *obs);
@@ -210,7 +210,11 @@ TEST_F(ReportParts, NamesAndTitlesMadeAnewAreWrittenAnew)
         }
     }
     EXPECT_TRUE(text.text.contains(u"C \u00e9"_s));
-    EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(text.text));
+    int lost = 0;
+    EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(text.text, &lost));
+    // Characters the page cannot hold are counted as they are in the text.
+    EXPECT_GT(lost, 0);
+    EXPECT_EQ(bytes.Lost(), lost);
 }
 
 // Rows sorted by value come out in the grid's order, also where values are
