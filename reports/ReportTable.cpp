@@ -296,9 +296,8 @@ void CReportTableWriter::Text(QStringView text, QByteArrayView bytes)
     // The cell's start, bytes and end in one go.
     m_cellHeader = m_col == 0;
     const StartBytes& start = StartOf(m_rowShaded || m_col == m_shadedCol);
-    static constexpr char kDataEnd[] = "</FONT></TD> ";
     static constexpr char kHeaderEnd[] = "</FONT></TH> ";
-    constexpr qsizetype kEndSize = sizeof kDataEnd - 1;
+    constexpr qsizetype kEndSize = kDataEndSize;
     static_assert(sizeof kHeaderEnd == sizeof kDataEnd);
     char* at = CopyStart(m_bytes->Reserve(kCellStartRoom + start.size + bytes.size() + kEndSize), start);
     if (!bytes.isEmpty())

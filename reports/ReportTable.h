@@ -109,6 +109,12 @@ private:
     // Copies a cell start to at, which has kCellStartRoom bytes of room
     // after it: the end of the copy.
     static char* CopyStart(char* at, const StartBytes& start);
+    // Starts a data cell in the byte sink with room for n bytes of text and
+    // the cell's end: where the text goes; then EndDataCell(the text's end).
+    char* StartDataCell(qsizetype n);
+    void EndDataCell(char* at);
+    static constexpr char kDataEnd[] = "</FONT></TD> ";
+    static constexpr qsizetype kDataEndSize = sizeof kDataEnd - 1;
     void PutStart(const StartBytes& start);
     const StartBytes& StartOf(bool shaded) const
     {
@@ -154,6 +160,20 @@ inline char* CReportTableWriter::CopyStart(char* at, const StartBytes& start)
 inline void CReportTableWriter::PutStart(const StartBytes& start)
 {
     m_bytes->Commit(CopyStart(m_bytes->Reserve(kCellStartRoom + start.size), start));
+}
+
+inline char* CReportTableWriter::StartDataCell(qsizetype n)
+{
+    m_cellHeader = false;
+    const StartBytes& start = StartOf(m_rowShaded || m_col == m_shadedCol);
+    return CopyStart(m_bytes->Reserve(kCellStartRoom + start.size + n + kDataEndSize), start);
+}
+
+inline void CReportTableWriter::EndDataCell(char* at)
+{
+    std::memcpy(at, kDataEnd, size_t(kDataEndSize));
+    m_bytes->Commit(at + kDataEndSize);
+    ++m_col;
 }
 
 inline CTextOut& CReportTableWriter::StartCell()
@@ -210,12 +230,7 @@ inline void CReportTableWriter::Number(const QString& format, double value)
         return;
     }
     // A data cell's start, number and end in one go.
-    m_cellHeader = false;
-    const StartBytes& start = StartOf(m_rowShaded || m_col == m_shadedCol);
-    static constexpr char kEnd[] = "</FONT></TD> ";
-    constexpr qsizetype kEndSize = sizeof kEnd - 1;
-    char* const text = CopyStart(
-        m_bytes->Reserve(kCellStartRoom + start.size + kFormatDoubleAsciiRoom + kEndSize), start);
+    char* const text = StartDataCell(kFormatDoubleAsciiRoom);
     const qsizetype n = checked.Ascii(value, text);
     if (n < 0) {
         m_bytes->Commit(text);
@@ -223,9 +238,7 @@ inline void CReportTableWriter::Number(const QString& format, double value)
         EndCell();
         return;
     }
-    std::memcpy(text + n, kEnd, size_t(kEndSize));
-    m_bytes->Commit(text + n + kEndSize);
-    ++m_col;
+    EndDataCell(text + n);
 }
 
 inline void CReportTableWriter::PositiveInt(qint64 value)
@@ -238,15 +251,9 @@ inline void CReportTableWriter::PositiveInt(qint64 value)
         return;
     }
     // A data cell's start, number and end in one go.
-    m_cellHeader = false;
-    const StartBytes& start = StartOf(m_rowShaded || m_col == m_shadedCol);
-    static constexpr char kEnd[] = "</FONT></TD> ";
-    constexpr qsizetype kEndSize = sizeof kEnd - 1;
     constexpr qsizetype kDigits = 24;
-    char* text = CopyStart(m_bytes->Reserve(kCellStartRoom + start.size + kDigits + kEndSize), start);
+    char* text = StartDataCell(kDigits);
     if (value > 0)
         text = std::to_chars(text, text + kDigits, value).ptr;
-    std::memcpy(text, kEnd, size_t(kEndSize));
-    m_bytes->Commit(text + kEndSize);
-    ++m_col;
+    EndDataCell(text);
 }
