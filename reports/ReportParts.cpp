@@ -1,6 +1,7 @@
 #include "reports/ReportParts.h"
 
 #include "grid/table/GridSort.h"
+#include "model/DataStructs.h"
 #include "model/PlotSize.h"
 #include "model/Records.h"
 #include "model/RowColumns.h"
@@ -112,6 +113,8 @@ enum class TallyCell : unsigned char {
     Plot,      // the plot's name
     Species,   // the species' name, escaped
     Positive,  // a count shown only above 0
+    Count,     // a count shown only above 0, in plain digits
+    List,      // a list of numbers
     Other,     // the column's text
 };
 
@@ -133,7 +136,13 @@ TallyCell TallyCellOf(const RowColumn<TAVRO3_ObsStruct>& column, const QString& 
     switch (column.member.type) {
     case FieldType::None: return TallyCell::Plot;
     case FieldType::Species: return TallyCell::Species;
-    case FieldType::Int: return place == ColumnPlace::Listing ? TallyCell::Positive : TallyCell::Other;
+    case FieldType::Int:
+        if (place != ColumnPlace::Listing)
+            return TallyCell::Other;
+        return !column.hasValue && RowColumnFormat(column, place) == u"%d" ? TallyCell::Count
+                                                                           : TallyCell::Positive;
+    case FieldType::DoubleList:
+        return !column.hasValue && !column.positiveOnly ? TallyCell::List : TallyCell::Other;
     default: return TallyCell::Other;
     }
 }
@@ -174,15 +183,25 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
             m_table.Number(m_formats[c], RowColumnValue(column, obs));
             continue;
         }
+        if (cells[c] == TallyCell::Count) {
+            m_table.PositiveInt(obs.*column.member.integer);
+            continue;
+        }
+        if (cells[c] == TallyCell::Plot && m_table.Out().Bytes()) {
+            if (m_plotName.constData() != plotName.constData() || m_plotName.size() != plotName.size()) {
+                m_plotName = plotName;
+                m_plotLost = 0;
+                m_plotBytes = TextFileBytes(plotName, &m_plotLost);
+            }
+            if (m_plotLost == 0) {
+                m_table.Text(plotName, m_plotBytes);
+                continue;
+            }
+        }
         CTextOut& out = m_table.StartCell();
         switch (cells[c]) {
         case TallyCell::Plot:
             if (CByteSink* bytes = out.Bytes()) {
-                if (m_plotName.constData() != plotName.constData() || m_plotName.size() != plotName.size()) {
-                    m_plotName = plotName;
-                    m_plotLost = 0;
-                    m_plotBytes = TextFileBytes(plotName, &m_plotLost);
-                }
                 bytes->AddEncoded(m_plotBytes, m_plotLost);
             } else {
                 out << plotName;
@@ -196,6 +215,7 @@ void CTallyTableWriter::Row(const QString& plotName, const TAVRO3_ObsStruct& obs
             if (obs.*column.member.integer > 0)
                 WriteRowColumnText(out, column, obs, m_place);
             break;
+        case TallyCell::List: CTAVRO3DataStructs::WriteNumberList(out, obs.*column.member.list); break;
         case TallyCell::Other: WriteRowColumnText(out, column, obs, m_place); break;
         default: break;
         }

@@ -287,12 +287,25 @@ void CReportTableWriter::Text(QStringView text)
 
 void CReportTableWriter::Text(QStringView text, QByteArrayView bytes)
 {
-    CellStart();
-    if (m_bytes)
-        m_bytes->AddRaw(bytes.data(), bytes.size());
-    else
+    if (!m_bytes) {
+        CellStart();
         m_out << text;
-    EndCell();
+        EndCell();
+        return;
+    }
+    // The cell's start, bytes and end in one go.
+    m_cellHeader = m_col == 0;
+    const StartBytes& start = StartOf(m_rowShaded || m_col == m_shadedCol);
+    static constexpr char kHeaderEnd[] = "</FONT></TH> ";
+    constexpr qsizetype kEndSize = kDataEndSize;
+    static_assert(sizeof kHeaderEnd == sizeof kDataEnd);
+    char* at = CopyStart(m_bytes->Reserve(kCellStartRoom + start.size + bytes.size() + kEndSize), start);
+    if (!bytes.isEmpty())
+        std::memcpy(at, bytes.data(), size_t(bytes.size()));
+    at += bytes.size();
+    std::memcpy(at, m_cellHeader ? kHeaderEnd : kDataEnd, size_t(kEndSize));
+    m_bytes->Commit(at + kEndSize);
+    ++m_col;
 }
 
 void CReportTableWriter::Escaped(QStringView text)

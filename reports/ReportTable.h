@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <charconv>
 #include <cstring>
 
 #include <vector>
@@ -71,6 +72,9 @@ public:
     void EscapedName(const QString& name);
     // The next cell with a number, aligned right from here down.
     void Number(const QString& format, double value);
+    // The next cell with a whole number above 0, or empty, aligned as the
+    // cell above it.
+    void PositiveInt(qint64 value);
     // Starts the next cell, aligned as the cell above it, for its text to be
     // written into Out(); then EndCell.
     CTextOut& StartCell();
@@ -105,6 +109,12 @@ private:
     // Copies a cell start to at, which has kCellStartRoom bytes of room
     // after it: the end of the copy.
     static char* CopyStart(char* at, const StartBytes& start);
+    // Starts a data cell in the byte sink with room for n bytes of text and
+    // the cell's end: where the text goes; then EndDataCell(the text's end).
+    char* StartDataCell(qsizetype n);
+    void EndDataCell(char* at);
+    static constexpr char kDataEnd[] = "</FONT></TD> ";
+    static constexpr qsizetype kDataEndSize = sizeof kDataEnd - 1;
     void PutStart(const StartBytes& start);
     const StartBytes& StartOf(bool shaded) const
     {
@@ -150,6 +160,20 @@ inline char* CReportTableWriter::CopyStart(char* at, const StartBytes& start)
 inline void CReportTableWriter::PutStart(const StartBytes& start)
 {
     m_bytes->Commit(CopyStart(m_bytes->Reserve(kCellStartRoom + start.size), start));
+}
+
+inline char* CReportTableWriter::StartDataCell(qsizetype n)
+{
+    m_cellHeader = false;
+    const StartBytes& start = StartOf(m_rowShaded || m_col == m_shadedCol);
+    return CopyStart(m_bytes->Reserve(kCellStartRoom + start.size + n + kDataEndSize), start);
+}
+
+inline void CReportTableWriter::EndDataCell(char* at)
+{
+    std::memcpy(at, kDataEnd, size_t(kDataEndSize));
+    m_bytes->Commit(at + kDataEndSize);
+    ++m_col;
 }
 
 inline CTextOut& CReportTableWriter::StartCell()
@@ -206,12 +230,7 @@ inline void CReportTableWriter::Number(const QString& format, double value)
         return;
     }
     // A data cell's start, number and end in one go.
-    m_cellHeader = false;
-    const StartBytes& start = StartOf(m_rowShaded || m_col == m_shadedCol);
-    static constexpr char kEnd[] = "</FONT></TD> ";
-    constexpr qsizetype kEndSize = sizeof kEnd - 1;
-    char* const text = CopyStart(
-        m_bytes->Reserve(kCellStartRoom + start.size + kFormatDoubleAsciiRoom + kEndSize), start);
+    char* const text = StartDataCell(kFormatDoubleAsciiRoom);
     const qsizetype n = checked.Ascii(value, text);
     if (n < 0) {
         m_bytes->Commit(text);
@@ -219,7 +238,22 @@ inline void CReportTableWriter::Number(const QString& format, double value)
         EndCell();
         return;
     }
-    std::memcpy(text + n, kEnd, size_t(kEndSize));
-    m_bytes->Commit(text + n + kEndSize);
-    ++m_col;
+    EndDataCell(text + n);
+}
+
+inline void CReportTableWriter::PositiveInt(qint64 value)
+{
+    if (!m_bytes || m_col == 0) {
+        CellStart();
+        if (value > 0)
+            m_out.AddInt(value);
+        EndCell();
+        return;
+    }
+    // A data cell's start, number and end in one go.
+    constexpr qsizetype kDigits = 24;
+    char* text = StartDataCell(kDigits);
+    if (value > 0)
+        text = std::to_chars(text, text + kDigits, value).ptr;
+    EndDataCell(text);
 }

@@ -148,6 +148,21 @@ TEST_F(ReportParts, ReportTableWriterWritesTheGridsTable)
         w->Text({});
         w->Number("%0.0f", 12.0);
         w->EndRow();
+    }
+    // Row 4: cells given with their bytes, and counts (none is empty).
+    r = grid.AppendRow();
+    grid.SetItemText(r, 0, "Pine");
+    grid.SetItemText(r, 1, "7");
+    grid.SetItemText(r, 2, "mid");
+    grid.SetItemText(r, 4, "3");
+    for (auto& w : writers) {
+        w->BeginRow();
+        w->Text(u"Pine", "Pine");
+        w->PositiveInt(7);
+        w->Text(u"mid", "mid");
+        w->PositiveInt(0);
+        w->PositiveInt(3);
+        w->EndRow();
         w->End();
     }
     grid.SetColumnBkColor(4, kReportHeaderColour);
@@ -171,7 +186,7 @@ TEST_F(ReportParts, NamesAndTitlesMadeAnewAreWrittenAnew)
     for (const ColumnPlace place : {ColumnPlace::Listing, ColumnPlace::Results}) {
         CTallyTableWriter a(text, env, place, u"Plots"_s);
         CTallyTableWriter b(bytes, env, place, u"Plots"_s);
-        for (const QString& name : {u"P1"_s, u"P2 \u00e9"_s, u"P1"_s, u"P&amp;3"_s})
+        for (const QString& name : {u"P1"_s, u"P2 \u00e9"_s, u"P1"_s, u"P&amp;3"_s, u"P4 \u6797"_s})
             for (const auto& obs : observations) {
                 const QString made(name.constData(), name.size());
                 a.Row(made, *obs);
@@ -195,7 +210,11 @@ TEST_F(ReportParts, NamesAndTitlesMadeAnewAreWrittenAnew)
         }
     }
     EXPECT_TRUE(text.text.contains(u"C \u00e9"_s));
-    EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(text.text));
+    int lost = 0;
+    EXPECT_EQ(bytes.View().toByteArray(), TextFileBytes(text.text, &lost));
+    // Characters the page cannot hold are counted as they are in the text.
+    EXPECT_GT(lost, 0);
+    EXPECT_EQ(bytes.Lost(), lost);
 }
 
 // Rows sorted by value come out in the grid's order, also where values are
