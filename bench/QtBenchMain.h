@@ -2,6 +2,7 @@
 // The main of a benchmark program that needs a QApplication: offscreen unless
 // a platform is chosen.
 
+#include "platform/HeapSettings.h"
 #include "platform/Profile.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 inline int RunBenchmarksWithQt(int argc, char** argv, const std::function<void()>& registerBenchmarks = {},
                                const std::function<void()>& afterRun = {})
 {
+    SetProgramHeapSettings();  // as the program sets it
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

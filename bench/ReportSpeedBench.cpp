@@ -27,6 +27,7 @@
 #include "BenchDocument.h"
 #include "HeapCounter.h"
 #include "model/DataStructs.h"
+#include "platform/HeapSettings.h"
 #include "platform/TextFile.h"
 #include "reports/ReportGeneration.h"
 #include "reports/ReportKit.h"
@@ -268,6 +269,7 @@ void Register()
 
 int main(int argc, char** argv)
 {
+    SetProgramHeapSettings();  // as the program sets it
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Reports need no windows.
