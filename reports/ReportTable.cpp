@@ -294,18 +294,10 @@ void CReportTableWriter::Text(QStringView text, QByteArrayView bytes)
         return;
     }
     // The cell's start, bytes and end in one go.
-    m_cellHeader = m_col == 0;
-    const StartBytes& start = StartOf(m_rowShaded || m_col == m_shadedCol);
-    static constexpr char kHeaderEnd[] = "</FONT></TH> ";
-    constexpr qsizetype kEndSize = kDataEndSize;
-    static_assert(sizeof kHeaderEnd == sizeof kDataEnd);
-    char* at = CopyStart(m_bytes->Reserve(kCellStartRoom + start.size + bytes.size() + kEndSize), start);
+    char* at = StartBytesCell(m_col == 0, bytes.size());
     if (!bytes.isEmpty())
         std::memcpy(at, bytes.data(), size_t(bytes.size()));
-    at += bytes.size();
-    std::memcpy(at, m_cellHeader ? kHeaderEnd : kDataEnd, size_t(kEndSize));
-    m_bytes->Commit(at + kEndSize);
-    ++m_col;
+    EndBytesCell(at + bytes.size());
 }
 
 void CReportTableWriter::Escaped(QStringView text)

@@ -109,12 +109,15 @@ private:
     // Copies a cell start to at, which has kCellStartRoom bytes of room
     // after it: the end of the copy.
     static char* CopyStart(char* at, const StartBytes& start);
-    // Starts a data cell in the byte sink with room for n bytes of text and
-    // the cell's end: where the text goes; then EndDataCell(the text's end).
-    char* StartDataCell(qsizetype n);
-    void EndDataCell(char* at);
+    // Starts a cell (a header cell if header) in the byte sink with room for
+    // n bytes of text and the cell's end: where the text goes; then
+    // EndBytesCell(the text's end).
+    char* StartBytesCell(bool header, qsizetype n);
+    void EndBytesCell(char* at);
     static constexpr char kDataEnd[] = "</FONT></TD> ";
-    static constexpr qsizetype kDataEndSize = sizeof kDataEnd - 1;
+    static constexpr char kHeaderEnd[] = "</FONT></TH> ";
+    static constexpr qsizetype kEndSize = sizeof kDataEnd - 1;
+    static_assert(sizeof kHeaderEnd == sizeof kDataEnd);
     void PutStart(const StartBytes& start);
     const StartBytes& StartOf(bool shaded) const
     {
@@ -162,17 +165,17 @@ inline void CReportTableWriter::PutStart(const StartBytes& start)
     m_bytes->Commit(CopyStart(m_bytes->Reserve(kCellStartRoom + start.size), start));
 }
 
-inline char* CReportTableWriter::StartDataCell(qsizetype n)
+inline char* CReportTableWriter::StartBytesCell(bool header, qsizetype n)
 {
-    m_cellHeader = false;
+    m_cellHeader = header;
     const StartBytes& start = StartOf(m_rowShaded || m_col == m_shadedCol);
-    return CopyStart(m_bytes->Reserve(kCellStartRoom + start.size + n + kDataEndSize), start);
+    return CopyStart(m_bytes->Reserve(kCellStartRoom + start.size + n + kEndSize), start);
 }
 
-inline void CReportTableWriter::EndDataCell(char* at)
+inline void CReportTableWriter::EndBytesCell(char* at)
 {
-    std::memcpy(at, kDataEnd, size_t(kDataEndSize));
-    m_bytes->Commit(at + kDataEndSize);
+    std::memcpy(at, m_cellHeader ? kHeaderEnd : kDataEnd, size_t(kEndSize));
+    m_bytes->Commit(at + kEndSize);
     ++m_col;
 }
 
@@ -230,7 +233,7 @@ inline void CReportTableWriter::Number(const QString& format, double value)
         return;
     }
     // A data cell's start, number and end in one go.
-    char* const text = StartDataCell(kFormatDoubleAsciiRoom);
+    char* const text = StartBytesCell(false, kFormatDoubleAsciiRoom);
     const qsizetype n = checked.Ascii(value, text);
     if (n < 0) {
         m_bytes->Commit(text);
@@ -238,7 +241,7 @@ inline void CReportTableWriter::Number(const QString& format, double value)
         EndCell();
         return;
     }
-    EndDataCell(text + n);
+    EndBytesCell(text + n);
 }
 
 inline void CReportTableWriter::PositiveInt(qint64 value)
@@ -252,8 +255,8 @@ inline void CReportTableWriter::PositiveInt(qint64 value)
     }
     // A data cell's start, number and end in one go.
     constexpr qsizetype kDigits = 24;
-    char* text = StartDataCell(kDigits);
+    char* text = StartBytesCell(false, kDigits);
     if (value > 0)
         text = std::to_chars(text, text + kDigits, value).ptr;
-    EndDataCell(text);
+    EndBytesCell(text);
 }

@@ -137,7 +137,7 @@ struct Varnek7NEK_UnderPlot_Struct
     int SiteIndex = 0;
     Varnek7Species* SiteSpecies = nullptr;
     std::vector<Varnek7Species*> NnsSpecies;  // non-native shrubs; borrows
-    RowBlocks<Varnek7NEK_UnderObs_Struct> Observations;
+    RecordBlocks<Varnek7NEK_UnderObs_Struct> Observations;
     std::vector<std::unique_ptr<Varnek7NEK_UnderSzCls_Struct>> SizeClasses;
     int Summary[SummaryGroupCount][4] = {};  // group by size class, smallest first
 };

@@ -405,7 +405,7 @@ void CVarnek7File::NewUnderObsRows(Varnek7NEK_UnderPlot_Struct* plot, size_t n)
             made.HeightClass = 0;
         made.EstComp = 0;  // no species: no oak
     }
-    RowBlocks<Varnek7NEK_UnderObs_Struct>& rows = plot->Observations;
+    RecordBlocks<Varnek7NEK_UnderObs_Struct>& rows = plot->Observations;
     if (n > 1)  // one row at a time grows the blocks as they fill
         rows.reserve(rows.size() + n);
     for (size_t i = 0; i < n; ++i) {

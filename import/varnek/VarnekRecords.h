@@ -4,88 +4,12 @@
 // maps, a tree line and an overstory plot. Each family derives its own types
 // from these, adding its fields and defaults.
 
+#include "import/RecordBlocks.h"
+
 #include <QHash>
 #include <QString>
-#include <algorithm>
-#include <cstddef>
 #include <memory>
 #include <vector>
-
-// Rows owned in blocks rather than one heap block each: a file adds
-// thousands. Each row is reached as through its own pointer (rows[i]->Field,
-// rows[i].get(), a loop's o->Field) and keeps its address while rows are added.
-template <class T>
-class RowBlocks
-{
-public:
-    class Ref
-    {
-    public:
-        explicit Ref(T* row) : m_row(row) {}
-        T* get() const { return m_row; }
-        T* operator->() const { return m_row; }
-        T& operator*() const { return *m_row; }
-        explicit operator bool() const { return m_row != nullptr; }
-
-    private:
-        T* m_row;
-    };
-
-    RowBlocks() = default;
-    RowBlocks(const RowBlocks&) = delete;
-    RowBlocks& operator=(const RowBlocks&) = delete;
-
-    size_t size() const { return m_rows.size(); }
-    bool empty() const { return m_rows.empty(); }
-    const Ref& operator[](size_t i) const { return m_rows[i]; }
-    const Ref& back() const { return m_rows.back(); }
-    typename std::vector<Ref>::const_iterator begin() const { return m_rows.begin(); }
-    typename std::vector<Ref>::const_iterator end() const { return m_rows.end(); }
-
-    // Room for n rows in all without a further heap block.
-    void reserve(size_t n)
-    {
-        m_rows.reserve(n);
-        if (n > m_rows.size() + m_free)
-            newBlock(n - m_rows.size());
-    }
-    // A new row at the end, value-initialized.
-    T* add()
-    {
-        if (m_free == 0)
-            newBlock(std::max<size_t>(8, m_rows.size()));
-        T* row = m_last + (m_blockSize - m_free);
-        --m_free;
-        m_rows.emplace_back(row);
-        return row;
-    }
-    void clear()
-    {
-        m_rows.clear();
-        m_first.reset();
-        m_more.clear();
-        m_last = nullptr;
-        m_free = 0;
-        m_blockSize = 0;
-    }
-    void shrink_to_fit() { m_rows.shrink_to_fit(); }
-
-private:
-    void newBlock(size_t n)
-    {
-        std::unique_ptr<T[]>& block = m_first ? m_more.emplace_back() : m_first;
-        block = std::make_unique<T[]>(n);
-        m_last = block.get();
-        m_blockSize = n;
-        m_free = n;
-    }
-    std::vector<Ref> m_rows;
-    std::unique_ptr<T[]> m_first;  // most lists need one block
-    std::vector<std::unique_ptr<T[]>> m_more;
-    T* m_last = nullptr;
-    size_t m_blockSize = 0;  // of the last block
-    size_t m_free = 0;       // rows left in it
-};
 
 // Kinds of species code a look-up starts with.
 enum SpeciesKind { SpeciesKindMnemonic = 1, SpeciesKindLocal = 2, SpeciesKindQob = 3, SpeciesKindCode = 4 };

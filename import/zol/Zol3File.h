@@ -12,12 +12,12 @@
 // larger than the file can hold fails the read with a message in *errors,
 // at the count's line.
 
+#include "import/RecordBlocks.h"
 #include "platform/ReadProblems.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,69 +25,6 @@ class CIniIndex;
 struct ZOL3_FileStruct;
 struct ZOL3_StandStruct;
 struct ZOL3_UnderPlotStruct;
-
-// Records of one kind, reached as through pointers (records[i]->field) and
-// held in blocks: one allocation holds many, and each record keeps its
-// address while more are added.
-template <class T>
-class ZOL3Records
-{
-public:
-    using const_iterator = typename std::vector<T*>::const_iterator;
-    ZOL3Records() = default;
-    // A copy would point into the records of the one it copies.
-    ZOL3Records(const ZOL3Records&) = delete;
-    ZOL3Records& operator=(const ZOL3Records&) = delete;
-    ZOL3Records(ZOL3Records&&) noexcept = default;
-    ZOL3Records& operator=(ZOL3Records&&) noexcept = default;
-    size_t size() const { return m_items.size(); }
-    bool empty() const { return m_items.empty(); }
-    T* operator[](size_t i) const { return m_items[i]; }
-    T* at(size_t i) const { return m_items.at(i); }
-    T* front() const { return m_items.front(); }
-    T* back() const { return m_items.back(); }
-    const_iterator begin() const { return m_items.begin(); }
-    const_iterator end() const { return m_items.end(); }
-
-    // Room for n records more in one block.
-    void reserve(size_t n)
-    {
-        m_items.reserve(m_items.size() + n);
-        if (room() < n)
-            newBlock(n);
-    }
-    // A new record at the end, with its defaults.
-    T* add()
-    {
-        if (room() == 0)
-            newBlock(std::max<size_t>(8, m_items.size()));
-        std::vector<T>& block = last();
-        block.emplace_back();  // within the block's capacity: nothing moves
-        m_items.push_back(&block.back());
-        return m_items.back();
-    }
-    void clear()
-    {
-        m_items.clear();
-        m_blocks.clear();
-        m_first = {};
-    }
-
-private:
-    std::vector<T>& last() { return m_blocks.empty() ? m_first : m_blocks.back(); }
-    size_t room() { return last().capacity() - last().size(); }
-    void newBlock(size_t n)
-    {
-        if (m_first.capacity() == 0)
-            m_first.reserve(n);
-        else
-            m_blocks.emplace_back().reserve(n);
-    }
-
-    std::vector<T*> m_items;
-    std::vector<T> m_first;  // the one block a list of known size needs
-    std::vector<std::vector<T>> m_blocks;
-};
 
 struct ZOL3_HtClassStruct
 {
@@ -116,7 +53,7 @@ struct ZOL3_UnderPlotStruct
 {
     ZOL3_StandStruct* owner = nullptr;
     QString plotId;
-    ZOL3Records<ZOL3_UnderObsStruct> observations;
+    RecordBlocks<ZOL3_UnderObsStruct> observations;
 };
 
 struct ZOL3_StandStruct
@@ -124,9 +61,9 @@ struct ZOL3_StandStruct
     ZOL3_FileStruct* owner = nullptr;
     QString standId;
     double plotSize = 0.01;
-    ZOL3Records<ZOL3_HtClassStruct> heightClasses;
+    RecordBlocks<ZOL3_HtClassStruct> heightClasses;
     // The plots of all the stand's clusters, cluster after cluster.
-    ZOL3Records<ZOL3_UnderPlotStruct> plots;
+    RecordBlocks<ZOL3_UnderPlotStruct> plots;
 };
 
 struct ZOL3_PlantStruct
