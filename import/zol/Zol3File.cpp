@@ -171,7 +171,7 @@ public:
                 }
                 return t;
             }
-            if (slot.hash == h && sameShort(slot.key, v))
+            if (slot.hash == h && SameBytes(slot.key, v))
                 return slot.text;
         }
     }
@@ -189,16 +189,6 @@ private:
     // The slot to start at: the hash's bits mixed, as short texts differ
     // in their last bytes only.
     static size_t spread(size_t hash) { return size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ULL) >> 32); }
-    // Byte for byte, as the texts are short.
-    static bool sameShort(QByteArrayView a, QByteArrayView b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (a.data()[i] != b.data()[i])
-                return false;
-        return true;
-    }
     void resize(size_t count)
     {
         m_slots.resize(count);
